@@ -1,0 +1,74 @@
+#pragma once
+// The shared module: the database connection and table opener, the shared recordsets and
+// variables through which windows hand values to each other, message boxes and the print
+// helpers every printout uses.
+#include "platform/Database.h"
+#include "platform/Error.h"
+#include "platform/Forms.h"
+#include "platform/MessageBox.h"
+#include "platform/Text.h"
+#include "platform/Environment.h"
+
+#include <QString>
+#include <array>
+
+namespace Padrao {
+
+using qv::RecordsetPtr;
+
+// --- Database ---------------------------------------------------------------------------
+// The current connection. AbreBanco replaces it with a new one without closing the old one, so
+// recordsets opened earlier stay usable.
+extern qv::DatabasePtr Banco;
+// Opens quorvantis.mdb in the program folder. A missing file shows "Arquivo quorvantis.mdb
+// inacessível." and ends the program (through the exit hook below); any other failure leaves
+// Banco as it was.
+void AbreBanco();
+// Opens `Nome` through Banco as kind 1 (table), 2 (dynaset) or 3 (snapshot) into rs. See the
+// messages in the .cpp. On failure rs keeps what it held.
+bool AbreTabela(RecordsetPtr &rs, const QString &Nome, int Tipo);
+
+// What "end the program" does. The default quits the process; tests replace it to observe it.
+void setExitHook(std::function<void(int code)> hook);
+void endProgram(int code = 0);
+
+// Shared recordsets, one per table; the last opener wins.
+extern RecordsetPtr rsCadastro, rsTurmas, rsDisciplinas, rsProfessores, rsBairros, rsProfissoes,
+    rsFeriados, rsEmpresa, rsUsuarios, rsControleRm, rsSaude, rsRespPed, rsEstados,
+    rsTransferencias, rsRemanejamento, rsNotas, rsNotasFinais, rsSituacao, rsBoletim, rsIndice,
+    rsApuracao, rsRemGeral, rsLotesDigitados;
+// Closes and empties every shared recordset (shutdown and backup).
+void LiberaRecordsets();
+
+// --- Shared variables -------------------------------------------------------------------
+extern qv::FixedText Usuario;          // 15 characters
+extern qint32 Contador;
+extern qint16 LoteAtual;
+extern qint16 Pagina;
+extern qint16 LinhaAtual;
+extern qint16 ColunaAtual;
+extern qv::FixedText NotaFormatada;    // 4 characters
+extern quint8 Resposta;
+extern bool CancelaVisualiza;
+extern bool TabelaAberta;
+extern bool DigitacaoConfirmada;
+extern bool DigitacaoCancelada;
+extern bool Novo;
+extern bool Flag;
+extern std::array<QString, 15> NomesDisciplinas;
+extern std::array<QString, 51> ListaOcorrencias;
+// Back to the values of a fresh start (tests).
+void ResetaVariaveis();
+
+// --- Messages ---------------------------------------------------------------------------
+// MsgBox(text, style, title): style combines qv::mb flags; answers 1, 6 or 7.
+int MsgBox(const QString &texto, int estilo = qv::mb::OkOnly, const QString &titulo = QString());
+
+// --- Printing ---------------------------------------------------------------------------
+// Prints Texto with its top-left corner at row Y, column X (mm); the row comes first.
+void ImprimeEm(int Y, int X, const QString &Texto);
+void Cabecalho();
+void Rodape();
+QString NomeDoMes(const QString &Mes);
+
+}  // namespace Padrao

@@ -1,0 +1,115 @@
+#pragma once
+// Windows by name, the way the windows of this program meet: one window opens another by its
+// name, finds a loaded window to read or set its controls, and is told when it becomes active
+// again. Each window class registers a factory under its name (QV_REGISTER_FORM in its .cpp);
+// the main window enables a menu item only when the window behind it is registered.
+//
+// Test seam: FormsSeam::onModal(name, action) queues an action for the next modal showing of
+// that window. The action runs inside the window's own event loop, after its load and first
+// activation, and must close the window (or it is closed for it when the action returns). A
+// modal window shown under the seam with no queued action fails the test run at once.
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+#include <functional>
+
+namespace qv {
+
+// Base of the program's windows. Layouts are built in the constructor; the load, activate and
+// unload moments are the virtual handlers below, called by Forms at the moments the old run time
+// called them.
+class FormWindow : public QWidget {
+    Q_OBJECT
+public:
+    explicit FormWindow(QWidget *parent = nullptr);
+    // Form_Load: before the window is first shown. Returning false (or calling unload() from
+    // inside) cancels the showing.
+    virtual bool formLoad() { return true; }
+    // Form_Activate: each time the window is shown, and again when a modal window it opened
+    // closes. Message boxes do not cause it.
+    virtual void formActivate() {}
+    // Form_QueryUnload/Unload: return false to keep the window open.
+    virtual bool formUnload() { return true; }
+    // Closes and unloads the window (runs formUnload once; the object is deleted later).
+    void unload();
+    // Hides the window without unloading it (its controls stay readable).
+    void hideForm();
+    bool isModalShown() const { return m_modal; }
+    // Loads the window without showing it (Load statement).
+    bool ensureLoaded();
+    bool loaded() const { return m_loaded; }
+
+protected:
+    void closeEvent(QCloseEvent *e) override;
+
+private:
+    friend class Forms;
+    bool m_loaded = false;
+    bool m_modal = false;
+    bool m_unloaded = false;
+    class QEventLoop *m_loop = nullptr;
+};
+
+class Forms {
+public:
+    using Factory = std::function<FormWindow *()>;
+    static bool registerForm(const QString &name, Factory factory);
+    static bool isRegistered(const QString &name);
+
+    // The loaded instance of a window, or nullptr. Windows reach each other's controls through
+    // it: find("Aluno")->findChild<QLineEdit *>("txtRm").
+    static FormWindow *find(const QString &name);
+    template <class T> static T *find(const QString &name) {
+        return qobject_cast<T *>(find(name));
+    }
+    // Loads (when needed) and returns the instance, without showing it.
+    static FormWindow *load(const QString &name);
+
+    // Shows a window modally: loads it, runs formLoad, shows it, runs formActivate, waits until
+    // it is hidden or unloaded, then runs the opener's formActivate (the window active before).
+    // Returns false when it could not be shown (not registered, or its load cancelled).
+    static bool showModal(const QString &name);
+    static bool showModal(FormWindow *w);
+    // Shows a window modeless, inside the main window's MDI area when there is one.
+    static bool showModeless(const QString &name);
+    static bool showModeless(FormWindow *w);
+    // Unloads a loaded window by name (nothing when not loaded).
+    static void unload(const QString &name);
+    static QList<FormWindow *> loadedForms();
+
+    // The main window's MDI area host (set by the main window).
+    static void setMdiHost(QWidget *mdiArea);
+    static QWidget *mdiHost();
+};
+
+class FormsSeam {
+public:
+    static void enable();
+    static void disable();
+    static bool enabled();
+    // The next modal showing of `name` runs `action` with the window.
+    static void onModal(const QString &name, std::function<void(FormWindow *)> action);
+    static int pending();
+    static void clear();
+    static QStringList shownModal();   // names of the modal windows shown, in order
+};
+
+// Enter moves the focus to the control with the next tab index, as Tab does, in a window that
+// asks for it.
+void enableEnterAsTab(QWidget *window);
+
+// The hourglass pointer around long work.
+class WaitCursor {
+public:
+    WaitCursor();
+    ~WaitCursor();
+};
+
+void beep();
+
+}  // namespace qv
+
+#define QV_REGISTER_FORM(Class)                                                            \
+    static const bool qv_registered_##Class =                                              \
+        ::qv::Forms::registerForm(QStringLiteral(#Class), [] { return new Class(); });

@@ -1,0 +1,121 @@
+#pragma once
+// "The default printer": a page laid out in millimetres from the top-left of the printable area,
+// A4 portrait or landscape per job, a current font and a current position. Nothing reaches the
+// printer until endDoc(). Without an installed printer each job becomes a PDF file in the
+// settings' PDF folder, and the user is told its name.
+//
+// Failures (no printer and no writable PDF folder, a job the device refuses) throw qv::Error
+// with err::Printer (482), so the callers can show "Impressora desligada.".
+//
+// Test seam: PrinterSeam::enable() records every job instead of printing (optionally still
+// writing the PDF); tests read back jobs, pages and items.
+#include <QImage>
+#include <QList>
+#include <QString>
+#include <QWidget>
+#include <functional>
+
+namespace qv {
+
+enum class Orientation { Portrait, Landscape };
+
+struct PrintItem {
+    enum Kind { Text, Line, Picture };
+    Kind kind = Text;
+    int page = 1;            // 1-based
+    double x = 0, y = 0;     // mm: text top-left, line start, picture top-left
+    double x2 = 0, y2 = 0;   // mm: line end, picture bottom-right
+    QString text;            // text; picture: its name or description
+    QString font;            // font name as the program asked for it
+    double size = 0;         // points
+    bool bold = false;
+    bool underline = false;
+};
+
+struct PrintJob {
+    Orientation orientation = Orientation::Portrait;
+    int pages = 0;
+    QList<PrintItem> items;
+    QString pdfPath;         // where the job was written as PDF, if it was
+    bool cancelled = false;
+    QList<PrintItem> onPage(int page) const;
+    QStringList texts() const;           // every text in drawing order
+    const PrintItem *findText(const QString &text) const;   // first item with exactly this text
+    const PrintItem *findTextStarting(const QString &prefix) const;
+};
+
+class Printer {
+public:
+    static Printer &instance();
+
+    // Orientation of the current job (only before anything is drawn on it); each new job starts
+    // portrait.
+    void setOrientation(Orientation o);
+    Orientation orientation() const;
+
+    void setFontName(const QString &name);   // e.g. "Times New Roman", mapped to installed fonts
+    void setFontSize(double points);
+    void setFontBold(bool on);
+    void setFontUnderline(bool on);
+    QString fontName() const;
+    double fontSize() const;
+    bool fontBold() const;
+    bool fontUnderline() const;
+
+    double currentX() const;   // mm
+    double currentY() const;   // mm
+    void setCurrentX(double mm);
+    void setCurrentY(double mm);
+
+    // Prints at the current position, then moves to column 0 of the next line of the current
+    // font (the old Print statement).
+    void print(const QString &text);
+    // Prints at the current position and leaves the position right after the text (Print with
+    // a trailing ";").
+    void printInline(const QString &text);
+    double textWidth(const QString &text) const;   // mm in the current font
+    double textHeight(const QString &text = QStringLiteral("X")) const;
+
+    void line(double x1, double y1, double x2, double y2);
+    // A box as four lines: left side, right side, top side, bottom side.
+    void box(double x1, double y1, double x2, double y2);
+    // A picture at its natural size (width/height < 0) or scaled to the given size in mm.
+    void paintPicture(const QImage &image, double x, double y, double width = -1,
+                      double height = -1, const QString &name = QString());
+    void newPage();
+    int page() const;          // current page number, 1-based
+    // Ends the job and sends it (or writes its PDF). Returns the PDF path when one was written.
+    QString endDoc();
+    void killDoc();            // cancels the job; nothing is printed
+    bool jobOpen() const;
+
+    // Prints the image of a window's client area as a job of its own (one page).
+    QString printForm(QWidget *w);
+
+    // Where a PDF job goes (settings "Impressao/PastaPdf", default a folder "impressos" beside
+    // the database).
+    static QString pdfFolder();
+    // Called with the PDF path after a job was written as a file; the main window shows it in
+    // its status bar. Default: nothing.
+    static void setPdfNotifier(std::function<void(const QString &)> notifier);
+
+private:
+    Printer();
+    struct Impl;
+    Impl *d;
+};
+
+class PrinterSeam {
+public:
+    // Records jobs instead of printing. writePdf also writes each job's PDF (for pdftotext).
+    static void enable(bool writePdf = false);
+    static void disable();
+    static bool enabled();
+    static QList<PrintJob> jobs();
+    static PrintJob lastJob();
+    static void clear();
+    // The next endDoc() (or the next drawing call, when atDraw) throws err::Printer.
+    static void failNext(bool atDraw = false);
+};
+
+}  // namespace qv

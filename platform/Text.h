@@ -1,0 +1,71 @@
+#pragma once
+// Text, number and date helpers with the old run time's rules, pinned to pt-BR whatever the
+// machine's locale.
+#include "platform/Error.h"
+
+#include <QDate>
+#include <QString>
+#include <QVariant>
+
+class QLineEdit;
+
+namespace qv {
+
+// Proper case: a word starts after a space, tab, line feed, vertical tab, form feed, carriage
+// return or NUL; its first letter goes upper case, every other letter lower case. Unicode-aware.
+QString properCase(const QString &text);
+
+// "@" masks: each "@" takes one character of the text, mask and text paired from their right
+// ends; a "@" without a character gives a space; other mask characters are copied.
+// applyMask("12345678901", "@@@.@@@.@@@-@@") == "123.456.789-01".
+QString applyMask(const QString &text, const QString &mask);
+
+// Number masks "00", "0000", "00000", "0.0", "0.00", "#.00", "#,##0.00": pt-BR decimal comma and
+// thousands dot, rounding half away from zero. formatNumber(6.25, "0.0") == "6,3".
+QString formatNumber(double value, const QString &mask);
+
+// Whole-number conversions rounding half to even; Overflow (6) outside the target type.
+qint64 roundHalfEven(double value);
+quint8 toByte(const QVariant &v);     // 0..255
+qint16 toInteger(const QVariant &v);  // 16-bit
+qint32 toLong(const QVariant &v);     // 32-bit
+// Text to a number as typed in a box ("1234,5", "1.234,50", " 7 "); TypeMismatch (13) when it
+// is not a number.
+double toNumber(const QString &text);
+// The leading number of a text, as the old Val did: "12abc" -> 12, "abc" -> 0, "  3,5" -> 3.5
+// (comma or dot as decimal separator).
+double leadingNumber(const QString &text);
+bool isNumeric(const QString &text);
+
+// Dates. Boxes show and take the short form dd/mm/yy; typed two-digit years read as 1930..2029.
+QString shortDate(const QDate &d);          // "14/12/26"
+QString fullDate(const QDate &d);           // "14/12/2026"
+QString longDate(const QDate &d);           // "14 de dezembro de 2026"
+// Reads d/m/y (at most 8 characters as typed in a box, also "15/03/2025"); invalid QDate when
+// it is not a date.
+QDate parseDate(const QString &text);
+bool isDate(const QString &text);
+// The pt-BR name of a month 1..12 ("março"); "" otherwise.
+QString monthName(int month);
+
+// A text of a fixed length: shorter values padded with spaces, longer ones cut.
+class FixedText {
+public:
+    explicit FixedText(int length) : m_length(length), m_text(length, QLatin1Char(' ')) {}
+    FixedText &operator=(const QString &v);
+    // Assigns aligned right (padded on the left) instead of left.
+    void setRight(const QString &v);
+    operator QString() const { return m_text; }
+    QString text() const { return m_text; }
+    QString trimmed() const { return m_text.trimmed(); }
+    int length() const { return m_length; }
+
+private:
+    int m_length;
+    QString m_text;
+};
+
+// A box's length limit also cuts text the program puts into it.
+void setBoxText(QLineEdit *box, const QString &text);
+
+}  // namespace qv
