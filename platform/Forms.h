@@ -78,6 +78,13 @@ public:
     static void unload(const QString &name);
     static QList<FormWindow *> loadedForms();
 
+    // Named procedures that a window of one subsystem runs for another (the main window's
+    // listings, for instance), so the caller needs no link to the callee. A menu item whose
+    // command is not registered stays disabled.
+    static bool registerCommand(const QString &name, std::function<void()> fn);
+    static bool hasCommand(const QString &name);
+    static bool runCommand(const QString &name);   // false when not registered
+
     // The main window's MDI area host (set by the main window).
     static void setMdiHost(QWidget *mdiArea);
     static QWidget *mdiHost();
@@ -109,6 +116,10 @@ public:
 void beep();
 
 }  // namespace qv
+
+#define QV_REGISTER_COMMAND(Name, Function)                                                \
+    static const bool qv_command_##Name =                                                  \
+        ::qv::Forms::registerCommand(QStringLiteral(#Name), Function);
 
 #define QV_REGISTER_FORM(Class)                                                            \
     static const bool qv_registered_##Class =                                              \

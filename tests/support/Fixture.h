@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QString>
 #include <QTemporaryDir>
+#include <QVariant>
 #include <memory>
 
 namespace qvtest {
@@ -20,6 +21,10 @@ public:
     // Runs a statement on a connection of its own (for setting up rows).
     void exec(const QString &statement, const QVariantList &params = {});
     QVariant scalar(const QString &select, const QVariantList &params = {});
+
+    // "End the program" is recorded here instead of ending the test run.
+    static int exitCalls();
+    static int lastExitCode();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;

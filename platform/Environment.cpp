@@ -1,0 +1,79 @@
+#include "platform/Environment.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QSettings>
+#include <optional>
+
+namespace qv {
+
+namespace {
+QString &folderOverride() {
+    static QString folder;
+    return folder;
+}
+std::optional<QDateTime> &fixedClock() {
+    static std::optional<QDateTime> when;
+    return when;
+}
+}  // namespace
+
+QString ProgramFolder::path() {
+    if (!folderOverride().isEmpty()) return folderOverride();
+    if (QCoreApplication::instance()) return QCoreApplication::applicationDirPath();
+    return QDir::currentPath();
+}
+
+void ProgramFolder::setPath(const QString &folder) {
+    folderOverride() = folder.isEmpty() ? QString() : QDir(folder).absolutePath();
+}
+
+QString ProgramFolder::file(const QString &name) { return path() + QLatin1Char('/') + name; }
+QString ProgramFolder::databasePath() { return file(QStringLiteral("quorvantis.mdb")); }
+QString ProgramFolder::picturesPath() { return file(QStringLiteral("imagens")); }
+
+QDateTime Clock::now() {
+    if (fixedClock()) return *fixedClock();
+    return QDateTime::currentDateTime();
+}
+QDate Clock::today() { return now().date(); }
+QTime Clock::time() { return now().time(); }
+void Clock::setFixed(const QDateTime &when) { fixedClock() = when; }
+void Clock::release() { fixedClock().reset(); }
+
+QString Settings::fileName() { return ProgramFolder::file(QStringLiteral("quorvantis.ini")); }
+
+QVariant Settings::value(const QString &key, const QVariant &defaultValue) {
+    QSettings s(fileName(), QSettings::IniFormat);
+    return s.value(key, defaultValue);
+}
+
+void Settings::setValue(const QString &key, const QVariant &value) {
+    QSettings s(fileName(), QSettings::IniFormat);
+    s.setValue(key, value);
+    s.sync();
+}
+
+QString Pictures::path(const QString &name) {
+    const QString inFolder = ProgramFolder::picturesPath() + QLatin1Char('/') + name;
+    if (QFileInfo::exists(inFolder)) return inFolder;
+#ifdef QV_SOURCE_DIR
+    // Running from the build tree: the pictures of the source tree.
+    const QString inSources = QStringLiteral(QV_SOURCE_DIR "/imagens/") + name;
+    if (QFileInfo::exists(inSources)) return inSources;
+#endif
+    return inFolder;
+}
+
+QImage Pictures::image(const QString &name) { return QImage(path(name)); }
+
+QString executableName() {
+    return QStringLiteral("quorvantis");
+}
+int versionMajor() { return QV_VERSION_MAJOR; }
+int versionMinor() { return QV_VERSION_MINOR; }
+int versionRevision() { return 0; }
+
+}  // namespace qv
