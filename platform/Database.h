@@ -20,6 +20,7 @@ namespace qv {
 class Database;
 class Recordset;
 using DatabasePtr = std::shared_ptr<Database>;
+DatabasePtr openDatabaseFile(const QString &path, bool create);  // internal
 using RecordsetPtr = std::shared_ptr<Recordset>;
 
 enum class RecordsetKind { Table = 1, Dynaset = 2, Snapshot = 3 };
@@ -128,9 +129,11 @@ public:
     // Re-reads the rows (a dynaset's Requery); the position goes to the first record.
     void requery();
 
+    // Internal to platform/.
+    struct Impl;
+
 protected:
     Recordset() = default;
-    struct Impl;
     friend class Database;
     std::unique_ptr<Impl> d;
 };
@@ -189,11 +192,15 @@ public:
     static QList<DatabasePtr> openConnections();
     static void closeAll();
 
+    // Internal to platform/.
+    struct Impl;
+    Impl *impl() const { return d.get(); }
+
 private:
     Database();
-    struct Impl;
     std::unique_ptr<Impl> d;
     friend class Recordset;
+    friend DatabasePtr openDatabaseFile(const QString &path, bool create);
 };
 
 // Two-digit years typed in boxes read as 1930..2029.

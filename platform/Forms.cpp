@@ -24,6 +24,8 @@ struct Registry {
     QHash<QString, std::function<void()>> commands;
     QList<QPointer<FormWindow>> modalStack;
     QPointer<QWidget> mdiHost;
+    QPointer<FormWindow> lastActive;   // the last window shown or given the focus
+    bool watchingFocus = false;
 };
 
 // Function-local static: windows register while the library loads, before any other static.
@@ -69,9 +71,27 @@ FormWindow *activeForm() {
     if (!r.modalStack.isEmpty()) return r.modalStack.last();
     if (auto *area = qobject_cast<QMdiArea *>(r.mdiHost.data())) {
         if (QMdiSubWindow *sub = area->activeSubWindow())
-            if (auto *f = qobject_cast<FormWindow *>(sub->widget())) return f;
+            if (auto *f = qobject_cast<FormWindow *>(sub->widget()))
+                if (f->loaded() && f->isVisible()) return f;
     }
+    if (r.lastActive && r.lastActive->loaded() && r.lastActive->isVisible()) return r.lastActive;
     return qobject_cast<FormWindow *>(QApplication::activeWindow());
+}
+
+// Follows the window the user brings to the front, so a modal window knows its opener.
+void watchFocus() {
+    Registry &r = reg();
+    if (r.watchingFocus || !qApp) return;
+    r.watchingFocus = true;
+    QObject::connect(qApp, &QApplication::focusChanged, qApp, [](QWidget *, QWidget *now) {
+        if (!now) return;
+        for (QWidget *w = now; w; w = w->parentWidget()) {
+            if (auto *f = qobject_cast<FormWindow *>(w)) {
+                if (f->loaded()) reg().lastActive = f;
+                return;
+            }
+        }
+    });
 }
 
 // Ends a modal window's event loop when the window is hidden or destroyed.
@@ -237,8 +257,9 @@ bool Forms::showModal(const QString &name) {
 }
 
 bool Forms::showModal(FormWindow *w) {
-    if (!w) return false;
+    if (!w || w->m_modal) return false;   // already shown modally
     QPointer<FormWindow> self(w);
+    watchFocus();
     QPointer<FormWindow> opener = activeForm();
     if (opener == w) opener = nullptr;
     if (!w->ensureLoaded() || !self) return false;
@@ -298,6 +319,10 @@ bool Forms::showModal(FormWindow *w) {
         self->m_modal = false;
         self->m_loop = nullptr;
         self->setWindowModality(Qt::NonModal);
+        // A hidden window stays loaded on its own, not owned by the window that opened it.
+        if (self->loaded() && !self->isVisible() && self->parentWidget() &&
+            !qobject_cast<QMdiSubWindow *>(self->parentWidget()))
+            self->setParent(nullptr, self->windowFlags());
     }
     r.modalStack.removeIf([w, &self](const QPointer<FormWindow> &p) {
         return p.isNull() || (self && p == w);
@@ -316,7 +341,9 @@ bool Forms::showModeless(FormWindow *w) {
     if (!w) return false;
     QPointer<FormWindow> self(w);
     if (!w->ensureLoaded() || !self) return false;
+    watchFocus();
     const bool wasVisible = w->isVisible();
+    reg().lastActive = w;
     auto *area = qobject_cast<QMdiArea *>(reg().mdiHost.data());
     if (area) {
         auto *sub = qobject_cast<QMdiSubWindow *>(w->parentWidget());

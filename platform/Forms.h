@@ -8,6 +8,7 @@
 // that window. The action runs inside the window's own event loop, after its load and first
 // activation, and must close the window (or it is closed for it when the action returns). A
 // modal window shown under the seam with no queued action fails the test run at once.
+#include <QEventLoop>
 #include <QList>
 #include <QPointer>
 #include <QString>

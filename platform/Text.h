@@ -23,6 +23,8 @@ QString applyMask(const QString &text, const QString &mask);
 // Number masks "00", "0000", "00000", "0.0", "0.00", "#.00", "#,##0.00": pt-BR decimal comma and
 // thousands dot, rounding half away from zero. formatNumber(6.25, "0.0") == "6,3".
 QString formatNumber(double value, const QString &mask);
+// The same for a number held as text ("1234,5"); text that is not a number comes back as it is.
+QString formatNumber(const QString &text, const QString &mask);
 
 // Whole-number conversions rounding half to even; Overflow (6) outside the target type.
 qint64 roundHalfEven(double value);

@@ -1,0 +1,283 @@
+// The database layer against plain SQL through Qt SQL, on a school of 2,000 students.
+#include "Bench.h"
+#include "platform/Database.h"
+
+#include <QRandomGenerator>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QVariant>
+
+using namespace qvbench;
+
+namespace {
+
+constexpr int Students = 2000;
+constexpr int Seeks = 10000;
+constexpr int Finds = 200;
+constexpr int Edits = 1000;
+constexpr int Opens = 10;
+
+const char *const Group = "Banco de dados (escola de 2.000 alunos)";
+
+const QStringList firstNames = {"Ana", "Álvaro", "Bruno", "Beatriz", "Carlos", "Cecília", "Davi", "Débora",
+                                "Eduardo", "Érica", "Fábio", "Flávia", "Gustavo", "Helena", "Ícaro",
+                                "Joana", "José", "Lúcia", "Marcos", "Natália", "Otávio", "Paula", "Rafael",
+                                "Sônia", "Tiago", "Úrsula", "Vítor", "Zé"};
+const QStringList lastNames = {"Silva", "Souza", "Oliveira", "Santos", "Lima", "Pereira", "Costa", "D'Ávila",
+                               "Ribeiro", "Almeida", "Gonçalves", "Araújo", "Melo", "Barbosa"};
+
+QString nameOf(int i) { return firstNames[i % firstNames.size()]; }
+QString surnameOf(int i) { return lastNames[(i / firstNames.size()) % lastNames.size()] + QString::number(i / 400); }
+
+void setup(const QString &path) {
+    qv::DatabasePtr db = qv::Database::create(path);
+    db->execute(QStringLiteral(
+        "Create Table tblCadastro (Rm smallint, Turma varchar(30), numOrdem varchar(2), status varchar(7), "
+        "Nome varchar(25), SobreNome varchar(20), Data_Nasc datetime, Sexo varchar(1), endereco varchar(40), "
+        "Numero varchar(4), Bairro varchar(50), CEP varchar(10), Cidade varchar(25), Telefone varchar(14), "
+        "Pai varchar(30), Mae varchar(30), RespFin varchar(46), Cpf_fin varchar(14), Mensalidade single, "
+        "Vcto varchar(2), emitebol bit, Observ varchar(250))"));
+    db->execute(QStringLiteral("Create Unique Index RM on tblCadastro(Rm)"));
+    db->execute(QStringLiteral("Create Index Nome on tblCadastro(Nome, SobreNome)"));
+    db->execute(QStringLiteral(
+        "Create Table Notas (notRm smallint, notDisciplina byte, notBimestre byte, notAno smallint, "
+        "notNota single, notFaltas byte, notAulas smallint, notLote long)"));
+    db->execute(QStringLiteral("Create Index Aluno on Notas(notRm, notDisciplina, notBimestre, notAno)"));
+    db->transaction([&] {
+        for (int i = 0; i < Students; ++i) {
+            const int rm = i + 1;
+            db->execute(QStringLiteral(
+                            "Insert Into tblCadastro (Rm, Turma, numOrdem, status, Nome, SobreNome, Data_Nasc, "
+                            "Sexo, endereco, Numero, Bairro, CEP, Cidade, Telefone, Pai, Mae, RespFin, Cpf_fin, "
+                            "Mensalidade, Vcto, emitebol, Observ) Values (?, ?, ?, 'Ativo', ?, ?, ?, 'M', "
+                            "'Rua das Flores', '100', 'Centro', '12.345-678', 'São Paulo', '(11) 5555-0000', "
+                            "'Pai', 'Mãe', 'Responsável', '123.456.789-00', 350.5, '10', 1, '')"),
+                        {rm, QStringLiteral("%1 - Turma").arg(1 + i % 20, 2, 10, QLatin1Char('0')),
+                         QStringLiteral("%1").arg(1 + i / 20 % 99, 2, 10, QLatin1Char('0')), nameOf(i),
+                         surnameOf(i), QDate(2010, 1, 1).addDays(i)});
+            for (int d = 1; d <= 8; ++d)
+                for (int b = 1; b <= 4; ++b)
+                    db->execute(QStringLiteral("Insert Into Notas Values (?, ?, ?, 2025, ?, 0, 40, 1)"),
+                                {rm, d, b, 5 + (i + d + b) % 6});
+        }
+    });
+    db->close();
+}
+
+// A Qt SQL connection of its own for the baseline.
+struct QtConnection {
+    QString name;
+    QSqlDatabase db;
+    explicit QtConnection(const QString &path) {
+        static int seq = 0;
+        name = QStringLiteral("bench_baseline_%1").arg(++seq);
+        db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(path);
+        db.open();
+    }
+    ~QtConnection() {
+        db.close();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(name);
+    }
+};
+
+QVector<int> randomRms(int n) {
+    QRandomGenerator gen(42);
+    QVector<int> out;
+    for (int i = 0; i < n; ++i) out.append(1 + int(gen.bounded(Students)));
+    return out;
+}
+
+double walkLayer(const QString &path, bool afterChange) {
+    double total = 0;
+    for (int k = 0; k < Opens; ++k) {
+        qv::DatabasePtr db = qv::Database::open(path);
+        if (afterChange)
+            db->execute(QStringLiteral("Update tblCadastro Set Vcto = ? Where Rm = 1"), {QString::number(k % 28 + 1)});
+        total += timeMs([&] {
+            qv::RecordsetPtr rs = db->openRecordset(QStringLiteral("tblCadastro"), qv::RecordsetKind::Table);
+            rs->setIndex(QStringLiteral("Nome"));
+            int n = 0;
+            for (rs->moveFirst(); !rs->eof(); rs->moveNext()) {
+                n += rs->value(QStringLiteral("Rm")).toInt() > 0;
+                n += rs->value(QStringLiteral("Nome")).toString().size() > 0;
+            }
+            Q_ASSERT(n == 2 * Students);
+        });
+        db->close();
+    }
+    return total / Opens;
+}
+
+double walkBaseline(const QString &path) {
+    double total = 0;
+    for (int k = 0; k < Opens; ++k) {
+        QtConnection c(path);
+        total += timeMs([&] {
+            QSqlQuery q(c.db);
+            q.setForwardOnly(true);
+            q.exec(QStringLiteral("SELECT * FROM tblCadastro ORDER BY Nome COLLATE NOCASE, SobreNome COLLATE NOCASE"));
+            int n = 0;
+            while (q.next()) {
+                n += q.value(QStringLiteral("Rm")).toInt() > 0;
+                n += q.value(QStringLiteral("Nome")).toString().size() > 0;
+            }
+        });
+    }
+    return total / Opens;
+}
+
+QV_BENCH_REGISTER(qvbench::Group{QString::fromUtf8(Group), setup})
+
+QV_BENCH_REGISTER(qvbench::Case{
+    QString::fromUtf8(Group), QStringLiteral("tabela aberta na ordem do índice Nome e percorrida (média)"),
+    [](const QString &p) { return walkLayer(p, false); }, walkBaseline})
+
+QV_BENCH_REGISTER(qvbench::Case{
+    QString::fromUtf8(Group), QStringLiteral("  a mesma, logo após uma alteração (ordem refeita)"),
+    [](const QString &p) { return walkLayer(p, true); }, walkBaseline})
+
+QV_BENCH_REGISTER(qvbench::Case{
+    QString::fromUtf8(Group), QStringLiteral("10.000 Seeks por RM"),
+    [](const QString &path) {
+        const QVector<int> rms = randomRms(Seeks);
+        qv::DatabasePtr db = qv::Database::open(path);
+        qv::RecordsetPtr rs = db->openRecordset(QStringLiteral("tblCadastro"), qv::RecordsetKind::Table);
+        rs->setIndex(QStringLiteral("RM"));
+        const double ms = timeMs([&] {
+            for (int rm : rms) {
+                rs->seek(QStringLiteral("="), {rm});
+                if (rs->noMatch() || rs->value(QStringLiteral("Nome")).toString().isEmpty()) qFatal("seek");
+            }
+        });
+        db->close();
+        return ms;
+    },
+    [](const QString &path) {
+        const QVector<int> rms = randomRms(Seeks);
+        QtConnection c(path);
+        QSqlQuery q(c.db);
+        q.prepare(QStringLiteral("SELECT * FROM tblCadastro WHERE Rm = ?"));
+        return timeMs([&] {
+            for (int rm : rms) {
+                q.addBindValue(rm);
+                q.exec();
+                if (!q.next() || q.value(QStringLiteral("Nome")).toString().isEmpty()) qFatal("select");
+            }
+        });
+    }});
+
+QV_BENCH_REGISTER(qvbench::Case{
+    QString::fromUtf8(Group), QStringLiteral("200 FindFirst por nome e sobrenome (dynaset)"),
+    [](const QString &path) {
+        qv::DatabasePtr db = qv::Database::open(path);
+        qv::RecordsetPtr rs = db->openRecordset(QStringLiteral("tblCadastro"), qv::RecordsetKind::Dynaset);
+        const double ms = timeMs([&] {
+            for (int i = 0; i < Finds; ++i) {
+                const int s = (i * 37) % Students;
+                rs->findFirst(QStringLiteral("Nome = ? And SobreNome = ?"), {nameOf(s).toUpper(), surnameOf(s)});
+                if (rs->noMatch()) qFatal("find");
+            }
+        });
+        db->close();
+        return ms;
+    },
+    [](const QString &path) {
+        QtConnection c(path);
+        QSqlQuery q(c.db);
+        q.prepare(QStringLiteral("SELECT * FROM tblCadastro WHERE Nome = ? COLLATE NOCASE AND SobreNome = ? "
+                                 "ORDER BY rowid LIMIT 1"));
+        return timeMs([&] {
+            for (int i = 0; i < Finds; ++i) {
+                const int s = (i * 37) % Students;
+                q.addBindValue(nameOf(s));
+                q.addBindValue(surnameOf(s));
+                q.exec();
+                if (!q.next()) qFatal("select");
+            }
+        });
+    }});
+
+double editLayer(const QString &path, bool inTransaction) {
+    const QVector<int> rms = randomRms(Edits);
+    qv::DatabasePtr db = qv::Database::open(path);
+    qv::RecordsetPtr rs = db->openRecordset(QStringLiteral("tblCadastro"), qv::RecordsetKind::Table);
+    rs->setIndex(QStringLiteral("RM"));
+    auto work = [&] {
+        int k = 0;
+        for (int rm : rms) {
+            rs->seek(QStringLiteral("="), {rm});
+            rs->edit();
+            rs->setValue(QStringLiteral("Mensalidade"), 300 + (k++ % 100));
+            rs->update();
+        }
+    };
+    const double ms = timeMs([&] {
+        if (inTransaction) db->transaction(work);
+        else work();
+    });
+    db->close();
+    return ms;
+}
+
+double editBaseline(const QString &path, bool inTransaction) {
+    const QVector<int> rms = randomRms(Edits);
+    QtConnection c(path);
+    QSqlQuery pragma(c.db);
+    pragma.exec(QStringLiteral("PRAGMA synchronous=FULL"));
+    QSqlQuery q(c.db);
+    q.prepare(QStringLiteral("UPDATE tblCadastro SET Mensalidade = ? WHERE Rm = ?"));
+    return timeMs([&] {
+        if (inTransaction) c.db.transaction();
+        int k = 0;
+        for (int rm : rms) {
+            q.addBindValue(300 + (k++ % 100));
+            q.addBindValue(rm);
+            q.exec();
+        }
+        if (inTransaction) c.db.commit();
+    });
+}
+
+QV_BENCH_REGISTER(qvbench::Case{
+    QString::fromUtf8(Group), QStringLiteral("1.000 Seek+Edit+Update, um a um"),
+    [](const QString &p) { return editLayer(p, false); }, [](const QString &p) { return editBaseline(p, false); }})
+
+QV_BENCH_REGISTER(qvbench::Case{
+    QString::fromUtf8(Group), QStringLiteral("1.000 Seek+Edit+Update numa transação"),
+    [](const QString &p) { return editLayer(p, true); }, [](const QString &p) { return editBaseline(p, true); }})
+
+QV_BENCH_REGISTER(qvbench::Case{
+    QString::fromUtf8(Group), QStringLiteral("notas: tabela de 64.000 linhas, índice de 4 campos, 1.000 Seeks"),
+    [](const QString &path) {
+        qv::DatabasePtr db = qv::Database::open(path);
+        const double ms = timeMs([&] {
+            qv::RecordsetPtr rs = db->openRecordset(QStringLiteral("Notas"), qv::RecordsetKind::Table);
+            rs->setIndex(QStringLiteral("Aluno"));
+            for (int i = 0; i < 1000; ++i) {
+                rs->seek(QStringLiteral("="), {1 + (i * 7) % Students, 1 + i % 8, 1 + i % 4, 2025});
+                if (rs->noMatch()) qFatal("seek notas");
+            }
+        });
+        db->close();
+        return ms;
+    },
+    [](const QString &path) {
+        QtConnection c(path);
+        QSqlQuery q(c.db);
+        q.prepare(QStringLiteral("SELECT * FROM Notas WHERE notRm = ? AND notDisciplina = ? AND notBimestre = ? "
+                                 "AND notAno = ?"));
+        return timeMs([&] {
+            for (int i = 0; i < 1000; ++i) {
+                q.addBindValue(1 + (i * 7) % Students);
+                q.addBindValue(1 + i % 8);
+                q.addBindValue(1 + i % 4);
+                q.addBindValue(2025);
+                q.exec();
+                if (!q.next()) qFatal("select notas");
+            }
+        });
+    }});
+
+}  // namespace

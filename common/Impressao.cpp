@@ -1,0 +1,73 @@
+// The print helpers every printout shares: positioned text, the page header and footer, and the
+// month names.
+#include "common/Padrao.h"
+#include "platform/Printer.h"
+
+namespace Padrao {
+
+namespace {
+
+// A field of the school record as printed: Null and a missing record print as nothing.
+QString campo(const char *nome) {
+    if (!rsEmpresa || !rsEmpresa->isOpen() || rsEmpresa->noCurrent()) return QString();
+    const QVariant v = rsEmpresa->value(QString::fromLatin1(nome));
+    return v.isNull() ? QString() : v.toString();
+}
+
+}  // namespace
+
+void ImprimeEm(int Y, int X, const QString &Texto) {
+    qv::Printer &p = qv::Printer::instance();
+    p.setCurrentY(Y);
+    p.setCurrentX(X);
+    p.print(Texto);
+}
+
+void Cabecalho() {
+    TabelaAberta = AbreTabela(rsEmpresa, QStringLiteral("Empresa"), 1);
+
+    qv::Printer &p = qv::Printer::instance();
+    p.setFontName(QStringLiteral("Times New Roman"));
+    p.setFontSize(14);
+    p.setFontBold(true);
+    p.box(10, 0, 200, 10);
+    ImprimeEm(3, 65, campo("Nome").toUpper());
+
+    p.setFontSize(10);
+    p.setFontBold(true);
+    p.box(10, 15, 65, 22);
+    p.box(70, 15, 200, 22);
+
+    p.setFontBold(false);
+    p.setFontSize(9);
+    ImprimeEm(17, 12, QStringLiteral("Emissão: ") + qv::shortDate(qv::Clock::today()));
+
+    p.setFontSize(10);
+    p.box(10, 25, 200, 32);
+}
+
+void Rodape() {
+    qv::Printer &p = qv::Printer::instance();
+    p.setFontName(QStringLiteral("Times New Roman"));
+    p.setFontSize(10);
+    p.setFontBold(true);
+    p.box(10, 268, 200, 278);
+    ImprimeEm(270, 25,
+              QStringLiteral("Instituição: ") + campo("Nome") + QStringLiteral(" - ") +
+                  QStringLiteral(" Telefone: (19) ") + campo("Telefone") + QStringLiteral("  -  ") +
+                  campo("Cidade") + QStringLiteral("-SP"));
+    ImprimeEm(274, 25,
+              QStringLiteral("Endereço  : ") + campo("endereco").trimmed() + QStringLiteral(", ") +
+                  campo("Numero") + QStringLiteral(" - ") + campo("Bairro") +
+                  QStringLiteral(" -  CEP : ") + campo("CEP"));
+}
+
+QString NomeDoMes(const QString &Mes) {
+    static const char *const codigos[] = {"01", "02", "03", "04", "05", "06",
+                                          "07", "08", "09", "10", "11", "12"};
+    for (int i = 0; i < 12; ++i)
+        if (Mes == QLatin1String(codigos[i])) return qv::monthName(i + 1);
+    return QString();
+}
+
+}  // namespace Padrao

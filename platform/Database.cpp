@@ -1,0 +1,876 @@
+// Connections, schema knowledge and schema statements of the database layer. Recordsets are in
+// DatabaseRecordset.cpp.
+#include "platform/Database.h"
+#include "platform/DatabasePrivate.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QVariant>
+
+namespace qv {
+
+using namespace dbi;
+
+namespace {
+
+QList<std::weak_ptr<Database>> &registry() {
+    static QList<std::weak_ptr<Database>> list;
+    return list;
+}
+
+int connectionSeq = 0;
+
+// Schema knowledge shared by the connections of one file, valid for one schema version.
+struct SchemaCache {
+    int version = -1;
+    std::shared_ptr<const QHash<QString, std::shared_ptr<const TableMeta>>> tables;
+    std::shared_ptr<const QSet<QString>> textColumns;
+};
+QHash<QString, SchemaCache> &schemaCaches() {
+    static QHash<QString, SchemaCache> c;
+    return c;
+}
+
+QHash<QString, qint64> &localWrites() {
+    static QHash<QString, qint64> w;
+    return w;
+}
+
+QString upperWord(const Token &t) { return t.kind == Token::Ident ? t.text.toUpper() : QString(); }
+
+QList<Token> solid(const QList<Token> &all) {
+    QList<Token> out;
+    for (const Token &t : all)
+        if (t.kind != Token::Space) out.append(t);
+    return out;
+}
+
+bool isName(const Token &t) { return t.kind == Token::Ident || t.kind == Token::Quoted; }
+
+Error notFound(const QString &name) {
+    return Error(err::ObjectNotFound,
+                 QStringLiteral("Não foi possível localizar o objeto '%1'.").arg(name));
+}
+
+}  // namespace
+
+namespace dbi {
+int openTransactions = 0;
+
+QString changeStamp(const QString &path) {
+    // The file change counter of the SQLite header moves on every commit, from any process.
+    QFile f(path);
+    QByteArray header;
+    if (f.open(QIODevice::ReadOnly)) header = f.read(28);
+    return QString::fromLatin1(header.mid(24, 4).toHex()) + QLatin1Char('/')
+           + QString::number(localWrites().value(path));
+}
+}  // namespace dbi
+
+// ---- Impl ------------------------------------------------------------------------------------
+
+void Database::Impl::checkOpen() const {
+    if (!open)
+        throw Error(err::ObjectInvalid, QStringLiteral("Objeto inválido ou não mais definido."));
+}
+
+Stmt Database::Impl::prepare(const QString &sql) {
+    checkOpen();
+    auto it = cache.find(sql);
+    if (it != cache.end()) return Stmt(h, it.value());
+    sqlite3_stmt *s = nullptr;
+    const QByteArray utf8 = sql.toUtf8();
+    const int rc = sqlite3_prepare_v3(h, utf8.constData(), int(utf8.size()), SQLITE_PREPARE_PERSISTENT,
+                                      &s, nullptr);
+    if (rc != SQLITE_OK) throwSqlite(h, rc);
+    if (cache.size() > 300) {
+        for (sqlite3_stmt *old : std::as_const(cache)) sqlite3_finalize(old);
+        cache.clear();
+    }
+    cache.insert(sql, s);
+    return Stmt(h, s);
+}
+
+Stmt Database::Impl::prepareOnce(const QString &sql) {
+    checkOpen();
+    sqlite3_stmt *s = nullptr;
+    const QByteArray utf8 = sql.toUtf8();
+    const int rc = sqlite3_prepare_v2(h, utf8.constData(), int(utf8.size()), &s, nullptr);
+    if (rc != SQLITE_OK) throwSqlite(h, rc);
+    if (!s) throw Error(err::Syntax, QStringLiteral("Instrução SQL vazia."));
+    Stmt st(h, s);
+    st.setOwned();
+    return st;
+}
+
+void Database::Impl::exec(const QString &sql) {
+    Stmt s = prepareOnce(sql);
+    while (s.step()) {
+    }
+}
+
+void Database::Impl::finalizeAll() {
+    for (sqlite3_stmt *s : std::as_const(cache)) sqlite3_finalize(s);
+    cache.clear();
+}
+
+void Database::Impl::wrote() { ++localWrites()[path]; }
+
+void Database::Impl::refreshSchema() {
+    checkOpen();
+    int version;
+    {
+        Stmt s = prepare(QStringLiteral("PRAGMA schema_version"));
+        s.step();
+        version = int(s.int64(0));
+    }
+    if (version == schemaVersion && tables) return;
+    SchemaCache &shared = schemaCaches()[path];
+    const bool autocommit = sqlite3_get_autocommit(h) != 0;
+    if (shared.version == version && shared.tables && autocommit) {
+        schemaVersion = version;
+        tables = shared.tables;
+        textColumns = shared.textColumns;
+        return;
+    }
+    auto map = std::make_shared<QHash<QString, std::shared_ptr<const TableMeta>>>();
+    auto texts = std::make_shared<QSet<QString>>();
+    QList<QPair<QString, QString>> names;
+    {
+        Stmt s = prepareOnce(QStringLiteral(
+            "SELECT name, sql FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite%'"));
+        while (s.step()) names.append({s.raw(0).toString(), s.raw(1).toString()});
+    }
+    for (const auto &[name, createSql] : names) {
+        auto t = std::make_shared<TableMeta>();
+        t->name = name;
+        {
+            Stmt s = prepareOnce(QStringLiteral("PRAGMA table_info(%1)").arg(quoteId(name)));
+            int pkCount = 0;
+            QList<int> pks;
+            while (s.step()) {
+                FieldInfo f;
+                f.name = s.raw(1).toString();
+                const bool pk = s.int64(5) > 0;
+                f.type = typeFromDeclared(s.raw(2).toString(), pk, &f.size);
+                if (pk) {
+                    ++pkCount;
+                    pks.append(int(t->fields.size()));
+                }
+                t->byName.insert(f.name.toLower(), int(t->fields.size()));
+                t->fields.append(f);
+            }
+            // Only a lone INTEGER PRIMARY KEY is the rowid, given by the database.
+            for (int p : pks) {
+                if (pkCount == 1 && t->fields[p].type == FieldType::Counter) t->counter = p;
+                else if (t->fields[p].type == FieldType::Counter) t->fields[p].type = FieldType::Long;
+            }
+        }
+        Q_UNUSED(createSql);
+        QList<QPair<QString, bool>> idx;
+        {
+            Stmt s = prepareOnce(QStringLiteral("PRAGMA index_list(%1)").arg(quoteId(name)));
+            while (s.step()) idx.append({s.raw(1).toString(), s.int64(2) != 0});
+        }
+        for (const auto &[phys, unique] : idx) {
+            IndexMeta im;
+            im.physical = phys;
+            im.unique = unique;
+            const QString prefix = name + QLatin1String("__");
+            if (phys.startsWith(prefix, Qt::CaseInsensitive)) im.name = phys.mid(prefix.size());
+            else if (phys.startsWith(QLatin1String("sqlite_autoindex"))) im.name = QStringLiteral("PrimaryKey");
+            else im.name = phys;
+            im.primary = im.name.compare(QLatin1String("PrimaryKey"), Qt::CaseInsensitive) == 0;
+            Stmt s = prepareOnce(QStringLiteral("PRAGMA index_xinfo(%1)").arg(quoteId(phys)));
+            while (s.step()) {
+                if (s.int64(5) == 0) continue;   // not a key column
+                const int cid = int(s.int64(1));
+                if (cid < 0) continue;
+                im.columns.append(cid);
+                im.desc.append(s.int64(3) != 0);
+            }
+            t->indexes.append(im);
+        }
+        for (const FieldInfo &f : t->fields)
+            if (f.type == FieldType::Text || f.type == FieldType::Memo) texts->insert(f.name.toLower());
+        map->insert(name.toLower(), t);
+    }
+    schemaVersion = version;
+    tables = map;
+    textColumns = texts;
+    if (autocommit) {
+        shared.version = version;
+        shared.tables = map;
+        shared.textColumns = texts;
+    }
+}
+
+std::shared_ptr<const TableMeta> Database::Impl::table(const QString &name) {
+    refreshSchema();
+    QString n = name.trimmed();
+    if (n.startsWith(QLatin1Char('[')) && n.endsWith(QLatin1Char(']'))) n = n.mid(1, n.size() - 2);
+    if (n.startsWith(QLatin1Char('"')) && n.endsWith(QLatin1Char('"'))) n = n.mid(1, n.size() - 2);
+    return tables->value(n.toLower());
+}
+
+const QSet<QString> &Database::Impl::textColumnNames() {
+    refreshSchema();
+    return *textColumns;
+}
+
+// ---- Database ----------------------------------------------------------------------------------
+
+Database::Database() : d(std::make_unique<Impl>()) {}
+
+Database::~Database() { close(); }
+
+DatabasePtr openDatabaseFile(const QString &path, bool create) {
+    DatabasePtr db(new Database());
+    Database::Impl *d = db->d.get();
+    d->path = QFileInfo(path).absoluteFilePath();
+    d->connectionName = QStringLiteral("qv_conn_%1").arg(++connectionSeq);
+    {
+        QSqlDatabase q = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), d->connectionName);
+        q.setDatabaseName(d->path);
+        q.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+        if (!q.open()) {
+            const QString why = q.lastError().text();
+            q = QSqlDatabase();
+            QSqlDatabase::removeDatabase(d->connectionName);
+            throw Error(err::Generic, QStringLiteral("Não foi possível abrir %1: %2").arg(path, why));
+        }
+        const QVariant handle = q.driver()->handle();
+        if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0)
+            d->h = *static_cast<sqlite3 *const *>(handle.constData());
+    }
+    if (!d->h) {
+        QSqlDatabase::removeDatabase(d->connectionName);
+        throw Error(err::Generic, QStringLiteral("Driver SQLite sem acesso ao banco."));
+    }
+    d->open = true;
+    try {
+        sqlite3_busy_timeout(d->h, 5000);
+        registerConnectionFunctions(d->h);
+        // One file holds the whole database (no WAL side files): a file copy is a backup.
+        d->exec(QStringLiteral("PRAGMA journal_mode=DELETE"));
+        d->exec(QStringLiteral("PRAGMA synchronous=FULL"));
+        if (create) d->exec(QStringLiteral("PRAGMA user_version=1"));
+        d->refreshSchema();
+    } catch (const Error &) {
+        db->close();
+        throw;
+    }
+    registry().append(db);
+    return db;
+}
+
+DatabasePtr Database::open(const QString &path) {
+    if (path.isEmpty() || !QFileInfo(path).isFile())
+        throw Error(err::FileNotFound, QStringLiteral("Não foi possível localizar o arquivo '%1'.").arg(path));
+    return openDatabaseFile(path, false);
+}
+
+DatabasePtr Database::create(const QString &path) {
+    if (QFileInfo::exists(path))
+        throw Error(err::Generic, QStringLiteral("O arquivo '%1' já existe.").arg(path));
+    return openDatabaseFile(path, true);
+}
+
+QString Database::path() const { return d->path; }
+bool Database::isOpen() const { return d->open; }
+
+void Database::close() {
+    if (!d->open) return;
+    if (d->transactionDepth > 0) {
+        sqlite3_exec(d->h, "ROLLBACK", nullptr, nullptr, nullptr);
+        openTransactions -= d->transactionDepth;
+        d->transactionDepth = 0;
+    }
+    d->finalizeAll();
+    d->open = false;
+    d->h = nullptr;
+    {
+        QSqlDatabase q = QSqlDatabase::database(d->connectionName, false);
+        q.close();
+    }
+    QSqlDatabase::removeDatabase(d->connectionName);
+    auto &reg = registry();
+    for (int i = reg.size() - 1; i >= 0; --i) {
+        auto p = reg[i].lock();
+        if (!p || p.get() == this) reg.removeAt(i);
+    }
+}
+
+QList<DatabasePtr> Database::openConnections() {
+    QList<DatabasePtr> out;
+    auto &reg = registry();
+    for (int i = reg.size() - 1; i >= 0; --i)
+        if (reg[i].expired()) reg.removeAt(i);
+    for (const auto &w : std::as_const(reg))
+        if (auto p = w.lock(); p && p->isOpen()) out.append(p);
+    return out;
+}
+
+void Database::closeAll() {
+    for (const DatabasePtr &db : openConnections()) db->close();
+}
+
+bool Database::hasTable(const QString &name) const { return d->table(name) != nullptr; }
+
+QStringList Database::tableNames() const {
+    d->refreshSchema();
+    QStringList out;
+    for (const auto &t : std::as_const(*d->tables)) out.append(t->name);
+    out.sort(Qt::CaseInsensitive);
+    return out;
+}
+
+QList<FieldInfo> Database::fields(const QString &table) const {
+    auto t = d->table(table);
+    if (!t) throw notFound(table);
+    return t->fields;
+}
+
+QStringList Database::indexNames(const QString &table) const {
+    auto t = d->table(table);
+    if (!t) throw notFound(table);
+    QStringList out;
+    for (const IndexMeta &i : t->indexes) out.append(i.name);
+    return out;
+}
+
+QString Database::realTableName(const QString &name) const {
+    auto t = d->table(name);
+    return t ? t->name : QString();
+}
+
+QVariant Database::scalar(const QString &select, const QVariantList &params) {
+    d->checkOpen();
+    Stmt s = d->prepare(rewriteQuery(select, d->textColumnNames()));
+    s.bindAll(params);
+    if (!s.step()) return QVariant();
+    const char *decl = sqlite3_column_decltype(s.get(), 0);
+    const QVariant raw = s.raw(0);
+    if (decl) {
+        FieldInfo f;
+        f.type = typeFromDeclared(QString::fromUtf8(decl), false, &f.size);
+        return readValue(f, raw);
+    }
+    return raw;
+}
+
+void Database::transaction(const std::function<void()> &fn) {
+    d->checkOpen();
+    const bool outer = sqlite3_get_autocommit(d->h) != 0;
+    const QString savepoint = QStringLiteral("qv_tx_%1").arg(d->transactionDepth + 1);
+    d->exec(outer ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("SAVEPOINT ") + savepoint);
+    ++d->transactionDepth;
+    ++openTransactions;
+    try {
+        fn();
+    } catch (...) {
+        if (d->open) {
+            --d->transactionDepth;
+            --openTransactions;
+            if (outer) sqlite3_exec(d->h, "ROLLBACK", nullptr, nullptr, nullptr);
+            else {
+                const QByteArray sp = savepoint.toUtf8();
+                sqlite3_exec(d->h, ("ROLLBACK TO " + sp + "; RELEASE " + sp).constData(), nullptr,
+                             nullptr, nullptr);
+            }
+            d->schemaVersion = -1;
+            d->wrote();
+        }
+        throw;
+    }
+    d->checkOpen();
+    --d->transactionDepth;
+    --openTransactions;
+    try {
+        d->exec(outer ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE ") + savepoint);
+    } catch (...) {
+        if (outer) sqlite3_exec(d->h, "ROLLBACK", nullptr, nullptr, nullptr);
+        d->wrote();
+        throw;
+    }
+    d->wrote();
+}
+
+void Database::backupTo(const QString &targetPath) {
+    d->checkOpen();
+    if (QFileInfo::exists(targetPath))
+        throw Error(58, QStringLiteral("O arquivo '%1' já existe.").arg(targetPath));
+    Stmt s = d->prepareOnce(QStringLiteral("VACUUM INTO ?"));
+    s.bind(1, QFileInfo(targetPath).absoluteFilePath());
+    s.step();
+}
+
+bool Database::integrityOk() {
+    d->checkOpen();
+    Stmt s = d->prepareOnce(QStringLiteral("PRAGMA integrity_check"));
+    return s.step() && s.raw(0).toString() == QLatin1String("ok");
+}
+
+// ---- schema statements ---------------------------------------------------------------------------
+
+namespace {
+
+struct Parser {
+    QList<Token> t;
+    int i = 0;
+    bool atEnd() const { return i >= t.size(); }
+    const Token &peek(int k = 0) const {
+        static const Token none{Token::Space, QString()};
+        return i + k < t.size() ? t[i + k] : none;
+    }
+    bool word(const char *w) {
+        if (!atEnd() && upperWord(t[i]) == QLatin1String(w)) { ++i; return true; }
+        return false;
+    }
+    bool punct(char c) {
+        if (!atEnd() && t[i].kind == Token::Punct && t[i].text == QLatin1Char(c)) { ++i; return true; }
+        return false;
+    }
+    QString name() {
+        if (atEnd() || !isName(t[i]))
+            throw Error(err::Syntax, QStringLiteral("Erro de sintaxe na instrução SQL."));
+        return t[i++].ident();
+    }
+    void expect(char c) {
+        if (!punct(c)) throw Error(err::Syntax, QStringLiteral("Erro de sintaxe na instrução SQL."));
+    }
+    // Tokens up to the matching ")" (the "(" already taken), split at top-level commas.
+    QList<QList<Token>> list() {
+        QList<QList<Token>> items{{}};
+        int depth = 0;
+        while (!atEnd()) {
+            const Token &k = t[i++];
+            if (k.kind == Token::Punct && k.text == QLatin1String("(")) ++depth;
+            if (k.kind == Token::Punct && k.text == QLatin1String(")")) {
+                if (depth == 0) return items;
+                --depth;
+            }
+            if (depth == 0 && k.kind == Token::Punct && k.text == QLatin1String(",")) items.append(QList<Token>());
+            else items.last().append(k);
+        }
+        throw Error(err::Syntax, QStringLiteral("Erro de sintaxe na instrução SQL: falta ')'."));
+    }
+};
+
+struct ColumnDef {
+    QString name, type;
+    int size = 0;
+    bool notNull = false, primary = false, unique = false;
+    QString defaultSql;
+};
+
+struct KeyDef {
+    QString name;
+    bool primary = false;
+    QStringList columns;
+    QList<bool> desc;
+};
+
+ColumnDef parseColumn(const QList<Token> &def, QList<KeyDef> *keys) {
+    Parser p{def};
+    ColumnDef c;
+    c.name = p.name();
+    if (!p.atEnd() && p.peek().kind == Token::Ident) {
+        c.type = p.t[p.i++].text;
+        // Two-word types: "double precision", "long integer", "character varying".
+        if (!p.atEnd() && p.peek().kind == Token::Ident) {
+            const QString two = (c.type + QLatin1Char(' ') + p.peek().text).toUpper();
+            if (two == QLatin1String("DOUBLE PRECISION") || two == QLatin1String("LONG INTEGER")
+                || two == QLatin1String("CHARACTER VARYING") || two == QLatin1String("UNSIGNED BYTE")) {
+                c.type += QLatin1Char(' ') + p.t[p.i++].text;
+            }
+        }
+        if (p.punct('(')) {
+            const auto items = p.list();
+            if (!items.isEmpty() && !items[0].isEmpty()) c.size = items[0][0].text.toInt();
+        }
+    }
+    QString constraintName;
+    while (!p.atEnd()) {
+        if (p.word("NOT")) { p.word("NULL"); c.notNull = true; }
+        else if (p.word("NULL")) {}
+        else if (p.word("CONSTRAINT")) constraintName = p.name();
+        else if (p.word("PRIMARY")) {
+            p.word("KEY");
+            c.primary = true;
+            KeyDef k;
+            k.name = constraintName.isEmpty() ? QStringLiteral("PrimaryKey") : constraintName;
+            k.primary = true;
+            k.columns = QStringList{c.name};
+            k.desc = QList<bool>{false};
+            keys->append(k);
+        } else if (p.word("UNIQUE")) {
+            KeyDef k;
+            k.name = constraintName.isEmpty() ? c.name : constraintName;
+            k.columns = QStringList{c.name};
+            k.desc = QList<bool>{false};
+            keys->append(k);
+        } else if (p.word("DEFAULT")) {
+            if (!p.atEnd()) {
+                const Token &v = p.t[p.i++];
+                if (v.kind == Token::Op && (v.text == QLatin1String("-") || v.text == QLatin1String("+"))
+                    && !p.atEnd())
+                    c.defaultSql = v.text + p.t[p.i++].text;
+                else c.defaultSql = v.text;
+            }
+        } else {
+            ++p.i;   // anything else (AUTOINCREMENT, WITH COMPRESSION...) changes nothing here
+        }
+    }
+    return c;
+}
+
+KeyDef parseKey(const QList<Token> &def, int seq) {
+    Parser p{def};
+    KeyDef k;
+    if (p.word("CONSTRAINT")) k.name = p.name();
+    if (p.word("PRIMARY")) {
+        p.word("KEY");
+        k.primary = true;
+        if (k.name.isEmpty()) k.name = QStringLiteral("PrimaryKey");
+    } else if (p.word("UNIQUE")) {
+        if (k.name.isEmpty()) k.name = QStringLiteral("Index%1").arg(seq);
+    } else if (p.word("FOREIGN")) {
+        k.name.clear();   // relationships are not kept
+        return k;
+    }
+    p.expect('(');
+    for (const auto &col : p.list()) {
+        Parser c{col};
+        k.columns.append(c.name());
+        k.desc.append(c.word("DESC"));
+    }
+    return k;
+}
+
+bool isTableConstraint(const QList<Token> &def) {
+    if (def.isEmpty()) return false;
+    const QString w = upperWord(def[0]);
+    return w == QLatin1String("CONSTRAINT") || w == QLatin1String("PRIMARY")
+           || w == QLatin1String("UNIQUE") || w == QLatin1String("FOREIGN");
+}
+
+QString columnSql(const ColumnDef &c, bool *counter) {
+    QString type = c.type.isEmpty() ? QStringLiteral("memo") : c.type;
+    QString sql = quoteId(c.name) + QLatin1Char(' ') + declaredFromJet(type, c.size, counter);
+    if (c.notNull && !*counter) sql += QLatin1String(" NOT NULL");
+    if (!c.defaultSql.isEmpty()) sql += QLatin1String(" DEFAULT ") + c.defaultSql;
+    return sql;
+}
+
+}  // namespace
+
+static QString physicalIndexName(Database::Impl *d, const QString &table, const QString &index) {
+    const QString base = table + QLatin1String("__") + index;
+    QString name = base;
+    for (int n = 2;; ++n) {
+        Stmt s = d->prepare(QStringLiteral("SELECT 1 FROM sqlite_master WHERE name = ? COLLATE NOCASE"));
+        s.bind(1, name);
+        if (!s.step()) return name;
+        name = base + QStringLiteral("_%1").arg(n);
+    }
+}
+
+static void createIndex(Database::Impl *d, const QString &indexName, const QString &tableName,
+                        const QStringList &columns, const QList<bool> &desc, bool unique) {
+    auto t = d->table(tableName);
+    if (!t) throw notFound(tableName);
+    if (t->index(indexName))
+        throw Error(err::IndexExists, QStringLiteral("O índice '%1' já existe.").arg(indexName));
+    QStringList cols;
+    for (int k = 0; k < columns.size(); ++k) {
+        const int pos = t->fieldIndex(columns[k]);
+        if (pos < 0)
+            throw Error(err::ItemNotFound,
+                        QStringLiteral("O campo '%1' não existe na tabela '%2'.").arg(columns[k], t->name));
+        cols.append(quoteId(t->fields[pos].name) + (desc.value(k) ? QLatin1String(" DESC") : QString()));
+    }
+    const QString phys = physicalIndexName(d, t->name, indexName);
+    d->exec(QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
+                .arg(unique ? QStringLiteral("UNIQUE ") : QString(), quoteId(phys), quoteId(t->name),
+                     cols.join(QLatin1String(", "))));
+}
+
+// Runs fn inside a savepoint of its own, so a schema statement changes all or nothing.
+static void atomically(Database::Impl *d, const std::function<void()> &fn) {
+    d->exec(QStringLiteral("SAVEPOINT qv_ddl"));
+    try {
+        fn();
+    } catch (...) {
+        sqlite3_exec(d->h, "ROLLBACK TO qv_ddl; RELEASE qv_ddl", nullptr, nullptr, nullptr);
+        d->schemaVersion = -1;
+        throw;
+    }
+    d->exec(QStringLiteral("RELEASE qv_ddl"));
+    d->schemaVersion = -1;
+}
+
+static int createTable(Database::Impl *d, Parser &p) {
+    const QString name = p.name();
+    if (auto t = d->table(name))
+        throw Error(err::TableExists, QStringLiteral("A tabela '%1' já existe.").arg(t->name));
+    p.expect('(');
+    QStringList columnSqls;
+    QList<KeyDef> keys;
+    bool hasCounter = false;
+    int seq = 0;
+    for (const auto &def : p.list()) {
+        if (def.isEmpty()) continue;
+        if (isTableConstraint(def)) {
+            KeyDef k = parseKey(def, ++seq);
+            if (!k.name.isEmpty()) keys.append(k);
+            continue;
+        }
+        ColumnDef c = parseColumn(def, &keys);
+        bool counter = false;
+        QString sql = columnSql(c, &counter);
+        if (counter) {
+            if (hasCounter) sql = quoteId(c.name) + QLatin1String(" LONG");
+            hasCounter = true;
+        }
+        columnSqls.append(sql);
+    }
+    atomically(d, [&] {
+        d->exec(QStringLiteral("CREATE TABLE %1 (%2)").arg(quoteId(name), columnSqls.join(QLatin1String(", "))));
+        d->schemaVersion = -1;
+        for (const KeyDef &k : keys) {
+            createIndex(d, k.name, name, k.columns, k.desc, true);
+            d->schemaVersion = -1;
+        }
+    });
+    return 0;
+}
+
+static int createIndexStatement(Database::Impl *d, Parser &p, bool unique) {
+    const QString indexName = p.name();
+    if (!p.word("ON")) throw Error(err::Syntax, QStringLiteral("Erro de sintaxe em CREATE INDEX."));
+    const QString table = p.name();
+    p.expect('(');
+    QStringList cols;
+    QList<bool> desc;
+    for (const auto &col : p.list()) {
+        Parser c{col};
+        cols.append(c.name());
+        desc.append(c.word("DESC"));
+    }
+    if (p.word("WITH")) {
+        while (!p.atEnd()) {
+            if (p.word("PRIMARY")) unique = true;
+            else ++p.i;
+        }
+    }
+    atomically(d, [&] { createIndex(d, indexName, table, cols, desc, unique); });
+    return 0;
+}
+
+static int dropIndex(Database::Impl *d, Parser &p) {
+    const QString indexName = p.name();
+    QString phys;
+    if (p.word("ON")) {
+        const QString table = p.name();
+        auto t = d->table(table);
+        if (!t) throw notFound(table);
+        const IndexMeta *im = t->index(indexName);
+        if (!im) throw notFound(indexName);
+        phys = im->physical;
+    } else {
+        d->refreshSchema();
+        for (const auto &t : std::as_const(*d->tables))
+            if (const IndexMeta *im = t->index(indexName)) {
+                phys = im->physical;
+                break;
+            }
+        if (phys.isEmpty()) throw notFound(indexName);
+    }
+    if (phys.startsWith(QLatin1String("sqlite_autoindex")))
+        throw Error(err::OperationNotAllowed, QStringLiteral("Operação inválida."));
+    d->exec(QStringLiteral("DROP INDEX %1").arg(quoteId(phys)));
+    d->schemaVersion = -1;
+    return 0;
+}
+
+static int dropTable(Database::Impl *d, Parser &p) {
+    const QString name = p.name();
+    auto t = d->table(name);
+    if (!t)
+        throw Error(err::TableMissingOnDrop, QStringLiteral("A tabela '%1' não existe.").arg(name));
+    d->exec(QStringLiteral("DROP TABLE %1").arg(quoteId(t->name)));
+    d->schemaVersion = -1;
+    return 0;
+}
+
+static int alterTable(Database::Impl *d, Parser &p) {
+    const QString name = p.name();
+    auto t = d->table(name);
+    if (!t) throw notFound(name);
+    if (p.word("ADD")) {
+        if (p.peek().kind == Token::Ident
+            && (upperWord(p.peek()) == QLatin1String("CONSTRAINT")
+                || upperWord(p.peek()) == QLatin1String("PRIMARY")
+                || upperWord(p.peek()) == QLatin1String("UNIQUE"))) {
+            KeyDef k = parseKey(p.t.mid(p.i), 1);
+            if (k.name.isEmpty()) return 0;
+            atomically(d, [&] { createIndex(d, k.name, t->name, k.columns, k.desc, true); });
+            return 0;
+        }
+        p.word("COLUMN");
+        QList<KeyDef> keys;
+        ColumnDef c = parseColumn(p.t.mid(p.i), &keys);
+        if (t->fieldIndex(c.name) >= 0)
+            throw Error(err::FieldExists,
+                        QStringLiteral("O campo '%1' já existe na tabela '%2'.").arg(c.name, t->name));
+        bool counter = false;
+        QString sql = columnSql(c, &counter);
+        if (counter) sql = quoteId(c.name) + QLatin1String(" LONG");
+        if (c.notNull && c.defaultSql.isEmpty()) sql.remove(QLatin1String(" NOT NULL"));
+        atomically(d, [&] {
+            d->exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(quoteId(t->name), sql));
+            d->schemaVersion = -1;
+            for (const KeyDef &k : keys) createIndex(d, k.name, t->name, k.columns, k.desc, true);
+        });
+        return 0;
+    }
+    if (p.word("DROP")) {
+        if (p.word("CONSTRAINT")) {
+            const QString idx = p.name();
+            const IndexMeta *im = t->index(idx);
+            if (!im) throw notFound(idx);
+            d->exec(QStringLiteral("DROP INDEX %1").arg(quoteId(im->physical)));
+            d->schemaVersion = -1;
+            return 0;
+        }
+        p.word("COLUMN");
+        const QString col = p.name();
+        const int pos = t->fieldIndex(col);
+        if (pos < 0) throw Error(err::ItemNotFound, QStringLiteral("O campo '%1' não existe.").arg(col));
+        atomically(d, [&] {
+            for (const IndexMeta &im : t->indexes)
+                if (im.columns.contains(pos))
+                    d->exec(QStringLiteral("DROP INDEX %1").arg(quoteId(im.physical)));
+            d->exec(QStringLiteral("ALTER TABLE %1 DROP COLUMN %2").arg(quoteId(t->name),
+                                                                      quoteId(t->fields[pos].name)));
+        });
+        return 0;
+    }
+    throw Error(err::Syntax, QStringLiteral("Instrução ALTER TABLE não suportada."));
+}
+
+// "Select ... INTO target FROM ...": the new table takes the declared types of the columns read.
+static int selectInto(Database::Impl *d, const QList<Token> &all, int intoAt, const QVariantList &params) {
+    int k = intoAt + 1;
+    while (k < all.size() && all[k].kind == Token::Space) ++k;
+    if (k >= all.size() || !isName(all[k]))
+        throw Error(err::Syntax, QStringLiteral("Erro de sintaxe em SELECT INTO."));
+    const QString target = all[k].ident();
+    if (auto t = d->table(target))
+        throw Error(err::TableExists, QStringLiteral("A tabela '%1' já existe.").arg(t->name));
+    const QString select = joinTokens(all.mid(0, intoAt)) + QLatin1Char(' ') + joinTokens(all.mid(k + 1));
+    const QString sql = rewriteQuery(select, d->textColumnNames());
+    QStringList cols;
+    {
+        Stmt s = d->prepareOnce(sql);
+        s.bindAll(params);
+        const bool row = s.step();
+        QSet<QString> used;
+        for (int c = 0; c < s.columnCount(); ++c) {
+            QString name = QString::fromUtf8(sqlite3_column_name(s.get(), c));
+            if (name.contains(QLatin1Char('.'))) name = name.section(QLatin1Char('.'), -1);
+            QString unique = name;
+            for (int n = 1; used.contains(unique.toLower()); ++n) unique = QStringLiteral("Expr%1").arg(n);
+            used.insert(unique.toLower());
+            QString type;
+            if (const char *decl = sqlite3_column_decltype(s.get(), c)) {
+                FieldInfo f;
+                f.type = typeFromDeclared(QString::fromUtf8(decl), false, &f.size);
+                QString declared = QString::fromUtf8(decl).toUpper();
+                if (declared.startsWith(QLatin1String("INTEGER"))) type = QStringLiteral("LONG");
+                else type = declaredFromJet(QString::fromUtf8(decl), f.size, nullptr);
+            } else if (row) {
+                switch (sqlite3_column_type(s.get(), c)) {
+                case SQLITE_INTEGER: type = QStringLiteral("LONG"); break;
+                case SQLITE_FLOAT: type = QStringLiteral("DOUBLE"); break;
+                default: type = QStringLiteral("LONGTEXT");
+                }
+            } else {
+                type = QStringLiteral("LONGTEXT");
+            }
+            cols.append(quoteId(unique) + QLatin1Char(' ') + type);
+        }
+    }
+    int changed = 0;
+    atomically(d, [&] {
+        d->exec(QStringLiteral("CREATE TABLE %1 (%2)").arg(quoteId(target), cols.join(QLatin1String(", "))));
+        Stmt s = d->prepareOnce(QStringLiteral("INSERT INTO %1 ").arg(quoteId(target)) + sql);
+        s.bindAll(params);
+        while (s.step()) {
+        }
+        changed = sqlite3_changes(d->h);
+    });
+    return changed;
+}
+
+int Database::execute(const QString &statement, const QVariantList &params) {
+    d->checkOpen();
+    QString text = statement.trimmed();
+    while (text.endsWith(QLatin1Char(';'))) text.chop(1);
+    const QList<Token> all = tokenize(text);
+    Parser p{solid(all)};
+    int result = 0;
+    if (p.word("CREATE")) {
+        const bool unique = p.word("UNIQUE");
+        p.word("CLUSTERED");
+        if (!unique && p.word("TABLE")) result = createTable(d.get(), p);
+        else if (p.word("INDEX")) result = createIndexStatement(d.get(), p, unique);
+        else throw Error(err::Syntax, QStringLiteral("Instrução CREATE não suportada."));
+    } else if (p.word("DROP")) {
+        if (p.word("TABLE")) result = dropTable(d.get(), p);
+        else if (p.word("INDEX")) result = dropIndex(d.get(), p);
+        else throw Error(err::Syntax, QStringLiteral("Instrução DROP não suportada."));
+    } else if (p.word("ALTER")) {
+        if (!p.word("TABLE")) throw Error(err::Syntax, QStringLiteral("Instrução ALTER não suportada."));
+        result = alterTable(d.get(), p);
+    } else {
+        // SELECT ... INTO at the top level makes a table.
+        int depth = 0, intoAt = -1;
+        if (!p.t.isEmpty() && upperWord(p.t[0]) == QLatin1String("SELECT")) {
+            for (int k = 0; k < all.size(); ++k) {
+                const Token &tk = all[k];
+                if (tk.kind == Token::Punct && tk.text == QLatin1String("(")) ++depth;
+                else if (tk.kind == Token::Punct && tk.text == QLatin1String(")")) --depth;
+                else if (depth == 0 && upperWord(tk) == QLatin1String("INTO")) { intoAt = k; break; }
+                else if (depth == 0 && upperWord(tk) == QLatin1String("FROM")) break;
+            }
+        }
+        if (intoAt >= 0) {
+            result = selectInto(d.get(), all, intoAt, params);
+        } else {
+            Stmt s = d->prepare(rewriteQuery(text, d->textColumnNames()));
+            s.bindAll(params);
+            while (s.step()) {
+            }
+            result = sqlite3_stmt_readonly(s.get()) ? 0 : sqlite3_changes(d->h);
+        }
+    }
+    d->wrote();
+    return result;
+}
+
+int Database::executeIgnoring(const QString &statement, std::initializer_list<int> passing,
+                              const QVariantList &params) {
+    try {
+        return execute(statement, params);
+    } catch (const Error &e) {
+        if (e.isAnyOf(passing)) return -1;
+        throw;
+    }
+}
+
+}  // namespace qv

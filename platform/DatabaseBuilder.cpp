@@ -1,0 +1,64 @@
+#include "platform/DatabaseBuilder.h"
+#include "platform/Database.h"
+#include "platform/Error.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTextStream>
+
+namespace qv {
+
+// Statements end with ";" at the end of a line; "--" lines are comments.
+static QStringList statementsOf(const QString &text) {
+    QStringList out;
+    QString current;
+    for (const QString &rawLine : text.split(QLatin1Char('\n'))) {
+        const QString line = rawLine.trimmed();
+        if (line.isEmpty() || line.startsWith(QLatin1String("--"))) continue;
+        current += (current.isEmpty() ? QString() : QStringLiteral("\n")) + line;
+        if (line.endsWith(QLatin1Char(';'))) {
+            current.chop(1);
+            if (!current.trimmed().isEmpty()) out.append(current.trimmed());
+            current.clear();
+        }
+    }
+    if (!current.trimmed().isEmpty()) out.append(current.trimmed());
+    return out;
+}
+
+void buildDatabase(const QString &folder, const QString &targetFile) {
+    if (QFileInfo::exists(targetFile))
+        throw Error(err::Generic, QStringLiteral("O arquivo '%1' já existe.").arg(targetFile));
+    const QDir dir(folder);
+    const QStringList files = dir.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name);
+    DatabasePtr db = Database::create(targetFile);
+    try {
+        db->transaction([&] {
+            for (const QString &name : files) {
+                QFile f(dir.filePath(name));
+                if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
+                    throw Error(err::PathNotFound, QStringLiteral("Não foi possível ler %1.").arg(name));
+                const QString text = QString::fromUtf8(f.readAll());
+                for (const QString &statement : statementsOf(text)) {
+                    try {
+                        db->execute(statement);
+                    } catch (const Error &e) {
+                        throw Error(e.number(), QStringLiteral("%1: %2 [%3]")
+                                                    .arg(name, e.description(), statement.left(200)));
+                    }
+                }
+            }
+        });
+    } catch (...) {
+        db->close();
+        db.reset();
+        QFile::remove(targetFile);
+        throw;
+    }
+    db->close();
+}
+
+QString schemaFolder() { return QStringLiteral(QV_SOURCE_DIR "/database"); }
+
+}  // namespace qv

@@ -1,0 +1,140 @@
+#pragma once
+// Internals shared by the Database*.cpp files. Nothing outside platform/ includes this.
+#include "platform/Database.h"
+
+#include <QCollatorSortKey>
+#include <QHash>
+#include <QSet>
+#include <QVector>
+#include <optional>
+#include <sqlite3.h>
+
+namespace qv::dbi {
+
+// ---- statements -------------------------------------------------------------------------
+// A prepared statement borrowed from the connection's cache; reset (never left stepping) when
+// it goes out of scope, so schema statements never meet a busy statement of ours.
+class Stmt {
+public:
+    Stmt(sqlite3 *h, sqlite3_stmt *s) : m_h(h), m_s(s) {}
+    Stmt(Stmt &&o) noexcept : m_h(o.m_h), m_s(o.m_s), m_owned(o.m_owned) { o.m_s = nullptr; }
+    Stmt(const Stmt &) = delete;
+    ~Stmt();
+    sqlite3_stmt *get() const { return m_s; }
+    void setOwned() { m_owned = true; }   // finalize instead of reset (uncached)
+    void bind(int i, const QVariant &v);  // 1-based; storage conversion of plain values
+    void bindAll(const QVariantList &params, int first = 1);
+    bool step();                          // true: a row; false: done; throws on error
+    int columnCount() const { return sqlite3_column_count(m_s); }
+    QVariant raw(int col) const;          // the stored value as QVariant (null, int, double, text)
+    qint64 int64(int col) const { return sqlite3_column_int64(m_s, col); }
+
+private:
+    sqlite3 *m_h;
+    sqlite3_stmt *m_s;
+    bool m_owned = false;
+};
+
+// Throws qv::Error for the connection's last SQLite error.
+[[noreturn]] void throwSqlite(sqlite3 *h, int rc, const QString &context = QString());
+QString quoteId(const QString &name);
+
+// ---- text order ---------------------------------------------------------------------------
+// Portuguese, case-insensitive, accents counting: one collator for the whole program.
+int compareText(const QString &a, const QString &b);
+QCollatorSortKey sortKey(const QString &s);
+void registerConnectionFunctions(sqlite3 *h);
+extern const char *const CollationName;   // "QV_PT", registered on every connection
+
+// ---- schema --------------------------------------------------------------------------------
+struct IndexMeta {
+    QString name;        // logical, as created
+    QString physical;    // SQLite's name
+    bool unique = false;
+    bool primary = false;
+    QVector<int> columns;   // field positions
+    QVector<bool> desc;
+};
+
+struct TableMeta {
+    QString name;                     // declared spelling
+    QList<FieldInfo> fields;
+    QHash<QString, int> byName;       // lower-case name -> position
+    QList<IndexMeta> indexes;
+    int counter = -1;                 // position of the counter column
+    int fieldIndex(const QString &n) const { return byName.value(n.toLower(), -1); }
+    const IndexMeta *index(const QString &logical) const;
+};
+
+FieldType typeFromDeclared(const QString &declared, bool primaryKey, int *size);
+QString declaredFromJet(const QString &jetType, int size, bool *isCounter);  // SQLite column type
+
+// ---- values ----------------------------------------------------------------------------------
+// What the recordset hands out for a stored value of a field of that type.
+QVariant readValue(const FieldInfo &f, const QVariant &stored);
+// What is stored for a value written into a field (checks: 6, 13, 3163).
+QVariant storeValue(const FieldInfo &f, const QVariant &v);
+// Binding form of a plain parameter (QDate -> ISO text, bool -> 1/0, Money -> cents).
+QVariant paramValue(const QVariant &v);
+
+// A key value of an index, comparable in index order.
+struct KeyPart {
+    quint8 kind = 0;         // 0 null, 1 number, 2 text
+    double num = 0;
+    QString text;
+    std::optional<QCollatorSortKey> key;
+};
+using Key = QVector<KeyPart>;
+KeyPart makeKeyPart(const FieldInfo &f, const QVariant &readVal);
+int compareKeyPart(const KeyPart &a, const KeyPart &b);
+
+// ---- SQL text -----------------------------------------------------------------------------------
+struct Token {
+    enum Kind { Space, Ident, Quoted, String, Number, Param, Op, Punct, Date } kind;
+    QString text;
+    QString ident() const;   // identifier text without quotes
+};
+QList<Token> tokenize(const QString &sql);
+QString joinTokens(const QList<Token> &t);
+// Rewrites Jet spellings ([names], &, #dates#) and adds the text collation to text columns in
+// conditions and orderings, so that text compares without regard to letter case.
+QString rewriteQuery(const QString &sql, const QSet<QString> &textColumns);
+// A find condition evaluated against in-memory rows: user "?"s become ?1..?n, the fields named
+// become ?(n+1+position); fieldKinds: 't' text, 'n' number, 'o' other.
+QString rewriteCondition(const QString &cond, const QHash<QString, int> &fieldsLower,
+                         const QVector<char> &fieldKinds, int userParams, QSet<int> *usedFields);
+
+}  // namespace qv::dbi
+
+namespace qv {
+
+// One SQLite connection behind a Database.
+struct Database::Impl {
+    QString path;
+    QString connectionName;
+    sqlite3 *h = nullptr;
+    bool open = false;
+    int transactionDepth = 0;
+    QHash<QString, sqlite3_stmt *> cache;
+    int schemaVersion = -1;
+    std::shared_ptr<const QHash<QString, std::shared_ptr<const dbi::TableMeta>>> tables;
+    std::shared_ptr<const QSet<QString>> textColumns;
+
+    void checkOpen() const;
+    dbi::Stmt prepare(const QString &sql);        // cached, reset after use
+    dbi::Stmt prepareOnce(const QString &sql);    // finalized after use
+    void exec(const QString &sql);                // no parameters, no rows
+    void refreshSchema();                         // reload when the schema changed
+    std::shared_ptr<const dbi::TableMeta> table(const QString &name);  // null when missing
+    const QSet<QString> &textColumnNames();
+    void wrote();                                 // a change went through this connection
+    void finalizeAll();
+};
+
+namespace dbi {
+// Change stamp of a database file: differs whenever any connection of any process changed it.
+QString changeStamp(const QString &path);
+extern int openTransactions;
+}  // namespace dbi
+
+}  // namespace qv

@@ -1,0 +1,277 @@
+// SQL text: the tokenizer and the rewrites from the engine's spellings to SQLite's.
+#include "platform/DatabasePrivate.h"
+
+#include <QStack>
+
+namespace qv::dbi {
+
+QString Token::ident() const {
+    if (kind == Quoted && text.size() >= 2) {
+        QString inner = text.mid(1, text.size() - 2);
+        inner.replace(QLatin1String("\"\""), QLatin1String("\""));
+        return inner;
+    }
+    return text;
+}
+
+static bool isIdentStart(QChar c) { return c.isLetter() || c == QLatin1Char('_'); }
+static bool isIdentChar(QChar c) {
+    return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$');
+}
+
+// #m/d/yyyy# as the engine wrote dates in SQL text.
+static QString jetDateLiteral(const QString &inner, bool *ok) {
+    *ok = false;
+    const QStringList p = inner.trimmed().section(QLatin1Char(' '), 0, 0).split(QLatin1Char('/'));
+    if (p.size() != 3) {
+        const QDate iso = QDate::fromString(inner.trimmed().left(10), Qt::ISODate);
+        if (!iso.isValid()) return QString();
+        *ok = true;
+        return QLatin1Char('\'') + iso.toString(Qt::ISODate) + QLatin1Char('\'');
+    }
+    int y = p[2].toInt();
+    if (p[2].size() <= 2) y = expandTwoDigitYear(y);
+    const QDate d(y, p[0].toInt(), p[1].toInt());
+    if (!d.isValid()) return QString();
+    *ok = true;
+    return QLatin1Char('\'') + d.toString(Qt::ISODate) + QLatin1Char('\'');
+}
+
+QList<Token> tokenize(const QString &sql) {
+    QList<Token> out;
+    const int n = int(sql.size());
+    int i = 0;
+    while (i < n) {
+        const QChar c = sql[i];
+        const int start = i;
+        if (c.isSpace()) {
+            while (i < n && sql[i].isSpace()) ++i;
+            out.append({Token::Space, sql.mid(start, i - start)});
+        } else if (c == QLatin1Char('\'')) {
+            ++i;
+            while (i < n) {
+                if (sql[i] == QLatin1Char('\'')) {
+                    if (i + 1 < n && sql[i + 1] == QLatin1Char('\'')) { i += 2; continue; }
+                    ++i;
+                    break;
+                }
+                ++i;
+            }
+            out.append({Token::String, sql.mid(start, i - start)});
+        } else if (c == QLatin1Char('"') || c == QLatin1Char('`')) {
+            ++i;
+            while (i < n) {
+                if (sql[i] == c) {
+                    if (i + 1 < n && sql[i + 1] == c) { i += 2; continue; }
+                    ++i;
+                    break;
+                }
+                ++i;
+            }
+            QString inner = sql.mid(start + 1, i - start - 2);
+            if (c == QLatin1Char('`')) inner.replace(QLatin1String("``"), QLatin1String("`"));
+            else inner.replace(QLatin1String("\"\""), QLatin1String("\""));
+            out.append({Token::Quoted, quoteId(inner)});
+        } else if (c == QLatin1Char('[')) {
+            const int close = sql.indexOf(QLatin1Char(']'), i + 1);
+            const int end = close < 0 ? n : close;
+            out.append({Token::Quoted, quoteId(sql.mid(i + 1, end - i - 1))});
+            i = close < 0 ? n : close + 1;
+        } else if (c == QLatin1Char('#') && i + 1 < n && sql[i + 1].isDigit()
+                   && sql.indexOf(QLatin1Char('#'), i + 1) > 0) {
+            const int close = sql.indexOf(QLatin1Char('#'), i + 1);
+            bool ok = false;
+            const QString lit = jetDateLiteral(sql.mid(i + 1, close - i - 1), &ok);
+            if (ok) {
+                out.append({Token::Date, lit});
+                i = close + 1;
+            } else {
+                out.append({Token::Op, QStringLiteral("#")});
+                ++i;
+            }
+        } else if (c.isDigit() || (c == QLatin1Char('.') && i + 1 < n && sql[i + 1].isDigit())) {
+            while (i < n && (sql[i].isDigit() || sql[i] == QLatin1Char('.'))) ++i;
+            if (i < n && (sql[i] == QLatin1Char('e') || sql[i] == QLatin1Char('E'))) {
+                int j = i + 1;
+                if (j < n && (sql[j] == QLatin1Char('+') || sql[j] == QLatin1Char('-'))) ++j;
+                if (j < n && sql[j].isDigit()) {
+                    i = j;
+                    while (i < n && sql[i].isDigit()) ++i;
+                }
+            }
+            out.append({Token::Number, sql.mid(start, i - start)});
+        } else if (isIdentStart(c)) {
+            while (i < n && isIdentChar(sql[i])) ++i;
+            out.append({Token::Ident, sql.mid(start, i - start)});
+        } else if (c == QLatin1Char('?')) {
+            ++i;
+            while (i < n && sql[i].isDigit()) ++i;
+            out.append({Token::Param, sql.mid(start, i - start)});
+        } else if (c == QLatin1Char('(') || c == QLatin1Char(')') || c == QLatin1Char(',')
+                   || c == QLatin1Char(';') || c == QLatin1Char('.')) {
+            ++i;
+            out.append({Token::Punct, QString(c)});
+        } else {
+            static const char *twoChar[] = {"<>", "<=", ">=", "!=", "==", "||", "<<", ">>"};
+            bool two = false;
+            if (i + 1 < n) {
+                const QString pair = sql.mid(i, 2);
+                for (const char *t : twoChar)
+                    if (pair == QLatin1String(t)) two = true;
+            }
+            i += two ? 2 : 1;
+            out.append({Token::Op, sql.mid(start, i - start)});
+        }
+    }
+    return out;
+}
+
+QString joinTokens(const QList<Token> &t) {
+    QString s;
+    for (const Token &k : t) s += k.text;
+    return s;
+}
+
+static bool isKeyword(const QString &upper) {
+    static const QSet<QString> words = {
+        QStringLiteral("AND"), QStringLiteral("OR"), QStringLiteral("NOT"), QStringLiteral("LIKE"),
+        QStringLiteral("IN"), QStringLiteral("IS"), QStringLiteral("NULL"), QStringLiteral("BETWEEN"),
+        QStringLiteral("ASC"), QStringLiteral("DESC"), QStringLiteral("AS"), QStringLiteral("CASE"),
+        QStringLiteral("WHEN"), QStringLiteral("THEN"), QStringLiteral("ELSE"), QStringLiteral("END"),
+        QStringLiteral("ESCAPE"), QStringLiteral("COLLATE"), QStringLiteral("EXISTS"),
+        QStringLiteral("DISTINCT"), QStringLiteral("TRUE"), QStringLiteral("FALSE"),
+        QStringLiteral("SELECT"), QStringLiteral("FROM"), QStringLiteral("WHERE"), QStringLiteral("ON"),
+        QStringLiteral("HAVING"), QStringLiteral("ORDER"), QStringLiteral("GROUP"), QStringLiteral("BY"),
+        QStringLiteral("LIMIT"), QStringLiteral("OFFSET"), QStringLiteral("SET"), QStringLiteral("VALUES"),
+        QStringLiteral("INTO"), QStringLiteral("UNION"), QStringLiteral("ALL"), QStringLiteral("JOIN"),
+        QStringLiteral("INNER"), QStringLiteral("LEFT"), QStringLiteral("RIGHT"), QStringLiteral("OUTER"),
+        QStringLiteral("CROSS"), QStringLiteral("NATURAL"), QStringLiteral("USING"), QStringLiteral("EXCEPT"),
+        QStringLiteral("INTERSECT"), QStringLiteral("UPDATE"), QStringLiteral("DELETE"),
+        QStringLiteral("INSERT"), QStringLiteral("GLOB"), QStringLiteral("REGEXP"), QStringLiteral("MATCH"),
+        QStringLiteral("CAST"), QStringLiteral("NULLS"), QStringLiteral("FIRST"), QStringLiteral("LAST")};
+    return words.contains(upper);
+}
+
+static int nextSolid(const QList<Token> &t, int i) {
+    for (int k = i + 1; k < t.size(); ++k)
+        if (t[k].kind != Token::Space) return k;
+    return -1;
+}
+
+static int prevSolid(const QList<Token> &t, int i) {
+    for (int k = i - 1; k >= 0; --k)
+        if (t[k].kind != Token::Space) return k;
+    return -1;
+}
+
+static bool isPunct(const QList<Token> &t, int i, char c) {
+    return i >= 0 && i < t.size() && t[i].kind == Token::Punct && t[i].text == QLatin1Char(c);
+}
+
+static const QString collateSuffix() {
+    return QStringLiteral(" COLLATE ") + QLatin1String(CollationName);
+}
+
+QString rewriteQuery(const QString &sql, const QSet<QString> &textColumns) {
+    enum Region { Other, List, From, Cond, Order };
+    QList<Token> t = tokenize(sql);
+    QString out;
+    Region region = Other;
+    QStack<Region> stack;
+    for (int i = 0; i < t.size(); ++i) {
+        const Token &k = t[i];
+        if (k.kind == Token::Op && k.text == QLatin1String("&")) {
+            out += QLatin1String("||");
+            continue;
+        }
+        if (k.kind == Token::Punct && k.text == QLatin1String("(")) stack.push(region);
+        if (k.kind == Token::Punct && k.text == QLatin1String(")") && !stack.isEmpty())
+            region = stack.pop();
+        if (k.kind == Token::Ident) {
+            const QString up = k.text.toUpper();
+            if (isKeyword(up)) {
+                if (up == QLatin1String("SELECT")) region = List;
+                else if (up == QLatin1String("FROM") || up == QLatin1String("JOIN")) region = From;
+                else if (up == QLatin1String("WHERE") || up == QLatin1String("ON")
+                         || up == QLatin1String("HAVING"))
+                    region = Cond;
+                else if (up == QLatin1String("ORDER") || up == QLatin1String("GROUP")) region = Order;
+                else if (up == QLatin1String("LIMIT") || up == QLatin1String("SET")
+                         || up == QLatin1String("VALUES") || up == QLatin1String("INTO")
+                         || up == QLatin1String("UNION") || up == QLatin1String("EXCEPT")
+                         || up == QLatin1String("INTERSECT"))
+                    region = Other;
+                out += k.text;
+                continue;
+            }
+        }
+        out += k.text;
+        if ((region == Cond || region == Order) && (k.kind == Token::Ident || k.kind == Token::Quoted)) {
+            const int nx = nextSolid(t, i);
+            if (isPunct(t, nx, '(') || isPunct(t, nx, '.')) continue;
+            if (nx >= 0 && t[nx].kind == Token::Ident && t[nx].text.toUpper() == QLatin1String("COLLATE"))
+                continue;
+            if (textColumns.contains(k.ident().toLower())) out += collateSuffix();
+        }
+    }
+    return out;
+}
+
+QString rewriteCondition(const QString &cond, const QHash<QString, int> &fieldsLower,
+                         const QVector<char> &fieldKinds, int userParams, QSet<int> *usedFields) {
+    QList<Token> t = tokenize(cond);
+    QString out;
+    int paramNo = 0;
+    for (int i = 0; i < t.size(); ++i) {
+        const Token &k = t[i];
+        if (k.kind == Token::Op && k.text == QLatin1String("&")) {
+            out += QLatin1String("||");
+            continue;
+        }
+        if (k.kind == Token::Param) {
+            out += QStringLiteral("?%1").arg(++paramNo);
+            continue;
+        }
+        if (k.kind == Token::Ident || k.kind == Token::Quoted) {
+            if (k.kind == Token::Ident && isKeyword(k.text.toUpper())) {
+                out += k.text;
+                continue;
+            }
+            const int nx = nextSolid(t, i);
+            if (isPunct(t, nx, '(')) {
+                out += k.text;
+                continue;
+            }
+            if (isPunct(t, nx, '.')) {
+                // A qualified name: the table part goes, the field part follows.
+                const int field = nextSolid(t, nx);
+                if (field >= 0 && (t[field].kind == Token::Ident || t[field].kind == Token::Quoted)
+                    && fieldsLower.contains(t[field].ident().toLower())) {
+                    i = nx;
+                    continue;
+                }
+                out += k.text;
+                continue;
+            }
+            if (isPunct(t, prevSolid(t, i), '.') && !fieldsLower.contains(k.ident().toLower())) {
+                out += k.text;
+                continue;
+            }
+            const int pos = fieldsLower.value(k.ident().toLower(), -1);
+            if (pos >= 0) {
+                if (usedFields) usedFields->insert(pos);
+                // Casts give the bound values the affinity a column would have had.
+                const char kind = pos < fieldKinds.size() ? fieldKinds[pos] : 'o';
+                const QString p = QStringLiteral("?%1").arg(userParams + 1 + pos);
+                if (kind == 't') out += QStringLiteral("CAST(%1 AS TEXT)").arg(p) + collateSuffix();
+                else if (kind == 'n') out += QStringLiteral("CAST(%1 AS NUMERIC)").arg(p);
+                else out += p;
+                continue;
+            }
+        }
+        out += k.text;
+    }
+    return out;
+}
+
+}  // namespace qv::dbi

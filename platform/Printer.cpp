@@ -1,0 +1,484 @@
+#include "platform/Printer.h"
+
+#include "platform/Environment.h"
+#include "platform/Error.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QFont>
+#include <QFontMetricsF>
+#include <QHash>
+#include <QPainter>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPixmap>
+#include <QPrinter>
+#include <QPrinterInfo>
+
+namespace qv {
+
+namespace {
+
+constexpr double kMmPerInch = 25.4;
+constexpr double kReferenceDpi = 1200;        // metrics are taken at printer resolution
+constexpr double kMarginMm = 5;               // unprintable border kept on every side
+constexpr double kLineWidthMm = 0.2;
+
+struct Job {
+    PrintJob record;
+    QList<QImage> images;   // picture items' images, by item index (null for other kinds)
+};
+
+struct SeamState {
+    bool enabled = false;
+    bool writePdf = false;
+    bool failAtEnd = false;
+    bool failAtDraw = false;
+    QList<PrintJob> jobs;
+};
+
+SeamState &seam() {
+    static SeamState s;
+    return s;
+}
+
+std::function<void(const QString &)> &notifier() {
+    static std::function<void(const QString &)> n;
+    return n;
+}
+
+Error printerError(const QString &detail) {
+    return Error(err::Printer, QStringLiteral("Erro na impressora: %1").arg(detail));
+}
+
+// Names the windows use, matched to the metric-compatible fonts installed with the program.
+QString installedFamily(const QString &name) {
+    static const QHash<QString, QString> map = {
+        {QStringLiteral("times new roman"), QStringLiteral("Liberation Serif")},
+        {QStringLiteral("times"), QStringLiteral("Liberation Serif")},
+        {QStringLiteral("ms serif"), QStringLiteral("Liberation Serif")},
+        {QStringLiteral("arial"), QStringLiteral("Liberation Sans")},
+        {QStringLiteral("ms sans serif"), QStringLiteral("Liberation Sans")},
+        {QStringLiteral("verdana"), QStringLiteral("Liberation Sans")},
+        {QStringLiteral("courier"), QStringLiteral("Liberation Mono")},
+        {QStringLiteral("courier new"), QStringLiteral("Liberation Mono")},
+        {QStringLiteral("fixedsys"), QStringLiteral("Liberation Mono")},
+    };
+    return map.value(name.trimmed().toLower(), name);
+}
+
+QFont makeFont(const QString &name, double size, bool bold, bool underline) {
+    QFont f(installedFamily(name));
+    f.setPointSizeF(size > 0 ? size : 10);
+    f.setBold(bold);
+    f.setUnderline(underline);
+    return f;
+}
+
+const QImage &referenceDevice() {
+    static QImage img = [] {
+        QImage i(1, 1, QImage::Format_RGB32);
+        const int dpm = qRound(kReferenceDpi / kMmPerInch * 1000);
+        i.setDotsPerMeterX(dpm);
+        i.setDotsPerMeterY(dpm);
+        return i;
+    }();
+    return img;
+}
+
+double pxToMm(double px) { return px / kReferenceDpi * kMmPerInch; }
+
+// The size a picture prints at when no size is given: its own resolution when the file has
+// one, otherwise 96 pixels an inch.
+QSizeF naturalSizeMm(const QImage &image) {
+    const int defaultDpm = QImage(1, 1, QImage::Format_RGB32).dotsPerMeterX();
+    double dpmX = image.dotsPerMeterX();
+    double dpmY = image.dotsPerMeterY();
+    const double dpm96 = 96 / kMmPerInch * 1000;
+    if (dpmX <= 0 || dpmX == defaultDpm) dpmX = dpm96;
+    if (dpmY <= 0 || dpmY == defaultDpm) dpmY = dpm96;
+    return QSizeF(image.width() / dpmX * 1000, image.height() / dpmY * 1000);
+}
+
+void render(const Job &job, QPrinter &printer) {
+    const auto orientation = job.record.orientation == Orientation::Landscape
+                                 ? QPageLayout::Landscape
+                                 : QPageLayout::Portrait;
+    printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), orientation,
+                                      QMarginsF(kMarginMm, kMarginMm, kMarginMm, kMarginMm),
+                                      QPageLayout::Millimeter));
+    QPainter painter;
+    if (!painter.begin(&printer)) throw printerError(QStringLiteral("a impressora recusou o trabalho"));
+    const double dpi = printer.resolution();
+    auto px = [dpi](double mm) { return mm * dpi / kMmPerInch; };
+    QPen pen(Qt::black);
+    pen.setWidthF(px(kLineWidthMm));
+    pen.setCapStyle(Qt::SquareCap);
+    painter.setPen(pen);
+    const int pages = qMax(1, job.record.pages);
+    for (int page = 1; page <= pages; ++page) {
+        if (page > 1 && !printer.newPage()) {
+            painter.end();
+            throw printerError(QStringLiteral("falha ao passar de página"));
+        }
+        for (int i = 0; i < job.record.items.size(); ++i) {
+            const PrintItem &it = job.record.items[i];
+            if (it.page != page) continue;
+            switch (it.kind) {
+            case PrintItem::Text: {
+                QFont f = makeFont(it.font, it.size, it.bold, it.underline);
+                painter.setFont(f);
+                QFontMetricsF fm(f, &printer);
+                painter.drawText(QPointF(px(it.x), px(it.y) + fm.ascent()), it.text);
+                break;
+            }
+            case PrintItem::Line:
+                painter.drawLine(QPointF(px(it.x), px(it.y)), QPointF(px(it.x2), px(it.y2)));
+                break;
+            case PrintItem::Picture:
+                painter.drawImage(QRectF(QPointF(px(it.x), px(it.y)), QPointF(px(it.x2), px(it.y2))),
+                                  job.images.value(i));
+                break;
+            }
+        }
+    }
+    if (!painter.end()) throw printerError(QStringLiteral("o trabalho não foi concluído"));
+}
+
+QString writePdf(const Job &job) {
+    const QString folder = Printer::pdfFolder();
+    if (folder.isEmpty() || !QDir().mkpath(folder))
+        throw printerError(QStringLiteral("pasta %1 inacessível").arg(folder));
+    static int counter = 0;
+    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString path;
+    do {
+        ++counter;
+        path = QDir(folder).filePath(QStringLiteral("impressao-%1-%2.pdf").arg(stamp).arg(counter, 3, 10, QLatin1Char('0')));
+    } while (QFileInfo::exists(path));
+    {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(path);
+        printer.setCreator(QStringLiteral("quorvantis"));
+        render(job, printer);
+    }
+    QFileInfo fi(path);
+    if (!fi.exists() || fi.size() == 0)
+        throw printerError(QStringLiteral("o arquivo %1 não foi gravado").arg(path));
+    return path;
+}
+
+// Sends a finished job: to the seam, to the default printer, or to a PDF file.
+QString emitJob(Job &job) {
+    SeamState &s = seam();
+    if (s.enabled) {
+        if (s.failAtEnd) {
+            s.failAtEnd = false;
+            throw printerError(QStringLiteral("falha simulada"));
+        }
+        if (s.writePdf) job.record.pdfPath = writePdf(job);
+        s.jobs.append(job.record);
+        return job.record.pdfPath;
+    }
+    const QPrinterInfo info = QPrinterInfo::defaultPrinter();
+    if (!info.isNull()) {
+        QPrinter printer(info, QPrinter::HighResolution);
+        if (!printer.isValid()) throw printerError(QStringLiteral("impressora padrão inválida"));
+        printer.setDocName(QStringLiteral("quorvantis"));
+        render(job, printer);
+        if (printer.printerState() == QPrinter::Error || printer.printerState() == QPrinter::Aborted)
+            throw printerError(QStringLiteral("a impressora recusou o trabalho"));
+        return QString();
+    }
+    const QString path = writePdf(job);
+    job.record.pdfPath = path;
+    if (notifier()) notifier()(path);
+    return path;
+}
+
+}  // namespace
+
+// --- PrintJob -------------------------------------------------------------------------------
+
+QList<PrintItem> PrintJob::onPage(int page) const {
+    QList<PrintItem> out;
+    for (const PrintItem &it : items)
+        if (it.page == page) out.append(it);
+    return out;
+}
+
+QStringList PrintJob::texts() const {
+    QStringList out;
+    for (const PrintItem &it : items)
+        if (it.kind == PrintItem::Text) out.append(it.text);
+    return out;
+}
+
+const PrintItem *PrintJob::findText(const QString &text) const {
+    for (const PrintItem &it : items)
+        if (it.kind == PrintItem::Text && it.text == text) return &it;
+    return nullptr;
+}
+
+const PrintItem *PrintJob::findTextStarting(const QString &prefix) const {
+    for (const PrintItem &it : items)
+        if (it.kind == PrintItem::Text && it.text.startsWith(prefix)) return &it;
+    return nullptr;
+}
+
+// --- Printer --------------------------------------------------------------------------------
+
+struct Printer::Impl {
+    bool open = false;
+    Job job;
+    Orientation orientation = Orientation::Portrait;
+    QString fontName = QStringLiteral("Arial");
+    double fontSize = 10;
+    bool bold = false;
+    bool underline = false;
+    double x = 0, y = 0;
+    int page = 1;
+
+    QFont font() const { return makeFont(fontName, fontSize, bold, underline); }
+
+    void beginDrawing() {
+        if (seam().enabled && seam().failAtDraw) {
+            seam().failAtDraw = false;
+            reset();
+            throw printerError(QStringLiteral("falha simulada"));
+        }
+        if (!open) {
+            open = true;
+            job = Job();
+            job.record.orientation = orientation;
+            job.record.pages = 1;
+            page = 1;
+        }
+    }
+    PrintItem item(PrintItem::Kind kind) const {
+        PrintItem it;
+        it.kind = kind;
+        it.page = page;
+        it.font = fontName;
+        it.size = fontSize;
+        it.bold = bold;
+        it.underline = underline;
+        return it;
+    }
+    void add(const PrintItem &it, const QImage &image = QImage()) {
+        job.record.items.append(it);
+        job.images.append(image);
+    }
+    // After a job ends or is cancelled the next one starts portrait at the top of a page.
+    void reset() {
+        open = false;
+        job = Job();
+        orientation = Orientation::Portrait;
+        x = y = 0;
+        page = 1;
+    }
+};
+
+Printer::Printer() : d(new Impl) {}
+
+Printer &Printer::instance() {
+    static Printer p;
+    return p;
+}
+
+void Printer::setOrientation(Orientation o) {
+    if (d->open && !d->job.record.items.isEmpty()) return;
+    d->orientation = o;
+    if (d->open) d->job.record.orientation = o;
+}
+
+Orientation Printer::orientation() const { return d->orientation; }
+
+void Printer::setFontName(const QString &name) { d->fontName = name; }
+void Printer::setFontSize(double points) { if (points > 0) d->fontSize = points; }
+void Printer::setFontBold(bool on) { d->bold = on; }
+void Printer::setFontUnderline(bool on) { d->underline = on; }
+QString Printer::fontName() const { return d->fontName; }
+double Printer::fontSize() const { return d->fontSize; }
+bool Printer::fontBold() const { return d->bold; }
+bool Printer::fontUnderline() const { return d->underline; }
+
+double Printer::currentX() const { return d->x; }
+double Printer::currentY() const { return d->y; }
+void Printer::setCurrentX(double mm) { d->x = mm; }
+void Printer::setCurrentY(double mm) { d->y = mm; }
+
+void Printer::print(const QString &text) {
+    d->beginDrawing();
+    const double lineHeight = textHeight();
+    const QStringList lines = QString(text).replace(QLatin1String("\r\n"), QLatin1String("\n")).split(QLatin1Char('\n'));
+    for (const QString &line : lines) {
+        if (!line.isEmpty()) {
+            PrintItem it = d->item(PrintItem::Text);
+            it.x = d->x;
+            it.y = d->y;
+            it.text = line;
+            d->add(it);
+        }
+        d->x = 0;
+        d->y += lineHeight;
+    }
+}
+
+void Printer::printInline(const QString &text) {
+    d->beginDrawing();
+    if (text.isEmpty()) return;
+    PrintItem it = d->item(PrintItem::Text);
+    it.x = d->x;
+    it.y = d->y;
+    it.text = text;
+    d->add(it);
+    d->x += textWidth(text);
+}
+
+double Printer::textWidth(const QString &text) const {
+    QFontMetricsF fm(d->font(), &referenceDevice());
+    return pxToMm(fm.horizontalAdvance(text));
+}
+
+double Printer::textHeight(const QString &) const {
+    QFontMetricsF fm(d->font(), &referenceDevice());
+    return pxToMm(fm.lineSpacing());
+}
+
+void Printer::line(double x1, double y1, double x2, double y2) {
+    d->beginDrawing();
+    PrintItem it = d->item(PrintItem::Line);
+    it.x = x1;
+    it.y = y1;
+    it.x2 = x2;
+    it.y2 = y2;
+    d->add(it);
+    d->x = x2;
+    d->y = y2;
+}
+
+void Printer::box(double x1, double y1, double x2, double y2) {
+    line(x1, y1, x1, y2);   // left
+    line(x2, y1, x2, y2);   // right
+    line(x1, y1, x2, y1);   // top
+    line(x1, y2, x2, y2);   // bottom
+}
+
+void Printer::paintPicture(const QImage &image, double x, double y, double width, double height,
+                           const QString &name) {
+    d->beginDrawing();
+    if (image.isNull()) return;
+    const QSizeF natural = naturalSizeMm(image);
+    PrintItem it = d->item(PrintItem::Picture);
+    it.x = x;
+    it.y = y;
+    it.x2 = x + (width < 0 ? natural.width() : width);
+    it.y2 = y + (height < 0 ? natural.height() : height);
+    it.text = name;
+    d->add(it, image);
+}
+
+void Printer::newPage() {
+    d->beginDrawing();
+    ++d->page;
+    d->job.record.pages = d->page;
+    d->x = d->y = 0;
+}
+
+int Printer::page() const { return d->page; }
+
+QString Printer::endDoc() {
+    if (!d->open) {
+        d->reset();
+        return QString();
+    }
+    Job job = d->job;
+    d->reset();   // a failed job is gone too: the next printout starts afresh
+    return emitJob(job);
+}
+
+void Printer::killDoc() {
+    if (d->open && seam().enabled) {
+        PrintJob cancelled = d->job.record;
+        cancelled.cancelled = true;
+        seam().jobs.append(cancelled);
+    }
+    d->reset();
+}
+
+bool Printer::jobOpen() const { return d->open; }
+
+QString Printer::printForm(QWidget *w) {
+    if (!w) throw printerError(QStringLiteral("janela inexistente"));
+    if (seam().enabled && seam().failAtDraw) {
+        seam().failAtDraw = false;
+        throw printerError(QStringLiteral("falha simulada"));
+    }
+    const QPixmap pix = w->grab();
+    if (pix.isNull()) throw printerError(QStringLiteral("imagem da janela vazia"));
+    QImage image = pix.toImage();
+    const double dpr = pix.devicePixelRatio() > 0 ? pix.devicePixelRatio() : 1.0;
+    // The window prints at its size on a 96-dpi screen, shrunk only when it exceeds the page.
+    double wMm = image.width() / dpr / 96 * kMmPerInch;
+    double hMm = image.height() / dpr / 96 * kMmPerInch;
+    const double maxW = 210 - 2 * kMarginMm, maxH = 297 - 2 * kMarginMm;
+    const double scale = qMin(1.0, qMin(maxW / wMm, maxH / hMm));
+    Job job;
+    job.record.orientation = Orientation::Portrait;
+    job.record.pages = 1;
+    PrintItem it;
+    it.kind = PrintItem::Picture;
+    it.page = 1;
+    it.x2 = wMm * scale;
+    it.y2 = hMm * scale;
+    it.text = w->objectName();
+    job.record.items.append(it);
+    job.images.append(image);
+    return emitJob(job);
+}
+
+QString Printer::pdfFolder() {
+    const QString fallback = ProgramFolder::path() + QStringLiteral("/impressos");
+    const QString folder = Settings::value(QStringLiteral("Impressao/PastaPdf")).toString().trimmed();
+    if (folder.isEmpty()) return fallback;
+    if (QDir::isRelativePath(folder)) return QDir(ProgramFolder::path()).filePath(folder);
+    return folder;
+}
+
+void Printer::setPdfNotifier(std::function<void(const QString &)> n) { notifier() = std::move(n); }
+
+// --- PrinterSeam ----------------------------------------------------------------------------
+
+void PrinterSeam::enable(bool writePdf) {
+    seam().enabled = true;
+    seam().writePdf = writePdf;
+}
+
+void PrinterSeam::disable() {
+    seam().enabled = false;
+    seam().writePdf = false;
+    seam().failAtEnd = seam().failAtDraw = false;
+}
+
+bool PrinterSeam::enabled() { return seam().enabled; }
+QList<PrintJob> PrinterSeam::jobs() { return seam().jobs; }
+PrintJob PrinterSeam::lastJob() { return seam().jobs.isEmpty() ? PrintJob() : seam().jobs.last(); }
+
+void PrinterSeam::clear() {
+    seam().jobs.clear();
+    seam().failAtEnd = seam().failAtDraw = false;
+    Printer::instance().killDoc();
+    seam().jobs.clear();
+}
+
+void PrinterSeam::failNext(bool atDraw) {
+    if (atDraw)
+        seam().failAtDraw = true;
+    else
+        seam().failAtEnd = true;
+}
+
+}  // namespace qv

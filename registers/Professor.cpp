@@ -1,0 +1,672 @@
+#include "registers/Professor.h"
+
+#include "common/Padrao.h"
+#include "platform/Text.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QCollator>
+#include <QComboBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#include <functional>
+#include <optional>
+
+using namespace Padrao;
+
+namespace {
+
+// The engine's data type conversion error: showing skips the control, a search says so.
+constexpr int ConversaoDeTipo = 3421;
+// The teacher code is an unsigned byte.
+constexpr int MaiorCodigo = 255;
+
+const QString MascaraCep = QStringLiteral("@@@@@-@@@");
+const QString MascaraCpf = QStringLiteral("@@@.@@@.@@@-@@");
+
+QString campoSlot(QChar letra, int k) {
+    return QStringLiteral("%1%2").arg(letra).arg(k, 2, 10, QLatin1Char('0'));
+}
+
+// The empty text, never a Null, for boxes left empty.
+QVariant texto(const QString &s) {
+    return s.isEmpty() ? QVariant(QStringLiteral("")) : QVariant(s);
+}
+
+// A box's whole number, or nothing when the box is empty or holds no number (the field then
+// keeps its value). An overflow goes on to the caller.
+template <class Conversao>
+std::optional<QVariant> numeroDaCaixa(const QLineEdit *box, Conversao converte) {
+    const QString t = box->text();
+    if (t.trimmed().isEmpty()) return std::nullopt;
+    double n = 0;
+    try {
+        n = qv::toNumber(t);
+    } catch (const qv::Error &e) {
+        if (e.is(qv::err::TypeMismatch)) return std::nullopt;
+        throw;
+    }
+    return QVariant::fromValue(static_cast<int>(converte(QVariant(n))));
+}
+
+// Neighbourhood names stay in alphabetical order whatever order they arrive in.
+void adicionaOrdenado(QComboBox *cbo, const QString &item) {
+    static const QCollator collator = [] {
+        QCollator c(QLocale(QLocale::Portuguese, QLocale::Brazil));
+        c.setCaseSensitivity(Qt::CaseInsensitive);
+        return c;
+    }();
+    int pos = 0;
+    while (pos < cbo->count() && collator.compare(cbo->itemText(pos), item) <= 0) ++pos;
+    cbo->insertItem(pos, item);
+}
+
+qv::Recordset &professores() {
+    if (!rsProfessores)
+        throw qv::Error(qv::err::ObjectInvalid, QStringLiteral("Tabela de professores não aberta."));
+    return *rsProfessores;
+}
+
+}  // namespace
+
+Professor::Professor(QWidget *parent) : qv::FormWindow(parent) {
+    setObjectName(QStringLiteral("Professor"));
+    setWindowTitle(QStringLiteral(" - Cadastro do professor"));
+
+    auto *raiz = new QVBoxLayout(this);
+
+    // Toolbar: positions 1..11, dispatched by key.
+    tlbProf = new QToolBar(this);
+    tlbProf->setObjectName(QStringLiteral("tlbProf"));
+    tlbProf->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    struct Botao {
+        int posicao;
+        const char *legenda;
+        const char *chave;
+        const char *dica;
+        QStyle::StandardPixmap figura;
+        bool separador;
+    };
+    const Botao botoes[] = {
+        {1, "&Novo", "A", "", QStyle::SP_FileIcon, false},
+        {2, "", "", "", QStyle::SP_CustomBase, true},
+        {3, "", "", "", QStyle::SP_CustomBase, true},
+        {4, "&Gravar", "B", "", QStyle::SP_DialogSaveButton, false},
+        {5, "", "", "", QStyle::SP_CustomBase, false},
+        {6, "&Cancelar", "E", "Cancela o cadastro do professor", QStyle::SP_TrashIcon, false},
+        {7, "", "", "", QStyle::SP_CustomBase, false},
+        {8, "", "", "", QStyle::SP_CustomBase, true},
+        {9, "Próximo", "C", "Próximo professor(a)", QStyle::SP_ArrowForward, false},
+        {10, "", "", "", QStyle::SP_CustomBase, true},
+        {11, "Anterior", "D", "Volta", QStyle::SP_ArrowBack, false},
+    };
+    for (const Botao &b : botoes) {
+        QAction *a = nullptr;
+        if (b.separador) {
+            a = tlbProf->addSeparator();
+        } else {
+            a = tlbProf->addAction(QString::fromUtf8(b.legenda));
+            if (b.figura != QStyle::SP_CustomBase) a->setIcon(style()->standardIcon(b.figura));
+            const QString dica = QString::fromUtf8(b.dica);
+            a->setToolTip(dica);
+            a->setData(QString::fromLatin1(b.chave));
+            a->setEnabled(b.posicao == 1);
+            connect(a, &QAction::triggered, this,
+                    [this, a] { tlbProf_ButtonClick(a->data().toString()); });
+        }
+        a->setObjectName(QStringLiteral("tlbProf_%1").arg(b.posicao));
+        m_botoes[b.posicao] = a;
+    }
+    raiz->addWidget(tlbProf);
+
+    // Search and code.
+    auto *pesquisa = new QHBoxLayout;
+    auto *colPesq = new QVBoxLayout;
+    colPesq->addWidget(new QLabel(QStringLiteral("Pesquisa"), this));
+    txtPesq = caixa(QStringLiteral("txtPesq"), 0);
+    colPesq->addWidget(txtPesq);
+    pesquisa->addLayout(colPesq, 2);
+    cmdOk = new QPushButton(QStringLiteral("&OK"), this);
+    cmdOk->setObjectName(QStringLiteral("cmdOk"));
+    cmdOk->setDefault(true);
+    pesquisa->addWidget(cmdOk, 0, Qt::AlignBottom);
+    fraCriterio = new QGroupBox(QStringLiteral("Critério"), this);
+    fraCriterio->setObjectName(QStringLiteral("fraCriterio"));
+    auto *crit = new QHBoxLayout(fraCriterio);
+    optCod = new QRadioButton(QStringLiteral("Código"), fraCriterio);
+    optCod->setObjectName(QStringLiteral("optCod"));
+    optNome = new QRadioButton(QStringLiteral("Nome"), fraCriterio);
+    optNome->setObjectName(QStringLiteral("optNome"));
+    optApelido = new QRadioButton(QStringLiteral("Apelido"), fraCriterio);
+    optApelido->setObjectName(QStringLiteral("optApelido"));
+    crit->addWidget(optCod);
+    crit->addWidget(optNome);
+    crit->addWidget(optApelido);
+    pesquisa->addWidget(fraCriterio, 2);
+    auto *colCod = new QVBoxLayout;
+    colCod->addWidget(new QLabel(QStringLiteral("Código"), this));
+    txtCod = caixa(QStringLiteral("txtCod"), 0);
+    txtCod->setEnabled(false);
+    colCod->addWidget(txtCod);
+    pesquisa->addLayout(colCod, 1);
+    raiz->addLayout(pesquisa);
+
+    connect(cmdOk, &QPushButton::clicked, this, &Professor::cmdOk_Click);
+    connect(txtPesq, &QLineEdit::returnPressed, this, [this] {
+        if (cmdOk->isEnabled()) cmdOk->click();
+    });
+    connect(txtPesq, &QLineEdit::textChanged, this, &Professor::txtPesq_Change);
+    connect(optCod, &QRadioButton::clicked, this, &Professor::optCod_Click);
+    connect(optNome, &QRadioButton::clicked, this, &Professor::optNome_Click);
+    connect(optApelido, &QRadioButton::clicked, this, &Professor::optApelido_Click);
+
+    auto rotulo = [this](QGridLayout *g, int linha, int coluna, const QString &legenda,
+                         QWidget *controle, int largura = 1) {
+        g->addWidget(new QLabel(legenda, this), linha, coluna);
+        g->addWidget(controle, linha, coluna + 1, 1, largura);
+    };
+    auto combo = [this](const QString &nome, QWidget *pai) {
+        auto *c = new QComboBox(pai);
+        c->setObjectName(nome);
+        c->setEditable(true);
+        c->setInsertPolicy(QComboBox::NoInsert);
+        return c;
+    };
+
+    // Teacher data.
+    fraProf = new QGroupBox(QStringLiteral("Dados do Professor"), this);
+    fraProf->setObjectName(QStringLiteral("fraProf"));
+    auto *gProf = new QGridLayout(fraProf);
+    txtNome = caixa(QStringLiteral("txtNome"), 45);
+    txtApelido = caixa(QStringLiteral("txtApelido"), 15);
+    txtDtNascto = caixa(QStringLiteral("txtDtNascto"), 8);
+    cboSexo = combo(QStringLiteral("cboSexo"), fraProf);
+    cboSexo->addItems({QStringLiteral("Masculino"), QStringLiteral("Feminino")});
+    cboEstCivil = combo(QStringLiteral("cboEstCivil"), fraProf);
+    cboEstCivil->addItems({QStringLiteral("Casado"), QStringLiteral("Solteiro"),
+                           QStringLiteral("Divorciado"), QStringLiteral("Desquitado"),
+                           QStringLiteral("Amasiado")});
+    txtRg = caixa(QStringLiteral("txtRg"), 15);
+    txtOrgExp = caixa(QStringLiteral("txtOrgExp"), 6);
+    txtCpf = caixa(QStringLiteral("txtCpf"), 14);
+    txtCpf->setToolTip(QStringLiteral("Digite os 11 números do CPF"));
+    rotulo(gProf, 0, 0, QStringLiteral("Nome:"), txtNome, 3);
+    rotulo(gProf, 0, 4, QStringLiteral("Apelido:"), txtApelido);
+    rotulo(gProf, 1, 0, QStringLiteral("Data nascto:"), txtDtNascto);
+    rotulo(gProf, 1, 2, QStringLiteral("Sexo:"), cboSexo);
+    rotulo(gProf, 1, 4, QStringLiteral("Estado civil:"), cboEstCivil);
+    rotulo(gProf, 2, 0, QStringLiteral("R.G.:"), txtRg);
+    rotulo(gProf, 2, 2, QStringLiteral("Org Exp.:"), txtOrgExp);
+    rotulo(gProf, 2, 4, QStringLiteral("Cpf:"), txtCpf);
+    raiz->addWidget(fraProf);
+
+    // Address.
+    fraEndereco = new QGroupBox(QStringLiteral("Endereço"), this);
+    fraEndereco->setObjectName(QStringLiteral("fraEndereco"));
+    auto *gEnd = new QGridLayout(fraEndereco);
+    txtLogradouro = caixa(QStringLiteral("txtLogradouro"), 60);
+    cboBairro = combo(QStringLiteral("cboBairro"), fraEndereco);
+    txtCidade = caixa(QStringLiteral("txtCidade"), 20);
+    txtCidade->setText(QStringLiteral("Zizidovo"));
+    txtCep = caixa(QStringLiteral("txtCep"), 9);
+    txtTelefone = caixa(QStringLiteral("txtTelefone"), 15);
+    txtTelefone->setToolTip(QStringLiteral("Telefone com o código de área"));
+    txtCelular = caixa(QStringLiteral("txtCelular"), 15);
+    txtEmail = caixa(QStringLiteral("txtEmail"), 50);
+    rotulo(gEnd, 0, 0, QStringLiteral("Logradouro:"), txtLogradouro, 3);
+    rotulo(gEnd, 0, 4, QStringLiteral("Bairro:"), cboBairro);
+    rotulo(gEnd, 1, 0, QStringLiteral("Cidade:"), txtCidade);
+    rotulo(gEnd, 1, 2, QStringLiteral("CEP:"), txtCep);
+    rotulo(gEnd, 1, 4, QStringLiteral("Telefone:"), txtTelefone);
+    rotulo(gEnd, 2, 0, QStringLiteral("Celular:"), txtCelular);
+    rotulo(gEnd, 2, 2, QStringLiteral("E-mail:"), txtEmail, 3);
+    raiz->addWidget(fraEndereco);
+    txtCep->installEventFilter(this);
+    txtCpf->installEventFilter(this);
+
+    // Subject slots and levels.
+    auto *baixo = new QHBoxLayout;
+    Frame1 = new QGroupBox(QStringLiteral("Disciplinas/Carga Horária"), this);
+    Frame1->setObjectName(QStringLiteral("Frame1"));
+    auto *gDisc = new QGridLayout(Frame1);
+    for (int k = 1; k <= 18; ++k) {
+        auto *chk = new QCheckBox(Frame1);
+        chk->setObjectName(QStringLiteral("Check%1").arg(k));
+        auto *carga = caixa(QStringLiteral("txtCarga%1").arg(k), 0);
+        carga->setParent(Frame1);
+        carga->setMaximumWidth(60);
+        const int linha = (k - 1) % 6, coluna = ((k - 1) / 6) * 2;
+        gDisc->addWidget(chk, linha, coluna);
+        gDisc->addWidget(carga, linha, coluna + 1);
+        Check[k - 1] = chk;
+        txtCarga[k - 1] = carga;
+    }
+    baixo->addWidget(Frame1, 3);
+    Frame2 = new QGroupBox(QStringLiteral("Ensinos"), this);
+    Frame2->setObjectName(QStringLiteral("Frame2"));
+    auto *gEns = new QVBoxLayout(Frame2);
+    auto nivel = [this](const QString &nome, const QString &legenda) {
+        auto *c = new QCheckBox(legenda, Frame2);
+        c->setObjectName(nome);
+        return c;
+    };
+    Check34 = nivel(QStringLiteral("Check34"), QStringLiteral("Infantil"));
+    Check35 = nivel(QStringLiteral("Check35"), QStringLiteral("Fundamental I"));
+    Check19 = nivel(QStringLiteral("Check19"), QStringLiteral("Fundamental II"));
+    Check36 = nivel(QStringLiteral("Check36"), QStringLiteral("Médio"));
+    for (QCheckBox *c : {Check34, Check35, Check19, Check36}) gEns->addWidget(c);
+    gEns->addStretch();
+    baixo->addWidget(Frame2, 1);
+    raiz->addLayout(baixo);
+
+    txtPesq->setFocus();
+}
+
+QLineEdit *Professor::caixa(const QString &nome, int limite) {
+    auto *box = new QLineEdit(this);
+    box->setObjectName(nome);
+    if (limite > 0) box->setMaxLength(limite);
+    m_caixas.append(box);
+    return box;
+}
+
+QAction *Professor::botao(int posicao) const {
+    return posicao >= 1 && posicao <= 11 ? m_botoes[posicao] : nullptr;
+}
+
+bool Professor::formLoad() {
+    try {
+        AbreBanco();
+        TabelaAberta = AbreTabela(rsBairros, QStringLiteral("tblBairros"), 1);
+        TabelaAberta = AbreTabela(rsProfessores, QStringLiteral("tblprofessores"), 1);
+        TabelaAberta = AbreTabela(rsDisciplinas, QStringLiteral("tbldisciplinas"), 1);
+        if (!rsDisciplinas || !rsBairros) return true;
+        rsDisciplinas->setIndex(QStringLiteral("Disciplinas"));
+        qv::RecordsetPtr controle;
+        TabelaAberta = AbreTabela(controle, QStringLiteral("ControleProf"), 1);
+        if (!controle) return true;
+        rsControleProf = controle;
+
+        if (rsBairros->recordCount() > 0) {
+            rsBairros->moveFirst();
+            while (!rsBairros->eof()) {
+                adicionaOrdenado(cboBairro, qv::properCase(rsBairros->value(1).toString()));
+                rsBairros->moveNext();
+            }
+        }
+        if (cboBairro->count() > 0) cboBairro->setCurrentIndex(0);
+
+        Flag = false;
+        Novo = false;
+
+        const QFont fonte(QStringLiteral("Ms Serif"), 10);
+        for (QLabel *l : findChildren<QLabel *>()) l->setFont(fonte);
+
+        // Slot k stands for the k-th subject in the index order; slots past the last subject
+        // keep no caption.
+        rsDisciplinas->moveFirst();
+        for (int k = 0; k < 18; ++k) {
+            if (rsDisciplinas->noCurrent()) break;
+            Check[k]->setText(rsDisciplinas->value(QStringLiteral("disNomeResumido")).toString());
+            rsDisciplinas->moveNext();
+        }
+    } catch (const qv::Error &) {
+        // An opening that fails keeps what it did and the window opens anyway.
+    }
+    return true;
+}
+
+bool Professor::formUnload() {
+    try {
+        if (Flag && temProfessorAtual()) {
+            abreEdicao();
+            Grava();
+        }
+        // A new teacher never saved, or a refused save, leaves nothing pending behind.
+        descartaPendente();
+    } catch (const qv::Error &e) {
+        MsgBox(e.description());
+    }
+    return true;
+}
+
+bool Professor::eventFilter(QObject *watched, QEvent *event) {
+    if (event->type() == QEvent::FocusOut) {
+        if (watched == txtCep) txtCep_LostFocus();
+        else if (watched == txtCpf) txtCpf_LostFocus();
+    }
+    return qv::FormWindow::eventFilter(watched, event);
+}
+
+bool Professor::temProfessorAtual() const {
+    return rsProfessores && rsProfessores->isOpen() && !rsProfessores->noCurrent();
+}
+
+void Professor::descartaPendente() {
+    if (rsProfessores && rsProfessores->isOpen() && rsProfessores->editing())
+        rsProfessores->cancelUpdate();
+}
+
+void Professor::abreEdicao() {
+    descartaPendente();
+    professores().edit();
+}
+
+// --- Search -------------------------------------------------------------------------------
+
+void Professor::cmdOk_Click() {
+    try {
+        if (Flag && temProfessorAtual()) {
+            abreEdicao();
+            Grava();
+        }
+    } catch (const qv::Error &e) {
+        MsgBox(e.description());
+    }
+
+    const QString pesquisa = txtPesq->text();
+    if (pesquisa.isEmpty()) return;
+
+    try {
+        QString indice;
+        QVariant chave;
+        if (optCod->isChecked()) {
+            indice = QStringLiteral("Codigo");
+            chave = static_cast<int>(qv::toByte(QVariant(qv::toNumber(pesquisa))));
+        } else if (optNome->isChecked()) {
+            indice = QStringLiteral("Nome");
+            chave = pesquisa;
+        } else {
+            indice = QStringLiteral("Apelido");
+            chave = pesquisa;
+        }
+        qv::Recordset &rs = professores();
+        descartaPendente();
+        rs.setIndex(indice);
+        rs.seek(QStringLiteral("="), {chave});
+        if (rs.noMatch()) {
+            MsgBox(QStringLiteral("Falha na pesquisa."));
+            Flag = false;
+            limpa();
+            return;
+        }
+        Destrava();
+        limpa();
+        mostra();
+        rs.edit();
+        Flag = true;
+        cmdOk->setEnabled(false);
+    } catch (const qv::Error &e) {
+        if (e.is(ConversaoDeTipo))
+            MsgBox(QStringLiteral("Dados incompatíveis na pesquisa."));
+        else
+            MsgBox(e.description());
+    }
+}
+
+void Professor::optCod_Click() { txtPesq->setFocus(); }
+void Professor::optNome_Click() { txtPesq->setFocus(); }
+void Professor::optApelido_Click() { txtPesq->setFocus(); }
+
+void Professor::txtPesq_Change() { cmdOk->setEnabled(true); }
+
+// --- Toolbar ------------------------------------------------------------------------------
+
+void Professor::tlbProf_ButtonClick(const QString &key) {
+    try {
+        if (key == QLatin1String("A")) novo();
+        else if (key == QLatin1String("B")) Grava();
+        else if (key == QLatin1String("C")) proximo();
+        else if (key == QLatin1String("D")) anterior();
+        else if (key == QLatin1String("E")) cancelar();
+    } catch (const qv::Error &e) {
+        MsgBox(e.description());
+    }
+}
+
+void Professor::Destrava() {
+    fraProf->setEnabled(true);
+    fraEndereco->setEnabled(true);
+    m_botoes[6]->setEnabled(true);
+    m_botoes[9]->setEnabled(true);
+    m_botoes[11]->setEnabled(true);
+}
+
+void Professor::novo() {
+    if (!rsControleProf) throw qv::Error(qv::err::ObjectInvalid,
+                                         QStringLiteral("Tabela ControleProf não aberta."));
+    // The counter is read inside its edit, so the value advanced is the one stored now.
+    rsControleProf->moveFirst();
+    rsControleProf->edit();
+    const qint64 ultimo = rsControleProf->value(QStringLiteral("codigo")).toLongLong();
+    // The code field holds at most 255: refuse before anything changes rather than hand out a
+    // code that can never be saved.
+    if (ultimo + 2 > MaiorCodigo) {
+        rsControleProf->cancelUpdate();
+        MsgBox(QStringLiteral("Não há mais códigos livres para professores: o código do professor "
+                              "não pode passar de %1. Nenhum professor novo pode ser cadastrado.")
+                   .arg(MaiorCodigo),
+               qv::mb::Critical);
+        return;
+    }
+    // Taken and committed at once; a teacher never saved leaves the code unused.
+    const qint64 codigo = ultimo + 2;
+    rsControleProf->setValue(QStringLiteral("codigo"), codigo);
+    rsControleProf->update();
+
+    for (int p : {1, 6, 9, 11}) m_botoes[p]->setEnabled(false);
+    m_botoes[4]->setEnabled(true);
+
+    Flag = false;
+    descartaPendente();
+    limpa();
+    txtCidade->setText(QStringLiteral("Zizidovo"));
+
+    txtPesq->setEnabled(false);
+    cmdOk->setEnabled(false);
+    fraCriterio->setEnabled(false);
+
+    Novo = true;
+    professores().addNew();
+    txtCod->setText(QString::number(codigo));
+}
+
+void Professor::proximo() {
+    if (!temProfessorAtual()) return;
+    abreEdicao();
+    Grava();
+    qv::Recordset &rs = professores();
+    descartaPendente();
+    rs.moveNext();
+    if (rs.eof()) {
+        m_botoes[9]->setEnabled(false);
+        rs.moveLast();
+        return;
+    }
+    m_botoes[11]->setEnabled(true);
+    limpa();
+    mostra();
+}
+
+void Professor::anterior() {
+    if (!temProfessorAtual()) return;
+    abreEdicao();
+    Grava();
+    qv::Recordset &rs = professores();
+    descartaPendente();
+    rs.movePrevious();
+    if (rs.bof()) {
+        m_botoes[11]->setEnabled(false);
+        rs.moveFirst();
+        return;
+    }
+    m_botoes[9]->setEnabled(true);
+    limpa();
+    mostra();
+}
+
+void Professor::cancelar() {
+    if (!temProfessorAtual()) return;
+    Resposta = static_cast<quint8>(
+        MsgBox(QStringLiteral(" Tem Certeza ?"), qv::mb::YesNo));
+    if (Resposta == qv::mb::No) return;
+    qv::Recordset &rs = professores();
+    descartaPendente();
+    rs.remove();
+    limpa();
+    if (rs.recordCount() == 0) {
+        Flag = false;
+        return;
+    }
+    rs.moveFirst();
+    mostra();
+}
+
+// --- Masks while adding -------------------------------------------------------------------
+
+void Professor::txtCep_LostFocus() {
+    if (!Novo) return;
+    qv::setBoxText(txtCep, qv::applyMask(txtCep->text(), MascaraCep));
+}
+
+void Professor::txtCpf_LostFocus() {
+    if (!Novo) return;
+    qv::setBoxText(txtCpf, qv::applyMask(txtCpf->text(), MascaraCpf));
+}
+
+// --- Record and controls ------------------------------------------------------------------
+
+void Professor::limpa() {
+    for (QLineEdit *box : std::as_const(m_caixas)) box->setText(QString());
+}
+
+void Professor::mostra() {
+    // Each control is set on its own: a Null leaves it cleared, a conversion error skips it,
+    // any other error ends the showing.
+    auto passo = [](const std::function<void()> &fn) {
+        try {
+            fn();
+            return true;
+        } catch (const qv::Error &e) {
+            if (e.is(ConversaoDeTipo)) return true;
+            MsgBox(e.description());
+            return false;
+        }
+    };
+    auto valor = [](const QString &campo) { return professores().value(campo); };
+    auto caixaTexto = [&](QLineEdit *box, const QString &campo) {
+        return passo([&] {
+            const QVariant v = valor(campo);
+            if (!v.isNull()) qv::setBoxText(box, v.toString());
+        });
+    };
+    auto comboTexto = [&](QComboBox *cbo, const QString &campo) {
+        return passo([&] {
+            const QVariant v = valor(campo);
+            cbo->setEditText(v.isNull() ? QString() : v.toString());
+        });
+    };
+    auto marca = [&](QCheckBox *chk, const QString &campo) {
+        return passo([&] {
+            const QVariant v = valor(campo);
+            chk->setCheckState(!v.isNull() && v.toInt() != 0 ? Qt::Checked : Qt::Unchecked);
+        });
+    };
+
+    if (!caixaTexto(txtCod, QStringLiteral("codigo"))) return;
+    if (!caixaTexto(txtNome, QStringLiteral("proNome"))) return;
+    if (!caixaTexto(txtApelido, QStringLiteral("proApelido"))) return;
+    if (!passo([&] {
+            const QVariant v = valor(QStringLiteral("proDataNascimento"));
+            if (!v.isNull()) qv::setBoxText(txtDtNascto, qv::shortDate(v.toDate()));
+        }))
+        return;
+    if (!caixaTexto(txtCpf, QStringLiteral("proCPF"))) return;
+    if (!caixaTexto(txtRg, QStringLiteral("proRG"))) return;
+    if (!caixaTexto(txtOrgExp, QStringLiteral("OrgExp"))) return;
+    if (!passo([&] {
+            const QVariant v = valor(QStringLiteral("proSexo"));
+            cboSexo->setCurrentIndex(!v.isNull() && v.toString() == QLatin1String("M") ? 0 : 1);
+        }))
+        return;
+    if (!caixaTexto(txtLogradouro, QStringLiteral("proEndereco"))) return;
+    if (!comboTexto(cboBairro, QStringLiteral("Bairro"))) return;
+    if (!caixaTexto(txtCep, QStringLiteral("proCEP"))) return;
+    if (!caixaTexto(txtCidade, QStringLiteral("Cidade"))) return;
+    if (!caixaTexto(txtTelefone, QStringLiteral("proTelefone"))) return;
+    if (!caixaTexto(txtCelular, QStringLiteral("proTelefone2"))) return;
+    if (!caixaTexto(txtEmail, QStringLiteral("proEmail"))) return;
+    if (!comboTexto(cboEstCivil, QStringLiteral("EstCiv"))) return;
+    for (int k = 1; k <= 18; ++k)
+        if (!caixaTexto(txtCarga[k - 1], campoSlot(QLatin1Char('C'), k))) return;
+    for (int k = 1; k <= 18; ++k)
+        if (!marca(Check[k - 1], campoSlot(QLatin1Char('D'), k))) return;
+    if (!marca(Check34, QStringLiteral("Curso1"))) return;
+    if (!marca(Check35, QStringLiteral("Curso2"))) return;
+    if (!marca(Check19, QStringLiteral("Curso3"))) return;
+    marca(Check36, QStringLiteral("Curso4"));
+}
+
+void Professor::Grava() {
+    if (txtNome->text().isEmpty()) {
+        MsgBox(QStringLiteral("Dados impróprios."), qv::mb::Critical);
+        return;
+    }
+    try {
+        qv::Recordset &rs = professores();
+        auto numero = [&rs](const QString &campo, const QLineEdit *box, auto converte) {
+            if (auto v = numeroDaCaixa(box, converte)) rs.setValue(campo, *v);
+        };
+        auto flag = [&rs](const QString &campo, const QCheckBox *chk) {
+            rs.setValue(campo, chk->checkState() == Qt::Checked ? 1 : 0);
+        };
+
+        numero(QStringLiteral("codigo"), txtCod, [](const QVariant &v) { return qv::toByte(v); });
+        rs.setValue(QStringLiteral("proNome"), texto(qv::properCase(txtNome->text())));
+        rs.setValue(QStringLiteral("proApelido"), texto(qv::properCase(txtApelido->text())));
+        if (!txtDtNascto->text().isEmpty()) {
+            const QDate data = qv::parseDate(txtDtNascto->text());
+            if (data.isValid()) rs.setValue(QStringLiteral("proDataNascimento"), data);
+        }
+        rs.setValue(QStringLiteral("EstCiv"), texto(qv::properCase(cboEstCivil->currentText())));
+        rs.setValue(QStringLiteral("proCPF"), texto(txtCpf->text()));
+        rs.setValue(QStringLiteral("proRG"), texto(txtRg->text()));
+        rs.setValue(QStringLiteral("OrgExp"), texto(txtOrgExp->text().toUpper()));
+        rs.setValue(QStringLiteral("proEndereco"), texto(qv::properCase(txtLogradouro->text())));
+        rs.setValue(QStringLiteral("Bairro"), texto(qv::properCase(cboBairro->currentText())));
+        rs.setValue(QStringLiteral("proCEP"), texto(txtCep->text()));
+        rs.setValue(QStringLiteral("Cidade"), texto(qv::properCase(txtCidade->text())));
+        rs.setValue(QStringLiteral("proTelefone"), texto(txtTelefone->text()));
+        rs.setValue(QStringLiteral("proTelefone2"), texto(txtCelular->text()));
+        rs.setValue(QStringLiteral("proEmail"), texto(txtEmail->text()));
+        rs.setValue(QStringLiteral("proSexo"), texto(cboSexo->currentText().left(1).toUpper()));
+        for (int k = 1; k <= 18; ++k)
+            numero(campoSlot(QLatin1Char('C'), k), txtCarga[k - 1],
+                   [](const QVariant &v) { return qv::toInteger(v); });
+        for (int k = 1; k <= 18; ++k) flag(campoSlot(QLatin1Char('D'), k), Check[k - 1]);
+        flag(QStringLiteral("Curso1"), Check34);
+        flag(QStringLiteral("Curso2"), Check35);
+        flag(QStringLiteral("Curso3"), Check19);
+        flag(QStringLiteral("Curso4"), Check36);
+        rs.update();
+    } catch (const qv::Error &e) {
+        MsgBox(e.description());
+        return;
+    }
+    if (Novo) {
+        MsgBox(QStringLiteral("Gravado com sucesso."));
+        unload();
+    }
+}
+
+QV_REGISTER_FORM(Professor)

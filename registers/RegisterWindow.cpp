@@ -1,0 +1,196 @@
+#include "registers/RegisterWindow.h"
+
+#include <QAbstractSpinBox>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+
+RegisterWindow::RegisterWindow(QWidget *parent) : qv::FormWindow(parent) {}
+
+void RegisterWindow::limpa()
+{
+    for (QLineEdit *caixa : findChildren<QLineEdit *>()) {
+        // The edit line inside a combo box is the combo's text, which limpa keeps.
+        if (qobject_cast<QComboBox *>(caixa->parentWidget())
+            || qobject_cast<QAbstractSpinBox *>(caixa->parentWidget()))
+            continue;
+        caixa->clear();
+    }
+    for (QCheckBox *chk : findChildren<QCheckBox *>()) chk->setChecked(false);
+}
+
+bool RegisterWindow::semRegistroAtual() const
+{
+    auto &rs = const_cast<RegisterWindow *>(this)->registros();
+    return !rs || !rs->isOpen() || rs->recordCount() == 0 || rs->noCurrent();
+}
+
+void RegisterWindow::mostraAtual()
+{
+    limpa();
+    if (!semRegistroAtual()) mostra();
+}
+
+bool RegisterWindow::gravaRegistro(const std::function<void()> &escreveCampos)
+{
+    qv::RecordsetPtr &rs = registros();
+    const bool nova = inclusao();
+    if (!nova) {
+        // An empty table shows nothing, so there is nothing to save.
+        if (semRegistroAtual()) return true;
+        rs->edit();
+    } else if (!rs || !rs->isOpen() || !rs->adding()) {
+        return true;
+    }
+    try {
+        escreveCampos();
+        rs->update();
+    } catch (...) {
+        if (!nova && rs && rs->isOpen() && rs->editing()) rs->cancelUpdate();
+        throw;
+    }
+    if (nova) unload();
+    return true;
+}
+
+void RegisterWindow::descartaInclusao()
+{
+    qv::RecordsetPtr &rs = registros();
+    if (rs && rs->isOpen() && rs->adding()) rs->cancelUpdate();
+}
+
+void RegisterWindow::protege(const std::function<void()> &acao)
+{
+    try {
+        acao();
+    } catch (const qv::Error &e) {
+        Padrao::MsgBox(e.description(), qv::mb::Critical);
+    }
+}
+
+void RegisterWindow::cmdNova_Click()
+{
+    protege([this] {
+        if (!podeIncluir()) return;
+        if (txtCod) txtCod->setEnabled(false);
+        if (cmdAnt) cmdAnt->setEnabled(false);
+        if (cmdProx) cmdProx->setEnabled(false);
+        inclusao() = true;
+        limpa();
+        if (cmdGrava) cmdGrava->setEnabled(true);
+        registros()->addNew();
+        if (cmdNova) cmdNova->setEnabled(false);
+        aoIncluir();
+    });
+}
+
+void RegisterWindow::cmdGrava_Click()
+{
+    protege([this] { Grava(); });
+}
+
+void RegisterWindow::cmdAnt_Click() { anda(true); }
+void RegisterWindow::cmdProx_Click() { anda(false); }
+
+void RegisterWindow::anda(bool paraTras)
+{
+    protege([this, paraTras] {
+        if (semRegistroAtual()) return;
+        if (!salvaAntesDeMover()) return;
+        qv::RecordsetPtr &rs = registros();
+        QPushButton *este = paraTras ? cmdAnt : cmdProx;
+        QPushButton *outro = paraTras ? cmdProx : cmdAnt;
+        if (paraTras)
+            rs->movePrevious();
+        else
+            rs->moveNext();
+        if (paraTras ? rs->bof() : rs->eof()) {
+            // Past the end: stay on the end record, whose display is still on screen.
+            if (este) este->setEnabled(false);
+            if (paraTras)
+                rs->moveNext();
+            else
+                rs->movePrevious();
+            return;
+        }
+        if (outro) outro->setEnabled(true);
+        limpa();
+        mostra();
+    });
+}
+
+void RegisterWindow::txtNome_LostFocus()
+{
+    if (txtNome) qv::setBoxText(txtNome, qv::properCase(txtNome->text()));
+}
+
+bool RegisterWindow::eventFilter(QObject *obj, QEvent *e)
+{
+    if (e->type() == QEvent::FocusOut && txtNome && obj == txtNome.data()) txtNome_LostFocus();
+    return qv::FormWindow::eventFilter(obj, e);
+}
+
+QLineEdit *RegisterWindow::caixa(const QString &nome, int maximo)
+{
+    auto *c = new QLineEdit(this);
+    c->setObjectName(nome);
+    if (maximo > 0) c->setMaxLength(maximo);
+    return c;
+}
+
+QPushButton *RegisterWindow::botao(const QString &nome, const QString &legenda)
+{
+    auto *b = new QPushButton(legenda, this);
+    b->setObjectName(nome);
+    b->setAutoDefault(false);
+    return b;
+}
+
+QCheckBox *RegisterWindow::marca(const QString &nome, const QString &legenda)
+{
+    auto *c = new QCheckBox(legenda, this);
+    c->setObjectName(nome);
+    return c;
+}
+
+void RegisterWindow::ligaPadrao()
+{
+    if (cmdNova) connect(cmdNova, &QPushButton::clicked, this, [this] { cmdNova_Click(); });
+    if (cmdGrava) connect(cmdGrava, &QPushButton::clicked, this, [this] { cmdGrava_Click(); });
+    if (cmdAnt) connect(cmdAnt, &QPushButton::clicked, this, [this] { cmdAnt_Click(); });
+    if (cmdProx) connect(cmdProx, &QPushButton::clicked, this, [this] { cmdProx_Click(); });
+    if (txtNome) txtNome->installEventFilter(this);
+    if (cmdGrava) cmdGrava->setEnabled(false);
+}
+
+void mostraTexto(QLineEdit *caixa, const QVariant &valor)
+{
+    if (!caixa || valor.isNull() || !valor.isValid()) return;
+    if (valor.metaType().id() == QMetaType::QDate)
+        qv::setBoxText(caixa, qv::shortDate(valor.toDate()));
+    else
+        qv::setBoxText(caixa, valor.toString());
+}
+
+bool marcado(const QVariant &valor)
+{
+    return valor.isValid() && !valor.isNull() && valor.toBool();
+}
+
+QVariant numeroDaCaixa(const QLineEdit *caixa)
+{
+    const QString texto = caixa ? caixa->text().trimmed() : QString();
+    if (texto.isEmpty()) return QVariant();
+    return qlonglong(qv::roundHalfEven(qv::toNumber(texto)));
+}
+
+void aceitaSoDigitos(QLineEdit *caixa)
+{
+    static const QRegularExpression digitos(QStringLiteral("\\d*"));
+    caixa->setValidator(new QRegularExpressionValidator(digitos, caixa));
+}
+
+int twips(int t) { return t / 15; }

@@ -1,0 +1,86 @@
+#pragma once
+// The way every small register window works: one record of its table shown at a time, previous
+// and next buttons that save the shown record before moving, a new button that starts an
+// addition, and closing the window saving the shown record. Each window supplies its recordset,
+// its insert flag and its own mostra/Grava; the rest lives here once.
+#include "common/Padrao.h"
+
+#include <QPointer>
+#include <functional>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+class RegisterWindow : public qv::FormWindow {
+    Q_OBJECT
+public:
+    explicit RegisterWindow(QWidget *parent = nullptr);
+
+    // Record to boxes. A Null field leaves its box as it is.
+    virtual void mostra() = 0;
+    // Empties every text box and unticks every check box (combo boxes keep their text).
+    virtual void limpa();
+    // Boxes to record: edit unless adding, write, update; a stored addition closes the window.
+    // False when the boxes hold something the record cannot take (nothing was written then).
+    virtual bool Grava() = 0;
+
+    void cmdNova_Click();
+    void cmdGrava_Click();
+    void cmdAnt_Click();
+    void cmdProx_Click();
+    void txtNome_LostFocus();
+
+protected:
+    // The window's recordset and insert flag (a flag of the window or the shared Novo).
+    virtual qv::RecordsetPtr &registros() = 0;
+    virtual bool &inclusao() = 0;
+    // What previous and next save before moving; false stops the move.
+    virtual bool salvaAntesDeMover() { return Grava(); }
+    // Asked by the new button before anything changes; false keeps the window browsing.
+    virtual bool podeIncluir() { return true; }
+    // Called by the new button after the addition has started.
+    virtual void aoIncluir() {}
+
+    bool semRegistroAtual() const;
+    // limpa and mostra when there is a record to show.
+    void mostraAtual();
+    // The body every Grava shares: edit unless adding, write the fields, update, and close the
+    // window after storing a new record.
+    bool gravaRegistro(const std::function<void()> &escreveCampos);
+    // Drops a pending addition without writing anything.
+    void descartaInclusao();
+    // Runs a handler; an unexpected engine condition is shown instead of escaping the event loop.
+    void protege(const std::function<void()> &acao);
+
+    // Building blocks for the windows' layouts.
+    QLineEdit *caixa(const QString &nome, int maximo);
+    QPushButton *botao(const QString &nome, const QString &legenda);
+    QCheckBox *marca(const QString &nome, const QString &legenda);
+    // Wires the pattern's buttons (those that exist) to their handlers and the proper case of
+    // the name box.
+    void ligaPadrao();
+
+    QPointer<QLineEdit> txtCod;
+    QPointer<QLineEdit> txtNome;
+    QPointer<QPushButton> cmdNova;
+    QPointer<QPushButton> cmdGrava;
+    QPointer<QPushButton> cmdAnt;
+    QPointer<QPushButton> cmdProx;
+
+    bool eventFilter(QObject *obj, QEvent *e) override;
+
+private:
+    void anda(bool paraTras);
+};
+
+// Field helpers for mostra: a Null field leaves the box as it is.
+void mostraTexto(QLineEdit *caixa, const QVariant &valor);
+bool marcado(const QVariant &valor);
+// A whole number typed in a box limited to digits (the boxes take nothing else).
+QVariant numeroDaCaixa(const QLineEdit *caixa);
+// Limits a box to digits.
+void aceitaSoDigitos(QLineEdit *caixa);
+// Twips of the window designs to pixels.
+int twips(int t);

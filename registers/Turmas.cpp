@@ -1,0 +1,263 @@
+#include "registers/Turmas.h"
+
+#include "registers/RotuloTurma.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using namespace Padrao;
+
+namespace {
+const QString Livre = QStringLiteral("Livre");
+}
+
+Turmas::Turmas()
+{
+    setObjectName(QStringLiteral("Turmas"));
+    setWindowTitle(QStringLiteral(" - Cadastro de turmas"));
+
+    txtCod = caixa(QStringLiteral("txtCod"), 2);
+    txtCod->setReadOnly(true);
+    txtNome = caixa(QStringLiteral("txtNome"), 20);
+    cboPeriodo = new QComboBox(this);
+    cboPeriodo->setObjectName(QStringLiteral("cboPeriodo"));
+    cboPeriodo->addItems({QStringLiteral("Manhã"), QStringLiteral("Tarde"), QStringLiteral("Noite")});
+    cboPeriodo->setCurrentIndex(-1);
+    txtUltNum = caixa(QStringLiteral("txtUltNum"), 2);
+    txtUltNum->setToolTip(QStringLiteral("Ultimo número de ordem na turma"));
+    aceitaSoDigitos(txtUltNum);
+
+    auto *dados = new QGridLayout;
+    dados->addWidget(new QLabel(QStringLiteral("Código"), this), 0, 0);
+    dados->addWidget(txtCod, 1, 0);
+    dados->addWidget(new QLabel(QStringLiteral("Turma"), this), 0, 1);
+    dados->addWidget(txtNome, 1, 1);
+    dados->addWidget(new QLabel(QStringLiteral("Período"), this), 0, 2);
+    dados->addWidget(cboPeriodo, 1, 2);
+    dados->addWidget(new QLabel(QStringLiteral("Últ.Num"), this), 0, 3);
+    dados->addWidget(txtUltNum, 1, 3);
+
+    auto *fraDisciplina = new QGroupBox(QStringLiteral("Disciplinas "), this);
+    fraDisciplina->setObjectName(QStringLiteral("fraDisciplina"));
+    auto *grade = new QGridLayout(fraDisciplina);
+    for (int k = 0; k < Vagas; ++k) {
+        lblDisc[k] = new QLabel(Livre, fraDisciplina);
+        lblDisc[k]->setObjectName(QStringLiteral("lblDisc_%1").arg(k));
+        txtDisc[k] = new QLineEdit(fraDisciplina);
+        txtDisc[k]->setObjectName(QStringLiteral("txtDisc_%1").arg(k));
+        txtDisc[k]->setMaxLength(2);
+        aceitaSoDigitos(txtDisc[k]);
+        const int linha = (k % 6) * 2, coluna = k / 6;
+        grade->addWidget(lblDisc[k], linha, coluna);
+        grade->addWidget(txtDisc[k], linha + 1, coluna);
+    }
+
+    cmdNova = botao(QStringLiteral("cmdNova"), QStringLiteral("&Nova "));
+    cmdGrava = botao(QStringLiteral("cmdGrava"), QStringLiteral("Gravar "));
+    cmdAnt = botao(QStringLiteral("cmdAnt"), QStringLiteral("<< Anterior "));
+    cmdProx = botao(QStringLiteral("cmdProx"), QStringLiteral("Próximo >>"));
+    auto *botoes = new QHBoxLayout;
+    for (QPushButton *b : {cmdNova.data(), cmdGrava.data(), cmdAnt.data(), cmdProx.data()})
+        botoes->addWidget(b);
+
+    auto *tudo = new QVBoxLayout(this);
+    tudo->addLayout(dados);
+    tudo->addWidget(fraDisciplina);
+    tudo->addLayout(botoes);
+
+    setTabOrder(txtNome, cboPeriodo);
+    setTabOrder(cboPeriodo, txtUltNum);
+    ligaPadrao();
+}
+
+bool Turmas::formLoad()
+{
+    try {
+        // The workload table is created and completed here; statements that find it complete
+        // change nothing.
+        if (Banco) Banco->close();
+        AbreBanco();
+        if (!Banco) return false;
+        for (const QString &comando :
+             {QStringLiteral("Create Table Carga(CodTur integer, Disciplina Varchar(4), Carga integer)"),
+              QStringLiteral("Create index Carga on Carga(CodTur,Disciplina)"),
+              QStringLiteral("Alter Table Carga add column Periodo varchar(20)")}) {
+            Banco->executeIgnoring(comando,
+                                   {qv::err::TableExists, qv::err::IndexExists, qv::err::FieldExists});
+        }
+        Banco->close();
+        AbreBanco();
+        if (!Banco) return false;
+        if (!AbreTabela(rsCarga, QStringLiteral("Carga"), 1)) return false;
+        rsCarga->setIndex(QStringLiteral("Carga"));
+        TabelaAberta = AbreTabela(rsTurmas, QStringLiteral("tblTurmas"), 1);
+        TabelaAberta = AbreTabela(rsDisciplinas, QStringLiteral("tblDisciplinas"), 1);
+        if (!TabelaAberta || !rsTurmas || !rsTurmas->isOpen()) return false;
+        if (rsTurmas->recordCount() > 0) rsTurmas->moveFirst();
+        Flag = false;
+        NovaTurma = false;
+        mostraAtual();
+    } catch (const qv::Error &e) {
+        MsgBox(QString::number(e.number()));
+        return false;
+    }
+    return true;
+}
+
+void Turmas::formActivate()
+{
+    protege([this] {
+        for (QLabel *l : lblDisc) l->setText(Livre);
+        if (rsDisciplinas && rsDisciplinas->isOpen() && rsDisciplinas->recordCount() > 0) {
+            rsDisciplinas->moveFirst();
+            for (int k = 0; k < Vagas && !rsDisciplinas->eof(); ++k) {
+                const QVariant curto = rsDisciplinas->value(QStringLiteral("disNomeResumido"));
+                lblDisc[k]->setText(curto.isNull() ? QString() : curto.toString());
+                rsDisciplinas->moveNext();
+            }
+        }
+        // An addition in progress keeps its boxes.
+        if (!NovaTurma && !semRegistroAtual()) mostra();
+    });
+}
+
+int Turmas::vagasUsadas() const
+{
+    if (!rsDisciplinas || !rsDisciplinas->isOpen()) return 0;
+    return qMin(rsDisciplinas->recordCount(), int(Vagas));
+}
+
+void Turmas::mostra()
+{
+    mostraTexto(txtCod, rsTurmas->value(QStringLiteral("TurCodigo")));
+    mostraTexto(txtNome, rsTurmas->value(QStringLiteral("TurNome")));
+    mostraTexto(txtUltNum, rsTurmas->value(QStringLiteral("UltNum")));
+    const QVariant periodo = rsTurmas->value(QStringLiteral("TurPeriodo"));
+    if (!periodo.isNull()) {
+        const int i = cboPeriodo->findText(periodo.toString());
+        if (i >= 0 || periodo.toString().isEmpty()) cboPeriodo->setCurrentIndex(i);
+    }
+    lixo();
+}
+
+void Turmas::lixo()
+{
+    if (txtCod->text().isEmpty()) return;
+    const int codigo = txtCod->text().toInt();
+    for (int k = 0; k < vagasUsadas(); ++k) {
+        rsCarga->seek(QStringLiteral("="), {codigo, lblDisc[k]->text()});
+        if (rsCarga->noMatch()) {
+            txtDisc[k]->setText(QStringLiteral("0"));
+        } else {
+            const QVariant carga = rsCarga->value(QStringLiteral("Carga"));
+            txtDisc[k]->setText(carga.isNull() ? QString() : carga.toString());
+        }
+    }
+}
+
+void Turmas::GravaCarga()
+{
+    if (txtCod->text().isEmpty() || !rsCarga) return;
+    const int codigo = txtCod->text().toInt();
+    // All the slots of a class are stored together or not at all.
+    Banco->transaction([&] {
+        for (int k = 0; k < vagasUsadas(); ++k) {
+            const QString disciplina = lblDisc[k]->text();
+            const QVariant carga = numeroDaCaixa(txtDisc[k]);
+            rsCarga->seek(QStringLiteral("="), {codigo, disciplina});
+            if (!rsCarga->noMatch()) {
+                rsCarga->edit();
+                if (!carga.isNull()) rsCarga->setValue(QStringLiteral("Carga"), carga);
+            } else {
+                rsCarga->addNew();
+                rsCarga->setValue(QStringLiteral("CodTur"), codigo);
+                rsCarga->setValue(QStringLiteral("Disciplina"), disciplina);
+                if (!carga.isNull()) rsCarga->setValue(QStringLiteral("Carga"), carga);
+            }
+            rsCarga->update();
+        }
+    });
+}
+
+int Turmas::maiorCodigo() const
+{
+    qv::RecordsetPtr todas = Banco->openRecordset(QStringLiteral("tblTurmas"), qv::RecordsetKind::Table);
+    todas->setIndex(QStringLiteral("Turmas"));
+    int maior = 0;
+    if (todas->recordCount() > 0) {
+        todas->moveLast();
+        maior = todas->value(QStringLiteral("TurCodigo")).toInt();
+    }
+    todas->close();
+    return maior;
+}
+
+void Turmas::recusaCodigoReservado()
+{
+    MsgBox(QStringLiteral("Limite de turmas atingido: o código 99 é reservado para \"99 - "
+                          "Transferidos\" e \"99 - Formandos\". Nenhuma turma foi incluída."),
+           qv::mb::Critical);
+}
+
+bool Turmas::podeIncluir()
+{
+    if (maiorCodigo() + 1 >= CodigoTurmaReservado) {
+        recusaCodigoReservado();
+        return false;
+    }
+    return true;
+}
+
+bool Turmas::Grava()
+{
+    auto escreve = [this] {
+        rsTurmas->setValue(QStringLiteral("TurNome"), qv::properCase(txtNome->text()));
+        rsTurmas->setValue(QStringLiteral("TurPeriodo"), cboPeriodo->currentText());
+        const QVariant ultimo = numeroDaCaixa(txtUltNum);
+        if (!ultimo.isNull()) rsTurmas->setValue(QStringLiteral("UltNum"), ultimo);
+    };
+    if (!NovaTurma) return gravaRegistro(escreve);
+
+    if (!rsTurmas->adding()) return true;
+    escreve();
+    rsTurmas->update();
+    // The database gives the code; one at or past the reserved code would break the labels.
+    rsTurmas->setBookmark(rsTurmas->lastModified());
+    if (rsTurmas->value(QStringLiteral("TurCodigo")).toInt() >= CodigoTurmaReservado) {
+        rsTurmas->remove();
+        if (rsTurmas->recordCount() > 0) rsTurmas->moveFirst();
+        recusaCodigoReservado();
+    }
+    unload();
+    return true;
+}
+
+bool Turmas::salvaAntesDeMover()
+{
+    GravaCarga();
+    return Grava();
+}
+
+void Turmas::aoIncluir() { txtNome->setFocus(); }
+
+bool Turmas::formUnload()
+{
+    protege([this] {
+        if (!NovaTurma) {
+            GravaCarga();
+            Grava();
+        } else {
+            descartaInclusao();
+        }
+    });
+    NovaTurma = false;
+    return true;
+}
+
+QV_REGISTER_FORM(Turmas)

@@ -1,0 +1,547 @@
+#include "shell/Backup.h"
+
+#include "common/Padrao.h"
+#include "platform/Database.h"
+#include "platform/Environment.h"
+#include "platform/Error.h"
+#include "platform/MessageBox.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QDrag>
+#include <QDragEnterEvent>
+#include <QDragMoveEvent>
+#include <QDropEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QFileSystemModel>
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QListWidget>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QRandomGenerator>
+#include <QTreeView>
+
+#include <filesystem>
+#include <functional>
+#include <system_error>
+
+namespace {
+
+// Run-time error numbers of a file copy that the engine's list does not carry.
+constexpr int kFileNotFound = 53;
+constexpr int kPathFileAccess = 75;
+
+enum Alvo { Nenhum = 0, ListaArquivos = 1, PastaDestino = 2 };
+
+const char *const kMimeArquivo = "application/x-quorvantis-arquivo";
+
+// Tables every database of this program has; a file without them is not one of ours.
+const QStringList &tabelasDoSistema() {
+    static const QStringList t{QStringLiteral("Usuarios"), QStringLiteral("Empresa"),
+                               QStringLiteral("tblCadastro"), QStringLiteral("tblTurmas")};
+    return t;
+}
+
+// The file list: a plain list that tells its window when a button goes down on it and when
+// the pointer has moved far enough with the button held to start a drag.
+class FileListBox : public QListWidget {
+public:
+    std::function<void(const QPoint &)> onPress;
+    std::function<void()> onDrag;
+
+protected:
+    void mousePressEvent(QMouseEvent *e) override {
+        QListWidget::mousePressEvent(e);
+        m_inicio = e->position().toPoint();
+        m_armado = (e->button() == Qt::LeftButton) && currentItem() != nullptr;
+        if (onPress) onPress(m_inicio);
+    }
+    void mouseMoveEvent(QMouseEvent *e) override {
+        if (m_armado && (e->buttons() & Qt::LeftButton) &&
+            (e->position().toPoint() - m_inicio).manhattanLength() >=
+                QApplication::startDragDistance()) {
+            m_armado = false;
+            if (onDrag) onDrag();
+            return;
+        }
+        QListWidget::mouseMoveEvent(e);
+    }
+    void mouseReleaseEvent(QMouseEvent *e) override {
+        m_armado = false;
+        QListWidget::mouseReleaseEvent(e);
+    }
+
+private:
+    QPoint m_inicio;
+    bool m_armado = false;
+};
+
+// A path in the form that tells two names of one file apart from two files, also for a file
+// that does not exist yet.
+QString caminhoReal(const QString &path) {
+    const QFileInfo fi(path);
+    if (fi.exists()) return fi.canonicalFilePath();
+    const QString pasta = QFileInfo(fi.absolutePath()).canonicalFilePath();
+    if (pasta.isEmpty()) return QDir::cleanPath(fi.absoluteFilePath());
+    return pasta + QLatin1Char('/') + fi.fileName();
+}
+
+bool mesmoArquivo(const QString &a, const QString &b) { return caminhoReal(a) == caminhoReal(b); }
+
+// Closes a connection however the block is left.
+struct Conexao {
+    qv::DatabasePtr db;
+    ~Conexao() {
+        if (!db) return;
+        try {
+            db->close();
+        } catch (const qv::Error &) {
+        }
+    }
+};
+
+// A file that opens as a database, passes the integrity check and has this program's tables.
+bool ehBancoDoSistema(const QString &path) {
+    try {
+        Conexao c{qv::Database::open(path)};
+        if (!c.db->integrityOk()) return false;
+        for (const QString &t : tabelasDoSistema())
+            if (!c.db->hasTable(t)) return false;
+        return true;
+    } catch (const qv::Error &) {
+        return false;
+    } catch (const std::exception &) {
+        return false;
+    }
+}
+
+// A consistent copy even while another running copy of the program writes to the source.
+void copiaConsistente(const QString &origem, const QString &destino) {
+    Conexao c{qv::Database::open(origem)};
+    c.db->backupTo(destino);
+}
+
+// A file beside `destino` that does not exist yet; hidden and not matching "*.mdb".
+QString nomeTemporario(const QString &pasta, const QString &nome) {
+    for (;;) {
+        const QString candidato =
+            QDir(pasta).filePath(QStringLiteral(".%1.tmp-%2").arg(
+                nome, QString::number(QRandomGenerator::global()->generate(), 16)));
+        if (!QFileInfo::exists(candidato)) return candidato;
+    }
+}
+
+// Another connection (another running copy) is in the middle of a change, or one was cut off
+// and left its journal behind: replacing the file now would lose or corrupt that change.
+bool arquivoEmUso(const QString &path) {
+    QFile journal(path + QStringLiteral("-journal"));
+    if (journal.open(QIODevice::ReadOnly)) {
+        static const QByteArray magica("\xd9\xd5\x05\xf9\x20\xa1\x63\xd7", 8);
+        if (journal.read(8) == magica) return true;
+    }
+    const QFileInfo wal(path + QStringLiteral("-wal"));
+    return wal.exists() && wal.size() > 0;
+}
+
+// Keeps the file about to be replaced as a dated copy beside it.
+void guardaCopiaSeguranca(const QString &arquivo) {
+    const QString copia = Backup::safetyCopyName(arquivo);
+    try {
+        copiaConsistente(arquivo, copia);
+        return;
+    } catch (const qv::Error &e) {
+        QFile::remove(copia);
+        if (e.isAnyOf({qv::err::Locked, qv::err::FileInUse})) throw;
+    }
+    // A damaged file the engine cannot read is still kept as it is.
+    if (!QFile::copy(arquivo, copia))
+        throw qv::Error(kPathFileAccess,
+                        QStringLiteral("Não foi possível guardar uma cópia do arquivo %1 antes "
+                                       "de substituí-lo.")
+                            .arg(QDir::toNativeSeparators(arquivo)));
+}
+
+// Puts the finished copy in place in one step: the destination is either the old file or the
+// whole new one, never a part.
+void substitui(const QString &temporario, const QString &destino) {
+    std::error_code ec;
+    std::filesystem::rename(std::filesystem::path(QFile::encodeName(temporario).toStdString()),
+                            std::filesystem::path(QFile::encodeName(destino).toStdString()), ec);
+    if (!ec) return;
+    if (ec == std::errc::permission_denied || ec == std::errc::operation_not_permitted ||
+        ec == std::errc::device_or_resource_busy)
+        throw qv::Error(qv::err::FileInUse, QStringLiteral("Permissão negada."));
+    throw qv::Error(kPathFileAccess, QString::fromLocal8Bit(ec.message().c_str()));
+}
+
+QTreeView *novaListaPastas(QFileSystemModel *model, const QString &nome, QWidget *parent) {
+    auto *v = new QTreeView(parent);
+    v->setObjectName(nome);
+    v->setModel(model);
+    v->setHeaderHidden(true);
+    for (int c = 1; c < model->columnCount(); ++c) v->hideColumn(c);
+    v->setSelectionMode(QAbstractItemView::SingleSelection);
+    v->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    v->setDragDropMode(QAbstractItemView::NoDragDrop);
+    return v;
+}
+
+}  // namespace
+
+Backup::Backup(QWidget *parent) : qv::FormWindow(parent) {
+    setObjectName(QStringLiteral("Backup"));
+    setWindowTitle(QStringLiteral(" - Sistema Quorvantis - Backup"));
+
+    m_pastas = new QFileSystemModel(this);
+    m_pastas->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);
+    m_pastas->setReadOnly(true);
+    m_pastas->setRootPath(QDir::rootPath());
+
+    Label4 = new QLabel(QStringLiteral("Origem"), this);
+    Label4->setObjectName(QStringLiteral("Label4"));
+    DirOrigem = novaListaPastas(m_pastas, QStringLiteral("DirOrigem"), this);
+
+    Label1 = new QLabel(QStringLiteral("Selecione o arquivo:"), this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    auto *lista = new FileListBox;
+    lista->setParent(this);
+    File1 = lista;
+    File1->setObjectName(QStringLiteral("File1"));
+    File1->setSelectionMode(QAbstractItemView::SingleSelection);
+    File1->setSortingEnabled(false);
+    File1->viewport()->setAcceptDrops(true);
+    File1->viewport()->installEventFilter(this);
+    lista->onPress = [this](const QPoint &p) { File1_MouseDown(p); };
+    lista->onDrag = [this] { startDrag(); };
+
+    Label2 = new QLabel(QStringLiteral("Destino"), this);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    DirDestino = novaListaPastas(m_pastas, QStringLiteral("DirDestino"), this);
+    DirDestino->viewport()->setAcceptDrops(true);
+    DirDestino->viewport()->installEventFilter(this);
+
+    // The dragged bar: its picture is what the pointer carries during the drag.
+    lblArq = new QLabel(this);
+    lblArq->setObjectName(QStringLiteral("lblArq"));
+    lblArq->setFrameShape(QFrame::Box);
+    lblArq->setAutoFillBackground(true);
+    lblArq->setVisible(false);
+    m_lugarArq = lblArq->geometry();
+
+    auto *grade = new QGridLayout(this);
+    grade->addWidget(Label4, 0, 0);
+    grade->addWidget(DirOrigem, 1, 0);
+    grade->addWidget(Label1, 2, 0);
+    grade->addWidget(File1, 3, 0);
+    grade->addWidget(Label2, 0, 1);
+    grade->addWidget(DirDestino, 1, 1, 3, 1);
+    grade->setRowStretch(1, 3);
+    grade->setRowStretch(3, 2);
+    resize(640, 460);
+
+    connect(DirOrigem->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex &cur) { folderPicked(DirOrigem, cur); });
+    connect(DirDestino->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex &cur) { folderPicked(DirDestino, cur); });
+}
+
+bool Backup::formLoad() {
+    m_restauracao = Padrao::Flag;
+    const QString inicio = m_restauracao ? nearestExistingFolder(restoreFolder())
+                                         : qv::ProgramFolder::path();
+    setSourceFolder(inicio);
+    // The destination starts where the program runs, as it always did.
+    setDestinationFolder(QDir::currentPath());
+    fechaBanco();
+    return true;
+}
+
+bool Backup::formUnload() {
+    try {
+        Padrao::AbreBanco();
+    } catch (const qv::Error &) {
+        // AbreBanco reports its own failures; the window still closes.
+    }
+    Padrao::Flag = false;
+    return true;
+}
+
+// --- Folders and files ---------------------------------------------------------------------
+
+QString Backup::restoreFolder() {
+    const QString padrao = QDir(QDir::homePath()).filePath(QStringLiteral("backup"));
+    const QString pasta = qv::Settings::value(QStringLiteral("Backup/PastaRestauracao"), padrao)
+                              .toString()
+                              .trimmed();
+    return pasta.isEmpty() ? padrao : QDir::cleanPath(QDir::fromNativeSeparators(pasta));
+}
+
+QString Backup::nearestExistingFolder(const QString &folder) {
+    QString p = QDir::cleanPath(QDir(folder).absolutePath());
+    while (!QFileInfo(p).isDir()) {
+        const QString acima = QFileInfo(p).absolutePath();
+        if (acima == p) return QDir::rootPath();
+        p = acima;
+    }
+    return p;
+}
+
+QString Backup::safetyCopyName(const QString &file) {
+    const QFileInfo fi(file);
+    const QString carimbo = qv::Clock::now().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    const QString extensao = fi.suffix().isEmpty() ? QString() : QLatin1Char('.') + fi.suffix();
+    for (int n = 1;; ++n) {
+        const QString nome = fi.completeBaseName() + QLatin1Char('-') + carimbo +
+                             (n > 1 ? QStringLiteral("-%1").arg(n) : QString()) + extensao +
+                             QStringLiteral(".bak");
+        const QString caminho = QDir(fi.absolutePath()).filePath(nome);
+        if (!QFileInfo::exists(caminho)) return caminho;
+    }
+}
+
+void Backup::showFolder(QTreeView *view, const QString &folder) {
+    const QModelIndex idx = m_pastas->index(folder);
+    QSignalBlocker bloqueio(view->selectionModel());
+    if (!idx.isValid()) {
+        view->selectionModel()->clearCurrentIndex();
+        return;
+    }
+    for (QModelIndex p = idx.parent(); p.isValid(); p = p.parent()) view->expand(p);
+    view->setCurrentIndex(idx);
+    view->scrollTo(idx);
+}
+
+void Backup::folderPicked(QTreeView *view, const QModelIndex &current) {
+    const QString pasta = current.isValid() ? m_pastas->filePath(current) : QString();
+    if (view == DirOrigem) {
+        m_origem = pasta;
+        DirOrigem_Change();
+    } else {
+        m_destino = pasta;
+    }
+}
+
+void Backup::setSourceFolder(const QString &folder) {
+    m_origem = folder.isEmpty() ? QString() : QDir::cleanPath(QDir(folder).absolutePath());
+    showFolder(DirOrigem, m_origem);
+    DirOrigem_Change();
+}
+
+void Backup::setDestinationFolder(const QString &folder) {
+    m_destino = folder.isEmpty() ? QString() : QDir::cleanPath(QDir(folder).absolutePath());
+    showFolder(DirDestino, m_destino);
+}
+
+void Backup::DirOrigem_Change() {
+    const QString antes = selectedFile();
+    File1->clear();
+    if (!m_origem.isEmpty()) {
+        const QStringList nomes =
+            QDir(m_origem).entryList({QStringLiteral("*.mdb")}, QDir::Files,
+                                     QDir::Name | QDir::IgnoreCase);
+        File1->addItems(nomes);
+    }
+    if (!antes.isEmpty()) selectFile(antes);
+}
+
+QStringList Backup::fileNames() const {
+    QStringList out;
+    for (int i = 0; i < File1->count(); ++i) out << File1->item(i)->text();
+    return out;
+}
+
+QString Backup::selectedFile() const {
+    const QListWidgetItem *item = File1->currentItem();
+    return item && item->isSelected() ? item->text() : QString();
+}
+
+bool Backup::selectFile(const QString &name) {
+    for (int i = 0; i < File1->count(); ++i) {
+        if (File1->item(i)->text() == name) {
+            File1->setCurrentRow(i);
+            File1->item(i)->setSelected(true);
+            return true;
+        }
+    }
+    File1->setCurrentRow(-1);
+    return false;
+}
+
+// --- Drag and drop -------------------------------------------------------------------------
+
+void Backup::File1_MouseDown(const QPoint &pos) {
+    const QString nome = selectedFile();
+    if (nome.isEmpty()) return;
+    // The bar covers the pressed row: the list's left and width, one line high.
+    const int altura = fontMetrics().height();
+    const QPoint noJanela = File1->viewport()->mapTo(this, QPoint(0, pos.y()));
+    const int esquerda = File1->mapTo(this, QPoint(0, 0)).x();
+    m_lugarArq = lblArq->geometry();
+    lblArq->setGeometry(esquerda, noJanela.y() - altura / 2, File1->width(), altura);
+    lblArq->setText(nome);
+}
+
+void Backup::startDrag() {
+    const QString nome = selectedFile();
+    if (nome.isEmpty()) return;
+    auto *dados = new QMimeData;
+    dados->setData(QString::fromLatin1(kMimeArquivo), QDir(m_origem).filePath(nome).toUtf8());
+    auto *arrasto = new QDrag(File1);
+    arrasto->setMimeData(dados);
+    if (lblArq->width() > 0 && lblArq->height() > 0) {
+        arrasto->setPixmap(lblArq->grab());
+        arrasto->setHotSpot(QPoint(lblArq->width() / 2, lblArq->height() / 2));
+    }
+    m_alvo = Nenhum;
+    QPointer<Backup> self(this);
+    arrasto->exec(Qt::CopyAction);
+    if (!self) return;
+    // The drop is handled once the drag has ended, outside the drag's own event loop.
+    const int alvo = m_alvo;
+    m_alvo = Nenhum;
+    if (alvo == ListaArquivos)
+        File1_DragDrop();
+    else if (alvo == PastaDestino)
+        DirDestino_DragDrop();
+}
+
+bool Backup::eventFilter(QObject *watched, QEvent *event) {
+    const bool naLista = watched == File1->viewport();
+    const bool noDestino = watched == DirDestino->viewport();
+    if (!naLista && !noDestino) return qv::FormWindow::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::DragEnter:
+    case QEvent::DragMove: {
+        auto *e = static_cast<QDragMoveEvent *>(event);
+        if (e->source() == File1 && e->mimeData()->hasFormat(QString::fromLatin1(kMimeArquivo))) {
+            e->setDropAction(Qt::CopyAction);
+            e->accept();
+        } else {
+            e->ignore();
+        }
+        return true;
+    }
+    case QEvent::Drop: {
+        auto *e = static_cast<QDropEvent *>(event);
+        if (e->source() == File1 && e->mimeData()->hasFormat(QString::fromLatin1(kMimeArquivo))) {
+            e->setDropAction(Qt::CopyAction);
+            e->accept();
+            m_alvo = naLista ? ListaArquivos : PastaDestino;
+        } else {
+            e->ignore();
+        }
+        return true;
+    }
+    default:
+        return qv::FormWindow::eventFilter(watched, event);
+    }
+}
+
+void Backup::File1_DragDrop() {
+    lblArq->setGeometry(m_lugarArq);
+    DirOrigem_Change();
+}
+
+// --- The copy ------------------------------------------------------------------------------
+
+void Backup::fechaBanco() {
+    // No connection or recordset of the program may hold the file while it is copied or
+    // replaced: what they wrote next would be lost.
+    try {
+        Padrao::LiberaRecordsets();
+    } catch (const qv::Error &) {
+    }
+    try {
+        qv::Database::closeAll();
+    } catch (const qv::Error &) {
+    }
+}
+
+void Backup::DirDestino_DragDrop() {
+    using namespace Padrao;
+    if (m_restauracao) {
+        Resposta = quint8(MsgBox(QStringLiteral(" Tem Certeza ? "), qv::mb::YesNo));
+        if (Resposta != qv::mb::Yes) return;
+    }
+    try {
+        fechaBanco();
+        if (!copiaArquivo()) return;
+    } catch (const qv::Error &e) {
+        if (e.is(qv::err::PathNotFound)) {
+            MsgBox(QStringLiteral("Abra à pasta destino."), qv::mb::Information);
+        } else if (e.isAnyOf({qv::err::FileInUse, qv::err::Locked})) {
+            MsgBox(QStringLiteral("Arquivo indisponível no momento. Tente novamente."),
+                   qv::mb::Critical);
+        } else {
+            MsgBox(e.description());
+            MsgBox(QString::number(e.number()));
+        }
+        return;
+    } catch (const std::exception &e) {
+        MsgBox(QString::fromLocal8Bit(e.what()));
+        MsgBox(QString::number(kPathFileAccess));
+        return;
+    }
+    MsgBox(m_restauracao ? QStringLiteral("Arquivo(s) restauradosCopiado(s) com sucesso.")
+                         : QStringLiteral("Arquivo(s) Copiado(s) com sucesso."));
+    // Closing the window opens the database again.
+    unload();
+}
+
+bool Backup::copiaArquivo() {
+    using namespace Padrao;
+    const QString nome = selectedFile();
+    if (nome.isEmpty())
+        throw qv::Error(kFileNotFound, QStringLiteral("Nenhum arquivo selecionado."));
+    const QString origem = QDir(m_origem).filePath(nome);
+    if (!QFileInfo(origem).isFile())
+        throw qv::Error(kFileNotFound, QStringLiteral("Arquivo não encontrado: %1")
+                                           .arg(QDir::toNativeSeparators(origem)));
+    if (m_destino.isEmpty() || !QFileInfo(m_destino).isDir())
+        throw qv::Error(qv::err::PathNotFound, QStringLiteral("Caminho não encontrado."));
+    const QString destino = QDir(m_destino).filePath(nome);
+
+    if (mesmoArquivo(origem, destino)) {
+        MsgBox(QStringLiteral("Origem e destino são o mesmo arquivo. Escolha outra pasta "
+                              "destino."),
+               qv::mb::Critical);
+        return false;
+    }
+    if (!QFileInfo(m_destino).isWritable())
+        throw qv::Error(qv::err::FileInUse, QStringLiteral("Permissão negada."));
+
+    // Whatever takes the place of the working database must be a sound database of this
+    // program, in either mode.
+    const bool substituiBanco = mesmoArquivo(destino, qv::ProgramFolder::databasePath());
+    const bool confere = m_restauracao || substituiBanco;
+    if (confere && !ehBancoDoSistema(origem)) {
+        MsgBox(QStringLiteral("O arquivo %1 não é um banco de dados válido do sistema. Nada foi "
+                              "substituído.")
+                   .arg(nome),
+               qv::mb::Critical);
+        return false;
+    }
+
+    qv::WaitCursor ampulheta;
+    const QString temporario = nomeTemporario(m_destino, nome);
+    try {
+        copiaConsistente(origem, temporario);
+        if (confere && QFileInfo::exists(destino)) {
+            if (arquivoEmUso(destino))
+                throw qv::Error(qv::err::FileInUse, QStringLiteral("Arquivo em uso."));
+            guardaCopiaSeguranca(destino);
+        }
+        substitui(temporario, destino);
+    } catch (...) {
+        QFile::remove(temporario);
+        QFile::remove(temporario + QStringLiteral("-journal"));
+        throw;
+    }
+    return true;
+}
+
+QV_REGISTER_FORM(Backup)

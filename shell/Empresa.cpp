@@ -1,0 +1,109 @@
+#include "shell/Empresa.h"
+
+#include "common/Padrao.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QVBoxLayout>
+
+using namespace Padrao;
+
+namespace {
+struct Definicao {
+    const char *campo;
+    const char *caixa;
+    const char *rotulo;
+    int limite;
+    bool nomeProprio;
+    int linha, coluna, largura;   // place in the frame's grid (label above box)
+    const char *dica;
+};
+
+// In tab order.
+const Definicao kCaixas[] = {
+    {"Nome", "txtNome", "Razão Social", 60, true, 0, 0, 6, nullptr},
+    {"Propr", "txtProp", "Proprietário", 30, true, 0, 6, 4, nullptr},
+    {"CGC", "txtCGC", "C.G.C", 18, false, 1, 0, 3, nullptr},
+    {"endereco", "txtRua", "Rua", 40, true, 1, 3, 6, nullptr},
+    {"Numero", "txtNro", "Nro", 4, false, 1, 9, 1, nullptr},
+    {"Bairro", "txtBai", "Bairro", 25, true, 2, 0, 4, nullptr},
+    {"Cidade", "txtCid", "Cidade", 25, true, 2, 4, 4, nullptr},
+    {"Estado", "txtEst", "Estado", 2, false, 2, 8, 1, nullptr},
+    {"CEP", "txtCEP", "CEP", 10, false, 3, 0, 2, "Formato: 99.999-999"},
+    {"DDD", "txtDDD", "DDD", 2, false, 3, 2, 1, nullptr},
+    {"Telefone", "txtFone", "Telefone", 9, false, 3, 3, 2, "Formato: 9999-9999"},
+    {"celular", "txtCel", "Fax", 9, false, 3, 5, 2, "Formato: 9999. 9999"},
+    {"Email", "txtMail", "E-Mail", 40, false, 3, 7, 3, nullptr},
+};
+}  // namespace
+
+Empresa::Empresa() {
+    setObjectName(QStringLiteral("Empresa"));
+    setWindowTitle(QStringLiteral(" - Cadastro da Empresa"));
+
+    auto *quadro = new QGroupBox(QStringLiteral("Dados cadastrais"), this);
+    quadro->setObjectName(QStringLiteral("Frame1"));
+    auto *grade = new QGridLayout(quadro);
+    QLineEdit *anterior = nullptr;
+    int n = 0;
+    for (const Definicao &d : kCaixas) {
+        auto *rotulo = new QLabel(QString::fromUtf8(d.rotulo), quadro);
+        rotulo->setObjectName(QStringLiteral("Label%1").arg(++n));
+        auto *caixa = new QLineEdit(quadro);
+        caixa->setObjectName(QString::fromLatin1(d.caixa));
+        caixa->setMaxLength(d.limite);
+        if (d.dica) caixa->setToolTip(QString::fromUtf8(d.dica));
+        grade->addWidget(rotulo, d.linha * 2, d.coluna, 1, d.largura);
+        grade->addWidget(caixa, d.linha * 2 + 1, d.coluna, 1, d.largura);
+        if (anterior) setTabOrder(anterior, caixa);
+        anterior = caixa;
+        m_campos.append({d.campo, caixa, d.nomeProprio});
+    }
+
+    Image1 = new QLabel(this);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    auto *layout = new QHBoxLayout(this);
+    layout->addWidget(Image1, 0, Qt::AlignTop);
+    layout->addWidget(quadro, 1);
+    setMinimumWidth(720);
+}
+
+bool Empresa::formLoad() {
+    AbreBanco();
+    TabelaAberta = AbreTabela(rsEmpresa, QStringLiteral("Empresa"), 1);
+    if (rsEmpresa && rsEmpresa->isOpen() && !rsEmpresa->noCurrent()) {
+        for (const Campo &c : m_campos)
+            qv::setBoxText(c.caixa, rsEmpresa->value(QString::fromLatin1(c.campo)).toString());
+    }
+    const QImage logo = qv::Pictures::image(QStringLiteral("logo.gif"));
+    if (!logo.isNull()) Image1->setPixmap(QPixmap::fromImage(logo));
+    return true;
+}
+
+void Empresa::formActivate() { TabelaAberta = true; }
+
+bool Empresa::formUnload() {
+    if (!TabelaAberta) return true;
+    try {
+        if (!rsEmpresa)
+            throw qv::Error(qv::err::ObjectInvalid, QStringLiteral("Cadastro da empresa não aberto."));
+        rsEmpresa->edit();
+        for (const Campo &c : m_campos) {
+            const QString texto = c.nomeProprio ? qv::properCase(c.caixa->text()) : c.caixa->text();
+            rsEmpresa->setValue(QString::fromLatin1(c.campo), texto);
+        }
+        rsEmpresa->update();
+    } catch (const qv::Error &e) {
+        if (rsEmpresa && rsEmpresa->isOpen() && rsEmpresa->editing()) rsEmpresa->cancelUpdate();
+        MsgBox(e.description(), qv::mb::Critical);
+    }
+    TabelaAberta = false;
+    return true;
+}
+
+QV_REGISTER_FORM(Empresa)

@@ -1,0 +1,249 @@
+#include "shell/Logon.h"
+
+#include "common/Padrao.h"
+#include "shell/PasswordHash.h"
+#include "shell/Principal.h"
+
+#include <QApplication>
+#include <QFontDatabase>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+using namespace Padrao;
+
+namespace {
+// Installation settings: what typed as name and password arms the registration of a user.
+QString codigoCadastro() {
+    return qv::Settings::value(QStringLiteral("Cadastro/Codigo"), QStringLiteral("6402")).toString();
+}
+QString fraseCadastro() {
+    return qv::Settings::value(QStringLiteral("Cadastro/Frase"), QStringLiteral("Lume Cravo"))
+        .toString();
+}
+
+const QString kAjudaCadastro = QStringLiteral(
+    "Redigite os dados do Usuário\r\n"
+    "---------------------------------------------\r\n"
+    "\r"
+    "a) Lume Cravo  -> Até 07 caracteres;\r\n\r\n"
+    "b) Novo usuário  -> Até 10 caracteres.");
+}  // namespace
+
+Logon::Logon() {
+    setObjectName(QStringLiteral("Logon"));
+
+    Frame1 = new QGroupBox(QStringLiteral("   Identificação do usuário"), this);
+    Frame1->setObjectName(QStringLiteral("Frame1"));
+    Label3 = new QLabel(QStringLiteral("Usuário"), Frame1);
+    Label3->setObjectName(QStringLiteral("Label3"));
+    Label2 = new QLabel(QStringLiteral("Senha "), Frame1);
+    Label2->setObjectName(QStringLiteral("Label2"));
+
+    txtUsuario = new QLineEdit(Frame1);
+    txtUsuario->setObjectName(QStringLiteral("txtUsuario"));
+    txtUsuario->setMaxLength(10);
+    txtUsuario->setToolTip(QStringLiteral("Digite até 10 letras ou números"));
+    txtUsuario->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+
+    txtSenha = new QLineEdit(Frame1);
+    txtSenha->setObjectName(QStringLiteral("txtSenha"));
+    txtSenha->setEchoMode(QLineEdit::Password);
+    txtSenha->setMaxLength(10);
+    txtSenha->setToolTip(QStringLiteral("Digite até 7 letras ou números"));
+
+    cmdOK = new QPushButton(QStringLiteral("&Ok"), this);
+    cmdOK->setObjectName(QStringLiteral("cmdOK"));
+    cmdOK->setAutoDefault(false);
+    cmdCancelar = new QPushButton(QStringLiteral("&Sair"), this);
+    cmdCancelar->setObjectName(QStringLiteral("cmdCancelar"));
+    cmdCancelar->setAutoDefault(false);
+
+    auto *grade = new QGridLayout(Frame1);
+    grade->addWidget(Label3, 0, 0);
+    grade->addWidget(txtUsuario, 0, 1);
+    grade->addWidget(Label2, 1, 0);
+    grade->addWidget(txtSenha, 1, 1);
+
+    auto *botoes = new QHBoxLayout;
+    botoes->addStretch();
+    botoes->addWidget(cmdOK);
+    botoes->addWidget(cmdCancelar);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(Frame1);
+    layout->addLayout(botoes);
+
+    setTabOrder(txtUsuario, txtSenha);
+    setTabOrder(txtSenha, cmdOK);
+    setTabOrder(cmdOK, cmdCancelar);
+    txtUsuario->setFocus();
+
+    connect(cmdOK, &QPushButton::clicked, this, &Logon::cmdOk_Click);
+    connect(cmdCancelar, &QPushButton::clicked, this, &Logon::cmdCancelar_Click);
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *antes, QWidget *agora) {
+        if (antes == txtSenha && agora && agora != cmdOK && isAncestorOf(agora))
+            txtSenha_Lostfocus();
+    });
+    qv::enableEnterAsTab(this);
+    setFixedWidth(360);
+}
+
+bool Logon::formLoad() {
+    Tentativas = 0;
+    try {
+        AbreBanco();
+        if (!Banco) return true;
+        Banco->executeIgnoring(QStringLiteral("Create Table UltLote(Lote long)"),
+                               {qv::err::TableExists});
+        TabelaAberta = AbreTabela(rsUsuarios, QStringLiteral("Usuarios"), 1);
+        if (!TabelaAberta || !rsUsuarios) return true;
+        rsUsuarios->setIndex(QStringLiteral("Usuarios"));
+        setWindowTitle(QStringLiteral("%1- Versão %2.%3")
+                           .arg(qv::executableName().toUpper())
+                           .arg(qv::versionMajor())
+                           .arg(qv::versionMinor()));
+        Resposta = qv::mb::No;
+    } catch (const std::exception &) {
+        // Without the database the window stays up; only "Sair" is of use then.
+    }
+    return true;
+}
+
+bool Logon::formUnload() {
+    // Closing the login by its frame leaves the program, as "Sair" does: a fresh login window
+    // would start its count of attempts from zero again.
+    if (!m_entrou && !m_saindo) {
+        m_saindo = true;
+        endProgram(0);
+    }
+    return true;
+}
+
+void Logon::cmdCancelar_Click() {
+    m_saindo = true;
+    endProgram(0);
+}
+
+void Logon::txtSenha_Lostfocus() { cmdOK->setFocus(Qt::OtherFocusReason); }
+
+Logon::Busca Logon::procuraPar(const QString &nome, const QString &senha) {
+    if (!rsUsuarios || !rsUsuarios->isOpen())
+        throw qv::Error(qv::err::ObjectInvalid, QStringLiteral("Usuarios não está aberta"));
+    rsUsuarios->seek(QStringLiteral("="), {nome});
+    if (rsUsuarios->noMatch()) return Busca::NaoExiste;
+    bool nomeExiste = false;
+    while (!rsUsuarios->eof() &&
+           rsUsuarios->value(QStringLiteral("Nome")).toString().compare(nome, Qt::CaseInsensitive) ==
+               0) {
+        nomeExiste = true;
+        const QString guardada = rsUsuarios->value(QStringLiteral("senha")).toString();
+        if (qv::password::verify(guardada, senha)) {
+            if (!qv::password::isHashed(guardada)) {
+                // A password kept as typed by an earlier installation: keep it one-way from now on.
+                rsUsuarios->edit();
+                rsUsuarios->setValue(QStringLiteral("senha"), qv::password::hash(senha));
+                rsUsuarios->update();
+            }
+            return Busca::Encontrado;
+        }
+        rsUsuarios->moveNext();
+    }
+    return nomeExiste ? Busca::OutraSenha : Busca::NaoExiste;
+}
+
+void Logon::cadastra(const QString &nome, const QString &senha) {
+    rsUsuarios->addNew();
+    try {
+        rsUsuarios->setValue(QStringLiteral("Nome"), qv::properCase(nome));
+        rsUsuarios->setValue(QStringLiteral("senha"), qv::password::hash(senha));
+        rsUsuarios->update();
+    } catch (...) {
+        rsUsuarios->cancelUpdate();
+        throw;
+    }
+}
+
+void Logon::cmdOk_Click() {
+    // The pressed button takes the focus, as a click on it does.
+    if (focusWidget() == txtSenha) cmdOK->setFocus(Qt::OtherFocusReason);
+    try {
+        if (txtSenha->text().isEmpty()) {
+            MsgBox(QStringLiteral("Senha inválida !"), qv::mb::Information);
+            txtUsuario->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+
+        if (txtUsuario->text() == codigoCadastro() &&
+            txtSenha->text().toUpper() == fraseCadastro().toUpper()) {
+            Resposta = quint8(MsgBox(QStringLiteral("Cadastrar novo usuário ?"), qv::mb::YesNo));
+            if (Resposta == qv::mb::Yes) {
+                txtUsuario->clear();
+                txtSenha->clear();
+                txtUsuario->setMaxLength(10);
+                txtSenha->setMaxLength(7);
+                MsgBox(kAjudaCadastro, qv::mb::Information);
+                txtUsuario->setFocus(Qt::OtherFocusReason);
+                qv::beep();
+                return;
+            }
+            // No: the code and phrase go on as an ordinary attempt.
+        } else if (Resposta == qv::mb::Yes) {
+            Resposta = qv::mb::No;
+            const QString nome = txtUsuario->text();
+            const QString senha = txtSenha->text();
+            switch (procuraPar(nome, senha)) {
+            case Busca::Encontrado:
+                MsgBox(QStringLiteral("Usuário / Senha já cadastrado."), qv::mb::Information);
+                return;
+            case Busca::OutraSenha:
+                // The name belongs to someone else: registering it again would take the account.
+                MsgBox(QStringLiteral("Usuário em duplicidade."), qv::mb::Information);
+                return;
+            case Busca::NaoExiste:
+                break;
+            }
+            try {
+                cadastra(nome, senha);
+            } catch (const qv::Error &e) {
+                if (!e.is(qv::err::DuplicateKey)) throw;
+                MsgBox(QStringLiteral("Usuário em duplicidade."), qv::mb::Information);
+                return;
+            }
+            entra();
+            return;
+        }
+
+        if (Tentativas >= 2) {
+            MsgBox(QStringLiteral(" Tempo Esgotado !"), qv::mb::Information);
+            m_saindo = true;
+            endProgram(0);
+            return;
+        }
+        if (procuraPar(txtUsuario->text(), txtSenha->text()) != Busca::Encontrado) {
+            MsgBox(QStringLiteral("Senha inválida !"), qv::mb::Critical);
+            ++Tentativas;
+            return;
+        }
+        entra();
+    } catch (const std::exception &) {
+        // Any other failure ends the click quietly.
+    }
+}
+
+void Logon::entra() {
+    Usuario = qv::properCase(txtUsuario->text());
+    m_entrou = true;
+    if (Banco) Banco->close();
+    qv::Forms::unload(QStringLiteral("TelaEntrada"));
+    unload();
+    // The main window opens once the login's own wait has ended, so nothing stays behind it.
+    QTimer::singleShot(0, qApp, [] { Principal::mostra(); });
+}
+
+QV_REGISTER_FORM(Logon)

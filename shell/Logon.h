@@ -1,0 +1,39 @@
+#pragma once
+// The login window: checks a user name and password against Usuarios and registers new users.
+#include "platform/Forms.h"
+
+class QLineEdit;
+class QPushButton;
+class QGroupBox;
+class QLabel;
+
+class Logon : public qv::FormWindow {
+    Q_OBJECT
+public:
+    Logon();
+    bool formLoad() override;
+    bool formUnload() override;
+
+    void cmdOk_Click();
+    void cmdCancelar_Click();
+
+    quint8 tentativas() const { return Tentativas; }
+
+private:
+    enum class Busca { NaoExiste, OutraSenha, Encontrado };
+    Busca procuraPar(const QString &nome, const QString &senha);
+    void cadastra(const QString &nome, const QString &senha);
+    void entra();
+    void txtSenha_Lostfocus();
+
+    QLineEdit *txtUsuario;
+    QLineEdit *txtSenha;
+    QPushButton *cmdOK;
+    QPushButton *cmdCancelar;
+    QGroupBox *Frame1;
+    QLabel *Label3;
+    QLabel *Label2;
+    quint8 Tentativas = 0;
+    bool m_entrou = false;
+    bool m_saindo = false;
+};

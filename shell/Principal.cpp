@@ -1,0 +1,529 @@
+#include "shell/Principal.h"
+
+#include "common/Padrao.h"
+#include "platform/Printer.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPixmap>
+#include <QStandardPaths>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
+#include <QVBoxLayout>
+#include <filesystem>
+
+using namespace Padrao;
+
+namespace {
+
+// The MDI area with the background picture in its middle.
+class AreaComFundo : public QMdiArea {
+public:
+    explicit AreaComFundo(QWidget *parent) : QMdiArea(parent) {}
+    void setFigura(const QPixmap &p) {
+        m_figura = p;
+        viewport()->update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent *e) override {
+        QMdiArea::paintEvent(e);
+        if (m_figura.isNull()) return;
+        QPainter p(viewport());
+        const QRect r = viewport()->rect();
+        p.drawPixmap((r.width() - m_figura.width()) / 2, (r.height() - m_figura.height()) / 2,
+                     m_figura);
+    }
+
+private:
+    QPixmap m_figura;
+};
+
+// The state of a keyboard lock light, where the system tells it: 1 on, 0 off, -1 unknown.
+int estadoDaLuz(const QString &luz) {
+    QDir leds(QStringLiteral("/sys/class/leds"));
+    if (!leds.exists()) return -1;
+    int estado = -1;
+    const QStringList nomes =
+        leds.entryList({QStringLiteral("*::") + luz}, QDir::Dirs | QDir::NoDotAndDotDot | QDir::System);
+    for (const QString &nome : nomes) {
+        QFile f(leds.filePath(nome) + QStringLiteral("/brightness"));
+        if (!f.open(QIODevice::ReadOnly)) continue;
+        const int valor = QString::fromLatin1(f.readAll()).trimmed().toInt();
+        estado = qMax(estado, valor > 0 ? 1 : 0);
+    }
+    return estado;
+}
+
+struct BotaoBarra {
+    const char *chave;
+    const char *texto;
+    const char *dica;
+    const char *figura;
+    const char *janela;   // nullptr: always enabled
+};
+
+const BotaoBarra kBotoes[] = {
+    {"A", "&Alunos", "Cadastro de Alunos", "tb_alunos.png", "Aluno"},
+    {"B", "Professores", "Cadastro de professores", "tb_professores.png", "Professor"},
+    {"C", "Turmas", "Cadastro das turmas", "tb_turmas.png", "Turmas"},
+    {"D", "Disciplinas", "Cadastro das disciplinas", "tb_disciplinas.png", "Disciplinas"},
+    {"E", "Dig. Notas", "Digitação de notas", "tb_notas.png", "AtualizaNotas"},
+    {"F", "Cons.Lote", "Consulta de lotes de digitação", "tb_lote.png", "ConsLote"},
+    {"G", "Empresa", "Cadastro do Colégio", "tb_empresa.png", "Empresa"},
+    {"H", "Reman. Geral", "Remanejamento Geral - Novas Turmas", "tb_remanejamento.png",
+     "MenuTurmas"},
+    {"I", "Sair", "Encerra Atividades", "tb_sair.png", nullptr},
+};
+
+bool registrada(const char *janela) { return qv::Forms::isRegistered(QString::fromUtf8(janela)); }
+
+}  // namespace
+
+Principal::Principal() {
+    setObjectName(QStringLiteral("Principal"));
+    resize(1000, 700);
+
+    // A main window inside this one: QMainWindow makes itself a window of its own unless told.
+    m_main = new QMainWindow(this);
+    m_main->setWindowFlags(Qt::Widget);
+    m_main->setObjectName(QStringLiteral("PrincipalJanela"));
+    m_main->setContextMenuPolicy(Qt::PreventContextMenu);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_main);
+    m_main->show();
+
+    auto *area = new AreaComFundo(m_main);
+    area->setObjectName(QStringLiteral("mdiArea"));
+    area->setBackground(QColor(0x8a, 0x9b, 0xad));
+    m_mdi = area;
+    m_main->setCentralWidget(m_mdi);
+    qv::Forms::setMdiHost(m_mdi);
+
+    montaMenus();
+    montaBarra();
+    montaStatus();
+
+    qv::Printer::setPdfNotifier([](const QString &arquivo) {
+        if (auto *p = qv::Forms::find<Principal>(QStringLiteral("Principal")))
+            p->setPanelText(2, QStringLiteral("Impressão gravada em ") + arquivo);
+    });
+}
+
+Principal::~Principal() { qv::Printer::setPdfNotifier({}); }
+
+QAction *Principal::item(QMenu *menu, const QString &texto, const QString &nome,
+                         const QKeySequence &atalho, Handler handler, bool habilitado) {
+    auto *a = new QAction(texto, menu);
+    a->setObjectName(nome);
+    if (!atalho.isEmpty()) a->setShortcut(atalho);
+    a->setEnabled(habilitado);
+    connect(a, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
+    menu->addAction(a);
+    return a;
+}
+
+void Principal::separador(QMenu *menu) {
+    QAction *s = menu->addSeparator();
+    s->setObjectName(QStringLiteral("traco%1").arg(++m_tracos));
+}
+
+void Principal::montaMenus() {
+    QMenuBar *barra = m_main->menuBar();
+    barra->setNativeMenuBar(false);
+    auto janela = [](const char *nome) { return registrada(nome); };
+    auto comando = [](const char *nome) { return qv::Forms::hasCommand(QString::fromUtf8(nome)); };
+    auto menu = [barra](const QString &titulo, const QString &nome) {
+        QMenu *m = barra->addMenu(titulo);
+        m->setObjectName(nome);
+        m->menuAction()->setObjectName(nome);
+        return m;
+    };
+    auto submenu = [](QMenu *pai, const QString &titulo, const QString &nome) {
+        QMenu *m = pai->addMenu(titulo);
+        m->setObjectName(nome);
+        m->menuAction()->setObjectName(nome);
+        return m;
+    };
+
+    QMenu *cad = menu(QStringLiteral("&Cadastros"), QStringLiteral("mnuCadastros"));
+    item(cad, QStringLiteral("Controle de RM"), QStringLiteral("mnuControle"), {},
+         &Principal::mnuControle_Click, janela("CadastroRM"));
+    separador(cad);
+    item(cad, QStringLiteral("&Alunos"), QStringLiteral("mnuAlunos"), QKeySequence(QStringLiteral("Ctrl+A")),
+         &Principal::mnuAlunos_Click, janela("Aluno"));
+    separador(cad);
+    item(cad, QStringLiteral("&Professores"), QStringLiteral("mnuprof"),
+         QKeySequence(QStringLiteral("Ctrl+P")), &Principal::mnuprof_Click, janela("Professor"));
+    separador(cad);
+    item(cad, QStringLiteral("&Turmas"), QStringLiteral("mnuTurmas"), QKeySequence(QStringLiteral("Ctrl+T")),
+         &Principal::mnuTurmas_Click, janela("Turmas"));
+    separador(cad);
+    item(cad, QStringLiteral("&Disciplinas"), QStringLiteral("mnuDisc"),
+         QKeySequence(QStringLiteral("Ctrl+D")), &Principal::mnuDisc_Click, janela("Disciplinas"));
+    separador(cad);
+    item(cad, QStringLiteral("&Feriados"), QStringLiteral("mnuFeriados"),
+         QKeySequence(QStringLiteral("Ctrl+F")), &Principal::mnuFeriados_Click, janela("Feriados"));
+    separador(cad);
+    item(cad, QStringLiteral("Bairr&os"), QStringLiteral("mnuBairros"),
+         QKeySequence(QStringLiteral("Ctrl+O")), &Principal::mnuBairros_Click, janela("Bairros"));
+    separador(cad);
+    item(cad, QStringLiteral("Profissões"), QStringLiteral("mnuProfissoes"), {},
+         &Principal::mnuProfissoes_Click, janela("Profissoes"));
+    separador(cad);
+    item(cad, QStringLiteral("Organiza Num. Ordem"), QStringLiteral("mnuOrdem"), {},
+         &Principal::mnuOrdem_Click, janela("org"));
+    separador(cad);
+    item(cad, QStringLiteral("&Fechar "), QStringLiteral("mnuFechar"), QKeySequence(Qt::Key_F4),
+         &Principal::mnuFechar_Click, true);
+
+    QMenu *dig = menu(QStringLiteral("Digitação"), QStringLiteral("mnuDigitacao"));
+    item(dig, QStringLiteral("&Lote de Notas (digitação)"), QStringLiteral("mnuNotas"),
+         QKeySequence(QStringLiteral("Ctrl+L")), &Principal::mnuNotas_Click, janela("AtualizaNotas"));
+    separador(dig);
+    item(dig, QStringLiteral("Atuali&z. Notas ( Por RM )"), QStringLiteral("mnuAtualNotas"),
+         QKeySequence(QStringLiteral("Ctrl+Z")), &Principal::mnuAtualNotas_Click, janela("AlteraNotas"));
+    separador(dig);
+    item(dig, QStringLiteral("Cancela lote"), QStringLiteral("mnuCancela"),
+         QKeySequence(QStringLiteral("Ctrl+X")), &Principal::mnuCancela_Click, janela("cancelaLote"));
+    separador(dig);
+    item(dig, QStringLiteral("Consulta Lote"), QStringLiteral("mnuConLote"), QKeySequence(Qt::Key_F12),
+         &Principal::mnuConLote_Click, janela("ConsLote"));
+    separador(dig);
+    item(dig, QStringLiteral("Manutenção de Lote"), QStringLiteral("mnualtLote"),
+         QKeySequence(QStringLiteral("Shift+F7")), &Principal::mnualtLote_Click, janela("frmAlteraNotas"));
+    separador(dig);
+    item(dig, QStringLiteral("Boletos Bancários"), QStringLiteral("mnuBoleto"), {},
+         &Principal::mnuBoleto_Click, janela("frmServicos"));
+
+    QMenu *rel = menu(QStringLiteral("Relatórios"), QStringLiteral("mnuRelatorios"));
+    item(rel, QStringLiteral("&Boletins"), QStringLiteral("mnuBoletim"), {},
+         &Principal::mnuBoletim_Click, janela("Visualiza"));
+    separador(rel);
+    item(rel, QStringLiteral("Lotes Digitados"), QStringLiteral("mnuLotesDigitados"), {},
+         &Principal::mnuLotesDigitados_Click, janela("ConsultaLotes"));
+    separador(rel);
+    QMenu *atas = submenu(rel, QStringLiteral("Ata&s"), QStringLiteral("mnuAtas"));
+    item(atas, QStringLiteral("Bimestral"), QStringLiteral("mnuAtaBimestral"), {},
+         &Principal::mnuAtaBimestral_Click, janela("EmAtaBimestral"));
+    separador(atas);
+    item(atas, QStringLiteral("Final"), QStringLiteral("mnuAtaFinal"), {},
+         &Principal::mnuAtaFinal_Click, janela("EmAtasFinal"));
+    separador(rel);
+    item(rel, QStringLiteral("Ani&versariantes"), QStringLiteral("mnuAniv"),
+         QKeySequence(QStringLiteral("Ctrl+V")), &Principal::mnuAniv_Click, janela("Aniversario"));
+    separador(rel);
+    QMenu *alunos = submenu(rel, QStringLiteral("Alunos"), QStringLiteral("mnuRelAlunos"));
+    item(alunos, QStringLiteral("Por Turmas"), QStringLiteral("mnuRelTurmas"), {},
+         &Principal::mnuRelTurmas_Click, janela("RelAluTurmas"));
+    separador(alunos);
+    item(alunos, QStringLiteral("Por Nome"), QStringLiteral("mnuRelAlfa"), {},
+         &Principal::mnuRelAlfa_Click, janela("RelAlunos"));
+    separador(rel);
+    item(rel, QStringLiteral("Ficha Cadastral - Professor"), QStringLiteral("mnuFichaProf"), {},
+         &Principal::mnuFichaProf_Click, janela("RelProfessor"));
+    separador(rel);
+    item(rel, QStringLiteral("Transferências"), QStringLiteral("mnuTransf"), {},
+         &Principal::mnuTransf_Click, janela("RelTransf"));
+    separador(rel);
+    item(rel, QStringLiteral("Bairros"), QStringLiteral("mnuRelBairros"), {},
+         &Principal::mnuRelBairros_Click, comando("ListaBairros"));
+    item(rel, QStringLiteral("Profissões"), QStringLiteral("mnuRelProf"), {},
+         &Principal::mnuRelProf_Click, comando("ListaProfissoes"));
+
+    QMenu *proc = menu(QStringLiteral("Processo"), QStringLiteral("mnuProcesso"));
+    item(proc, QStringLiteral("Calculo das Médias (Finais)"), QStringLiteral("mnuCalcMedia"), {},
+         &Principal::mnuCalcMedia_Click, janela("CalculaMedia"));
+    separador(proc);
+    item(proc, QStringLiteral("Notas Finais ( Apuração )"), QStringLiteral("mnuApuracao"), {},
+         &Principal::mnuApuracao_Click, janela("Apuracao"));
+    separador(proc);
+    item(proc, QStringLiteral("Fechamento Geral ( apurações )"), QStringLiteral("mnuFecha"), {},
+         &Principal::mnuFecha_Click, janela("Fechamento"));
+
+    QMenu *barras = menu(QStringLiteral("Barras"), QStringLiteral("mnuBarras"));
+    mnuMenu = item(barras, QStringLiteral("Menu"), QStringLiteral("mnuMenu"),
+                   QKeySequence(QStringLiteral("Shift+F1")), &Principal::mnuMenu_Click, true);
+    mnuMenu->setCheckable(true);
+    mnuMenu->setChecked(true);
+    separador(barras);
+    mnuStatus = item(barras, QStringLiteral("Status"), QStringLiteral("mnuStatus"),
+                     QKeySequence(QStringLiteral("Shift+F2")), &Principal::mnuStatus_Click, true);
+    mnuStatus->setCheckable(true);
+    mnuStatus->setChecked(true);
+
+    QMenu *seg = menu(QStringLiteral("Segurança"), QStringLiteral("mnuSeguranca"));
+    item(seg, QStringLiteral("Cópia de Segurança"), QStringLiteral("mnuCopia"), QKeySequence(Qt::Key_F11),
+         &Principal::mnuCopia_Click, janela("Backup"));
+    separador(seg);
+    item(seg, QStringLiteral("Restaura  - Cópia Segurança"), QStringLiteral("mnuRestaura"),
+         QKeySequence(QStringLiteral("Shift+F12")), &Principal::mnuRestaura_Click, janela("Backup"));
+
+    auto *sobre = new QAction(QStringLiteral("Sobre"), barra);
+    sobre->setObjectName(QStringLiteral("mnuSobre"));
+    sobre->setEnabled(janela("Sobre"));
+    connect(sobre, &QAction::triggered, this, &Principal::mnuSobre_Click);
+    barra->addAction(sobre);
+}
+
+void Principal::montaBarra() {
+    tlbMOp = new QToolBar(m_main);
+    tlbMOp->setObjectName(QStringLiteral("tlbMOp"));
+    tlbMOp->setMovable(false);
+    tlbMOp->setFloatable(false);
+    tlbMOp->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    tlbMOp->setIconSize(QSize(32, 32));
+    m_main->addToolBar(Qt::TopToolBarArea, tlbMOp);
+    for (const BotaoBarra &b : kBotoes) {
+        const QString chave = QString::fromLatin1(b.chave);
+        auto *a = new QAction(QString::fromUtf8(b.texto), tlbMOp);
+        a->setObjectName(QStringLiteral("tlb") + chave);
+        a->setData(chave);
+        a->setToolTip(QString::fromUtf8(b.dica));
+        const QImage figura = qv::Pictures::image(QString::fromLatin1(b.figura));
+        if (!figura.isNull()) a->setIcon(QIcon(QPixmap::fromImage(figura)));
+        a->setEnabled(!b.janela || registrada(b.janela));
+        connect(a, &QAction::triggered, this, [this, chave] { tlbMOp_ButtonClick(chave); });
+        tlbMOp->addAction(a);
+    }
+}
+
+void Principal::montaStatus() {
+    stprinc = new QStatusBar(m_main);
+    stprinc->setObjectName(QStringLiteral("stprinc"));
+    stprinc->setSizeGripEnabled(false);
+    m_main->setStatusBar(stprinc);
+    const int esticar[7] = {0, 3, 1, 0, 0, 0, 0};
+    for (int i = 0; i < 7; ++i) {
+        auto *l = new QLabel(stprinc);
+        l->setObjectName(QStringLiteral("stprincPanel%1").arg(i + 1));
+        l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        l->setMinimumWidth(60);
+        stprinc->addPermanentWidget(l, esticar[i]);
+        m_paineis[size_t(i)] = l;
+    }
+    m_relogio = new QTimer(this);
+    m_relogio->setObjectName(QStringLiteral("relogio"));
+    m_relogio->setInterval(1000);
+    connect(m_relogio, &QTimer::timeout, this, &Principal::atualizaPaineis);
+    m_relogio->start();
+    atualizaPaineis();
+}
+
+void Principal::setPanelText(int panel, const QString &text) {
+    if (panel >= 1 && panel <= 7) m_paineis[size_t(panel - 1)]->setText(text);
+}
+
+QString Principal::panelText(int panel) const {
+    return panel >= 1 && panel <= 7 ? m_paineis[size_t(panel - 1)]->text() : QString();
+}
+
+void Principal::atualizaPaineis() {
+    const QDateTime agora = qv::Clock::now();
+    setPanelText(4, qv::fullDate(agora.date()));
+    setPanelText(7, agora.time().toString(QStringLiteral("HH:mm")));
+    setPanelText(5, estadoDaLuz(QStringLiteral("numlock")) == 1 ? QStringLiteral("NUM") : QString());
+    setPanelText(6, estadoDaLuz(QStringLiteral("capslock")) == 1 ? QStringLiteral("CAPS") : QString());
+}
+
+bool Principal::formLoad() {
+    qv::Forms::showModal(QStringLiteral("Inicial"));
+    setPanelText(1, QStringLiteral("Ativo"));
+    setPanelText(3, Usuario);
+    setWindowTitle(QStringLiteral(" - %1 - Versão %2.%3")
+                       .arg(qv::executableName())
+                       .arg(qv::versionMajor())
+                       .arg(qv::versionMinor()));
+    static_cast<AreaComFundo *>(m_mdi)->setFigura(
+        QPixmap::fromImage(qv::Pictures::image(QStringLiteral("TelaPrincipal.gif"))));
+    return true;
+}
+
+void Principal::formActivate() {
+    if (!qv::Forms::mdiHost()) qv::Forms::setMdiHost(m_mdi);
+}
+
+bool Principal::formUnload() {
+    // Closing the main window by its frame ends the program without the shutdown questions.
+    if (!m_encerrando) {
+        m_encerrando = true;
+        endProgram(0);
+    }
+    return true;
+}
+
+void Principal::mostra() {
+    qv::FormWindow *w = qv::Forms::load(QStringLiteral("Principal"));
+    if (!w) return;
+    const bool jaVisivel = w->isVisible();
+    w->show();
+    w->raise();
+    w->activateWindow();
+    if (!jaVisivel) w->formActivate();
+}
+
+// --- Menu items -----------------------------------------------------------------------------
+
+void Principal::mnuControle_Click() { qv::Forms::showModal(QStringLiteral("CadastroRM")); }
+void Principal::mnuAlunos_Click() { qv::Forms::showModal(QStringLiteral("Aluno")); }
+void Principal::mnuprof_Click() { qv::Forms::showModal(QStringLiteral("Professor")); }
+void Principal::mnuTurmas_Click() { qv::Forms::showModal(QStringLiteral("Turmas")); }
+void Principal::mnuDisc_Click() { qv::Forms::showModal(QStringLiteral("Disciplinas")); }
+void Principal::mnuFeriados_Click() { qv::Forms::showModal(QStringLiteral("Feriados")); }
+void Principal::mnuBairros_Click() { qv::Forms::showModal(QStringLiteral("Bairros")); }
+void Principal::mnuProfissoes_Click() { qv::Forms::showModal(QStringLiteral("Profissoes")); }
+void Principal::mnuOrdem_Click() { qv::Forms::showModal(QStringLiteral("org")); }
+void Principal::mnuFechar_Click() { encerra(false); }
+void Principal::mnuNotas_Click() { qv::Forms::showModal(QStringLiteral("AtualizaNotas")); }
+void Principal::mnuAtualNotas_Click() { qv::Forms::showModal(QStringLiteral("AlteraNotas")); }
+void Principal::mnuCancela_Click() { qv::Forms::showModal(QStringLiteral("cancelaLote")); }
+void Principal::mnuConLote_Click() { qv::Forms::showModal(QStringLiteral("ConsLote")); }
+void Principal::mnualtLote_Click() { qv::Forms::showModal(QStringLiteral("frmAlteraNotas")); }
+void Principal::mnuBoleto_Click() { qv::Forms::showModal(QStringLiteral("frmServicos")); }
+void Principal::mnuBoletim_Click() { qv::Forms::showModal(QStringLiteral("Visualiza")); }
+void Principal::mnuLotesDigitados_Click() { qv::Forms::showModal(QStringLiteral("ConsultaLotes")); }
+void Principal::mnuAtaBimestral_Click() { qv::Forms::showModeless(QStringLiteral("EmAtaBimestral")); }
+void Principal::mnuAtaFinal_Click() { qv::Forms::showModal(QStringLiteral("EmAtasFinal")); }
+void Principal::mnuAniv_Click() { qv::Forms::showModal(QStringLiteral("Aniversario")); }
+void Principal::mnuRelTurmas_Click() { qv::Forms::showModal(QStringLiteral("RelAluTurmas")); }
+void Principal::mnuRelAlfa_Click() { qv::Forms::showModal(QStringLiteral("RelAlunos")); }
+void Principal::mnuFichaProf_Click() { qv::Forms::showModal(QStringLiteral("RelProfessor")); }
+void Principal::mnuTransf_Click() { qv::Forms::showModal(QStringLiteral("RelTransf")); }
+void Principal::mnuRelBairros_Click() { qv::Forms::runCommand(QStringLiteral("ListaBairros")); }
+void Principal::mnuRelProf_Click() { qv::Forms::runCommand(QStringLiteral("ListaProfissoes")); }
+void Principal::mnuCalcMedia_Click() { qv::Forms::showModal(QStringLiteral("CalculaMedia")); }
+void Principal::mnuApuracao_Click() { qv::Forms::showModal(QStringLiteral("Apuracao")); }
+void Principal::mnuFecha_Click() { qv::Forms::showModal(QStringLiteral("Fechamento")); }
+
+void Principal::mnuMenu_Click() {
+    const bool mostrar = tlbMOp->isHidden();
+    tlbMOp->setVisible(mostrar);
+    mnuMenu->setChecked(mostrar);
+}
+
+void Principal::mnuStatus_Click() {
+    const bool mostrar = stprinc->isHidden();
+    stprinc->setVisible(mostrar);
+    mnuStatus->setChecked(mostrar);
+}
+
+void Principal::mnuCopia_Click() {
+    Flag = false;
+    qv::Forms::showModal(QStringLiteral("Backup"));
+}
+
+void Principal::mnuRestaura_Click() {
+    Flag = true;
+    qv::Forms::showModal(QStringLiteral("Backup"));
+}
+
+void Principal::mnuSobre_Click() { qv::Forms::showModal(QStringLiteral("Sobre")); }
+
+void Principal::tlbMOp_ButtonClick(const QString &key) {
+    if (key == QLatin1String("A")) qv::Forms::showModal(QStringLiteral("Aluno"));
+    else if (key == QLatin1String("B")) qv::Forms::showModal(QStringLiteral("Professor"));
+    else if (key == QLatin1String("C")) qv::Forms::showModal(QStringLiteral("Turmas"));
+    else if (key == QLatin1String("D")) qv::Forms::showModal(QStringLiteral("Disciplinas"));
+    else if (key == QLatin1String("E")) qv::Forms::showModal(QStringLiteral("AtualizaNotas"));
+    else if (key == QLatin1String("F")) qv::Forms::showModal(QStringLiteral("ConsLote"));
+    else if (key == QLatin1String("G")) qv::Forms::showModal(QStringLiteral("Empresa"));
+    else if (key == QLatin1String("H")) qv::Forms::showModal(QStringLiteral("MenuTurmas"));
+    else if (key == QLatin1String("I")) encerra(true);
+}
+
+// --- Shutdown -------------------------------------------------------------------------------
+
+QString Principal::destinoCopia() {
+    QString documentos = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (documentos.isEmpty()) documentos = QDir::homePath();
+    return qv::Settings::value(QStringLiteral("Copia/Destino"),
+                               documentos + QStringLiteral("/quorvantis.mdb"))
+        .toString();
+}
+
+// A whole, consistent copy even while another running copy writes: the database's own backup
+// into a temporary file beside the target, then a rename over it.
+void Principal::copiaBanco() {
+    const QString destino = destinoCopia();
+    const QString temporario = destino + QStringLiteral(".copiando");
+    QFile::remove(temporario);
+    qv::DatabasePtr origem = qv::Database::open(qv::ProgramFolder::databasePath());
+    try {
+        origem->backupTo(temporario);
+    } catch (...) {
+        origem->close();
+        QFile::remove(temporario);
+        throw;
+    }
+    origem->close();
+    std::error_code erro;
+    std::filesystem::rename(QFile::encodeName(temporario).toStdString(),
+                            QFile::encodeName(destino).toStdString(), erro);
+    if (erro) {
+        QFile::remove(temporario);
+        throw qv::Error(qv::err::PathNotFound,
+                        QStringLiteral("Não foi possível gravar ") + destino);
+    }
+}
+
+void Principal::encerra(bool pelaBarra) {
+    Resposta = quint8(MsgBox(pelaBarra ? QStringLiteral(" Encerrar as atividades ? ")
+                                       : QStringLiteral("Encerrar as atividades ?"),
+                             qv::mb::YesNo));
+    if (Resposta != qv::mb::Yes) return;
+
+    // From the menu every error is passed over; from the toolbar only an object that is no
+    // longer valid, any other stops the shutdown and the program goes on.
+    auto passo = [pelaBarra](const std::function<void()> &fn) -> bool {
+        try {
+            fn();
+            return true;
+        } catch (const qv::Error &e) {
+            return !pelaBarra || e.is(qv::err::ObjectInvalid);
+        } catch (const std::exception &) {
+            return !pelaBarra;
+        }
+    };
+
+    RecordsetPtr *liberar[] = {&rsCadastro,    &rsEmpresa,   &rsApuracao,      &rsBairros,
+                               &rsBoletim,     &rsControleRm, &rsDisciplinas,  &rsEstados,
+                               &rsFeriados,    &rsNotasFinais, &rsNotas,       &rsRespPed,
+                               &rsProfissoes,  &rsRemanejamento, &rsSaude,     &rsSituacao,
+                               &rsProfessores, &rsTurmas,    &rsUsuarios};
+    for (RecordsetPtr *rs : liberar) {
+        if (!passo([rs] {
+                if (*rs && rs->get()->isOpen()) rs->get()->close();
+                rs->reset();
+            }))
+            return;
+    }
+    if (!passo([] {
+            if (Banco) Banco->close();
+        }))
+        return;
+
+    Resposta = qv::mb::No;
+    Resposta = quint8(MsgBox(QStringLiteral("Deseja fazer cópia de segurança ?"), qv::mb::YesNo));
+    if (Resposta == qv::mb::Yes) {
+        if (!passo([] {
+                copiaBanco();
+                MsgBox(QStringLiteral("Arquivo copiado com sucesso."));
+            }))
+            return;
+    }
+    m_encerrando = true;
+    endProgram(0);
+}
+
+QV_REGISTER_FORM(Principal)

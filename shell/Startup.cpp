@@ -1,0 +1,41 @@
+#include "shell/Startup.h"
+
+#include "platform/Environment.h"
+#include "platform/Forms.h"
+#include "platform/MessageBox.h"
+
+#include <QApplication>
+#include <QFont>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTimer>
+#include <QTranslator>
+
+namespace qv {
+
+int runProgram(int argc, char **argv) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(executableName());
+    QApplication::setApplicationVersion(
+        QStringLiteral("%1.%2").arg(versionMajor()).arg(versionMinor()));
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+
+    // Qt's own texts (file dialogs, context menus) in Portuguese where the translations exist.
+    QTranslator qtTextos;
+    if (qtTextos.load(QLocale(QLocale::Portuguese, QLocale::Brazil), QStringLiteral("qtbase"),
+                      QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&qtTextos);
+
+    setApplicationTitle(executableName());
+    QFont fonte(QStringLiteral("Liberation Sans"), 9);
+    QApplication::setFont(fonte);
+    // Windows hide rather than close, and the program ends only through its own exits.
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    // The entry window opens once the event loop runs, so that its modal login has a program
+    // to return to.
+    QTimer::singleShot(0, &app, [] { Forms::showModeless(QStringLiteral("TelaEntrada")); });
+    return app.exec();
+}
+
+}  // namespace qv

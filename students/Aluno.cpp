@@ -1,0 +1,822 @@
+#include "students/Aluno.h"
+
+#include "common/Padrao.h"
+#include "registers/RotuloTurma.h"
+#include "students/Cadastro.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+using namespace Padrao;
+
+QV_REGISTER_FORM(Aluno)
+
+const QString Aluno::ComandoImprimeCheckList = QStringLiteral("ImprimeCheckList");
+
+namespace {
+
+// The windows behind the toolbar keys.
+QString janelaDoBotao(const QString &key) {
+    if (key == QLatin1String("C")) return QStringLiteral("Saude");
+    if (key == QLatin1String("D")) return QStringLiteral("Remaneja");
+    if (key == QLatin1String("E")) return QStringLiteral("DecTransf");
+    if (key == QLatin1String("F")) return QStringLiteral("DemoNota");
+    if (key == QLatin1String("G")) return QStringLiteral("DefHistorico");
+    if (key == QLatin1String("H")) return QStringLiteral("Observacoes");
+    if (key == QLatin1String("I")) return QStringLiteral("RespPedag");
+    return QString();
+}
+
+// Conversion failures and values the database refuses: what the search reports as incompatible.
+bool ehIncompativel(const qv::Error &e) {
+    return e.isAnyOf({qv::err::TypeMismatch, qv::err::Overflow, qv::err::FieldTooLong,
+                      qv::err::InvalidUseOfNull});
+}
+
+// Goes to the first row; an empty table just reads as ended.
+void primeiro(const RecordsetPtr &rs) {
+    if (rs->bof() && rs->eof()) return;
+    rs->moveFirst();
+}
+
+}  // namespace
+
+Aluno::Aluno() {
+    setWindowTitle(QStringLiteral(" - Cadastro do aluno"));
+    for (int i = 0; i < 16; ++i) m_botaoLigado.append(false);
+    montaJanela();
+}
+
+// --- Layout ---------------------------------------------------------------------------------
+
+QLineEdit *Aluno::caixa(QGridLayout *g, int linha, int coluna, const QString &rot,
+                        const QString &nome, int limite, int largura) {
+    auto *l = new QLabel(rot);
+    auto *e = new QLineEdit;
+    e->setObjectName(nome);
+    if (limite > 0) e->setMaxLength(limite);
+    l->setBuddy(e);
+    g->addWidget(l, linha, coluna);
+    g->addWidget(e, linha, coluna + 1, 1, largura);
+    m_rotulos.insert(e, rot);
+    return e;
+}
+
+QComboBox *Aluno::combo(QGridLayout *g, int linha, int coluna, const QString &rot,
+                        const QString &nome, bool editavel, int largura) {
+    auto *l = new QLabel(rot);
+    auto *c = new QComboBox;
+    c->setObjectName(nome);
+    c->setEditable(editavel);
+    if (editavel) c->setInsertPolicy(QComboBox::NoInsert);
+    l->setBuddy(c);
+    g->addWidget(l, linha, coluna);
+    g->addWidget(c, linha, coluna + 1, 1, largura);
+    m_rotulos.insert(c, rot);
+    return c;
+}
+
+QAction *Aluno::botao(const QString &legenda, const QString &chave, const QString &dica,
+                      const QString &nome) {
+    QAction *a = tlbControles->addAction(legenda);
+    a->setObjectName(nome);
+    a->setData(chave);
+    a->setToolTip(dica);
+    connect(a, &QAction::triggered, this, [this, chave] { tlbControles_ButtonClick(chave); });
+    m_botoes.append(a);
+    return a;
+}
+
+void Aluno::montaJanela() {
+    auto *raiz = new QVBoxLayout(this);
+
+    // Menus.
+    m_menu = new QMenuBar(this);
+    m_menu->setObjectName(QStringLiteral("mnuBarra"));
+    mnuDeb = m_menu->addMenu(QStringLiteral("Débitos"));
+    mnuDeb->setObjectName(QStringLiteral("mnuDeb"));
+    mnuLanca = mnuDeb->addAction(QStringLiteral("Lançamentos"));
+    mnuLanca->setObjectName(QStringLiteral("mnuLanca"));
+    mnuDeb->addSeparator()->setObjectName(QStringLiteral("traco1"));
+    mnuExtrado = mnuDeb->addAction(QStringLiteral("Extrato"));
+    mnuExtrado->setObjectName(QStringLiteral("mnuExtrado"));
+    mnuDoc = m_menu->addMenu(QStringLiteral("Documentos"));
+    mnuDoc->setObjectName(QStringLiteral("mnuDoc"));
+    mnuCheck = mnuDoc->addAction(QStringLiteral("check List"));
+    mnuCheck->setObjectName(QStringLiteral("mnuCheck"));
+    mnuDoc->addSeparator()->setObjectName(QStringLiteral("traco2"));
+    mnuImprimeCheck = mnuDoc->addAction(QStringLiteral("Imprime chek list"));
+    mnuImprimeCheck->setObjectName(QStringLiteral("mnuImprimeCheck"));
+    mnuConceito = m_menu->addAction(QStringLiteral("Conceito Final"));
+    mnuConceito->setObjectName(QStringLiteral("mnuConceito"));
+    mnuRel = m_menu->addMenu(QStringLiteral("Relatórios"));
+    mnuRel->setObjectName(QStringLiteral("mnuRel"));
+    mnuBol = mnuRel->addAction(QStringLiteral("Boletim Avulso"));
+    mnuBol->setObjectName(QStringLiteral("mnuBol"));
+    mnuBol->setShortcut(QKeySequence(QStringLiteral("Ctrl+B")));
+    mnuBol->setShortcutContext(Qt::WindowShortcut);
+    addAction(mnuBol);
+    connect(mnuLanca, &QAction::triggered, this, &Aluno::mnuLanca_Click);
+    connect(mnuExtrado, &QAction::triggered, this, &Aluno::mnuExtrado_Click);
+    connect(mnuCheck, &QAction::triggered, this, &Aluno::mnuCheck_Click);
+    connect(mnuImprimeCheck, &QAction::triggered, this, &Aluno::mnuImprimeCheck_Click);
+    connect(mnuConceito, &QAction::triggered, this, &Aluno::mnuConceito_Click);
+    connect(mnuBol, &QAction::triggered, this, &Aluno::mnuBol_Click);
+    raiz->setMenuBar(m_menu);
+
+    // Toolbar: 16 positions, separators included.
+    tlbControles = new QToolBar(this);
+    tlbControles->setObjectName(QStringLiteral("tlbControles"));
+    tlbControles->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    auto separador = [this] { m_botoes.append(tlbControles->addSeparator()); };
+    botao(QStringLiteral("&Novo"), QStringLiteral("A"), QStringLiteral("Cadastra novos alunos"),
+          QStringLiteral("tlbNovo"));
+    separador();
+    botao(QStringLiteral("&Gravar"), QStringLiteral("B"), QStringLiteral("Gravar dados "),
+          QStringLiteral("tlbGravar"));
+    separador();
+    botao(QStringLiteral("&Ficha Saúde"), QStringLiteral("C"), QStringLiteral("Ficha de saúde do aluno"),
+          QStringLiteral("tlbSaude"));
+    botao(QStringLiteral("&Remanejo"), QStringLiteral("D"), QStringLiteral("Remanejamento do aluno  "),
+          QStringLiteral("tlbRemanejo"));
+    botao(QStringLiteral("&Transferir"), QStringLiteral("E"), QStringLiteral("Transfere o aluno"),
+          QStringLiteral("tlbTransferir"));
+    botao(QStringLiteral("&Notas"), QStringLiteral("F"), QStringLiteral("Consulta as notas do aluno"),
+          QStringLiteral("tlbNotas"));
+    botao(QStringLiteral("&Histórico"), QStringLiteral("G"), QStringLiteral("Emite do histórico escolar"),
+          QStringLiteral("tlbHistorico"));
+    botao(QStringLiteral("&Observação"), QStringLiteral("H"), QStringLiteral("Observações sobre o aluno"),
+          QStringLiteral("tlbObservacao"));
+    separador();
+    separador();
+    botao(QStringLiteral("Resp.Pedag."), QStringLiteral("I"), QStringLiteral("Responsável pedagógico"),
+          QStringLiteral("tlbRespPedag"));
+    separador();
+    separador();
+    botao(QStringLiteral("&Sair"), QStringLiteral("J"), QStringLiteral("Sair do cadastro de alunos"),
+          QStringLiteral("tlbSair"));
+    raiz->addWidget(tlbControles);
+
+    // Search.
+    auto *linhaPesq = new QHBoxLayout;
+    auto *Label1 = new QLabel(QStringLiteral("Pesquisa"));
+    Label1->setObjectName(QStringLiteral("Label1"));
+    txtPesq = new QLineEdit;
+    txtPesq->setObjectName(QStringLiteral("txtPesq"));
+    txtPesq->installEventFilter(this);
+    Label1->setBuddy(txtPesq);
+    fraCriterio = new QGroupBox(QStringLiteral("Critério"));
+    fraCriterio->setObjectName(QStringLiteral("fraCriterio"));
+    auto *lc = new QHBoxLayout(fraCriterio);
+    optNome = new QRadioButton(QStringLiteral("Nome"));
+    optNome->setObjectName(QStringLiteral("optNome"));
+    optSobrenome = new QRadioButton(QStringLiteral("Sobrenome"));
+    optSobrenome->setObjectName(QStringLiteral("optSobrenome"));
+    optRm = new QRadioButton(QStringLiteral("RM"));
+    optRm->setObjectName(QStringLiteral("optRm"));
+    lc->addWidget(optRm);
+    lc->addWidget(optNome);
+    lc->addWidget(optSobrenome);
+    cmdOk = new QPushButton(QStringLiteral("&OK"));
+    cmdOk->setObjectName(QStringLiteral("cmdOk"));
+    connect(optNome, &QRadioButton::clicked, this, &Aluno::optNome_Click);
+    connect(optSobrenome, &QRadioButton::clicked, this, &Aluno::optSobrenome_Click);
+    connect(cmdOk, &QPushButton::clicked, this, &Aluno::cmdOk_Click);
+    linhaPesq->addWidget(Label1);
+    linhaPesq->addWidget(txtPesq, 1);
+    linhaPesq->addWidget(fraCriterio);
+    linhaPesq->addWidget(cmdOk);
+
+    // Status.
+    fraStatus = new QGroupBox;
+    fraStatus->setObjectName(QStringLiteral("fraStatus"));
+    auto *gs = new QGridLayout(fraStatus);
+    txtRm = caixa(gs, 0, 0, QStringLiteral("RM"), QStringLiteral("txtRm"), 4);
+    txtNumOrd = caixa(gs, 0, 2, QStringLiteral("Nº"), QStringLiteral("txtNumOrd"), 2);
+    cboTurma = combo(gs, 0, 4, QStringLiteral("Turma"), QStringLiteral("cboTurma"), false);
+    cboTurma->setMinimumContentsLength(22);
+    txtStatus = caixa(gs, 0, 6, QStringLiteral("Situação"), QStringLiteral("txtStatus"), 7);
+    txtTransf = caixa(gs, 0, 8, QStringLiteral("Data Transf."), QStringLiteral("txtTransf"), 8);
+    txtTransf->installEventFilter(this);
+    connect(cboTurma, &QComboBox::activated, this, [this](int) { cboTurma_Click(); });
+
+    // Student.
+    fraAluno = new QGroupBox(QStringLiteral("Dados do Aluno"));
+    fraAluno->setObjectName(QStringLiteral("fraAluno"));
+    auto *ga = new QGridLayout(fraAluno);
+    txtNomeAluno = caixa(ga, 0, 0, QStringLiteral("Nome"), QStringLiteral("txtNomeAluno"), 25);
+    txtSobrenomeAluno = caixa(ga, 0, 2, QStringLiteral("Sobrenome"), QStringLiteral("txtSobrenomeAluno"), 20);
+    txtDtNasctoAluno = caixa(ga, 0, 4, QStringLiteral("Nascimento"), QStringLiteral("txtDtNasctoAluno"), 8);
+    cboSexoAluno = combo(ga, 1, 0, QStringLiteral("Sexo"), QStringLiteral("cboSexoAluno"), true);
+    cboEstCivilAluno = combo(ga, 1, 2, QStringLiteral("Estado civil"), QStringLiteral("cboEstCivilAluno"), false);
+    cboProfissaoaluno = combo(ga, 1, 4, QStringLiteral("Profissão"), QStringLiteral("cboProfissaoaluno"), true);
+    txtNacionalAluno = caixa(ga, 2, 0, QStringLiteral("Nacionalidade"), QStringLiteral("txtNacionalAluno"), 15);
+    txtNatural = caixa(ga, 2, 2, QStringLiteral("Natural de"), QStringLiteral("txtNatural"), 25);
+    cboEstado = combo(ga, 2, 4, QStringLiteral("UF"), QStringLiteral("cboEstado"), true);
+    txtCertidao = caixa(ga, 3, 0, QStringLiteral("Certidão (livro)"), QStringLiteral("txtCertidao"), 4);
+    txtFLS = caixa(ga, 3, 2, QStringLiteral("Fls."), QStringLiteral("txtFLS"), 3);
+    txtCpfAluno = caixa(ga, 3, 4, QStringLiteral("CPF"), QStringLiteral("txtCpfAluno"), 14);
+    txtRgAluno = caixa(ga, 4, 0, QStringLiteral("RG"), QStringLiteral("txtRgAluno"), 15);
+    txtOrgExpaluno = caixa(ga, 4, 2, QStringLiteral("Órgão exp."), QStringLiteral("txtOrgExpaluno"), 6);
+    txtEmissaoRgAluno = caixa(ga, 4, 4, QStringLiteral("Emissão"), QStringLiteral("txtEmissaoRgAluno"), 8);
+    txtRgEscolar = caixa(ga, 5, 0, QStringLiteral("R.G. Escolar"), QStringLiteral("txtRgEscolar"), 15);
+    txtCpfAluno->setToolTip(QStringLiteral("Digite os 11 números do CPF"));
+    txtCpfAluno->installEventFilter(this);
+
+    // Address.
+    fraEndereco = new QGroupBox(QStringLiteral("Endereço"));
+    fraEndereco->setObjectName(QStringLiteral("fraEndereco"));
+    auto *ge = new QGridLayout(fraEndereco);
+    txtLogradouro = caixa(ge, 0, 0, QStringLiteral("Logradouro"), QStringLiteral("txtLogradouro"), 40, 3);
+    txtNumero = caixa(ge, 0, 4, QStringLiteral("Número"), QStringLiteral("txtNumero"), 4);
+    txtCompl = caixa(ge, 1, 0, QStringLiteral("Complemento"), QStringLiteral("txtCompl"), 20);
+    cboBairro = combo(ge, 1, 2, QStringLiteral("Bairro"), QStringLiteral("cboBairro"), true);
+    txtCep = caixa(ge, 1, 4, QStringLiteral("C.E.P."), QStringLiteral("txtCep"), 10);
+    txtCidade = caixa(ge, 2, 0, QStringLiteral("Cidade"), QStringLiteral("txtCidade"), 25);
+    txtFone = caixa(ge, 2, 2, QStringLiteral("Telefone"), QStringLiteral("txtFone"), 14);
+    txtCel = caixa(ge, 2, 4, QStringLiteral("Celular"), QStringLiteral("txtCel"), 14);
+    txtMail = caixa(ge, 3, 0, QStringLiteral("E-mail"), QStringLiteral("txtMail"), 35, 3);
+    txtFone->setToolTip(QStringLiteral("Telefone com o código de área"));
+    txtCep->installEventFilter(this);
+
+    // Parents.
+    auto montaPais = [this](QGroupBox *&fra, const QString &titulo, const QString &nomeFra, bool pai) {
+        fra = new QGroupBox(titulo);
+        fra->setObjectName(nomeFra);
+        auto *g = new QGridLayout(fra);
+        QLineEdit *nome = caixa(g, 0, 0, QStringLiteral("Nome"), pai ? QStringLiteral("txtNomePai") : QStringLiteral("txtMae"), 30, 3);
+        QLineEdit *rg = caixa(g, 1, 0, QStringLiteral("RG"), pai ? QStringLiteral("txtRGPai") : QStringLiteral("txtRgMae"), 15);
+        QLineEdit *cpf = caixa(g, 1, 2, QStringLiteral("CPF"), pai ? QStringLiteral("txtCpfPai") : QStringLiteral("txtCpfMae"), 14);
+        QComboBox *prof = combo(g, 2, 0, QStringLiteral("Profissão"), pai ? QStringLiteral("cboProfissaoPai") : QStringLiteral("cboProfmae"), true);
+        QLineEdit *empr = caixa(g, 2, 2, QStringLiteral("Empresa"), pai ? QStringLiteral("txtEmpresaPai") : QStringLiteral("txtEmpresaMae"), 30);
+        QLineEdit *secao = caixa(g, 3, 0, QStringLiteral("Seção"), pai ? QStringLiteral("txtSecaoPai") : QStringLiteral("txtSecaoMae"), 10);
+        QLineEdit *ramal = caixa(g, 3, 2, QStringLiteral("Ramal"), pai ? QStringLiteral("txtRamalPai") : QStringLiteral("txtRamalMae"), 4);
+        QLineEdit *fone = caixa(g, 4, 0, QStringLiteral("Telefone"), pai ? QStringLiteral("txtFonePai") : QStringLiteral("txtFoneMae"), 14);
+        QLineEdit *nasc = caixa(g, 4, 2, QStringLiteral("Nascimento"), pai ? QStringLiteral("txtDtNasctoPai") : QStringLiteral("txtDtNasctoMae"), 8);
+        QComboBox *civ = combo(g, 5, 0, QStringLiteral("Estado civil"), pai ? QStringLiteral("cboEstCivilPai") : QStringLiteral("cboEstCivilMae"), false);
+        QLineEdit *nac = caixa(g, 5, 2, QStringLiteral("Nacionalidade"), pai ? QStringLiteral("txtNacionalPai") : QStringLiteral("txtNacionalMae"), 15);
+        cpf->setToolTip(QStringLiteral("Digite os 11 números do CPF"));
+        cpf->installEventFilter(this);
+        if (pai) {
+            txtNomePai = nome; txtRGPai = rg; txtCpfPai = cpf; cboProfissaoPai = prof;
+            txtEmpresaPai = empr; txtSecaoPai = secao; txtRamalPai = ramal; txtFonePai = fone;
+            txtDtNasctoPai = nasc; cboEstCivilPai = civ; txtNacionalPai = nac;
+        } else {
+            txtMae = nome; txtRgMae = rg; txtCpfMae = cpf; cboProfmae = prof;
+            txtEmpresaMae = empr; txtSecaoMae = secao; txtRamalMae = ramal; txtFoneMae = fone;
+            txtDtNasctoMae = nasc; cboEstCivilMae = civ; txtNacionalMae = nac;
+        }
+    };
+    montaPais(fraPai, QStringLiteral("Pai"), QStringLiteral("fraPai"), true);
+    montaPais(fraMae, QStringLiteral("Mãe"), QStringLiteral("fraMae"), false);
+
+    // Financial guardian and fees.
+    fraFinanceiro = new QGroupBox(QStringLiteral("Responsável financeiro"));
+    fraFinanceiro->setObjectName(QStringLiteral("fraFinanceiro"));
+    auto *gf = new QGridLayout(fraFinanceiro);
+    txtFinanceiro = caixa(gf, 0, 0, QStringLiteral("Nome"), QStringLiteral("txtFinanceiro"), 46, 3);
+    cboParentesco = combo(gf, 0, 4, QStringLiteral("Parentesco"), QStringLiteral("cboParentesco"), true);
+    txtRgFinanceiro = caixa(gf, 1, 0, QStringLiteral("RG"), QStringLiteral("txtRgFinanceiro"), 15);
+    txtOrgFin = caixa(gf, 1, 2, QStringLiteral("Órgão exp."), QStringLiteral("txtOrgFin"), 6);
+    txtCpfFinanceiro = caixa(gf, 1, 4, QStringLiteral("CPF"), QStringLiteral("txtCpfFinanceiro"), 14);
+    txtEndFin = caixa(gf, 2, 0, QStringLiteral("Endereço"), QStringLiteral("txtEndFin"), 50, 3);
+    txtComplFin = caixa(gf, 2, 4, QStringLiteral("C.E.P:"), QStringLiteral("txtComplFin"), 20);
+    cboBairroFin = combo(gf, 3, 0, QStringLiteral("Bairro"), QStringLiteral("cboBairroFin"), true);
+    txtCidadeFin = caixa(gf, 3, 2, QStringLiteral("Cidade"), QStringLiteral("txtCidadeFin"), 25);
+    txtFoneFin = caixa(gf, 3, 4, QStringLiteral("Telefone"), QStringLiteral("txtFoneFin"), 14);
+    txtCelFin = caixa(gf, 4, 0, QStringLiteral("Celular"), QStringLiteral("txtCelFin"), 14);
+    txtEMailFin = caixa(gf, 4, 2, QStringLiteral("E-mail"), QStringLiteral("txtEMailFin"), 40, 3);
+    txtMens = caixa(gf, 5, 0, QStringLiteral("Mensalidade"), QStringLiteral("txtMens"), 0);
+    txtVcto = caixa(gf, 5, 2, QStringLiteral("Vencimento"), QStringLiteral("txtVcto"), 2);
+    chkBoleto = new QCheckBox(QStringLiteral("Boleto Bancário"));
+    chkBoleto->setObjectName(QStringLiteral("chkBoleto"));
+    gf->addWidget(chkBoleto, 5, 4, 1, 2);
+
+    // Guardian choice.
+    auto *linhaResp = new QHBoxLayout;
+    auto *Label64 = new QLabel(QStringLiteral("Responsáveis-->"));
+    Label64->setObjectName(QStringLiteral("Label64"));
+    Frame2 = new QGroupBox(QStringLiteral("Financeiro"));
+    Frame2->setObjectName(QStringLiteral("Frame2"));
+    auto *l2 = new QHBoxLayout(Frame2);
+    auto opcao = [](QHBoxLayout *l, const QString &legenda, const QString &nome) {
+        auto *o = new QRadioButton(legenda);
+        o->setObjectName(nome);
+        l->addWidget(o);
+        return o;
+    };
+    optPai = opcao(l2, QStringLiteral("Pai"), QStringLiteral("optPai"));
+    optMae = opcao(l2, QStringLiteral("Mãe"), QStringLiteral("optMae"));
+    optOutro = opcao(l2, QStringLiteral("Outro "), QStringLiteral("optOutro"));
+    optAluno = opcao(l2, QStringLiteral("Aluno"), QStringLiteral("optAluno"));
+    connect(optPai, &QRadioButton::clicked, this, &Aluno::optPai_Click);
+    connect(optMae, &QRadioButton::clicked, this, &Aluno::optMae_Click);
+    connect(optOutro, &QRadioButton::clicked, this, &Aluno::optOutro_Click);
+    connect(optAluno, &QRadioButton::clicked, this, &Aluno::optAluno_Click);
+    fraPedag = new QGroupBox(QStringLiteral("Pedagógico"));
+    fraPedag->setObjectName(QStringLiteral("fraPedag"));
+    auto *lp = new QHBoxLayout(fraPedag);
+    optPedAluno = opcao(lp, QStringLiteral("Aluno"), QStringLiteral("optPedAluno"));
+    optPedaoutro = opcao(lp, QStringLiteral("Outro "), QStringLiteral("optPedaoutro"));
+    optPedaMae = opcao(lp, QStringLiteral("Mãe"), QStringLiteral("optPedaMae"));
+    optPedPai = opcao(lp, QStringLiteral("Pai"), QStringLiteral("optPedPai"));
+    linhaResp->addWidget(Label64);
+    linhaResp->addWidget(Frame2);
+    linhaResp->addWidget(fraPedag);
+    linhaResp->addStretch();
+
+    auto *corpo = new QGridLayout;
+    corpo->addWidget(fraAluno, 0, 0);
+    corpo->addWidget(fraEndereco, 0, 1);
+    corpo->addWidget(fraPai, 1, 0);
+    corpo->addWidget(fraMae, 1, 1);
+    corpo->addWidget(fraFinanceiro, 2, 0, 1, 2);
+
+    raiz->addLayout(linhaPesq);
+    raiz->addWidget(fraStatus);
+    raiz->addLayout(linhaResp);
+    raiz->addLayout(corpo);
+
+    // Fixed lists.
+    cboSexoAluno->addItems(Cadastro::sexos());
+    cboEstCivilAluno->addItems(Cadastro::estadosCivisMasculinos());
+    cboEstCivilPai->addItems(Cadastro::estadosCivisMasculinos());
+    cboEstCivilMae->addItems(Cadastro::estadosCivisFemininos());
+    cboParentesco->addItems(Cadastro::parentescos());
+    for (QComboBox *c : {cboSexoAluno, cboParentesco, cboEstCivilAluno, cboEstCivilPai, cboEstCivilMae})
+        c->setCurrentIndex(-1);
+
+    // Initial texts.
+    txtNatural->setText(QStringLiteral("Zizidovo"));
+    txtNacionalAluno->setText(QStringLiteral("Brasileiro"));
+    txtNacionalPai->setText(QStringLiteral("Brasileiro"));
+    txtNacionalMae->setText(QStringLiteral("Brasileira"));
+    txtMens->setText(QStringLiteral("0,00"));
+
+    // Opening state: data frames and status locked, only "&Novo" and "&Sair" usable.
+    for (QGroupBox *f : {fraAluno, fraEndereco, fraFinanceiro, fraPai, fraMae, fraStatus})
+        f->setEnabled(false);
+    ligaBotao(1, true);
+    ligaBotao(16, true);
+    ligaMenus(false);
+    ligaCheck(false);
+}
+
+bool Aluno::eventFilter(QObject *obj, QEvent *e) {
+    if (e->type() == QEvent::KeyPress && obj == txtPesq) {
+        const QString t = static_cast<QKeyEvent *>(e)->text();
+        if (!t.isEmpty()) txtPesq_KeyPress(t.at(0).unicode());
+    } else if (e->type() == QEvent::FocusOut) {
+        if (obj == txtTransf) txtTransf_LostFocus();
+        else if (obj == txtCpfAluno) txtCpfAluno_LostFocus();
+        else if (obj == txtCpfPai) txtCpfPai_LostFocus();
+        else if (obj == txtCpfMae) txtCpfMae_Lostfocus();
+        else if (obj == txtCep) txtCep_LostFocus();
+    }
+    return qv::FormWindow::eventFilter(obj, e);
+}
+
+QString Aluno::rotulo(QWidget *controle) const { return m_rotulos.value(controle, controle->objectName()); }
+
+// --- Enabling -------------------------------------------------------------------------------
+
+void Aluno::ligaBotao(int posicao, bool ligado) {
+    m_botaoLigado[posicao - 1] = ligado;
+    aplicaLigacoes();
+}
+
+void Aluno::ligaMenus(bool ligados) {
+    m_menusLigados = ligados;
+    m_checkLigado = ligados;
+    aplicaLigacoes();
+}
+
+void Aluno::ligaCheck(bool ligado) {
+    m_checkLigado = ligado;
+    aplicaLigacoes();
+}
+
+// A button or item whose window is not part of the program yet stays disabled.
+void Aluno::aplicaLigacoes() {
+    for (int i = 0; i < m_botoes.size(); ++i) {
+        QAction *a = m_botoes[i];
+        if (a->isSeparator()) continue;
+        const QString janela = janelaDoBotao(a->data().toString());
+        a->setEnabled(m_botaoLigado[i] && (janela.isEmpty() || qv::Forms::isRegistered(janela)));
+    }
+    if (!mnuDeb) return;
+    mnuDeb->menuAction()->setEnabled(m_menusLigados);
+    mnuDoc->menuAction()->setEnabled(m_menusLigados);
+    mnuRel->menuAction()->setEnabled(m_menusLigados);
+    mnuLanca->setEnabled(m_menusLigados && qv::Forms::isRegistered(QStringLiteral("Debitos")));
+    mnuExtrado->setEnabled(m_menusLigados && qv::Forms::isRegistered(QStringLiteral("frmExtSdoDev")));
+    mnuCheck->setEnabled(m_checkLigado && qv::Forms::isRegistered(QStringLiteral("CheckList")));
+    mnuImprimeCheck->setEnabled(m_menusLigados && qv::Forms::hasCommand(ComandoImprimeCheckList));
+    mnuConceito->setEnabled(m_menusLigados && qv::Forms::isRegistered(QStringLiteral("Conceito")));
+    mnuBol->setEnabled(m_menusLigados && qv::Forms::isRegistered(QStringLiteral("BoletimAvulso")));
+}
+
+void Aluno::defineEstado(bool flag, bool novo) {
+    m_flag = flag;
+    m_novo = novo;
+    // The module flags mirror ours for windows that look at them; ours are never read back
+    // from them, since a window opened from here may change them.
+    Padrao::Flag = flag;
+    Padrao::Novo = novo;
+}
+
+void Aluno::Trava() {
+    for (QGroupBox *f : {fraAluno, fraEndereco, fraFinanceiro, fraPai, fraMae, fraPedag}) f->setEnabled(false);
+    for (int p : {5, 6, 7, 8, 9, 10, 13, 16}) m_botaoLigado[p - 1] = false;
+    m_menusLigados = false;
+    m_checkLigado = false;
+    aplicaLigacoes();
+}
+
+void Aluno::Destrava() {
+    for (QGroupBox *f : {fraAluno, fraEndereco, fraFinanceiro, fraPai, fraMae, fraPedag}) f->setEnabled(true);
+    for (int p : {5, 6, 7, 8, 9, 10, 13, 16}) m_botaoLigado[p - 1] = true;
+    m_menusLigados = true;
+    m_checkLigado = true;
+    aplicaLigacoes();
+}
+
+// --- Loading ----------------------------------------------------------------------------------
+
+void Aluno::preencheLista(QComboBox *c, QStringList itens) {
+    Cadastro::ordenaAlfabetica(itens);
+    const QSignalBlocker calado(c);
+    c->addItems(itens);
+    c->setCurrentIndex(-1);
+    c->setEditText(QString());
+}
+
+bool Aluno::formLoad() {
+    try {
+        if (Banco) Banco->close();
+        AbreBanco();
+        for (const char *sql : {"Alter table tblcadastro Add column Mensalidade single",
+                                "Alter table tblcadastro Add column emitebol bit",
+                                "Alter table tblcadastro Add column Vcto VarChar(2)"})
+            Banco->executeIgnoring(QString::fromLatin1(sql), {qv::err::FieldExists});
+        Banco->close();
+        AbreBanco();
+
+        TabelaAberta = AbreTabela(rsCadastro, QStringLiteral("tblCadastro"), 1);
+        TabelaAberta = AbreTabela(rsTurmas, QStringLiteral("tblTurmas"), 1);
+        TabelaAberta = AbreTabela(rsProfissoes, QStringLiteral("tblProfissoes"), 1);
+        TabelaAberta = AbreTabela(rsBairros, QStringLiteral("tblbairros"), 1);
+        TabelaAberta = AbreTabela(rsControleRm, QStringLiteral("ControleRm"), 1);
+        TabelaAberta = AbreTabela(rsSaude, QStringLiteral("tblsaude"), 1);
+        TabelaAberta = AbreTabela(rsRespPed, QStringLiteral("RespPed"), 1);
+        TabelaAberta = AbreTabela(rsEstados, QStringLiteral("Estados"), 1);
+        m_banco = Banco;
+        m_cadastro = rsCadastro;
+        m_turmas = rsTurmas;
+        m_saude = rsSaude;
+        m_respPed = rsRespPed;
+        m_turmas->setIndex(QStringLiteral("Turmas"));
+        rsEstados->setIndex(QStringLiteral("Estados"));
+
+        {
+            const QSignalBlocker calado(cboTurma);
+            for (primeiro(m_turmas); !m_turmas->eof(); m_turmas->moveNext())
+                cboTurma->addItem(RotuloTurma(m_turmas->value(0).toInt(), m_turmas->value(1).toString()));
+            cboTurma->setCurrentIndex(-1);
+        }
+
+        QStringList profissoes;
+        for (primeiro(rsProfissoes); !rsProfissoes->eof(); rsProfissoes->moveNext())
+            profissoes << qv::properCase(rsProfissoes->value(1).toString());
+        preencheLista(cboProfissaoaluno, profissoes);
+        preencheLista(cboProfissaoPai, profissoes);
+        preencheLista(cboProfmae, profissoes);
+        if (cboProfissaoaluno->count() > 0) cboProfissaoaluno->setCurrentIndex(0);
+
+        QStringList bairros;
+        for (primeiro(rsBairros); !rsBairros->eof(); rsBairros->moveNext())
+            bairros << qv::properCase(rsBairros->value(1).toString());
+        preencheLista(cboBairro, bairros);
+        preencheLista(cboBairroFin, bairros);
+
+        QStringList estados;
+        for (primeiro(rsEstados); !rsEstados->eof(); rsEstados->moveNext())
+            estados << rsEstados->value(0).toString();
+        preencheLista(cboEstado, estados);
+        if (cboEstado->count() > 0) cboEstado->setCurrentIndex(0);
+
+        cboEstCivilAluno->setCurrentIndex(0);
+        cboEstCivilPai->setCurrentIndex(1);
+        cboEstCivilMae->setCurrentIndex(1);
+    } catch (const qv::Error &e) {
+        MsgBox(e.description());
+    }
+    defineEstado(false, false);
+    return true;
+}
+
+// --- Search -----------------------------------------------------------------------------------
+
+void Aluno::txtPesq_KeyPress(int keyAscii) {
+    if (keyAscii >= 48 && keyAscii <= 57) {
+        Cadastro::desmarca({optNome, optSobrenome});
+        optRm->setChecked(true);
+    } else if (keyAscii >= 65 && keyAscii <= 122) {
+        Cadastro::desmarca({optRm});
+        optNome->setChecked(true);
+    }
+}
+
+void Aluno::optNome_Click() { txtPesq->setFocus(); }
+void Aluno::optSobrenome_Click() { txtPesq->setFocus(); }
+
+// Saves the student shown. Returns false when the save failed and the user keeps the window.
+bool Aluno::salvaMostrado(bool fechando) {
+    try {
+        if (m_cadastro->editing()) m_cadastro->cancelUpdate();
+        m_cadastro->edit();
+        Grava();
+        return true;
+    } catch (const qv::Error &e) {
+        if (!fechando) throw;
+        const int r = MsgBox(QStringLiteral("Os dados do aluno não puderam ser gravados:\n") + e.description() +
+                                 QStringLiteral("\n\nFechar sem gravar as alterações?"),
+                             qv::mb::YesNo | qv::mb::Question);
+        return r == qv::mb::Yes;
+    }
+}
+
+void Aluno::cmdOk_Click() {
+    if (!optRm->isChecked()) {
+        qv::Forms::showModal(QStringLiteral("Pesquisa"));
+        txtPesq->setFocus();
+    }
+    try {
+        if (m_flag) salvaMostrado(false);
+    } catch (const qv::Error &e) {
+        MsgBox(ehIncompativel(e) ? QStringLiteral("Dados incompatíveis na pesquisa.") : e.description());
+        return;
+    }
+    if (txtPesq->text().isEmpty()) return;
+
+    QString indice = QStringLiteral("RM");
+    if (optRm->isChecked()) indice = QStringLiteral("RM");
+    else if (optNome->isChecked()) indice = QStringLiteral("Nome");
+    else if (optSobrenome->isChecked()) indice = QStringLiteral("SobreNome");
+
+    try {
+        if (m_cadastro->editing()) m_cadastro->cancelUpdate();
+        m_cadastro->setIndex(indice);
+        QVariant chave = txtPesq->text();
+        if (indice == QLatin1String("RM")) {
+            const QString t = txtPesq->text().trimmed();
+            bool ok = false;
+            const int n = t.toInt(&ok);
+            if (!ok || n < -32768 || n > 32767) {
+                MsgBox(QStringLiteral("Dados incompatíveis na pesquisa."));
+                return;
+            }
+            chave = n;
+        }
+        m_cadastro->seek(QStringLiteral("="), {chave});
+        if (m_cadastro->noMatch()) {
+            MsgBox(QStringLiteral("Falha na pesquisa."));
+            limpa();
+            Trava();
+            defineEstado(false, m_novo);
+            return;
+        }
+        Destrava();
+        limpa();
+        try {
+            mostra();
+        } catch (const qv::Error &e) {
+            // A student shown only in part is never saved over its row.
+            MsgBox(e.description());
+            limpa();
+            Trava();
+            defineEstado(false, m_novo);
+            return;
+        }
+        m_cadastro->edit();
+        defineEstado(true, m_novo);
+        fraStatus->setEnabled(true);
+        txtRm->setEnabled(true);
+    } catch (const qv::Error &e) {
+        if (ehIncompativel(e)) MsgBox(QStringLiteral("Dados incompatíveis na pesquisa."));
+    }
+}
+
+// --- Class picker -----------------------------------------------------------------------------
+
+void Aluno::cboTurma_Click() {
+    const QString rotuloTurma = cboTurma->currentText();
+    if (rotuloTurma.isEmpty()) {
+        MsgBox(QStringLiteral("Turma inválida !"));
+        return;
+    }
+    try {
+        m_turmas->setIndex(QStringLiteral("Turmas"));
+        m_turmas->seek(QStringLiteral("="), {CodigoDaTurma(rotuloTurma)});
+        if (m_turmas->noMatch()) {
+            MsgBox(QStringLiteral("Turma não localizada."), qv::mb::Critical);
+            return;
+        }
+        if (m_novo) {
+            const QVariant ult = m_turmas->value(QStringLiteral("UltNum"));
+            m_numOrdemProposto = (ult.isNull() ? 0 : ult.toInt()) + 1;
+            qv::setBoxText(txtNumOrd, QString::number(m_numOrdemProposto));
+            for (QGroupBox *f : {fraAluno, fraEndereco, fraFinanceiro, fraPai, fraMae}) f->setEnabled(true);
+        }
+    } catch (const qv::Error &e) {
+        MsgBox(e.description());
+    }
+}
+
+// --- Financial guardian -----------------------------------------------------------------------
+
+void Aluno::selecionaParentesco(const QString &item) {
+    for (Contador = 0; Contador < cboParentesco->count(); ++Contador) {
+        if (cboParentesco->itemText(Contador) == item) {
+            cboParentesco->setCurrentIndex(Contador);
+            return;
+        }
+    }
+    cboParentesco->setEditText(item);
+}
+
+void Aluno::optAluno_Click() {
+    LimpaFram();
+    qv::setBoxText(txtFinanceiro, txtNomeAluno->text() + QLatin1Char(' ') + txtSobrenomeAluno->text());
+    qv::setBoxText(txtRgFinanceiro, txtRgAluno->text());
+    qv::setBoxText(txtCpfFinanceiro, txtCpfAluno->text());
+    qv::setBoxText(txtFoneFin, txtFone->text());
+    selecionaParentesco(QStringLiteral("Aluno"));
+    qv::setBoxText(txtOrgFin, txtOrgExpaluno->text());
+    qv::setBoxText(txtEndFin, txtLogradouro->text());
+    qv::setBoxText(txtComplFin, txtCep->text());
+    cboBairroFin->setEditText(cboBairro->currentText());
+    qv::setBoxText(txtCidadeFin, txtCidade->text());
+    qv::setBoxText(txtCelFin, txtCel->text());
+    qv::setBoxText(txtEMailFin, txtMail->text());
+}
+
+void Aluno::optMae_Click() {
+    LimpaFram();
+    qv::setBoxText(txtFinanceiro, txtMae->text());
+    qv::setBoxText(txtRgFinanceiro, txtRgMae->text());
+    qv::setBoxText(txtCpfFinanceiro, txtCpfMae->text());
+    qv::setBoxText(txtFoneFin, txtFoneMae->text());
+    selecionaParentesco(QStringLiteral("Mãe"));
+    qv::setBoxText(txtEndFin, txtLogradouro->text());
+    qv::setBoxText(txtComplFin, txtCep->text());
+    cboBairroFin->setEditText(cboBairro->currentText());
+    qv::setBoxText(txtCidadeFin, txtCidade->text());
+}
+
+void Aluno::optPai_Click() {
+    LimpaFram();
+    qv::setBoxText(txtFinanceiro, txtNomePai->text());
+    qv::setBoxText(txtRgFinanceiro, txtRGPai->text());
+    qv::setBoxText(txtCpfFinanceiro, txtCpfPai->text());
+    qv::setBoxText(txtFoneFin, txtFonePai->text());
+    selecionaParentesco(QStringLiteral("Pai"));
+    qv::setBoxText(txtEndFin, txtLogradouro->text());
+    qv::setBoxText(txtComplFin, txtCep->text());
+    cboBairroFin->setEditText(cboBairro->currentText());
+    qv::setBoxText(txtCidadeFin, txtCidade->text());
+}
+
+void Aluno::optOutro_Click() { LimpaFram(); }
+
+void Aluno::txtTransf_LostFocus() {
+    if (txtNomeAluno->isEnabled() && txtNomeAluno->isVisible()) txtNomeAluno->setFocus();
+}
+
+// --- Toolbar and menus ------------------------------------------------------------------------
+
+// A window that fails while opening tells why; the student shown stays as it was.
+void Aluno::abreJanela(const QString &nome) {
+    try {
+        qv::Forms::showModal(nome);
+    } catch (const qv::Error &e) {
+        MsgBox(e.description());
+    }
+}
+
+void Aluno::novoAluno() {
+    // The number proposed: one past the counter as it stands now; the save confirms it.
+    int proposto = 0;
+    try {
+        const QVariant ult = m_banco->scalar(QStringLiteral("Select UltNum From ControleRm"));
+        proposto = (ult.isNull() ? 0 : ult.toInt()) + 1;
+        if (proposto > 32767) throw qv::Error(qv::err::Overflow, QStringLiteral("Não há mais números de RM livres."));
+    } catch (const qv::Error &e) {
+        MsgBox(e.description(), qv::mb::Critical);
+        return;
+    }
+
+    ligaBotao(1, false);
+    m_botaoLigado[2] = true;
+    for (int p : {5, 6, 7, 8, 9, 10, 13, 16}) m_botaoLigado[p - 1] = false;
+    aplicaLigacoes();
+    Cadastro::desmarca({optPai, optMae, optOutro, optAluno});
+    fraPedag->setEnabled(false);
+    ligaCheck(false);
+    limpa();
+    txtNacionalPai->setText(QStringLiteral("Brasileiro"));
+    txtNacionalMae->setText(QStringLiteral("Brasileira"));
+    txtNacionalAluno->setText(QStringLiteral("Brasileiro"));
+    txtCidade->setText(QStringLiteral("Zizidovo"));
+    txtPesq->setEnabled(false);
+    cmdOk->setEnabled(false);
+    fraCriterio->setEnabled(false);
+    fraStatus->setEnabled(true);
+    txtRm->setEnabled(false);
+    txtStatus->setText(QStringLiteral("Ativo"));
+    defineEstado(false, true);
+    m_numOrdemProposto = -1;
+    cboTurma->setFocus();
+    qv::setBoxText(txtRm, QString::number(proposto));
+    try {
+        // Changes typed for a student shown before are dropped.
+        if (m_cadastro->editing()) m_cadastro->cancelUpdate();
+        m_cadastro->addNew();
+    } catch (const qv::Error &e) {
+        MsgBox(e.description());
+    }
+}
+
+void Aluno::gravar() {
+    try {
+        if (!m_novo) {
+            if (m_cadastro->editing()) m_cadastro->cancelUpdate();
+            m_cadastro->edit();
+        }
+        Grava();
+    } catch (const qv::Error &e) {
+        MsgBox(QStringLiteral("Não foi possível gravar o aluno:\n") + e.description(), qv::mb::Critical);
+    }
+}
+
+void Aluno::tlbControles_ButtonClick(const QString &key) {
+    if (key == QLatin1String("A")) {
+        novoAluno();
+    } else if (key == QLatin1String("B")) {
+        gravar();
+    } else if (key == QLatin1String("D")) {
+        abreJanela(QStringLiteral("Remaneja"));
+        unload();
+    } else if (key == QLatin1String("J")) {
+        unload();
+    } else {
+        const QString janela = janelaDoBotao(key);
+        if (!janela.isEmpty()) abreJanela(janela);
+    }
+}
+
+void Aluno::mnuLanca_Click() { abreJanela(QStringLiteral("Debitos")); }
+void Aluno::mnuExtrado_Click() { abreJanela(QStringLiteral("frmExtSdoDev")); }
+void Aluno::mnuCheck_Click() { abreJanela(QStringLiteral("CheckList")); }
+void Aluno::mnuImprimeCheck_Click() { qv::Forms::runCommand(ComandoImprimeCheckList); }
+void Aluno::mnuConceito_Click() { abreJanela(QStringLiteral("Conceito")); }
+void Aluno::mnuBol_Click() { abreJanela(QStringLiteral("BoletimAvulso")); }
+
+// --- Closing ----------------------------------------------------------------------------------
+
+void Aluno::formActivate() {
+    // Readers of the shared student recordset find it on the student shown.
+    if (m_cadastro && rsCadastro != m_cadastro) rsCadastro = m_cadastro;
+}
+
+bool Aluno::formUnload() {
+    if (m_flag && !salvaMostrado(true)) return false;
+    if (m_novo) {
+        // A student being added is dropped: no row, no number taken.
+        try {
+            if (m_cadastro && m_cadastro->isOpen() && m_cadastro->adding()) m_cadastro->cancelUpdate();
+        } catch (const qv::Error &) {
+        }
+    } else if (m_flag) {
+        try {
+            if (m_cadastro && m_cadastro->isOpen() && m_cadastro->editing()) m_cadastro->cancelUpdate();
+        } catch (const qv::Error &) {
+        }
+    }
+    defineEstado(false, false);
+    return true;
+}

@@ -1,0 +1,80 @@
+#include "students/AlunoAtual.h"
+
+#include "platform/Forms.h"
+#include "platform/Text.h"
+#include "students/Cadastro.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QLineEdit>
+
+namespace AlunoAtual {
+
+qv::FormWindow *janela() { return qv::Forms::find(QStringLiteral("Aluno")); }
+
+bool carregado() { return janela() != nullptr; }
+
+QString texto(const QString &controle) {
+    qv::FormWindow *w = janela();
+    if (!w) return QString();
+    if (auto *box = w->findChild<QLineEdit *>(controle)) return box->text();
+    if (auto *combo = w->findChild<QComboBox *>(controle)) return combo->currentText();
+    return QString();
+}
+
+bool marcado(const QString &controle) {
+    qv::FormWindow *w = janela();
+    if (!w) return false;
+    if (auto *b = w->findChild<QAbstractButton *>(controle)) return b->isChecked();
+    return false;
+}
+
+QString rmTexto() { return texto(QStringLiteral("txtRm")); }
+
+int rm(bool *ok) {
+    const QString t = rmTexto().trimmed();
+    bool good = false;
+    int n = t.toInt(&good);
+    if (ok) *ok = good;
+    return good ? n : 0;
+}
+
+QString nome() { return texto(QStringLiteral("txtNomeAluno")); }
+QString sobrenome() { return texto(QStringLiteral("txtSobrenomeAluno")); }
+QString nomeCompleto() { return (nome() + QLatin1Char(' ') + sobrenome()).trimmed(); }
+QString numOrdem() { return texto(QStringLiteral("txtNumOrd")); }
+QString turma() { return texto(QStringLiteral("cboTurma")); }
+QString natural() { return texto(QStringLiteral("txtNatural")); }
+QString estado() { return texto(QStringLiteral("cboEstado")); }
+QString nacionalidade() { return texto(QStringLiteral("txtNacionalAluno")); }
+QString dataNascimentoTexto() { return texto(QStringLiteral("txtDtNasctoAluno")); }
+QDate dataNascimento() { return qv::parseDate(dataNascimentoTexto()); }
+
+void defineTurma(const QString &rotulo) {
+    qv::FormWindow *w = janela();
+    if (!w) return;
+    if (auto *combo = w->findChild<QComboBox *>(QStringLiteral("cboTurma")))
+        Cadastro::mostraNaLista(combo, rotulo);
+}
+
+void defineNumOrdem(const QString &numero) {
+    qv::FormWindow *w = janela();
+    if (!w) return;
+    if (auto *box = w->findChild<QLineEdit *>(QStringLiteral("txtNumOrd")))
+        qv::setBoxText(box, numero);
+}
+
+void defineTransferencia(const QString &status, const QString &data) {
+    qv::FormWindow *w = janela();
+    if (!w) return;
+    if (auto *box = w->findChild<QLineEdit *>(QStringLiteral("txtStatus")))
+        qv::setBoxText(box, status);
+    if (auto *box = w->findChild<QLineEdit *>(QStringLiteral("txtTransf"))) {
+        // The box takes 8 characters: a date given with a four-digit year is written in the
+        // short form instead of being cut.
+        const QDate d = qv::parseDate(data);
+        qv::setBoxText(box, d.isValid() && data.size() > 8 ? qv::shortDate(d) : data);
+    }
+}
+
+}  // namespace AlunoAtual

@@ -1,0 +1,15 @@
+#pragma once
+// The moves of the student shown in the student window, in the order they were recorded.
+#include "platform/Forms.h"
+
+class QTableWidget;
+
+class ConsultaRem : public qv::FormWindow {
+    Q_OBJECT
+public:
+    ConsultaRem();
+    bool formLoad() override;
+
+private:
+    QTableWidget *msGrade;
+};

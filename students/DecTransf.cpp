@@ -1,0 +1,170 @@
+#include "students/DecTransf.h"
+
+#include "common/Padrao.h"
+#include "platform/Printer.h"
+#include "students/AvisoImpressora.h"
+#include "students/AlunoAtual.h"
+#include "students/RegistroMostrado.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QPushButton>
+
+using namespace Padrao;
+
+namespace {
+// The declaration's "Série" and the record's class code come from the class label stored with
+// the student, not from the student window's picker.
+QString turmaGravada() {
+    if (!RegistroMostrado()) return QString();
+    return rsCadastro->value(QStringLiteral("Turma")).toString();
+}
+}  // namespace
+
+DecTransf::DecTransf() {
+    setWindowTitle(QStringLiteral(" - Declaração de transferencia"));
+    auto *frame = new QGroupBox(this);
+    auto *grade = new QGridLayout(frame);
+    auto caixa = [&](const char *nome, const QString &rotulo, int linha) {
+        auto *box = new QLineEdit(frame);
+        box->setObjectName(QString::fromLatin1(nome));
+        grade->addWidget(new QLabel(rotulo, frame), linha, 0);
+        grade->addWidget(box, linha, 1);
+        return box;
+    };
+    txtSerie = caixa("txtSerie", QStringLiteral("Série"), 0);
+    txtCurso = caixa("txtCurso", QStringLiteral("Curso"), 1);
+    txtMotivo = caixa("txtMotivo", QStringLiteral("Motivo"), 2);
+    txtMotivo->setMaxLength(20);
+    txtData = caixa("txtData", QStringLiteral("Data"), 3);
+    cmdConf = new QPushButton(QStringLiteral("Confirma"), this);
+    cmdConf->setObjectName(QStringLiteral("cmdConf"));
+    imgLogo = new QLabel(this);
+    imgLogo->setObjectName(QStringLiteral("imgLogo"));
+
+    auto *layout = new QHBoxLayout(this);
+    layout->addWidget(imgLogo);
+    layout->addWidget(frame);
+    layout->addWidget(cmdConf);
+    connect(cmdConf, &QPushButton::clicked, this, &DecTransf::cmdConf_Click);
+}
+
+QString DecTransf::artigo(const QString &sigla) {
+    static const QStringList de = {"MG", "SP", "SC", "PE", "GO", "RR", "RO", "AL", "SE"};
+    static const QStringList do_ = {"RS", "RN", "RJ", "AM", "AC", "DF", "CE", "TO",
+                                    "MA", "PI", "ES", "MS", "MT", "PR", "PA", "AP"};
+    static const QStringList da = {"BA", "PB"};
+    const QString s = sigla.trimmed().toUpper();
+    if (de.contains(s)) return QStringLiteral("de");
+    if (do_.contains(s)) return QStringLiteral("do");
+    if (da.contains(s)) return QStringLiteral("da");
+    return QString();
+}
+
+bool DecTransf::formLoad() {
+    TabelaAberta = AbreTabela(rsTransferencias, QStringLiteral("Transferencias"), 1);
+    TabelaAberta = AbreTabela(rsEstados, QStringLiteral("Estados"), 1);
+    if (rsEstados) rsEstados->setIndex(QStringLiteral("Estados"));
+    txtData->setText(qv::shortDate(qv::Clock::today()));
+    txtSerie->setText(turmaGravada().mid(5));
+    return true;
+}
+
+// Prints the declaration; false when it was not printed (state unknown, printer off).
+bool DecTransf::imprimeDeclaracao() {
+    qv::WaitCursor ampulheta;
+    bool estadoOk = true;
+    const bool impresso = ImprimeOuAvisa([&] {
+        qv::Printer &p = qv::Printer::instance();
+        p.setFontName(QStringLiteral("Times new Roman"));
+        p.setFontSize(14);
+        p.setFontBold(true);
+        p.setFontUnderline(true);
+        const QImage logo = qv::Pictures::image(QStringLiteral("logo.gif"));
+        imgLogo->setPixmap(QPixmap::fromImage(logo));
+        p.paintPicture(logo, 5, 10, -1, -1, QStringLiteral("logo.gif"));
+        ImprimeEm(80, 75, QStringLiteral("Declaração de Transferência"));
+        p.setFontName(QStringLiteral("Courier"));
+        p.setFontSize(11);
+        p.setFontBold(true);
+        p.setFontUnderline(false);
+        ImprimeEm(115, 35,
+                  QStringLiteral("Declaramos para os devidos fins que o responsável pelo aluno(a) "));
+
+        const QString sigla = AlunoAtual::texto(QStringLiteral("cboEstado"));
+        if (rsEstados) rsEstados->seek(QStringLiteral("="), {sigla});
+        if (!rsEstados || sigla.isEmpty() || rsEstados->noMatch()) {
+            p.killDoc();
+            estadoOk = false;
+            return;
+        }
+        const QString siglaAchada = rsEstados->value(QStringLiteral("Sigla")).toString();
+        const QString estado = rsEstados->value(QStringLiteral("Estado")).toString();
+
+        using AlunoAtual::texto;
+        ImprimeEm(125, 15,
+                  texto(QStringLiteral("txtNomeAluno")) + QLatin1Char(' ') +
+                      texto(QStringLiteral("txtSobrenomeAluno")) + QStringLiteral(", nascido(a) em ") +
+                      texto(QStringLiteral("txtDtNasctoAluno")) + QStringLiteral(" na cidade de ") +
+                      texto(QStringLiteral("txtNatural")) + QStringLiteral(","));
+        ImprimeEm(135, 15,
+                  QStringLiteral("Estado ") + artigo(siglaAchada) + QLatin1Char(' ') + estado +
+                      QStringLiteral(", solicitou sua transferência, tendo direito,"));
+        ImprimeEm(145, 15,
+                  QStringLiteral("a matricular-se na ") + txtSerie->text() + QStringLiteral(" do ") +
+                      txtCurso->text() + QStringLiteral("."));
+        ImprimeEm(165, 30, QStringLiteral("Seu histórico será entregue no prazo máximo de 45 dias."));
+        ImprimeEm(195, 65,
+                  QStringLiteral("Zizidovo, ") + qv::longDate(qv::Clock::today()) + QStringLiteral("."));
+        ImprimeEm(228, 70, QString(38, QLatin1Char('_')));
+        p.endDoc();
+    });
+    if (!estadoOk) {
+        MsgBox(QStringLiteral("O estado natal não está cadastrado."), qv::mb::Critical);
+        return false;
+    }
+    return impresso;
+}
+
+void DecTransf::cmdConf_Click() {
+    // No transfer is recorded without a stored student shown, nor with a date that is not one;
+    // a student without a class is recorded with an empty class code.
+    bool temRm = false;
+    const int rm = AlunoAtual::rm(&temRm);
+    const QString turma = turmaGravada();
+    if (!temRm || !RegistroMostrado()) {
+        MsgBox(QStringLiteral("Nenhum aluno selecionado."), qv::mb::Critical);
+        return;
+    }
+    const QDate data = qv::parseDate(txtData->text().trimmed());
+    if (!data.isValid()) {
+        MsgBox(QStringLiteral("Data inválida."), qv::mb::Critical);
+        return;
+    }
+
+    Resposta = quint8(MsgBox(QStringLiteral("Deseja imprimir declaração ?"), qv::mb::YesNo));
+    try {
+        if (Resposta == qv::mb::Yes && !imprimeDeclaracao()) return;
+
+        if (!rsTransferencias) return;
+        rsTransferencias->addNew();
+        rsTransferencias->setValue(QStringLiteral("Rm"), rm);
+        rsTransferencias->setValue(QStringLiteral("Dttransf"), data);
+        rsTransferencias->setValue(QStringLiteral("Motivo"), txtMotivo->text());
+        rsTransferencias->setValue(QStringLiteral("Turma"), turma.left(2));
+        rsTransferencias->update();
+    } catch (const qv::Error &e) {
+        if (rsTransferencias && rsTransferencias->editing()) rsTransferencias->cancelUpdate();
+        MsgBox(e.description());
+        return;
+    }
+    // The student window's date box takes the short form, whatever form was typed here.
+    AlunoAtual::defineTransferencia(QStringLiteral("Transf"), qv::shortDate(data));
+    unload();
+}
+
+QV_REGISTER_FORM(DecTransf)

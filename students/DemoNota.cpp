@@ -1,0 +1,139 @@
+#include "students/DemoNota.h"
+
+#include "common/Padrao.h"
+#include "students/AlunoAtual.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLocale>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+using namespace Padrao;
+
+namespace {
+constexpr int LinhasIniciais = 14;   // data rows of a fresh grid
+
+// The grade in its plain form: as many decimals as it has, pt-BR comma.
+QString notaSimples(const QVariant &v) {
+    if (v.isNull()) return QString();
+    const float nota = v.toFloat();
+    return QLocale(QLocale::Portuguese, QLocale::Brazil).toString(double(nota), 'g', 7);
+}
+}  // namespace
+
+DemoNota::DemoNota() {
+    setWindowTitle(QStringLiteral(" - Demonstrativo de notas"));
+
+    auto *Frame1 = new QGroupBox(this);
+    Frame1->setObjectName(QStringLiteral("Frame1"));
+    auto *Label5 = new QLabel(QStringLiteral("Ano "), Frame1);
+    Label5->setObjectName(QStringLiteral("Label5"));
+    cboAno = new QComboBox(Frame1);
+    cboAno->setObjectName(QStringLiteral("cboAno"));
+    cboAno->setEditable(true);   // a year may also be typed
+    cboAno->addItems({QStringLiteral("2002"), QStringLiteral("2003"), QStringLiteral("2004"),
+                      QStringLiteral("2005")});
+    auto *Label4 = new QLabel(QStringLiteral("Bimestre"), Frame1);
+    Label4->setObjectName(QStringLiteral("Label4"));
+    cboBimestre = new QComboBox(Frame1);
+    cboBimestre->setObjectName(QStringLiteral("cboBimestre"));
+    cboBimestre->addItems({QStringLiteral("1º "), QStringLiteral("2º"), QStringLiteral("3º"),
+                           QStringLiteral("4º"), QStringLiteral("Final")});
+    cmdConfirma = new QPushButton(QStringLiteral("&Confirma"), Frame1);
+    cmdConfirma->setObjectName(QStringLiteral("cmdConfirma"));
+
+    auto *grade = new QGridLayout(Frame1);
+    grade->addWidget(Label5, 0, 0);
+    grade->addWidget(cboAno, 0, 1);
+    grade->addWidget(Label4, 0, 2);
+    grade->addWidget(cboBimestre, 0, 3);
+    grade->addWidget(cmdConfirma, 0, 4);
+
+    msGrade = new QTableWidget(LinhasIniciais, 3, this);
+    msGrade->setObjectName(QStringLiteral("msGrade"));
+    msGrade->setHorizontalHeaderLabels(
+        {QString(11, QLatin1Char(' ')) + QStringLiteral("Discplina") + QString(48, QLatin1Char(' ')),
+         QString(4, QLatin1Char(' ')) + QStringLiteral("Nota") + QString(5, QLatin1Char(' ')),
+         QString(4, QLatin1Char(' ')) + QStringLiteral("Faltas")});
+    msGrade->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    msGrade->setEditTriggers(QAbstractItemView::NoEditTriggers);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(Frame1);
+    layout->addWidget(msGrade);
+    resize(620, 320);
+
+    connect(cmdConfirma, &QPushButton::clicked, this, &DemoNota::cmdConfirma_Click);
+}
+
+void DemoNota::formActivate() {
+    cboAno->setCurrentIndex(0);
+    cboBimestre->setCurrentIndex(0);
+}
+
+void DemoNota::cmdConfirma_Click() {
+    const bool final = cboBimestre->currentText() == QStringLiteral("Final");
+    bool temRm = false;
+    const int rm = AlunoAtual::rm(&temRm);
+    if (!temRm) {
+        MsgBox(QStringLiteral("RM inválido."), qv::mb::Information);
+        return;
+    }
+    bool anoOk = false;
+    const int ano = cboAno->currentText().trimmed().toInt(&anoOk);
+    if (!anoOk) {
+        MsgBox(QStringLiteral("Ano inválido."), qv::mb::Information);
+        return;
+    }
+    const int bimestre = cboBimestre->currentText().left(1).toInt();
+
+    RecordsetPtr &rs = final ? rsNotasFinais : rsNotas;
+    TabelaAberta = AbreTabela(rs, final ? QStringLiteral("NotasFinais") : QStringLiteral("Notas"), 1);
+    if (!rs) return;
+    TabelaAberta = AbreTabela(rsDisciplinas, QStringLiteral("tblDisciplinas"), 1);
+    if (rsDisciplinas) rsDisciplinas->setIndex(QStringLiteral("Disciplinas"));
+
+    qv::WaitCursor ampulheta;
+    Contador = 1;
+    if (rs->recordCount() == 0) {
+        MsgBox(final ? QStringLiteral("Não há registro de notas finais.")
+                     : QStringLiteral("Não há registro de notas."),
+               qv::mb::Information);
+        return;
+    }
+
+    // Each listing starts on a clean grid, so a shorter list leaves no rows of an earlier one.
+    msGrade->clearContents();
+    msGrade->setRowCount(LinhasIniciais);
+
+    for (rs->moveFirst(); !rs->eof(); rs->moveNext()) {
+        if (msGrade->rowCount() + 1 < Contador + 2) msGrade->setRowCount(Contador + 1);
+        if (rs->value(QStringLiteral("Rm")).toInt() != rm) continue;
+        if (rs->value(QStringLiteral("notAnoLetivo")).toInt() != ano) continue;
+        if (!final && rs->value(QStringLiteral("notBimestre")).toInt() != bimestre) continue;
+
+        const QVariant disciplina = rs->value(QStringLiteral("Disciplina"));
+        QString nome = disciplina.toString();   // a subject no longer registered shows its code
+        if (rsDisciplinas) {
+            rsDisciplinas->seek(QStringLiteral("="), {disciplina});
+            if (!rsDisciplinas->noMatch())
+                nome = rsDisciplinas->value(QStringLiteral("Nome")).toString();
+        }
+        const int linha = Contador - 1;
+        auto *materia = new QTableWidgetItem(nome);
+        materia->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        msGrade->setItem(linha, 0, materia);
+        msGrade->setItem(linha, 1, new QTableWidgetItem(notaSimples(rs->value(QStringLiteral("notNota")))));
+        auto *faltas = new QTableWidgetItem(rs->value(QStringLiteral("notFalta")).toString());
+        faltas->setTextAlignment(Qt::AlignCenter);
+        msGrade->setItem(linha, 2, faltas);
+        ++Contador;
+    }
+}
+
+QV_REGISTER_FORM(DemoNota)

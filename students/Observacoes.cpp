@@ -1,0 +1,65 @@
+#include "students/Observacoes.h"
+
+#include "common/Padrao.h"
+#include "students/RegistroMostrado.h"
+
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QTextCursor>
+#include <QVBoxLayout>
+
+using namespace Padrao;
+
+Observacoes::Observacoes() {
+    setWindowTitle(QStringLiteral(" - Observações"));
+    auto *Label1 = new QLabel(QStringLiteral("Digite o texto aqui:"), this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    txtObs = new QPlainTextEdit(this);
+    txtObs->setObjectName(QStringLiteral("txtObs"));
+    txtObs->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(Label1);
+    layout->addWidget(txtObs);
+    resize(420, 220);
+    connect(txtObs, &QPlainTextEdit::textChanged, this, &Observacoes::limitaTexto);
+}
+
+// The box takes at most 250 characters, typed or pasted.
+void Observacoes::limitaTexto() {
+    const QString texto = txtObs->toPlainText();
+    if (texto.size() <= LimiteTexto) return;
+    QTextCursor cursor = txtObs->textCursor();
+    const int posicao = qMin(cursor.position(), LimiteTexto);
+    txtObs->setPlainText(texto.left(LimiteTexto));
+    cursor = txtObs->textCursor();
+    cursor.setPosition(posicao);
+    txtObs->setTextCursor(cursor);
+}
+
+bool Observacoes::formLoad() {
+    // Only a stored student shown in the student window has a row to keep the text in; a new
+    // student's pending row must not be stored from here.
+    if (!RegistroMostrado()) {
+        MsgBox(QStringLiteral("Nenhum aluno selecionado."), qv::mb::Information);
+        return false;
+    }
+    const QVariant obs = rsCadastro->value(QStringLiteral("Observ"));
+    if (!obs.isNull() && !obs.toString().isEmpty()) txtObs->setPlainText(obs.toString());
+    if (!rsCadastro->editing()) rsCadastro->edit();
+    return true;
+}
+
+bool Observacoes::formUnload() {
+    if (!rsCadastro || !rsCadastro->isOpen()) return true;
+    try {
+        if (!rsCadastro->editing()) rsCadastro->edit();
+        rsCadastro->setValue(QStringLiteral("Observ"), txtObs->toPlainText());
+        rsCadastro->update();
+    } catch (const qv::Error &e) {
+        if (rsCadastro->editing()) rsCadastro->cancelUpdate();
+        MsgBox(e.description());
+    }
+    return true;
+}
+
+QV_REGISTER_FORM(Observacoes)

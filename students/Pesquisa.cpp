@@ -1,0 +1,110 @@
+#include "students/Pesquisa.h"
+
+#include "common/Padrao.h"
+
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+using namespace Padrao;
+
+QV_REGISTER_FORM(Pesquisa)
+
+Pesquisa::Pesquisa() {
+    setWindowTitle(QStringLiteral(" - Pesquisa de alunos"));
+    auto *l = new QVBoxLayout(this);
+    auto *Label1 = new QLabel(QStringLiteral("Resultado da pesquisa"));
+    Label1->setObjectName(QStringLiteral("Label1"));
+    grade = new QTableWidget(1, 4);
+    grade->setObjectName(QStringLiteral("grade"));
+    // The heading row as laid out by the column template; each column as wide as its heading.
+    const QStringList cabecalho = {
+        QString(4, QLatin1Char(' ')),
+        QString(5, QLatin1Char(' ')) + QStringLiteral("Nome") + QString(39, QLatin1Char(' ')),
+        QString(9, QLatin1Char(' ')) + QStringLiteral("Sobrenome") + QString(35, QLatin1Char(' ')),
+        QString(10, QLatin1Char(' ')) + QStringLiteral("RM") + QString(1, QLatin1Char(' '))};
+    grade->setHorizontalHeaderLabels(cabecalho);
+    grade->verticalHeader()->hide();
+    grade->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grade->setSelectionMode(QAbstractItemView::SingleSelection);
+    const QFontMetrics fm(grade->horizontalHeader()->font());
+    for (int c = 0; c < 4; ++c)
+        grade->setColumnWidth(c, fm.horizontalAdvance(cabecalho[c]) + 8);
+    connect(grade, &QTableWidget::cellClicked, this, [this](int row, int) {
+        grade->setCurrentCell(row, 3);
+        grade_Click();
+    });
+    connect(grade->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int) {
+        grade_Click();
+    });
+    l->addWidget(Label1);
+    l->addWidget(grade);
+    resize(grade->horizontalHeader()->length() + 40, 360);
+}
+
+QString Pesquisa::padraoDoInicio(const QString &texto) {
+    QString p;
+    for (const QChar c : texto) {
+        // The pattern's own characters stand for themselves inside a one-character set.
+        if (QStringLiteral("*%?_#[").contains(c))
+            p += QLatin1Char('[') + c + QLatin1Char(']');
+        else
+            p += c;
+    }
+    return p + QLatin1Char('*');
+}
+
+bool Pesquisa::formLoad() {
+    try {
+        Banco->executeIgnoring(QStringLiteral("Create Table pesquisa (Nome text(25), Sobre text(20), RM long, Reg long)"),
+                               {qv::err::TableExists});
+        qv::FormWindow *aluno = qv::Forms::find(QStringLiteral("Aluno"));
+        if (!aluno) return true;
+        auto *optNome = aluno->findChild<QRadioButton *>(QStringLiteral("optNome"));
+        auto *optSobrenome = aluno->findChild<QRadioButton *>(QStringLiteral("optSobrenome"));
+        auto *txtPesq = aluno->findChild<QLineEdit *>(QStringLiteral("txtPesq"));
+        QString campo;
+        if (optNome && optNome->isChecked()) campo = QStringLiteral("Nome");
+        else if (optSobrenome && optSobrenome->isChecked()) campo = QStringLiteral("SobreNome");
+        if (campo.isEmpty() || !txtPesq) return true;
+
+        RecordsetPtr rs = Banco->openRecordset(
+            QStringLiteral("Select Rm, Nome, SobreNome From tblCadastro Where %1 Like ?").arg(campo),
+            qv::RecordsetKind::Snapshot, {padraoDoInicio(txtPesq->text())});
+        Contador = 0;
+        if (!rs->eof()) {
+            for (rs->moveFirst(); !rs->eof(); rs->moveNext()) {
+                if (grade->rowCount() + 1 < Contador + 2) grade->setRowCount(Contador + 1);
+                ++Contador;
+                const int linha = Contador - 1;
+                grade->setItem(linha, 1, new QTableWidgetItem(qv::properCase(rs->value(1).toString())));
+                grade->setItem(linha, 2, new QTableWidgetItem(qv::properCase(rs->value(2).toString())));
+                auto *rm = new QTableWidgetItem(rs->value(0).toString());
+                rm->setTextAlignment(Qt::AlignCenter);
+                grade->setItem(linha, 3, rm);
+            }
+        }
+        rs->close();
+        Contador = 0;
+        Banco->executeIgnoring(QStringLiteral("Drop Table pesquisa"), {qv::err::TableMissingOnDrop, qv::err::ObjectNotFound});
+    } catch (const qv::Error &) {
+        // The window opens with what was filled so far.
+    }
+    return true;
+}
+
+void Pesquisa::grade_Click() {
+    int linha = grade->currentRow();
+    if (linha < 0) linha = 0;
+    grade->setCurrentCell(linha, 3);
+    QTableWidgetItem *item = grade->item(linha, 3);
+    const QString rm = item ? item->text() : QString();
+    if (qv::FormWindow *aluno = qv::Forms::find(QStringLiteral("Aluno"))) {
+        if (auto *optRm = aluno->findChild<QRadioButton *>(QStringLiteral("optRm"))) optRm->setChecked(true);
+        if (auto *txtPesq = aluno->findChild<QLineEdit *>(QStringLiteral("txtPesq"))) txtPesq->setText(rm);
+    }
+    unload();
+}

@@ -1,0 +1,20 @@
+#pragma once
+// The name search: lists the students whose first name, or surname, begins with the text typed
+// in the student window, and hands the RM of the one clicked back to it.
+#include "platform/Forms.h"
+
+class QTableWidget;
+
+class Pesquisa : public qv::FormWindow {
+    Q_OBJECT
+public:
+    Pesquisa();
+    bool formLoad() override;     // Form_Load: fills the grid
+    void grade_Click();           // hands the clicked student back and closes
+
+    // The text typed, as a pattern that takes it literally at the start of the field.
+    static QString padraoDoInicio(const QString &texto);
+
+private:
+    QTableWidget *grade = nullptr;
+};

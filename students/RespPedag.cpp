@@ -1,0 +1,200 @@
+#include "students/RespPedag.h"
+
+#include "common/Padrao.h"
+#include "platform/Text.h"
+#include "students/AlunoAtual.h"
+#include "students/Cadastro.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+using namespace Padrao;
+
+namespace {
+const QString TelefoneDica = QStringLiteral("Código de área entre parênteses e o número: (19) 3333-4444");
+}
+
+RespPedag::RespPedag() {
+    setWindowTitle(QStringLiteral(" - Responsável pedagógico"));
+    fraPedagogico = new QGroupBox(this);
+    fraPedagogico->setObjectName(QStringLiteral("fraPedagogico"));
+    fraPedagogico->setEnabled(false);
+    auto *grade = new QGridLayout(fraPedagogico);
+    int linha = 0;
+    auto caixa = [&](const char *nome, const QString &rotulo, int largura) {
+        auto *box = new QLineEdit(fraPedagogico);
+        box->setObjectName(QString::fromLatin1(nome));
+        box->setMaxLength(largura);
+        grade->addWidget(new QLabel(rotulo, fraPedagogico), linha, 0);
+        grade->addWidget(box, linha, 1);
+        ++linha;
+        return box;
+    };
+    auto combo = [&](const char *nome, const QString &rotulo) {
+        auto *c = new QComboBox(fraPedagogico);
+        c->setObjectName(QString::fromLatin1(nome));
+        c->setEditable(true);
+        c->setInsertPolicy(QComboBox::NoInsert);
+        grade->addWidget(new QLabel(rotulo, fraPedagogico), linha, 0);
+        grade->addWidget(c, linha, 1);
+        ++linha;
+        return c;
+    };
+    txtPed = caixa("txtPed", QStringLiteral("Nome"), 30);
+    cboPed = combo("cboPed", QStringLiteral("Parentesco"));
+    cboPed->addItems({QStringLiteral("Aluno"), QStringLiteral("Avó"), QStringLiteral("Avô"),
+                      QStringLiteral("Irmã"), QStringLiteral("Irmão"), QStringLiteral("Mãe"),
+                      QStringLiteral("Pai"), QStringLiteral("Tia"), QStringLiteral("Tio")});
+    txtRgPed = caixa("txtRgPed", QStringLiteral("R.G."), 15);
+    txtCpfPed = caixa("txtCpfPed", QStringLiteral("CPF"), 14);
+    txtCpfPed->setToolTip(QStringLiteral("CPF com onze dígitos"));
+    txtOrgPed = caixa("txtOrgPed", QStringLiteral("Org Exp.:"), 6);
+    txtEndPed = caixa("txtEndPed", QStringLiteral("Logradouro"), 50);
+    txtComplPed = caixa("txtComplPed", QStringLiteral("Complemento"), 20);
+    cboBairroPed = combo("cboBairroPed", QStringLiteral("Bairro:"));
+    txtCidadePed = caixa("txtCidadePed", QStringLiteral("Cidade"), 20);
+    txtFonePed = caixa("txtFonePed", QStringLiteral("Telefone"), 14);
+    txtFonePed->setToolTip(TelefoneDica);
+    txtCelPed = caixa("txtCelPed", QStringLiteral("Celular"), 14);
+    txtCelPed->setToolTip(TelefoneDica);
+    txtEMailPed = caixa("txtEMailPed", QStringLiteral("E-mail"), 40);
+
+    Data1.vincula(QStringLiteral("Nome"), txtPed);
+    Data1.vincula(QStringLiteral("Parentesco"), cboPed);
+    Data1.vincula(QStringLiteral("Rg"), txtRgPed);
+    Data1.vincula(QStringLiteral("Cpf"), txtCpfPed);
+    Data1.vincula(QStringLiteral("OrgExp"), txtOrgPed);
+    Data1.vincula(QStringLiteral("Endereco"), txtEndPed);
+    Data1.vincula(QStringLiteral("Compl"), txtComplPed);
+    Data1.vincula(QStringLiteral("Bairro"), cboBairroPed);
+    Data1.vincula(QStringLiteral("Cidade"), txtCidadePed);
+    Data1.vincula(QStringLiteral("Fone"), txtFonePed);
+    Data1.vincula(QStringLiteral("Celular"), txtCelPed);
+    Data1.vincula(QStringLiteral("Email"), txtEMailPed);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(fraPedagogico);
+}
+
+RespPedag::~RespPedag() { Data1.fecha(); }
+
+bool RespPedag::formLoad() {
+    try {
+        Data1.abre(QStringLiteral("RespPed"));
+    } catch (const qv::Error &e) {
+        MsgBox(e.description());
+        return false;
+    }
+    // The neighbourhoods the student window read, kept in alphabetical order.
+    QStringList bairros;
+    if (rsBairros && rsBairros->isOpen()) {
+        for (rsBairros->moveFirst(); !rsBairros->eof(); rsBairros->moveNext())
+            bairros.append(rsBairros->value(QStringLiteral("baiNome")).toString());
+    }
+    Cadastro::ordenaAlfabetica(bairros);
+    cboBairroPed->addItems(bairros);
+    cboBairroPed->setCurrentIndex(-1);
+    return true;
+}
+
+void RespPedag::formActivate() {
+    bool temRm = false;
+    const int rm = AlunoAtual::rm(&temRm);
+    bool achou = false;
+    try {
+        achou = temRm && Data1.procuraRm(rm);
+    } catch (const qv::Error &e) {
+        MsgBox(e.description());
+    }
+    if (!achou) {
+        Data1.solta();
+        MsgBox(QStringLiteral("Responsável pedagógico não localizado."), qv::mb::Critical);
+        fraPedagogico->setEnabled(false);
+        return;
+    }
+    fraPedagogico->setEnabled(true);
+    preencheDoAluno();
+}
+
+// The guardian chosen in the student window fills the boxes; what is filled counts as typed.
+void RespPedag::preencheDoAluno() {
+    using AlunoAtual::texto;
+    auto poe = [](QLineEdit *box, const QString &valor) { qv::setBoxText(box, valor); };
+    if (AlunoAtual::marcado(QStringLiteral("optPedAluno"))) {
+        poe(txtCelPed, texto(QStringLiteral("txtCel")));
+        poe(txtCidadePed, texto(QStringLiteral("txtCidade")));
+        poe(txtComplPed, texto(QStringLiteral("txtCompl")));
+        poe(txtCpfPed, texto(QStringLiteral("txtCpfAluno")));
+        poe(txtEMailPed, texto(QStringLiteral("txtMail")));
+        poe(txtEndPed, texto(QStringLiteral("txtLogradouro")) + QStringLiteral(", ") +
+                           texto(QStringLiteral("txtNumero")));
+        poe(txtFonePed, texto(QStringLiteral("txtFone")));
+        poe(txtOrgPed, texto(QStringLiteral("txtOrgExpaluno")));
+        poe(txtPed, texto(QStringLiteral("txtNomeAluno")) + QLatin1Char(' ') +
+                        texto(QStringLiteral("txtSobrenomeAluno")));
+        poe(txtRgPed, texto(QStringLiteral("txtRgAluno")));
+        cboBairroPed->setCurrentText(texto(QStringLiteral("cboBairro")));
+        cboPed->setCurrentText(QStringLiteral("Aluno"));
+    } else if (AlunoAtual::marcado(QStringLiteral("optPedaMae"))) {
+        poe(txtPed, texto(QStringLiteral("txtMae")));
+        poe(txtCpfPed, texto(QStringLiteral("txtCpfMae")));
+        poe(txtFonePed, texto(QStringLiteral("txtFoneMae")));
+        poe(txtRgPed, texto(QStringLiteral("txtRgMae")));
+        cboPed->setCurrentText(QStringLiteral("Mãe"));
+    } else if (AlunoAtual::marcado(QStringLiteral("optPedPai"))) {
+        poe(txtPed, texto(QStringLiteral("txtNomePai")));
+        poe(txtCpfPed, texto(QStringLiteral("txtCpfPai")));
+        poe(txtFonePed, texto(QStringLiteral("txtFonePai")));
+        poe(txtRgPed, texto(QStringLiteral("txtRGPai")));
+        cboPed->setCurrentText(QStringLiteral("Pai"));
+    }
+}
+
+// Names and addresses of every row in proper case, the RG issuer in upper case. Only those
+// columns are written, and only where they change, so other columns that another running copy
+// changed are kept.
+void RespPedag::acertaMaiusculas() {
+    qv::RecordsetPtr rs = Data1.linhas();
+    if (!rs || !rs->isOpen()) return;
+    static const QStringList nomes = {QStringLiteral("Nome"), QStringLiteral("Endereco"),
+                                      QStringLiteral("Compl"), QStringLiteral("Bairro"),
+                                      QStringLiteral("Cidade")};
+    Data1.banco()->transaction([&] {
+        rs->requery();
+        for (rs->moveFirst(); !rs->eof(); rs->moveNext()) {
+            QList<QPair<QString, QString>> mudancas;
+            auto acerta = [&](const QString &campo, bool maiuscula) {
+                const QVariant v = rs->value(campo);
+                if (v.isNull()) return;
+                const QString antes = v.toString();
+                const QString depois = maiuscula ? antes.toUpper() : qv::properCase(antes);
+                if (depois != antes) mudancas.append({campo, depois});
+            };
+            for (const QString &campo : nomes) acerta(campo, false);
+            acerta(QStringLiteral("OrgExp"), true);
+            if (mudancas.isEmpty()) continue;
+            rs->edit();
+            for (const auto &m : mudancas) rs->setValue(m.first, m.second);
+            rs->update();
+        }
+    });
+}
+
+bool RespPedag::formUnload() {
+    qv::WaitCursor ampulheta;
+    try {
+        Data1.grava();
+        Data1.solta();
+        acertaMaiusculas();
+    } catch (const qv::Error &e) {
+        MsgBox(e.description());
+    }
+    Data1.fecha();
+    return true;
+}
+
+QV_REGISTER_FORM(RespPedag)

@@ -1,0 +1,18 @@
+#pragma once
+// The health record of the student shown in the student window: one row of tblSaude, edited in
+// place through a connection of the window's own.
+#include "platform/Forms.h"
+#include "students/FichaVinculada.h"
+
+class Saude : public qv::FormWindow {
+    Q_OBJECT
+public:
+    Saude();
+    ~Saude() override;
+    bool formLoad() override;
+    void formActivate() override;
+    bool formUnload() override;
+
+private:
+    FichaVinculada Data1;
+};

@@ -1,0 +1,261 @@
+// The shared print helpers: positioned text, the standard page header and footer, month names.
+#include "common/Padrao.h"
+#include "platform/MessageBox.h"
+#include "platform/Printer.h"
+#include "support/Fixture.h"
+
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QtTest>
+
+using namespace qv;
+
+namespace {
+
+constexpr double kMarginMm = 5;   // the printable area starts this far into the PDF page
+
+struct Box { double x1, y1, x2, y2; };
+
+bool hasTool(const QString &tool) { return !QStandardPaths::findExecutable(tool).isEmpty(); }
+
+QString runTool(const QString &tool, const QStringList &args) {
+    QProcess p;
+    p.start(tool, args);
+    if (!p.waitForFinished(60000)) return QString();
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// The page position (mm from the printable area's top-left) of the first word `word` in the
+// `pdftotext -bbox` output of page 1.
+QPointF wordPosition(const QString &bbox, const QString &word) {
+    static const QRegularExpression re(
+        QStringLiteral("<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"[\\d.]+\" yMax=\"[\\d.]+\">([^<]*)</word>"));
+    auto it = re.globalMatch(bbox);
+    while (it.hasNext()) {
+        auto m = it.next();
+        if (m.captured(3) == word)
+            return QPointF(m.captured(1).toDouble() * 25.4 / 72 - kMarginMm,
+                           m.captured(2).toDouble() * 25.4 / 72 - kMarginMm);
+    }
+    return QPointF(-1000, -1000);
+}
+
+}  // namespace
+
+class TestImpressao : public QObject {
+    Q_OBJECT
+    std::unique_ptr<qvtest::ProgramFolderFixture> fx;
+    Printer &p = Printer::instance();
+
+    void setSchool(const QVariant &bairro) {
+        fx->exec("Update Empresa Set Nome = ?, Telefone = ?, Cidade = ?, endereco = ?, Numero = ?, "
+                 "Bairro = ?, CEP = ?, DDD = ?, Estado = ?",
+                 {QString("Colégio São José"), QString("3241-5566"), QString("Campinas"),
+                  QString("  Rua Das Flores "), QString("120"), bairro, QString("13.480-000"),
+                  QString("11"), QString("MG")});
+    }
+
+    void printPage() {
+        Padrao::Banco = qv::Database::open(fx->databasePath());
+        Padrao::Cabecalho();
+        Padrao::Rodape();
+        p.endDoc();
+    }
+
+private slots:
+    void init() {
+        fx = std::make_unique<qvtest::ProgramFolderFixture>();
+        Clock::setFixed(QDateTime(QDate(2026, 12, 14), QTime(10, 30)));
+        setSchool(QString(""));
+    }
+    void cleanup() {
+        p.killDoc();
+        fx.reset();
+    }
+
+    void imprimeEmTakesTheRowFirst() {
+        p.setFontName("Times New Roman");
+        p.setFontSize(10);
+        const int y = 40, x = 10;
+        Padrao::ImprimeEm(y, x, "Linha");
+        p.print("Seguinte");
+        p.endDoc();
+        const PrintJob job = PrinterSeam::lastJob();
+        const PrintItem *a = job.findText("Linha");
+        QVERIFY(a);
+        QCOMPARE(a->y, 40.0);
+        QCOMPARE(a->x, 10.0);
+        const PrintItem *b = job.findText("Seguinte");
+        QCOMPARE(b->x, 0.0);
+        QCOMPARE(b->y, 40.0 + p.textHeight());
+    }
+
+    void headerAndFooterPage() {
+        printPage();
+        const PrintJob job = PrinterSeam::lastJob();
+        QCOMPARE(job.pages, 1);
+        QCOMPARE(job.orientation, Orientation::Portrait);
+
+        // Every box, as four lines: left, right, top, bottom.
+        const Box boxes[] = {{10, 0, 200, 10}, {10, 15, 65, 22}, {70, 15, 200, 22},
+                             {10, 25, 200, 32}, {10, 268, 200, 278}};
+        QList<PrintItem> lines;
+        for (const PrintItem &it : job.items)
+            if (it.kind == PrintItem::Line) lines.append(it);
+        QCOMPARE(lines.size(), 20);
+        for (int b = 0; b < 5; ++b) {
+            const Box &x = boxes[b];
+            const Box sides[] = {{x.x1, x.y1, x.x1, x.y2}, {x.x2, x.y1, x.x2, x.y2},
+                                 {x.x1, x.y1, x.x2, x.y1}, {x.x1, x.y2, x.x2, x.y2}};
+            for (int s = 0; s < 4; ++s) {
+                const PrintItem &l = lines[b * 4 + s];
+                QCOMPARE(l.x, sides[s].x1);
+                QCOMPARE(l.y, sides[s].y1);
+                QCOMPARE(l.x2, sides[s].x2);
+                QCOMPARE(l.y2, sides[s].y2);
+            }
+        }
+
+        const PrintItem *nome = job.findText("COLÉGIO SÃO JOSÉ");
+        QVERIFY(nome);
+        QCOMPARE(nome->y, 3.0);
+        QCOMPARE(nome->x, 65.0);
+        QCOMPARE(nome->font, QString("Times New Roman"));
+        QCOMPARE(nome->size, 14.0);
+        QVERIFY(nome->bold);
+
+        const PrintItem *emissao = job.findText("Emissão: 14/12/26");
+        QVERIFY2(emissao, qPrintable(job.texts().join(" | ")));
+        QCOMPARE(emissao->y, 17.0);
+        QCOMPARE(emissao->x, 12.0);
+        QCOMPARE(emissao->size, 9.0);
+        QVERIFY(!emissao->bold);
+
+        // Fixed "(19)" and "-SP"; the record's DDD and state are not printed. The empty Bairro
+        // prints nothing between " - " and " -  CEP : ".
+        const PrintItem *l1 = job.findText(
+            "Instituição: Colégio São José -  Telefone: (19) 3241-5566  -  Campinas-SP");
+        QVERIFY2(l1, qPrintable(job.texts().join(" | ")));
+        QCOMPARE(l1->y, 270.0);
+        QCOMPARE(l1->x, 25.0);
+        QVERIFY(l1->bold);
+        QCOMPARE(l1->size, 10.0);
+        const PrintItem *l2 = job.findText("Endereço  : Rua Das Flores, 120 -  -  CEP : 13.480-000");
+        QVERIFY2(l2, qPrintable(job.texts().join(" | ")));
+        QCOMPARE(l2->y, 274.0);
+        QCOMPARE(l2->x, 25.0);
+    }
+
+    void printerStateAfterHeaderAndFooter() {
+        Padrao::Banco = qv::Database::open(fx->databasePath());
+        p.setFontName("Arial");
+        Padrao::Cabecalho();
+        QCOMPARE(p.fontName(), QString("Times New Roman"));
+        QCOMPARE(p.fontSize(), 10.0);
+        QVERIFY(!p.fontBold());
+        Padrao::Rodape();
+        QCOMPARE(p.fontSize(), 10.0);
+        QVERIFY(p.fontBold());
+    }
+
+    void nullFieldsPrintAsNothing() {
+        setSchool(QVariant());
+        printPage();
+        QVERIFY(PrinterSeam::lastJob().findText(
+            "Endereço  : Rua Das Flores, 120 -  -  CEP : 13.480-000"));
+    }
+
+    void headerReopensTheSchoolOnEveryPage() {
+        Padrao::Banco = qv::Database::open(fx->databasePath());
+        Padrao::Cabecalho();
+        QVERIFY(Padrao::TabelaAberta);
+        fx->exec("Update Empresa Set Nome = ?", {QString("Escola Nova")});
+        p.newPage();
+        Padrao::Cabecalho();
+        p.endDoc();
+        const PrintJob job = PrinterSeam::lastJob();
+        QCOMPARE(job.onPage(1).size(), job.onPage(2).size());
+        QVERIFY(job.findText("COLÉGIO SÃO JOSÉ")->page == 1);
+        QCOMPARE(job.findText("ESCOLA NOVA")->page, 2);
+    }
+
+    void headerGoesOnWhenTheSchoolTableIsMissing() {
+        Padrao::Banco = qv::Database::open(fx->databasePath());
+        Padrao::Cabecalho();
+        p.endDoc();
+        fx->exec("Drop Table Empresa");
+        MessageBoxSeam::clear();
+        Padrao::Cabecalho();
+        p.endDoc();
+        QVERIFY(!Padrao::TabelaAberta);
+        QCOMPARE(MessageBoxSeam::shown().size(), 1);
+        QVERIFY(MessageBoxSeam::last().text.contains("Empresa"));
+        // The page is still printed, with what the school record held before.
+        const PrintJob job = PrinterSeam::lastJob();
+        QVERIFY(job.findTextStarting("Emissão: "));
+        QVERIFY(job.findText("COLÉGIO SÃO JOSÉ"));
+    }
+
+    void portraitAfterALandscapeJob() {
+        Padrao::Banco = qv::Database::open(fx->databasePath());
+        p.setOrientation(Orientation::Landscape);
+        Padrao::ImprimeEm(10, 10, "Ata");
+        p.endDoc();
+        Padrao::Cabecalho();
+        Padrao::Rodape();
+        p.endDoc();
+        const QList<PrintJob> jobs = PrinterSeam::jobs();
+        QCOMPARE(jobs.size(), 2);
+        QCOMPARE(jobs[0].orientation, Orientation::Landscape);
+        QCOMPARE(jobs[1].orientation, Orientation::Portrait);
+    }
+
+    void pdfPageHoldsTheTextsInPlace() {
+        if (!hasTool("pdftotext")) QSKIP("pdftotext não instalado");
+        PrinterSeam::enable(true);
+        printPage();
+        const QString pdf = PrinterSeam::lastJob().pdfPath;
+        QVERIFY(QFileInfo::exists(pdf));
+        // pdftotext gives runs of blanks back as one.
+        const QString text = runTool("pdftotext", {"-layout", pdf, "-"}).simplified();
+        const QString texts[] = {
+            "COLÉGIO SÃO JOSÉ", "Emissão: 14/12/26",
+            "Instituição: Colégio São José - Telefone: (19) 3241-5566 - Campinas-SP",
+            "Endereço : Rua Das Flores, 120 - - CEP : 13.480-000"};
+        for (const QString &e : texts) QVERIFY2(text.contains(e), qPrintable(text));
+
+        // Positions: each text's top-left lies at its row and column (within the font's
+        // internal leading).
+        const QString bbox = runTool("pdftotext", {"-bbox", pdf, "-"});
+        struct Expect { QString word; double x, y; };
+        const Expect expected[] = {{"COLÉGIO", 65, 3}, {"Emissão:", 12, 17},
+                                   {"Instituição:", 25, 270}, {"Endereço", 25, 274}};
+        for (const Expect &e : expected) {
+            const QPointF at = wordPosition(bbox, e.word);
+            QVERIFY2(qAbs(at.x() - e.x) < 1.0 && qAbs(at.y() - e.y) < 1.5,
+                     qPrintable(QString("%1 at %2,%3").arg(e.word).arg(at.x()).arg(at.y())));
+        }
+    }
+
+    void nomeDoMes_data() {
+        QTest::addColumn<QString>("mes");
+        QTest::addColumn<QString>("nome");
+        QTest::newRow("01") << "01" << "janeiro";
+        QTest::newRow("03") << "03" << "março";
+        QTest::newRow("12") << "12" << "dezembro";
+        QTest::newRow("13") << "13" << "";
+        QTest::newRow("one digit") << "3" << "";
+        QTest::newRow("leading space") << " 3" << "";
+        QTest::newRow("empty") << "" << "";
+        QTest::newRow("00") << "00" << "";
+    }
+    void nomeDoMes() {
+        QFETCH(QString, mes);
+        QFETCH(QString, nome);
+        QCOMPARE(Padrao::NomeDoMes(mes), nome);
+    }
+};
+
+QTEST_MAIN(TestImpressao)
+#include "test_impressao.moc"

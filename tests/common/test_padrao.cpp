@@ -1,0 +1,211 @@
+// The shared module's database side: AbreBanco, AbreTabela and its messages, the shared
+// recordsets and variables.
+#include "common/Padrao.h"
+#include "support/Fixture.h"
+
+#include <QtTest>
+
+using namespace Padrao;
+
+namespace {
+int errorOf(const std::function<void()> &fn) {
+    try {
+        fn();
+    } catch (const qv::Error &e) {
+        return e.number();
+    }
+    return 0;
+}
+}  // namespace
+
+class TestPadrao : public QObject {
+    Q_OBJECT
+    std::unique_ptr<qvtest::ProgramFolderFixture> fx;
+
+private slots:
+    void init() {
+        fx = std::make_unique<qvtest::ProgramFolderFixture>();
+        fx->exec(QStringLiteral("Insert Into tblCadastro (Rm, Nome, SobreNome, Turma) Values (?, ?, ?, ?)"),
+                 {12, QStringLiteral("Ângela"), QStringLiteral("D'Ávila"), QStringLiteral("01 - 1ª Série")});
+        fx->exec(QStringLiteral("Insert Into tblCadastro (Rm, Nome, SobreNome, Turma) Values (?, ?, ?, ?)"),
+                 {7, QStringLiteral("Bruno"), QStringLiteral("Lima"), QStringLiteral("01 - 1ª Série")});
+    }
+    void cleanup() { fx.reset(); }
+
+    void abreTabelaOpensEachKind_data() {
+        QTest::addColumn<int>("tipo");
+        QTest::addColumn<QString>("nome");
+        QTest::newRow("table") << 1 << "tblCadastro";
+        QTest::newRow("dynaset, lower case") << 2 << "tblcadastro";
+        QTest::newRow("snapshot, upper case") << 3 << "TBLCADASTRO";
+    }
+    void abreTabelaOpensEachKind() {
+        QFETCH(int, tipo);
+        QFETCH(QString, nome);
+        AbreBanco();
+        QVERIFY(Banco);
+        RecordsetPtr rs;
+        QVERIFY(AbreTabela(rs, nome, tipo));
+        QVERIFY(rs);
+        QCOMPARE(int(rs->kind()), tipo);
+        QCOMPARE(rs->recordCount(), 2);
+        QVERIFY(qv::MessageBoxSeam::shown().isEmpty());
+    }
+
+    void abreTabelaRefusesOtherKinds_data() {
+        QTest::addColumn<int>("tipo");
+        QTest::newRow("0") << 0;
+        QTest::newRow("4") << 4;
+    }
+    void abreTabelaRefusesOtherKinds() {
+        QFETCH(int, tipo);
+        AbreBanco();
+        RecordsetPtr rs;
+        QVERIFY(AbreTabela(rs, QStringLiteral("tblTurmas"), 1));
+        const RecordsetPtr before = rs;
+        QVERIFY(!AbreTabela(rs, QStringLiteral("tblCadastro"), tipo));
+        QCOMPARE(rs, before);
+        const qv::ShownBox box = qv::MessageBoxSeam::last();
+        QCOMPARE(box.text, QStringLiteral("Problemas com abertura de tabela tblCadastro"));
+        QCOMPARE(box.buttons, qv::mb::OkOnly);
+        QCOMPARE(box.icon, 0);
+        QCOMPARE(box.title, qv::applicationTitle());
+        QCOMPARE(qv::MessageBoxSeam::shown().size(), 1);
+    }
+
+    void abreTabelaMissingTable() {
+        AbreBanco();
+        RecordsetPtr rs;
+        QVERIFY(!AbreTabela(rs, QStringLiteral("tblNada"), 2));
+        QVERIFY(!rs);
+        QCOMPARE(qv::MessageBoxSeam::texts(), QStringList{QStringLiteral("Tabela tblNada não localizada ")});
+        QCOMPARE(qv::MessageBoxSeam::last().icon, 0);
+    }
+
+    void abreTabelaWithoutConnectionFailsQuietly() {
+        RecordsetPtr rs;
+        QVERIFY(!AbreTabela(rs, QStringLiteral("tblCadastro"), 1));
+        AbreBanco();
+        Banco->close();
+        QVERIFY(!AbreTabela(rs, QStringLiteral("tblCadastro"), 1));
+        QVERIFY(qv::MessageBoxSeam::shown().isEmpty());
+    }
+
+    void recordsetOpenedBeforeSecondAbreBancoStillWorks() {
+        AbreBanco();
+        const qv::DatabasePtr first = Banco;
+        QVERIFY(AbreTabela(rsCadastro, QStringLiteral("tblCadastro"), 1));
+        rsCadastro->setIndex(QStringLiteral("RM"));
+        rsCadastro->seek(QStringLiteral("="), {12});
+        AbreBanco();
+        QVERIFY(Banco != first);
+        QCOMPARE(rsCadastro->value(QStringLiteral("Nome")).toString(), QStringLiteral("Ângela"));
+        rsCadastro->edit();
+        rsCadastro->setValue(QStringLiteral("Nome"), QStringLiteral("Angélica"));
+        rsCadastro->update();
+        QCOMPARE(Banco->scalar(QStringLiteral("Select Nome From tblCadastro Where Rm = 12")).toString(),
+                 QStringLiteral("Angélica"));
+        // Closing the current connection ends only its own recordsets.
+        RecordsetPtr rs;
+        QVERIFY(AbreTabela(rs, QStringLiteral("tblCadastro"), 2));
+        Banco->close();
+        QCOMPARE(errorOf([&] { rs->moveNext(); }), qv::err::ObjectInvalid);
+        QCOMPARE(rsCadastro->value(QStringLiteral("Rm")).toInt(), 12);
+    }
+
+    void lastOpenerWins() {
+        AbreBanco();
+        RecordsetPtr &shared = rsCadastro;
+        QVERIFY(AbreTabela(shared, QStringLiteral("tblCadastro"), 2));
+        shared->moveLast();
+        QVERIFY(AbreTabela(rsCadastro, QStringLiteral("tblCadastro"), 1));
+        QCOMPARE(shared->absolutePosition(), 0);
+    }
+
+    void findFirstWithApostrophe() {
+        AbreBanco();
+        QVERIFY(AbreTabela(rsCadastro, QStringLiteral("tblCadastro"), 2));
+        rsCadastro->moveLast();
+        rsCadastro->findFirst(QStringLiteral("SobreNome = ?"), {QStringLiteral("D'Ávila")});
+        QVERIFY(!rsCadastro->noMatch());
+        QCOMPARE(rsCadastro->value(QStringLiteral("Rm")).toInt(), 12);
+    }
+
+    void missingDatabaseEndsTheProgram() {
+        fx.reset();
+        fx = std::make_unique<qvtest::ProgramFolderFixture>(false);
+        AbreBanco();
+        QVERIFY(!Banco);
+        QCOMPARE(qvtest::ProgramFolderFixture::exitCalls(), 1);
+        const qv::ShownBox box = qv::MessageBoxSeam::last();
+        QCOMPARE(box.text, QStringLiteral("Arquivo quorvantis.mdb inacessível."));
+        QCOMPARE(box.icon, qv::mb::Critical);
+        QCOMPARE(box.buttons, qv::mb::OkOnly);
+        QVERIFY(!QFile::exists(fx->databasePath()));
+    }
+
+    void otherOpenFailureKeepsBanco() {
+        AbreBanco();
+        const qv::DatabasePtr first = Banco;
+        // Not a database file: nothing is shown and Banco stays.
+        QFile::remove(fx->databasePath());
+        QFile f(fx->databasePath());
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(4096, 'x'));
+        f.close();
+        AbreBanco();
+        QCOMPARE(Banco, first);
+        QVERIFY(qv::MessageBoxSeam::shown().isEmpty());
+        QCOMPARE(qvtest::ProgramFolderFixture::exitCalls(), 0);
+    }
+
+    void liberaRecordsetsClosesShared() {
+        AbreBanco();
+        QVERIFY(AbreTabela(rsCadastro, QStringLiteral("tblCadastro"), 1));
+        QVERIFY(AbreTabela(rsEstados, QStringLiteral("Estados"), 3));
+        const RecordsetPtr kept = rsCadastro;
+        LiberaRecordsets();
+        QVERIFY(!rsCadastro && !rsEstados);
+        QVERIFY(!kept->isOpen());
+        Banco->close();
+        LiberaRecordsets();   // twice, with the connection gone, is harmless
+    }
+
+    void fixedLengthVariables() {
+        Usuario = QStringLiteral("Ana");
+        QCOMPARE(QString(Usuario), QStringLiteral("Ana") + QString(12, QLatin1Char(' ')));
+        Usuario = QStringLiteral("Maria Aparecida da Silva");
+        QCOMPARE(QString(Usuario), QStringLiteral("Maria Aparecida"));
+        NotaFormatada = QStringLiteral("10,00");
+        QCOMPARE(QString(NotaFormatada), QStringLiteral("10,0"));
+        NotaFormatada.setRight(QStringLiteral("7,5"));
+        QCOMPARE(QString(NotaFormatada), QStringLiteral(" 7,5"));
+    }
+
+    void resetaVariaveisStartsAfresh() {
+        Contador = 5;
+        Flag = true;
+        Resposta = 6;
+        ListaOcorrencias[50] = QStringLiteral("x");
+        ResetaVariaveis();
+        QCOMPARE(Contador, 0);
+        QVERIFY(!Flag);
+        QCOMPARE(Resposta, quint8(0));
+        QVERIFY(ListaOcorrencias[50].isEmpty());
+        QCOMPARE(QString(Usuario), QString(15, QLatin1Char(' ')));
+        QCOMPARE(sizeof(Pagina), sizeof(qint16));
+        QCOMPARE(sizeof(Contador), sizeof(qint32));
+    }
+
+    void msgBoxAnswersThroughTheSeam() {
+        qv::MessageBoxSeam::queue(qv::mb::No);
+        QCOMPARE(MsgBox(QStringLiteral(" Tem Certeza ?"), qv::mb::YesNo | qv::mb::Question, QStringLiteral("Aviso")), 7);
+        const qv::ShownBox box = qv::MessageBoxSeam::last();
+        QCOMPARE(box.text, QStringLiteral(" Tem Certeza ?"));
+        QCOMPARE(box.icon, qv::mb::Question);
+        QCOMPARE(box.title, QStringLiteral("Aviso"));
+    }
+};
+
+QTEST_MAIN(TestPadrao)
+#include "test_padrao.moc"

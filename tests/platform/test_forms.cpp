@@ -1,0 +1,313 @@
+// Windows by name: loading, modal showing through the seam, activation moments, Enter as Tab.
+#include "platform/Forms.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QProcess>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <QtTest>
+
+using namespace qv;
+
+namespace {
+
+// Counts its moments; its OK button hides it (a confirmed parameter dialog), Cancel unloads it.
+class Dialogo : public FormWindow {
+    Q_OBJECT
+public:
+    Dialogo() {
+        auto *lay = new QVBoxLayout(this);
+        txtValor = new QLineEdit(this);
+        txtValor->setObjectName("txtValor");
+        auto *ok = new QPushButton("&OK", this);
+        ok->setObjectName("cmdOk");
+        auto *cancel = new QPushButton("&Cancelar", this);
+        cancel->setObjectName("cmdCancelar");
+        lay->addWidget(txtValor);
+        lay->addWidget(ok);
+        lay->addWidget(cancel);
+        connect(ok, &QPushButton::clicked, this, [this] { hideForm(); });
+        connect(cancel, &QPushButton::clicked, this, [this] { unload(); });
+        ++constructed;
+    }
+    bool formLoad() override { ++loads; return !refuseLoad; }
+    void formActivate() override { ++activations; }
+    bool formUnload() override { ++unloads; return !keepOpen; }
+    QLineEdit *txtValor;
+    int loads = 0, activations = 0, unloads = 0;
+    bool keepOpen = false;
+    static inline bool refuseLoad = false;
+    static inline int constructed = 0;
+};
+
+class Abridor : public FormWindow {
+    Q_OBJECT
+public:
+    void formActivate() override { ++activations; }
+    int activations = 0;
+};
+
+QV_REGISTER_FORM(Dialogo)
+QV_REGISTER_FORM(Abridor)
+
+}  // namespace
+
+class TestForms : public QObject {
+    Q_OBJECT
+private slots:
+    void init() {
+        FormsSeam::enable();
+        FormsSeam::clear();
+        Dialogo::refuseLoad = false;
+    }
+    void cleanup() {
+        for (FormWindow *w : Forms::loadedForms()) {
+            if (auto *d = qobject_cast<Dialogo *>(w)) d->keepOpen = false;
+            w->unload();
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(FormsSeam::pending(), 0);
+    }
+
+    void registryLoadsByNameOnce() {
+        QVERIFY(Forms::isRegistered("Dialogo"));
+        QVERIFY(Forms::isRegistered("dialogo"));   // window names ignore letter case
+        QVERIFY(!Forms::isRegistered("Inexistente"));
+        QVERIFY(!Forms::find("Dialogo"));
+        auto *d = qobject_cast<Dialogo *>(Forms::load("Dialogo"));
+        QVERIFY(d);
+        QCOMPARE(d->objectName(), QString("Dialogo"));
+        QCOMPARE(d->loads, 1);
+        QCOMPARE(Forms::load("Dialogo"), d);   // already loaded: the same instance
+        QCOMPARE(d->loads, 1);
+        QCOMPARE(Forms::find<Dialogo>("Dialogo"), d);
+        QVERIFY(!d->isVisible());
+        QVERIFY(!Forms::load("Inexistente"));
+        QVERIFY(!Forms::showModal("Inexistente"));
+    }
+
+    void unloadForgetsTheWindow() {
+        auto *d = qobject_cast<Dialogo *>(Forms::load("Dialogo"));
+        QPointer<Dialogo> p(d);
+        Forms::unload("Dialogo");
+        QVERIFY(!Forms::find("Dialogo"));
+        QVERIFY(!Forms::loadedForms().contains(d));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(p.isNull());
+        // Loading again builds a fresh window.
+        auto *again = qobject_cast<Dialogo *>(Forms::load("Dialogo"));
+        QVERIFY(again);
+        QCOMPARE(again->loads, 1);
+    }
+
+    void unloadHandlerCanKeepTheWindowOpen() {
+        auto *d = qobject_cast<Dialogo *>(Forms::load("Dialogo"));
+        Forms::showModeless(d);
+        d->keepOpen = true;
+        d->close();
+        QCOMPARE(d->unloads, 1);
+        QVERIFY(d->isVisible());
+        QCOMPARE(Forms::find("Dialogo"), d);
+        d->keepOpen = false;
+        d->close();
+        QCOMPARE(d->unloads, 2);
+        QVERIFY(!Forms::find("Dialogo"));
+    }
+
+    void cancelledLoadShowsNothing() {
+        Dialogo::refuseLoad = true;
+        QVERIFY(!Forms::showModal("Dialogo"));
+        QVERIFY(!Forms::find("Dialogo"));
+        QVERIFY(FormsSeam::shownModal().isEmpty());
+    }
+
+    void modalActsInsideAndCloses() {
+        auto *abridor = qobject_cast<Abridor *>(Forms::load("Abridor"));
+        Forms::showModeless(abridor);
+        QCOMPARE(abridor->activations, 1);
+
+        int activationsSeen = -1;
+        bool wasModal = false;
+        FormsSeam::onModal("Dialogo", [&](FormWindow *w) {
+            auto *d = qobject_cast<Dialogo *>(w);
+            QVERIFY(d);
+            wasModal = d->isModalShown() && d->isVisible();
+            activationsSeen = d->activations;
+            QCOMPARE(d->loads, 1);
+            w->findChild<QLineEdit *>("txtValor")->setText("2026");
+            w->findChild<QPushButton *>("cmdOk")->click();
+        });
+        QVERIFY(Forms::showModal("Dialogo"));
+        QVERIFY(wasModal);
+        QCOMPARE(activationsSeen, 1);   // loaded and activated before the action runs
+        QCOMPARE(FormsSeam::shownModal(), QStringList{"Dialogo"});
+        // Hidden, not unloaded: the opener reads its controls afterwards.
+        auto *d = Forms::find<Dialogo>("Dialogo");
+        QVERIFY(d);
+        QVERIFY(!d->isVisible());
+        QVERIFY(!d->isModalShown());
+        QCOMPARE(d->findChild<QLineEdit *>("txtValor")->text(), QString("2026"));
+        // The opener became active again once.
+        QCOMPARE(abridor->activations, 2);
+        // The hidden dialog stays loaded after its opener is gone.
+        abridor->unload();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(Forms::find<Dialogo>("Dialogo"), d);
+    }
+
+    void actionThatLeavesTheWindowOpenGetsItClosed() {
+        FormsSeam::onModal("Dialogo", [](FormWindow *) {});
+        QVERIFY(Forms::showModal("Dialogo"));
+        QVERIFY(!Forms::find("Dialogo"));
+    }
+
+    void cancelInsideModalUnloads() {
+        int unloads = 0;
+        FormsSeam::onModal("Dialogo", [&](FormWindow *w) {
+            w->findChild<QPushButton *>("cmdCancelar")->click();
+            unloads = qobject_cast<Dialogo *>(w)->unloads;
+        });
+        QVERIFY(Forms::showModal("Dialogo"));
+        QCOMPARE(unloads, 1);
+        QVERIFY(!Forms::find("Dialogo"));
+    }
+
+    void nestedModalReactivatesItsOpener() {
+        int innerRan = 0;
+        int outerActivationsAfterInner = 0;
+        FormsSeam::onModal("Abridor", [&](FormWindow *outer) {
+            FormsSeam::onModal("Dialogo", [&](FormWindow *inner) {
+                ++innerRan;
+                inner->unload();
+            });
+            const int before = static_cast<Abridor *>(outer)->activations;
+            Forms::showModal("Dialogo");
+            outerActivationsAfterInner = static_cast<Abridor *>(outer)->activations - before;
+            outer->unload();
+        });
+        QVERIFY(Forms::showModal("Abridor"));
+        QCOMPARE(innerRan, 1);
+        QCOMPARE(outerActivationsAfterInner, 1);
+        QCOMPARE(FormsSeam::shownModal(), (QStringList{"Abridor", "Dialogo"}));
+    }
+
+    void windowActivationAloneDoesNotRunActivate() {
+        // A message box closing gives the window back the system's activation; that is not a
+        // Form_Activate moment.
+        auto *abridor = qobject_cast<Abridor *>(Forms::load("Abridor"));
+        Forms::showModeless(abridor);
+        QCOMPARE(abridor->activations, 1);
+        QEvent activate(QEvent::WindowActivate);
+        QApplication::sendEvent(abridor, &activate);
+        abridor->activateWindow();
+        QCoreApplication::processEvents();
+        QCOMPARE(abridor->activations, 1);
+        Forms::showModeless(abridor);   // already shown: not shown again
+        QCOMPARE(abridor->activations, 1);
+    }
+
+    void modelessGoesIntoTheMdiArea() {
+        QMdiArea area;
+        Forms::setMdiHost(&area);
+        area.show();
+        QVERIFY(Forms::showModeless("Abridor"));
+        auto *a = Forms::find<Abridor>("Abridor");
+        QVERIFY(a);
+        QVERIFY(qobject_cast<QMdiSubWindow *>(a->parentWidget()));
+        QCOMPARE(area.subWindowList().size(), 1);
+        a->unload();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(area.subWindowList().size(), 0);
+        Forms::setMdiHost(nullptr);
+    }
+
+    void modalWithoutActionStopsTheRun() {
+        // Run in a child process: the unanswered modal must end it with the window's name
+        // instead of waiting for a person.
+        if (qEnvironmentVariableIsSet("QV_FORMS_CHILD")) {
+            Forms::showModal("Dialogo");
+            return;   // not reached
+        }
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QV_FORMS_CHILD", "1");
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        child.setProcessEnvironment(env);
+        child.setProcessChannelMode(QProcess::MergedChannels);
+        child.start(QCoreApplication::applicationFilePath(), {"modalWithoutActionStopsTheRun"});
+        QVERIFY(child.waitForFinished(60000));
+        QVERIFY(child.exitStatus() == QProcess::CrashExit || child.exitCode() != 0);
+        QVERIFY2(child.readAll().contains("Dialogo"), "message names the window");
+    }
+
+    void commandsByName() {
+        int ran = 0;
+        QVERIFY(!Forms::hasCommand("ComandoDoTeste"));
+        QVERIFY(!Forms::runCommand("ComandoDoTeste"));
+        Forms::registerCommand("ComandoDoTeste", [&] { ++ran; });
+        QVERIFY(Forms::hasCommand("ComandoDoTeste"));
+        QVERIFY(Forms::runCommand("ComandoDoTeste"));
+        QCOMPARE(ran, 1);
+    }
+
+    void enterMovesToTheNextControl() {
+        QWidget janela;
+        auto *lay = new QVBoxLayout(&janela);
+        QLineEdit a, b, c;
+        QPushButton desabilitado("x");
+        desabilitado.setEnabled(false);
+        lay->addWidget(&a);
+        lay->addWidget(&desabilitado);
+        lay->addWidget(&b);
+        lay->addWidget(&c);
+        QWidget::setTabOrder(&a, &desabilitado);
+        QWidget::setTabOrder(&desabilitado, &b);
+        QWidget::setTabOrder(&b, &c);
+        enableEnterAsTab(&janela);
+        janela.show();
+        QVERIFY(QTest::qWaitForWindowActive(&janela));
+        a.setFocus();
+        QCOMPARE(QApplication::focusWidget(), &a);
+        int returns = 0;
+        connect(&a, &QLineEdit::returnPressed, [&] { ++returns; });
+        QTest::keyClick(&a, Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), &b);   // the disabled button is passed over
+        QCOMPARE(returns, 0);                        // the box does not receive the Enter
+        QTest::keyClick(&b, Qt::Key_Enter, Qt::KeypadModifier);
+        QCOMPARE(QApplication::focusWidget(), &c);
+        QTest::keyClick(&c, Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), &a);   // after the last comes the first
+    }
+
+    void enterElsewhereIsUntouched() {
+        QWidget janela;
+        auto *lay = new QVBoxLayout(&janela);
+        QLineEdit a, b;
+        lay->addWidget(&a);
+        lay->addWidget(&b);
+        janela.show();
+        QVERIFY(QTest::qWaitForWindowActive(&janela));
+        a.setFocus();
+        int returns = 0;
+        connect(&a, &QLineEdit::returnPressed, [&] { ++returns; });
+        QTest::keyClick(&a, Qt::Key_Return);
+        QCOMPARE(returns, 1);
+        QCOMPARE(QApplication::focusWidget(), &a);
+    }
+
+    void waitCursorRestores() {
+        QVERIFY(!QApplication::overrideCursor());
+        {
+            WaitCursor wait;
+            QVERIFY(QApplication::overrideCursor());
+            QCOMPARE(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+        }
+        QVERIFY(!QApplication::overrideCursor());
+    }
+};
+
+QTEST_MAIN(TestForms)
+#include "test_forms.moc"

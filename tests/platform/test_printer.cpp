@@ -1,0 +1,322 @@
+// The default printer: millimetre layout, the line-ending rule, jobs, PDF output and the seam.
+#include "platform/Environment.h"
+#include "platform/Error.h"
+#include "platform/Printer.h"
+
+#include <QLabel>
+#include <QPrinterInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace qv;
+
+namespace {
+
+QString runTool(const QString &tool, const QStringList &args) {
+    QProcess p;
+    p.start(tool, args);
+    if (!p.waitForFinished(60000)) return QString();
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+bool hasTool(const QString &tool) { return !QStandardPaths::findExecutable(tool).isEmpty(); }
+
+}  // namespace
+
+class TestPrinter : public QObject {
+    Q_OBJECT
+    std::unique_ptr<QTemporaryDir> dir;
+    Printer &p = Printer::instance();
+
+private slots:
+    void init() {
+        dir = std::make_unique<QTemporaryDir>();
+        ProgramFolder::setPath(dir->path());
+        PrinterSeam::enable();
+        PrinterSeam::clear();
+        p.setFontName("Times New Roman");
+        p.setFontSize(10);
+        p.setFontBold(false);
+        p.setFontUnderline(false);
+    }
+    void cleanup() {
+        PrinterSeam::clear();
+        PrinterSeam::disable();
+        Printer::setPdfNotifier({});
+        ProgramFolder::setPath(QString());
+    }
+
+    void printEndsTheLine() {
+        p.setCurrentY(40);
+        p.setCurrentX(10);
+        p.print("Primeira");
+        const double line = p.textHeight();
+        QVERIFY2(line > 3.5 && line < 4.6, qPrintable(QString::number(line)));   // 10 pt
+        QCOMPARE(p.currentX(), 0.0);
+        QCOMPARE(p.currentY(), 40 + line);
+        p.print("Segunda");
+        p.endDoc();
+        const PrintJob job = PrinterSeam::lastJob();
+        QCOMPARE(job.texts(), (QStringList{"Primeira", "Segunda"}));
+        const PrintItem *a = job.findText("Primeira");
+        QCOMPARE(a->x, 10.0);
+        QCOMPARE(a->y, 40.0);
+        QCOMPARE(a->font, QString("Times New Roman"));
+        QCOMPARE(a->size, 10.0);
+        const PrintItem *b = job.findText("Segunda");
+        QCOMPARE(b->x, 0.0);
+        QCOMPARE(b->y, 40 + line);
+    }
+
+    void lineHeightFollowsTheFont() {
+        p.setFontSize(10);
+        const double ten = p.textHeight();
+        p.setFontSize(20);
+        QVERIFY(qAbs(p.textHeight() - 2 * ten) < 0.3);
+    }
+
+    void printInlineStaysOnTheLine() {
+        p.setCurrentY(20);
+        p.setCurrentX(5);
+        p.setFontBold(true);
+        p.printInline("Nome: ");
+        const double w = p.textWidth("Nome: ");
+        QVERIFY(w > 5 && w < 15);
+        QCOMPARE(p.currentX(), 5 + w);
+        QCOMPARE(p.currentY(), 20.0);
+        p.setFontBold(false);
+        p.print("Ana");
+        p.endDoc();
+        const PrintJob job = PrinterSeam::lastJob();
+        QCOMPARE(job.findText("Ana")->x, 5 + w);
+        QVERIFY(job.findText("Nome: ")->bold);
+        QVERIFY(!job.findText("Ana")->bold);
+    }
+
+    void boxIsFourLinesInOrder() {
+        p.box(10, 15, 65, 22);
+        p.endDoc();
+        const QList<PrintItem> items = PrinterSeam::lastJob().items;
+        QCOMPARE(items.size(), 4);
+        struct L { double x, y, x2, y2; };
+        const L expected[] = {{10, 15, 10, 22}, {65, 15, 65, 22}, {10, 15, 65, 15}, {10, 22, 65, 22}};
+        for (int i = 0; i < 4; ++i) {
+            QCOMPARE(items[i].kind, PrintItem::Line);
+            QCOMPARE(items[i].x, expected[i].x);
+            QCOMPARE(items[i].y, expected[i].y);
+            QCOMPARE(items[i].x2, expected[i].x2);
+            QCOMPARE(items[i].y2, expected[i].y2);
+        }
+    }
+
+    void landscapeJobThenPortraitJob() {
+        p.setOrientation(Orientation::Landscape);
+        p.print("Ata");
+        p.endDoc();
+        p.print("Lista");
+        p.endDoc();
+        const QList<PrintJob> jobs = PrinterSeam::jobs();
+        QCOMPARE(jobs.size(), 2);
+        QCOMPARE(jobs[0].orientation, Orientation::Landscape);
+        QCOMPARE(jobs[1].orientation, Orientation::Portrait);
+    }
+
+    void orientationOnlyBeforeDrawing() {
+        p.print("a");
+        p.setOrientation(Orientation::Landscape);
+        p.endDoc();
+        QCOMPARE(PrinterSeam::lastJob().orientation, Orientation::Portrait);
+    }
+
+    void pagesAndNewPage() {
+        p.setCurrentY(100);
+        p.print("p1");
+        p.newPage();
+        QCOMPARE(p.page(), 2);
+        QCOMPARE(p.currentY(), 0.0);
+        p.print("p2");
+        QVERIFY(p.jobOpen());
+        p.endDoc();
+        QVERIFY(!p.jobOpen());
+        const PrintJob job = PrinterSeam::lastJob();
+        QCOMPARE(job.pages, 2);
+        QCOMPARE(job.onPage(1).size(), 1);
+        QCOMPARE(job.onPage(2).first().text, QString("p2"));
+        QCOMPARE(p.page(), 1);   // the next job starts on its first page
+    }
+
+    void endWithoutDrawingSendsNothing() {
+        QCOMPARE(p.endDoc(), QString());
+        QVERIFY(PrinterSeam::jobs().isEmpty());
+    }
+
+    void killDocPrintsNothing() {
+        p.print("rascunho");
+        p.killDoc();
+        QVERIFY(!p.jobOpen());
+        QCOMPARE(PrinterSeam::jobs().size(), 1);
+        QVERIFY(PrinterSeam::lastJob().cancelled);
+        p.print("novo");
+        p.endDoc();
+        QCOMPARE(PrinterSeam::lastJob().texts(), QStringList{"novo"});
+        QVERIFY(!PrinterSeam::lastJob().cancelled);
+    }
+
+    void failureAtEndIsPrinterError() {
+        p.print("x");
+        PrinterSeam::failNext();
+        try {
+            p.endDoc();
+            QFAIL("no error");
+        } catch (const Error &e) {
+            QCOMPARE(e.number(), err::Printer);
+        }
+        QVERIFY(PrinterSeam::jobs().isEmpty());
+        QVERIFY(!p.jobOpen());   // the failed job does not leak into the next printout
+        p.print("y");
+        p.endDoc();
+        QCOMPARE(PrinterSeam::lastJob().texts(), QStringList{"y"});
+    }
+
+    void failureAtDrawIsPrinterError() {
+        PrinterSeam::failNext(true);
+        try {
+            p.print("x");
+            QFAIL("no error");
+        } catch (const Error &e) {
+            QCOMPARE(e.number(), err::Printer);
+        }
+        p.print("y");
+        p.endDoc();
+        QCOMPARE(PrinterSeam::lastJob().texts(), QStringList{"y"});
+    }
+
+    void picturesAtNaturalSize_data() {
+        QTest::addColumn<int>("pixels");
+        QTest::addColumn<int>("dpi");   // 0: the file gives none
+        QTest::addColumn<double>("width");
+        QTest::addColumn<double>("height");
+        QTest::addColumn<double>("expectedMm");
+        QTest::newRow("no resolution: 96 dpi") << 96 << 0 << -1.0 << -1.0 << 25.4;
+        QTest::newRow("300 dpi file") << 300 << 300 << -1.0 << -1.0 << 25.4;
+        QTest::newRow("scaled") << 96 << 0 << 40.0 << 40.0 << 40.0;
+    }
+    void picturesAtNaturalSize() {
+        QFETCH(int, pixels);
+        QFETCH(int, dpi);
+        QFETCH(double, width);
+        QFETCH(double, height);
+        QFETCH(double, expectedMm);
+        QImage img(pixels, pixels, QImage::Format_RGB32);
+        img.fill(Qt::black);
+        if (dpi) {
+            img.setDotsPerMeterX(qRound(dpi / 0.0254));
+            img.setDotsPerMeterY(qRound(dpi / 0.0254));
+        }
+        p.paintPicture(img, 12, 20, width, height, "logo.gif");
+        p.endDoc();
+        const PrintItem it = PrinterSeam::lastJob().items.first();
+        QCOMPARE(it.kind, PrintItem::Picture);
+        QCOMPARE(it.text, QString("logo.gif"));
+        QCOMPARE(it.x, 12.0);
+        QVERIFY2(qAbs(it.x2 - it.x - expectedMm) < 0.05, qPrintable(QString::number(it.x2 - it.x)));
+        QVERIFY(qAbs(it.y2 - it.y - expectedMm) < 0.05);
+    }
+
+    void printFormIsAJobOfItsOwn() {
+        p.print("em andamento");
+        QLabel janela("Cartão do professor");
+        janela.setObjectName("RelProfessor");
+        janela.resize(192, 96);
+        p.printForm(&janela);
+        QCOMPARE(PrinterSeam::jobs().size(), 1);
+        const PrintJob card = PrinterSeam::lastJob();
+        QCOMPARE(card.items.size(), 1);
+        QCOMPARE(card.items[0].kind, PrintItem::Picture);
+        QCOMPARE(card.items[0].text, QString("RelProfessor"));
+        QVERIFY(qAbs(card.items[0].x2 - 50.8) < 0.1);
+        QVERIFY(qAbs(card.items[0].y2 - 25.4) < 0.1);
+        QVERIFY(p.jobOpen());   // the open printout is not disturbed
+        p.endDoc();
+        QCOMPARE(PrinterSeam::lastJob().texts(), QStringList{"em andamento"});
+    }
+
+    void pdfFolderFromSettings() {
+        QCOMPARE(Printer::pdfFolder(), dir->path() + "/impressos");
+        Settings::setValue("Impressao/PastaPdf", dir->path() + "/saida");
+        QCOMPARE(Printer::pdfFolder(), dir->path() + "/saida");
+        Settings::setValue("Impressao/PastaPdf", QString());
+    }
+
+    void withoutPrinterTheJobBecomesAPdf() {
+        if (!QPrinterInfo::defaultPrinter().isNull()) QSKIP("há uma impressora instalada");
+        PrinterSeam::disable();
+        QString told;
+        Printer::setPdfNotifier([&](const QString &path) { told = path; });
+        p.setFontName("Times New Roman");
+        p.setFontSize(12);
+        ImprimeTexto(30, 20, "Relação de Profissões");
+        p.setFontName("Courier New");
+        ImprimeTexto(40, 20, "Código 0001");
+        const QString first = p.endDoc();
+        QVERIFY(!first.isEmpty());
+        QCOMPARE(told, first);
+        QVERIFY(first.startsWith(dir->path() + "/impressos/"));
+        QVERIFY(QFileInfo(first).size() > 0);
+        p.print("outro");
+        const QString second = p.endDoc();
+        QVERIFY(second != first);   // every job its own file
+        if (!hasTool("pdftotext")) QSKIP("pdftotext não instalado");
+        const QString text = runTool("pdftotext", {first, "-"});
+        QVERIFY2(text.contains("Relação de Profissões"), qPrintable(text));
+        QVERIFY(text.contains("Código 0001"));
+        if (hasTool("pdffonts")) {
+            const QString fonts = runTool("pdffonts", {first});
+            QVERIFY2(fonts.contains("LiberationSerif"), qPrintable(fonts));
+            QVERIFY2(fonts.contains("LiberationMono"), qPrintable(fonts));
+        }
+    }
+
+    void landscapePdfPage() {
+        if (!hasTool("pdfinfo")) QSKIP("pdfinfo não instalado");
+        PrinterSeam::enable(true);
+        p.setOrientation(Orientation::Landscape);
+        p.print("Ata");
+        const QString path = p.endDoc();
+        QVERIFY(!path.isEmpty());
+        QCOMPARE(PrinterSeam::lastJob().pdfPath, path);
+        QVERIFY(runTool("pdfinfo", {path}).contains("842 x 595"));
+        p.print("Lista");
+        const QString portrait = p.endDoc();
+        QVERIFY(runTool("pdfinfo", {portrait}).contains("595 x 842"));
+    }
+
+    void unwritablePdfFolderIsPrinterError() {
+        QFile blocker(dir->path() + "/arquivo");
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        Settings::setValue("Impressao/PastaPdf", dir->path() + "/arquivo/sub");
+        PrinterSeam::enable(true);
+        p.print("x");
+        try {
+            p.endDoc();
+            QFAIL("no error");
+        } catch (const Error &e) {
+            QCOMPARE(e.number(), err::Printer);
+        }
+        QVERIFY(PrinterSeam::jobs().isEmpty());
+        Settings::setValue("Impressao/PastaPdf", QString());
+    }
+
+private:
+    void ImprimeTexto(double y, double x, const QString &t) {
+        p.setCurrentY(y);
+        p.setCurrentX(x);
+        p.print(t);
+    }
+};
+
+QTEST_MAIN(TestPrinter)
+#include "test_printer.moc"

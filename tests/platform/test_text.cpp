@@ -1,0 +1,260 @@
+// Text, number and date helpers: pt-BR forms whatever the machine's locale.
+#include "platform/Text.h"
+
+#include <QLineEdit>
+#include <QLocale>
+#include <QtTest>
+
+using namespace qv;
+
+class TestText : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() {
+        // The helpers must not follow the machine's locale.
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    }
+
+    void properCase_data() {
+        QTest::addColumn<QString>("in");
+        QTest::addColumn<QString>("out");
+        QTest::newRow("simple") << "joão da silva" << "João Da Silva";
+        QTest::newRow("upper accented") << "ÂNGELA" << "Ângela";
+        QTest::newRow("apostrophe") << "d'ávila" << "D'ávila";
+        QTest::newRow("hyphen") << "ana-maria" << "Ana-maria";
+        QTest::newRow("mixed") << "mAT" << "Mat";
+        QTest::newRow("tab and newline") << "a\tb\nc\rd" << "A\tB\nC\rD";
+        QTest::newRow("double space") << "  josé  ÉDSON " << "  José  Édson ";
+        QTest::newRow("digit starts word") << "1ABC rua" << "1abc Rua";
+        QTest::newRow("empty") << "" << "";
+    }
+    void properCase() {
+        QFETCH(QString, in);
+        QFETCH(QString, out);
+        QCOMPARE(qv::properCase(in), out);
+    }
+
+    void applyMask_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("mask");
+        QTest::addColumn<QString>("out");
+        QTest::newRow("cpf") << "12345678901" << "@@@.@@@.@@@-@@" << "123.456.789-01";
+        QTest::newRow("student cep") << "13480000" << "@@.@@@-@@@" << "13.480-000";
+        QTest::newRow("teacher cep 8") << "ABCDEFGH" << "@@@@@-@@@" << "ABCDE-FGH";
+        QTest::newRow("teacher cep 7") << "ABCDEFG" << "@@@@@-@@@" << " ABCD-EFG";
+        QTest::newRow("empty box") << "" << "@@@@@-@@@" << "     -   ";
+        QTest::newRow("empty cpf") << "" << "@@@.@@@.@@@-@@" << "   .   .   -  ";
+        QTest::newRow("longer text kept in front") << "1234567890" << "@@@@@-@@@" << "1234567-890";
+    }
+    void applyMask() {
+        QFETCH(QString, text);
+        QFETCH(QString, mask);
+        QFETCH(QString, out);
+        QCOMPARE(qv::applyMask(text, mask), out);
+    }
+
+    void formatNumber_data() {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("mask");
+        QTest::addColumn<QString>("out");
+        QTest::newRow("00") << 7.0 << "00" << "07";
+        QTest::newRow("00 half up") << 6.5 << "00" << "07";
+        QTest::newRow("0000") << 42.0 << "0000" << "0042";
+        QTest::newRow("00000 wide") << 123456.0 << "00000" << "123456";
+        QTest::newRow("0.0 half away") << 6.25 << "0.0" << "6,3";
+        QTest::newRow("0.0 binary half") << 0.35 << "0.0" << "0,4";
+        QTest::newRow("0.0 negative") << -6.25 << "0.0" << "-6,3";
+        QTest::newRow("0.0 zero") << 0.0 << "0.0" << "0,0";
+        QTest::newRow("0.00") << 1.005 << "0.00" << "1,01";
+        QTest::newRow("0.00 carry") << 9.999 << "0.00" << "10,00";
+        QTest::newRow("#.00 below one") << 0.5 << "#.00" << ",50";
+        QTest::newRow("#.00") << 12.3 << "#.00" << "12,30";
+        QTest::newRow("#,##0.00") << 1234.5 << "#,##0.00" << "1.234,50";
+        QTest::newRow("#,##0.00 millions") << 1234567.891 << "#,##0.00" << "1.234.567,89";
+        QTest::newRow("#,##0.00 small") << 0.0 << "#,##0.00" << "0,00";
+        QTest::newRow("#,##0.00 negative") << -1234.5 << "#,##0.00" << "-1.234,50";
+    }
+    void formatNumber() {
+        QFETCH(double, value);
+        QFETCH(QString, mask);
+        QFETCH(QString, out);
+        QCOMPARE(qv::formatNumber(value, mask), out);
+    }
+
+    void formatNumberFromText_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("mask");
+        QTest::addColumn<QString>("out");
+        QTest::newRow("comma decimal") << "1234,5" << "#,##0.00" << "1.234,50";
+        QTest::newRow("grouped") << "1.234,5" << "#,##0.00" << "1.234,50";
+        QTest::newRow("not a number") << "abc" << "0.00" << "abc";
+    }
+    void formatNumberFromText() {
+        QFETCH(QString, text);
+        QFETCH(QString, mask);
+        QFETCH(QString, out);
+        QCOMPARE(qv::formatNumber(text, mask), out);
+    }
+
+    void wholeNumbers_data() {
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<int>("expected");
+        QTest::addColumn<int>("error");   // 0: no error
+        QTest::newRow("2.5 to even") << QVariant(2.5) << "byte" << 2 << 0;
+        QTest::newRow("3.5 to even") << QVariant(3.5) << "byte" << 4 << 0;
+        QTest::newRow("text 2,5") << QVariant("2,5") << "integer" << 2 << 0;
+        QTest::newRow("-2.5") << QVariant(-2.5) << "integer" << -2 << 0;
+        QTest::newRow("2.6") << QVariant(2.6) << "integer" << 3 << 0;
+        QTest::newRow("255 byte") << QVariant(255) << "byte" << 255 << 0;
+        QTest::newRow("256 byte") << QVariant(256) << "byte" << 0 << err::Overflow;
+        QTest::newRow("255.5 byte rounds to 256") << QVariant(255.5) << "byte" << 0 << err::Overflow;
+        QTest::newRow("-1 byte") << QVariant(-1) << "byte" << 0 << err::Overflow;
+        QTest::newRow("-0.5 byte") << QVariant(-0.5) << "byte" << 0 << 0;
+        QTest::newRow("32767") << QVariant("32767") << "integer" << 32767 << 0;
+        QTest::newRow("32768") << QVariant("32768") << "integer" << 0 << err::Overflow;
+        QTest::newRow("-32768") << QVariant(-32768) << "integer" << -32768 << 0;
+        QTest::newRow("-32769") << QVariant(-32769) << "integer" << 0 << err::Overflow;
+        QTest::newRow("long") << QVariant(70000.5) << "long" << 70000 << 0;
+        QTest::newRow("long overflow") << QVariant(3e9) << "long" << 0 << err::Overflow;
+        QTest::newRow("text not number") << QVariant("12a") << "integer" << 0 << err::TypeMismatch;
+        QTest::newRow("empty text") << QVariant("") << "byte" << 0 << err::TypeMismatch;
+        QTest::newRow("null") << QVariant() << "integer" << 0 << err::InvalidUseOfNull;
+    }
+    void wholeNumbers() {
+        QFETCH(QVariant, value);
+        QFETCH(QString, target);
+        QFETCH(int, expected);
+        QFETCH(int, error);
+        int got = 0;
+        int thrown = 0;
+        try {
+            if (target == "byte") got = qv::toByte(value);
+            else if (target == "integer") got = qv::toInteger(value);
+            else got = qv::toLong(value);
+        } catch (const qv::Error &e) {
+            thrown = e.number();
+        }
+        QCOMPARE(thrown, error);
+        if (!error) QCOMPARE(got, expected);
+    }
+
+    void roundHalfEven() {
+        QCOMPARE(qv::roundHalfEven(0.5), 0);
+        QCOMPARE(qv::roundHalfEven(1.5), 2);
+        QCOMPARE(qv::roundHalfEven(2.5), 2);
+        QCOMPARE(qv::roundHalfEven(-3.5), -4);
+    }
+
+    void toNumber_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<double>("value");
+        QTest::addColumn<bool>("ok");
+        QTest::newRow("comma") << "1234,5" << 1234.5 << true;
+        QTest::newRow("grouped") << "1.234,50" << 1234.5 << true;
+        QTest::newRow("blanks") << " 7 " << 7.0 << true;
+        QTest::newRow("negative") << "-3,25" << -3.25 << true;
+        QTest::newRow("point decimal") << "7.5" << 7.5 << true;
+        QTest::newRow("thousands only") << "1.000" << 1000.0 << true;
+        QTest::newRow("letters") << "abc" << 0.0 << false;
+        QTest::newRow("empty") << "" << 0.0 << false;
+        QTest::newRow("trailing letters") << "12abc" << 0.0 << false;
+    }
+    void toNumber() {
+        QFETCH(QString, text);
+        QFETCH(double, value);
+        QFETCH(bool, ok);
+        QCOMPARE(qv::isNumeric(text), ok);
+        if (ok) {
+            QCOMPARE(qv::toNumber(text), value);
+        } else {
+            try {
+                qv::toNumber(text);
+                QFAIL("no error");
+            } catch (const qv::Error &e) {
+                QCOMPARE(e.number(), err::TypeMismatch);
+            }
+        }
+    }
+
+    void leadingNumber_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<double>("value");
+        QTest::newRow("digits then letters") << "12abc" << 12.0;
+        QTest::newRow("letters") << "abc" << 0.0;
+        QTest::newRow("empty") << "" << 0.0;
+        QTest::newRow("blanks and comma") << "  3,5" << 3.5;
+        QTest::newRow("point") << "4.25x" << 4.25;
+        QTest::newRow("negative") << "-7 dias" << -7.0;
+    }
+    void leadingNumber() {
+        QFETCH(QString, text);
+        QFETCH(double, value);
+        QCOMPARE(qv::leadingNumber(text), value);
+    }
+
+    void dates() {
+        const QDate d(2026, 12, 14);
+        QCOMPARE(qv::shortDate(d), QString("14/12/26"));
+        QCOMPARE(qv::fullDate(d), QString("14/12/2026"));
+        QCOMPARE(qv::longDate(d), QString("14 de dezembro de 2026"));
+        QCOMPARE(qv::longDate(QDate(2025, 3, 1)), QString("1 de março de 2025"));
+        QCOMPARE(qv::shortDate(QDate(2005, 1, 2)), QString("02/01/05"));
+        QCOMPARE(qv::shortDate(QDate()), QString());
+    }
+
+    void parseDate_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QDate>("date");
+        QTest::newRow("dd/mm/yy") << "15/03/25" << QDate(2025, 3, 15);
+        QTest::newRow("d/m/yy") << "5/3/25" << QDate(2025, 3, 5);
+        QTest::newRow("29 is 2029") << "01/01/29" << QDate(2029, 1, 1);
+        QTest::newRow("30 is 1930") << "01/01/30" << QDate(1930, 1, 1);
+        QTest::newRow("four digits") << "15/03/2025" << QDate(2025, 3, 15);
+        QTest::newRow("day out of range") << "31/02/25" << QDate();
+        QTest::newRow("month out of range") << "10/13/25" << QDate();
+        QTest::newRow("words") << "amanhã" << QDate();
+        QTest::newRow("empty") << "" << QDate();
+        QTest::newRow("three-digit year") << "01/01/025" << QDate();
+    }
+    void parseDate() {
+        QFETCH(QString, text);
+        QFETCH(QDate, date);
+        QCOMPARE(qv::parseDate(text), date);
+        QCOMPARE(qv::isDate(text), date.isValid());
+    }
+
+    void monthNames() {
+        QCOMPARE(qv::monthName(3), QString("março"));
+        QCOMPARE(qv::monthName(12), QString("dezembro"));
+        QCOMPARE(qv::monthName(0), QString());
+        QCOMPARE(qv::monthName(13), QString());
+    }
+
+    void fixedText() {
+        qv::FixedText usuario(15);
+        QCOMPARE(QString(usuario), QString(15, ' '));
+        usuario = "Maria";
+        QCOMPARE(usuario.text(), QString("Maria          "));
+        QCOMPARE(usuario.trimmed(), QString("Maria"));
+        qv::FixedText nota(4);
+        nota = "10,00";
+        QCOMPARE(nota.text(), QString("10,0"));
+        nota.setRight("5,5");
+        QCOMPARE(nota.text(), QString(" 5,5"));
+        nota.setRight("123,45");
+        QCOMPARE(nota.text(), QString("123,"));
+    }
+
+    void boxTextIsCut() {
+        QLineEdit box;
+        box.setMaxLength(5);
+        qv::setBoxText(&box, "abcdefgh");
+        QCOMPARE(box.text(), QString("abcde"));
+        qv::setBoxText(&box, "ab");
+        QCOMPARE(box.text(), QString("ab"));
+    }
+};
+
+QTEST_MAIN(TestText)
+#include "test_text.moc"

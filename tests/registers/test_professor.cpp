@@ -1,0 +1,625 @@
+// The teacher register: new codes from the counter, search, saving with its conversions,
+// browsing, deleting and the masks of a new teacher.
+#include "common/Padrao.h"
+#include "platform/Database.h"
+#include "platform/Forms.h"
+#include "platform/MessageBox.h"
+#include "platform/Text.h"
+#include "registers/Professor.h"
+#include "support/Fixture.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QtTest>
+
+#include <memory>
+
+using qv::MessageBoxSeam;
+
+namespace {
+
+enum Botao { Novo = 1, Gravar = 4, Cancelar = 6, Proximo = 9, Anterior = 11 };
+
+}  // namespace
+
+class TestProfessor : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<qvtest::ProgramFolderFixture> fx;
+    QPointer<Professor> w;
+
+    Professor *abre() {
+        w = qobject_cast<Professor *>(qv::Forms::load(QStringLiteral("Professor")));
+        return w.data();
+    }
+    void fecha() {
+        if (w) w->unload();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    template <class T> T *ctl(const QString &nome) {
+        T *c = w ? w->findChild<T *>(nome) : nullptr;
+        if (!c) qFatal("controle %s não encontrado", qPrintable(nome));
+        return c;
+    }
+    QLineEdit *caixa(const QString &nome) { return ctl<QLineEdit>(nome); }
+    void aperta(int posicao) {
+        QAction *a = w->botao(posicao);
+        QVERIFY(a);
+        QVERIFY2(a->isEnabled(), qPrintable(QStringLiteral("botão %1 desabilitado").arg(posicao)));
+        a->trigger();
+    }
+    void pesquisa(QRadioButton *criterio, const QString &texto) {
+        if (criterio) criterio->setChecked(true);
+        caixa(QStringLiteral("txtPesq"))->setText(texto);
+        ctl<QPushButton>(QStringLiteral("cmdOk"))->click();
+    }
+    QRadioButton *opt(const char *nome) { return ctl<QRadioButton>(QString::fromLatin1(nome)); }
+
+    void professor(int codigo, const QString &nome, const QString &apelido,
+                   const QString &telefone = QString(), QVariant c01 = QVariant()) {
+        fx->exec(QStringLiteral("Insert Into tblProfessores (codigo, proNome, proApelido, "
+                                "proTelefone, C01) Values (?, ?, ?, ?, ?)"),
+                 {codigo, nome, apelido, telefone, c01});
+    }
+    QVariant campo(int codigo, const QString &nome) {
+        return fx->scalar(QStringLiteral("Select %1 From tblProfessores Where codigo = ?").arg(nome),
+                          {codigo});
+    }
+    int professores() {
+        return fx->scalar(QStringLiteral("Select Count(*) From tblProfessores")).toInt();
+    }
+    int contador() {
+        return fx->scalar(QStringLiteral("Select codigo From ControleProf")).toInt();
+    }
+
+private slots:
+    void init() {
+        fx = std::make_unique<qvtest::ProgramFolderFixture>();
+    }
+    void cleanup() {
+        fecha();
+        fx.reset();
+    }
+
+    void opening_startsWithOnlyNewEnabled() {
+        QVERIFY(abre());
+        QCOMPARE(w->windowTitle(), QStringLiteral(" - Cadastro do professor"));
+        QVERIFY(w->botao(Novo)->isEnabled());
+        for (int p : {Gravar, Cancelar, Proximo, Anterior}) QVERIFY(!w->botao(p)->isEnabled());
+        QCOMPARE(caixa(QStringLiteral("txtCidade"))->text(), QStringLiteral("Zizidovo"));
+        QVERIFY(!caixa(QStringLiteral("txtCod"))->isEnabled());
+        for (const char *o : {"optCod", "optNome", "optApelido"}) QVERIFY(!opt(o)->isChecked());
+        QVERIFY(!Padrao::Flag);
+        QVERIFY(!Padrao::Novo);
+    }
+
+    void opening_sortsNeighbourhoods() {
+        for (const char *b : {"vila nova", "centro", "Jardim américa"})
+            fx->exec(QStringLiteral("Insert Into tblBairros (baiNome) Values (?)"),
+                     {QString::fromUtf8(b)});
+        QVERIFY(abre());
+        auto *cbo = ctl<QComboBox>(QStringLiteral("cboBairro"));
+        QCOMPARE(cbo->count(), 3);
+        QCOMPARE(cbo->itemText(0), QStringLiteral("Centro"));
+        QCOMPARE(cbo->itemText(1), QStringLiteral("Jardim América"));
+        QCOMPARE(cbo->itemText(2), QStringLiteral("Vila Nova"));
+        QCOMPARE(cbo->currentText(), QStringLiteral("Centro"));
+    }
+
+    void opening_captionsSubjectSlots_data() {
+        QTest::addColumn<int>("disciplinas");
+        QTest::newRow("3 subjects") << 3;
+        QTest::newRow("12 subjects") << 12;
+        QTest::newRow("20 subjects") << 20;
+    }
+    void opening_captionsSubjectSlots() {
+        QFETCH(int, disciplinas);
+        for (int i = 1; i <= disciplinas; ++i)
+            fx->exec(QStringLiteral("Insert Into tblDisciplinas (disNomeResumido) Values (?)"),
+                     {QStringLiteral("D%1").arg(i)});
+        QVERIFY(abre());
+        for (int k = 1; k <= 18; ++k)
+            QCOMPARE(ctl<QCheckBox>(QStringLiteral("Check%1").arg(k))->text(),
+                     k <= disciplinas ? QStringLiteral("D%1").arg(k) : QString());
+        // Opening went on to the end: the shared flags were cleared.
+        QVERIFY(!Padrao::Flag);
+    }
+
+    void novo_takesCounterPlusTwoEvenWhenNeverSaved() {
+        fx->exec(QStringLiteral("Update ControleProf Set codigo = ?"), {10});
+        QVERIFY(abre());
+        aperta(Novo);
+        QCOMPARE(caixa(QStringLiteral("txtCod"))->text(), QStringLiteral("12"));
+        QCOMPARE(contador(), 12);
+        QVERIFY(Padrao::Novo);
+        QVERIFY(w->botao(Gravar)->isEnabled());
+        for (int p : {Novo, Cancelar, Proximo, Anterior}) QVERIFY(!w->botao(p)->isEnabled());
+        QVERIFY(!caixa(QStringLiteral("txtPesq"))->isEnabled());
+        QVERIFY(!ctl<QGroupBox>(QStringLiteral("fraCriterio"))->isEnabled());
+
+        fecha();
+        QCOMPARE(professores(), 0);
+        QVERIFY(abre());
+        aperta(Novo);
+        QCOMPARE(caixa(QStringLiteral("txtCod"))->text(), QStringLiteral("14"));
+        QCOMPARE(contador(), 14);
+    }
+
+    void novo_refusesPastTheLargestCode_data() {
+        QTest::addColumn<int>("ultimo");
+        QTest::addColumn<bool>("aceita");
+        QTest::newRow("253 gives 255") << 253 << true;
+        QTest::newRow("254 would give 256") << 254 << false;
+        QTest::newRow("255 is the last") << 255 << false;
+    }
+    void novo_refusesPastTheLargestCode() {
+        QFETCH(int, ultimo);
+        QFETCH(bool, aceita);
+        fx->exec(QStringLiteral("Update ControleProf Set codigo = ?"), {ultimo});
+        QVERIFY(abre());
+        aperta(Novo);
+        if (aceita) {
+            QCOMPARE(caixa(QStringLiteral("txtCod"))->text(), QString::number(ultimo + 2));
+            QVERIFY(MessageBoxSeam::shown().isEmpty());
+            caixa(QStringLiteral("txtNome"))->setText(QStringLiteral("Ultimo"));
+            aperta(Gravar);
+            QCOMPARE(campo(255, QStringLiteral("proNome")).toString(), QStringLiteral("Ultimo"));
+            return;
+        }
+        const qv::ShownBox box = MessageBoxSeam::last();
+        QVERIFY2(box.text.contains(QStringLiteral("255")), qPrintable(box.text));
+        QVERIFY2(box.text.contains(QStringLiteral("código")), qPrintable(box.text));
+        QCOMPARE(box.icon, qv::mb::Critical);
+        QCOMPARE(contador(), ultimo);
+        QVERIFY(!Padrao::Novo);
+        QVERIFY(w->botao(Novo)->isEnabled());
+        QVERIFY(!w->botao(Gravar)->isEnabled());
+        QVERIFY(caixa(QStringLiteral("txtPesq"))->isEnabled());
+        QCOMPARE(caixa(QStringLiteral("txtCod"))->text(), QString());
+    }
+
+    void search_findsOrReportsMiss_data() {
+        QTest::addColumn<QString>("criterio");
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<QString>("achado");   // empty: not found
+        QTest::newRow("code") << "optCod" << "12" << "Maria Da Silva";
+        QTest::newRow("code, other") << "optCod" << "4" << "João Souza";
+        QTest::newRow("code missing") << "optCod" << "99" << "";
+        QTest::newRow("name, any case") << "optNome" << "maria da silva" << "Maria Da Silva";
+        QTest::newRow("name, partial") << "optNome" << "Maria" << "";
+        QTest::newRow("nickname") << "optApelido" << "JOTA" << "João Souza";
+        QTest::newRow("nickname missing") << "optApelido" << "Zeca" << "";
+        QTest::newRow("no criterion is nickname") << "" << "mary" << "Maria Da Silva";
+        QTest::newRow("no criterion, name") << "" << "João Souza" << "";
+    }
+    void search_findsOrReportsMiss() {
+        QFETCH(QString, criterio);
+        QFETCH(QString, texto);
+        QFETCH(QString, achado);
+        professor(12, QStringLiteral("Maria Da Silva"), QStringLiteral("Mary"));
+        professor(4, QStringLiteral("João Souza"), QStringLiteral("Jota"));
+        QVERIFY(abre());
+        pesquisa(criterio.isEmpty() ? nullptr : opt(qPrintable(criterio)), texto);
+        if (achado.isEmpty()) {
+            QCOMPARE(MessageBoxSeam::texts(), QStringList{QStringLiteral("Falha na pesquisa.")});
+            QCOMPARE(MessageBoxSeam::last().icon, 0);
+            QVERIFY(!Padrao::Flag);
+            QCOMPARE(caixa(QStringLiteral("txtNome"))->text(), QString());
+            return;
+        }
+        QVERIFY(MessageBoxSeam::shown().isEmpty());
+        QCOMPARE(caixa(QStringLiteral("txtNome"))->text(), achado);
+        QVERIFY(Padrao::Flag);
+        QVERIFY(!ctl<QPushButton>(QStringLiteral("cmdOk"))->isEnabled());
+        for (int p : {Novo, Cancelar, Proximo, Anterior}) QVERIFY(w->botao(p)->isEnabled());
+        caixa(QStringLiteral("txtPesq"))->setText(QStringLiteral("x"));
+        QVERIFY(ctl<QPushButton>(QStringLiteral("cmdOk"))->isEnabled());
+    }
+
+    void search_badCodeShowsErrorAndKeepsTeacher_data() {
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<int>("erro");
+        QTest::newRow("not a number") << "abc" << qv::err::TypeMismatch;
+        QTest::newRow("past 255") << "300" << qv::err::Overflow;
+    }
+    void search_badCodeShowsErrorAndKeepsTeacher() {
+        QFETCH(QString, texto);
+        QFETCH(int, erro);
+        professor(12, QStringLiteral("Maria Da Silva"), QStringLiteral("Mary"));
+        QVERIFY(abre());
+        pesquisa(opt("optNome"), QStringLiteral("Maria Da Silva"));
+        QCOMPARE(caixa(QStringLiteral("txtNome"))->text(), QStringLiteral("Maria Da Silva"));
+        MessageBoxSeam::clear();
+
+        // The description the conversion itself gives.
+        QString descricao;
+        try {
+            qv::toByte(QVariant(qv::toNumber(texto)));
+        } catch (const qv::Error &e) {
+            QCOMPARE(e.number(), erro);
+            descricao = e.description();
+        }
+        pesquisa(opt("optCod"), texto);
+        QCOMPARE(MessageBoxSeam::texts(), QStringList{descricao});
+        QVERIFY(descricao != QStringLiteral("Falha na pesquisa."));
+        QCOMPARE(caixa(QStringLiteral("txtNome"))->text(), QStringLiteral("Maria Da Silva"));
+        QVERIFY(Padrao::Flag);
+    }
+
+    void gravar_newTeacherConvertsAndCloses() {
+        fx->exec(QStringLiteral("Update ControleProf Set codigo = ?"), {10});
+        QVERIFY(abre());
+        aperta(Novo);
+        caixa(QStringLiteral("txtNome"))->setText(QStringLiteral("MARIA DA SILVA"));
+        caixa(QStringLiteral("txtApelido"))->setText(QStringLiteral("ana-maria"));
+        caixa(QStringLiteral("txtDtNascto"))->setText(QStringLiteral("15/03/25"));
+        caixa(QStringLiteral("txtOrgExp"))->setText(QStringLiteral("ssp"));
+        ctl<QComboBox>(QStringLiteral("cboSexo"))->setEditText(QStringLiteral("feminino"));
+        ctl<QComboBox>(QStringLiteral("cboEstCivil"))->setEditText(QStringLiteral("casado"));
+        ctl<QComboBox>(QStringLiteral("cboBairro"))->setEditText(QStringLiteral("vila nova"));
+        caixa(QStringLiteral("txtLogradouro"))->setText(QStringLiteral("rua das flores, 10"));
+        caixa(QStringLiteral("txtCarga3"))->setText(QStringLiteral("20"));
+        caixa(QStringLiteral("txtCarga4"))->setText(QStringLiteral("2,5"));
+        caixa(QStringLiteral("txtCarga5"))->setText(QStringLiteral("abc"));
+        ctl<QCheckBox>(QStringLiteral("Check3"))->setChecked(true);
+        ctl<QCheckBox>(QStringLiteral("Check19"))->setChecked(true);
+        aperta(Gravar);
+
+        QCOMPARE(MessageBoxSeam::texts(), QStringList{QStringLiteral("Gravado com sucesso.")});
+        QCOMPARE(MessageBoxSeam::last().icon, 0);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(w.isNull());
+        QCOMPARE(professores(), 1);
+        QCOMPARE(campo(12, QStringLiteral("proNome")).toString(), QStringLiteral("Maria Da Silva"));
+        QCOMPARE(campo(12, QStringLiteral("proApelido")).toString(), QStringLiteral("Ana-maria"));
+        QCOMPARE(campo(12, QStringLiteral("OrgExp")).toString(), QStringLiteral("SSP"));
+        QCOMPARE(campo(12, QStringLiteral("proSexo")).toString(), QStringLiteral("F"));
+        QCOMPARE(campo(12, QStringLiteral("EstCiv")).toString(), QStringLiteral("Casado"));
+        QCOMPARE(campo(12, QStringLiteral("Bairro")).toString(), QStringLiteral("Vila Nova"));
+        QCOMPARE(campo(12, QStringLiteral("Cidade")).toString(), QStringLiteral("Zizidovo"));
+        QCOMPARE(campo(12, QStringLiteral("proEndereco")).toString(),
+                 QStringLiteral("Rua Das Flores, 10"));
+        QCOMPARE(campo(12, QStringLiteral("proEmail")).toString(), QString(""));
+        QVERIFY(!campo(12, QStringLiteral("proEmail")).isNull());
+        QCOMPARE(campo(12, QStringLiteral("C03")).toInt(), 20);
+        QCOMPARE(campo(12, QStringLiteral("C04")).toInt(), 2);   // half to even
+        QVERIFY(campo(12, QStringLiteral("C05")).isNull());      // not a number: skipped
+        QVERIFY(campo(12, QStringLiteral("C06")).isNull());      // empty: skipped
+        QCOMPARE(campo(12, QStringLiteral("D03")).toInt(), 1);
+        QCOMPARE(campo(12, QStringLiteral("D04")).toInt(), 0);
+        QCOMPARE(campo(12, QStringLiteral("Curso3")).toInt(), 1);
+        QCOMPARE(campo(12, QStringLiteral("Curso1")).toInt(), 0);
+
+        // Read back through the engine: the date is 15 March 2025.
+        auto db = qv::Database::open(fx->databasePath());
+        auto rs = db->openRecordset(QStringLiteral("tblProfessores"), qv::RecordsetKind::Table);
+        QCOMPARE(rs->value(QStringLiteral("proDataNascimento")).toDate(), QDate(2025, 3, 15));
+        db->close();
+    }
+
+    void gravar_overflowShowsDescriptionAndWritesNothing_data() {
+        QTest::addColumn<QString>("caixaNome");
+        QTest::addColumn<QString>("texto");
+        QTest::newRow("workload 40000") << "txtCarga1" << "40000";
+        QTest::newRow("workload -32769") << "txtCarga18" << "-32769";
+    }
+    void gravar_overflowShowsDescriptionAndWritesNothing() {
+        QFETCH(QString, caixaNome);
+        QFETCH(QString, texto);
+        QString estouro;
+        try {
+            qv::toInteger(QVariant(40000));
+        } catch (const qv::Error &e) {
+            QCOMPARE(e.number(), qv::err::Overflow);
+            estouro = e.description();
+        }
+        QVERIFY(!estouro.isEmpty());
+
+        // A new teacher: nothing added, the window stays open and can save again.
+        QVERIFY(abre());
+        aperta(Novo);
+        caixa(QStringLiteral("txtNome"))->setText(QStringLiteral("Novo Professor"));
+        caixa(caixaNome)->setText(texto);
+        aperta(Gravar);
+        QCOMPARE(MessageBoxSeam::texts(), QStringList{estouro});
+        QCOMPARE(professores(), 0);
+        QVERIFY(w);
+        QVERIFY(w->botao(Gravar)->isEnabled());
+        caixa(caixaNome)->setText(QStringLiteral("40"));
+        aperta(Gravar);
+        QCOMPARE(professores(), 1);
+        fecha();
+
+        // A found teacher: closing refuses the save and nothing of it reaches the table.
+        professor(20, QStringLiteral("Ana"), QStringLiteral("Aninha"), QStringLiteral("1111"), 5);
+        MessageBoxSeam::clear();
+        QVERIFY(abre());
+        pesquisa(opt("optCod"), QStringLiteral("20"));
+        caixa(QStringLiteral("txtTelefone"))->setText(QStringLiteral("2222"));
+        caixa(QStringLiteral("txtCarga1"))->setText(QStringLiteral("40000"));
+        fecha();
+        QCOMPARE(MessageBoxSeam::texts(), QStringList{estouro});
+        QCOMPARE(campo(20, QStringLiteral("proTelefone")).toString(), QStringLiteral("1111"));
+        QCOMPARE(campo(20, QStringLiteral("C01")).toInt(), 5);
+    }
+
+    void gravar_emptyNameRefused() {
+        professor(20, QStringLiteral("Ana"), QStringLiteral("Aninha"), QStringLiteral("1111"));
+        QVERIFY(abre());
+        pesquisa(opt("optCod"), QStringLiteral("20"));
+        caixa(QStringLiteral("txtNome"))->clear();
+        caixa(QStringLiteral("txtTelefone"))->setText(QStringLiteral("2222"));
+        fecha();
+        QCOMPARE(MessageBoxSeam::texts(), QStringList{QStringLiteral("Dados impróprios.")});
+        QCOMPARE(MessageBoxSeam::last().icon, qv::mb::Critical);
+        QCOMPARE(campo(20, QStringLiteral("proTelefone")).toString(), QStringLiteral("1111"));
+        QCOMPARE(campo(20, QStringLiteral("proNome")).toString(), QStringLiteral("Ana"));
+    }
+
+    void gravar_keepsFieldWhenBoxEmptyOrNotConvertible_data() {
+        QTest::addColumn<QString>("caixaNome");
+        QTest::addColumn<QString>("campoNome");
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<QVariant>("guardado");
+        const QVariant antiga = QDate(1970, 3, 15);
+        QTest::newRow("date emptied") << "txtDtNascto" << "proDataNascimento" << "" << antiga;
+        QTest::newRow("date abc") << "txtDtNascto" << "proDataNascimento" << "abc" << antiga;
+        QTest::newRow("date 15/03/70") << "txtDtNascto" << "proDataNascimento" << "15/03/70"
+                                       << QVariant(QDate(1970, 3, 15));
+        QTest::newRow("date 02/01/29") << "txtDtNascto" << "proDataNascimento" << "02/01/29"
+                                       << QVariant(QDate(2029, 1, 2));
+        QTest::newRow("date 02/01/30") << "txtDtNascto" << "proDataNascimento" << "02/01/30"
+                                       << QVariant(QDate(1930, 1, 2));
+        QTest::newRow("workload emptied") << "txtCarga2" << "C02" << "" << QVariant(5);
+        QTest::newRow("workload abc") << "txtCarga2" << "C02" << "abc" << QVariant(5);
+        QTest::newRow("workload 3,5") << "txtCarga2" << "C02" << "3,5" << QVariant(4);
+        QTest::newRow("workload -32768") << "txtCarga2" << "C02" << "-32768" << QVariant(-32768);
+    }
+    void gravar_keepsFieldWhenBoxEmptyOrNotConvertible() {
+        QFETCH(QString, caixaNome);
+        QFETCH(QString, campoNome);
+        QFETCH(QString, texto);
+        QFETCH(QVariant, guardado);
+        fx->exec(QStringLiteral("Insert Into tblProfessores (codigo, proNome, proDataNascimento, "
+                                "C02) Values (?, ?, ?, ?)"),
+                 {20, QStringLiteral("Ana"), QDate(1970, 3, 15), 5});
+        QVERIFY(abre());
+        pesquisa(opt("optCod"), QStringLiteral("20"));
+        QCOMPARE(caixa(QStringLiteral("txtDtNascto"))->text(), qv::shortDate(QDate(1970, 3, 15)));
+        QCOMPARE(caixa(QStringLiteral("txtCarga2"))->text(), QStringLiteral("5"));
+        caixa(caixaNome)->setText(texto);
+        fecha();
+        QVERIFY(MessageBoxSeam::shown().isEmpty());
+        auto db = qv::Database::open(fx->databasePath());
+        auto rs = db->openRecordset(QStringLiteral("tblProfessores"), qv::RecordsetKind::Table);
+        const QVariant v = rs->value(campoNome);
+        if (guardado.typeId() == QMetaType::QDate)
+            QCOMPARE(v.toDate(), guardado.toDate());
+        else
+            QCOMPARE(v.toInt(), guardado.toInt());
+        db->close();
+    }
+
+    void flags_nonZeroShowsTickedGreyedSavesZero() {
+        fx->exec(QStringLiteral("Insert Into tblProfessores (codigo, proNome, D03, D04) "
+                                "Values (?, ?, ?, ?)"),
+                 {2, QStringLiteral("Ana"), 5, 1});
+        QVERIFY(abre());
+        pesquisa(opt("optCod"), QStringLiteral("2"));
+        QVERIFY(ctl<QCheckBox>(QStringLiteral("Check3"))->isChecked());
+        QCheckBox *greyed = ctl<QCheckBox>(QStringLiteral("Check4"));
+        greyed->setTristate(true);
+        greyed->setCheckState(Qt::PartiallyChecked);
+        fecha();
+        QVERIFY(campo(2, QStringLiteral("D03")).toInt() != 0);
+        QCOMPARE(campo(2, QStringLiteral("D04")).toInt(), 0);
+    }
+
+    void search_enterPressesOk() {
+        professor(12, QStringLiteral("Maria Da Silva"), QStringLiteral("Mary"));
+        QVERIFY(abre());
+        caixa(QStringLiteral("txtPesq"))->setText(QStringLiteral("mary"));
+        QTest::keyClick(caixa(QStringLiteral("txtPesq")), Qt::Key_Return);
+        QCOMPARE(caixa(QStringLiteral("txtNome"))->text(), QStringLiteral("Maria Da Silva"));
+    }
+
+    void mostra_sexAndNullCombos() {
+        fx->exec(QStringLiteral("Insert Into tblProfessores (codigo, proNome, proSexo, Bairro, "
+                                "EstCiv, D02, Curso4) Values (?, ?, ?, ?, ?, ?, ?)"),
+                 {2, QStringLiteral("Ana"), QStringLiteral("M"), QStringLiteral("Centro"),
+                  QStringLiteral("Casado"), 1, 1});
+        fx->exec(QStringLiteral("Insert Into tblProfessores (codigo, proNome, proSexo) "
+                                "Values (?, ?, ?)"),
+                 {4, QStringLiteral("Bia"), QStringLiteral("m")});
+        QVERIFY(abre());
+        pesquisa(opt("optCod"), QStringLiteral("2"));
+        QCOMPARE(ctl<QComboBox>(QStringLiteral("cboSexo"))->currentText(), QStringLiteral("Masculino"));
+        QCOMPARE(ctl<QComboBox>(QStringLiteral("cboBairro"))->currentText(), QStringLiteral("Centro"));
+        QVERIFY(ctl<QCheckBox>(QStringLiteral("Check2"))->isChecked());
+        QVERIFY(ctl<QCheckBox>(QStringLiteral("Check36"))->isChecked());
+        aperta(Proximo);
+        QCOMPARE(caixa(QStringLiteral("txtNome"))->text(), QStringLiteral("Bia"));
+        QCOMPARE(ctl<QComboBox>(QStringLiteral("cboSexo"))->currentText(), QStringLiteral("Feminino"));
+        QCOMPARE(ctl<QComboBox>(QStringLiteral("cboBairro"))->currentText(), QString());
+        QCOMPARE(ctl<QComboBox>(QStringLiteral("cboEstCivil"))->currentText(), QString());
+        QVERIFY(!ctl<QCheckBox>(QStringLiteral("Check2"))->isChecked());
+        QVERIFY(!ctl<QCheckBox>(QStringLiteral("Check36"))->isChecked());
+    }
+
+    void browse_savesBeforeMovingAndStopsAtEnds() {
+        professor(2, QStringLiteral("Ana"), QStringLiteral("A"), QStringLiteral("1"));
+        professor(4, QStringLiteral("Carla"), QStringLiteral("C"), QStringLiteral("3"));
+        professor(6, QStringLiteral("Bia"), QStringLiteral("B"), QStringLiteral("2"));
+        QVERIFY(abre());
+        pesquisa(opt("optNome"), QStringLiteral("ana"));
+        caixa(QStringLiteral("txtTelefone"))->setText(QStringLiteral("1111"));
+        aperta(Proximo);   // name order
+        QCOMPARE(campo(2, QStringLiteral("proTelefone")).toString(), QStringLiteral("1111"));
+        QCOMPARE(caixa(QStringLiteral("txtNome"))->text(), QStringLiteral("Bia"));
+        aperta(Proximo);
+        QCOMPARE(caixa(QStringLiteral("txtNome"))->text(), QStringLiteral("Carla"));
+        caixa(QStringLiteral("txtTelefone"))->setText(QStringLiteral("3333"));
+        aperta(Proximo);   // past the last: stays, button off
+        QVERIFY(!w->botao(Proximo)->isEnabled());
+        QCOMPARE(caixa(QStringLiteral("txtNome"))->text(), QStringLiteral("Carla"));
+        QCOMPARE(campo(4, QStringLiteral("proTelefone")).toString(), QStringLiteral("3333"));
+        aperta(Anterior);
+        QVERIFY(w->botao(Proximo)->isEnabled());
+        QCOMPARE(caixa(QStringLiteral("txtNome"))->text(), QStringLiteral("Bia"));
+        caixa(QStringLiteral("txtTelefone"))->setText(QStringLiteral("2222"));
+        fecha();   // closing saves the teacher shown
+        QCOMPARE(campo(6, QStringLiteral("proTelefone")).toString(), QStringLiteral("2222"));
+        QVERIFY(MessageBoxSeam::shown().isEmpty());
+    }
+
+    void delete_asksAndRemovesOnlyTheShownTeacher() {
+        professor(2, QStringLiteral("Ana"), QStringLiteral("A"));
+        professor(4, QStringLiteral("Carla"), QStringLiteral("C"));
+        professor(6, QStringLiteral("Bia"), QStringLiteral("B"));
+        QVERIFY(abre());
+        pesquisa(opt("optCod"), QStringLiteral("4"));
+        MessageBoxSeam::queue(qv::mb::No);
+        aperta(Cancelar);
+        QCOMPARE(MessageBoxSeam::last().text, QStringLiteral(" Tem Certeza ?"));
+        QCOMPARE(MessageBoxSeam::last().buttons, qv::mb::YesNo);
+        QCOMPARE(MessageBoxSeam::last().icon, 0);
+        QCOMPARE(professores(), 3);
+        QCOMPARE(caixa(QStringLiteral("txtNome"))->text(), QStringLiteral("Carla"));
+
+        MessageBoxSeam::queue(qv::mb::Yes);
+        aperta(Cancelar);
+        QCOMPARE(professores(), 2);
+        QVERIFY(campo(4, QStringLiteral("proNome")).isNull());
+        QCOMPARE(campo(2, QStringLiteral("proNome")).toString(), QStringLiteral("Ana"));
+        QCOMPARE(campo(6, QStringLiteral("proNome")).toString(), QStringLiteral("Bia"));
+        // The first teacher of the search's order (code) is shown.
+        QCOMPARE(caixa(QStringLiteral("txtNome"))->text(), QStringLiteral("Ana"));
+        QVERIFY(Padrao::Flag);
+    }
+
+    void delete_lastTeacherLeavesWindowEmpty() {
+        professor(2, QStringLiteral("Ana"), QStringLiteral("A"));
+        QVERIFY(abre());
+        pesquisa(opt("optCod"), QStringLiteral("2"));
+        MessageBoxSeam::queue(qv::mb::Yes);
+        aperta(Cancelar);
+        QCOMPARE(professores(), 0);
+        QVERIFY(!Padrao::Flag);
+        QCOMPARE(caixa(QStringLiteral("txtNome"))->text(), QString());
+        // Nothing to act on: the buttons still enabled do nothing.
+        MessageBoxSeam::clear();
+        aperta(Proximo);
+        aperta(Cancelar);
+        QVERIFY(MessageBoxSeam::shown().isEmpty());
+        fecha();
+        QCOMPARE(professores(), 0);
+    }
+
+    void novo_afterShowingKeepsChecksAndWritesNothingOnClose() {
+        fx->exec(QStringLiteral("Insert Into tblProfessores (codigo, proNome, proTelefone, D05, "
+                                "Curso2) Values (?, ?, ?, ?, ?)"),
+                 {2, QStringLiteral("Ana"), QStringLiteral("1"), 1, 1});
+        QVERIFY(abre());
+        pesquisa(opt("optCod"), QStringLiteral("2"));
+        caixa(QStringLiteral("txtTelefone"))->setText(QStringLiteral("9999"));
+        aperta(Novo);
+        QVERIFY(!Padrao::Flag);
+        QVERIFY(ctl<QCheckBox>(QStringLiteral("Check5"))->isChecked());
+        QVERIFY(ctl<QCheckBox>(QStringLiteral("Check35"))->isChecked());
+        QCOMPARE(caixa(QStringLiteral("txtNome"))->text(), QString());
+        QCOMPARE(caixa(QStringLiteral("txtTelefone"))->text(), QString());
+        QCOMPARE(caixa(QStringLiteral("txtCidade"))->text(), QStringLiteral("Zizidovo"));
+        fecha();
+        QCOMPARE(professores(), 1);
+        QCOMPARE(campo(2, QStringLiteral("proTelefone")).toString(), QStringLiteral("1"));
+    }
+
+    void masks_onlyWhileAdding_data() {
+        QTest::addColumn<QString>("caixaNome");
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<QString>("formatado");
+        QTest::newRow("cep 8") << "txtCep" << "12345678" << "12345-678";
+        QTest::newRow("cep 7") << "txtCep" << "1234567" << " 1234-567";
+        QTest::newRow("cep empty") << "txtCep" << "" << "     -   ";
+        QTest::newRow("cpf 11") << "txtCpf" << "12345678901" << "123.456.789-01";
+    }
+    void masks_onlyWhileAdding() {
+        QFETCH(QString, caixaNome);
+        QFETCH(QString, texto);
+        QFETCH(QString, formatado);
+        professor(2, QStringLiteral("Ana"), QStringLiteral("A"));
+        QVERIFY(abre());
+        // A found teacher's boxes are never formatted.
+        pesquisa(opt("optCod"), QStringLiteral("2"));
+        caixa(caixaNome)->setText(texto);
+        caixaNome == QLatin1String("txtCep") ? w->txtCep_LostFocus() : w->txtCpf_LostFocus();
+        QCOMPARE(caixa(caixaNome)->text(), texto);
+
+        aperta(Novo);
+        caixa(caixaNome)->setText(texto);
+        caixaNome == QLatin1String("txtCep") ? w->txtCep_LostFocus() : w->txtCpf_LostFocus();
+        QCOMPARE(caixa(caixaNome)->text(), formatado);
+        caixa(QStringLiteral("txtNome"))->setText(QStringLiteral("Novo"));
+        aperta(Gravar);
+        const QString campoNome = caixaNome == QLatin1String("txtCep") ? QStringLiteral("proCEP")
+                                                                       : QStringLiteral("proCPF");
+        QCOMPARE(fx->scalar(QStringLiteral("Select %1 From tblProfessores Where proNome = ?")
+                                .arg(campoNome),
+                            {QStringLiteral("Novo")})
+                     .toString(),
+                 formatado);
+    }
+
+    void masks_appliedWhenFocusLeaves() {
+        QVERIFY(abre());
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        aperta(Novo);
+        QLineEdit *cep = caixa(QStringLiteral("txtCep"));
+        cep->setFocus();
+        QTRY_VERIFY(cep->hasFocus());
+        cep->setText(QStringLiteral("12345678"));
+        caixa(QStringLiteral("txtCidade"))->setFocus();
+        QTRY_COMPARE(cep->text(), QStringLiteral("12345-678"));
+    }
+
+    void modal_newTeacherSavedClosesWindow() {
+        fx->exec(QStringLiteral("Update ControleProf Set codigo = ?"), {10});
+        bool fechou = false;
+        qv::FormsSeam::onModal(QStringLiteral("Professor"), [&](qv::FormWindow *f) {
+            w = qobject_cast<Professor *>(f);
+            QVERIFY(w);
+            aperta(Novo);
+            caixa(QStringLiteral("txtNome"))->setText(QStringLiteral("paulo"));
+            aperta(Gravar);
+            fechou = !f->loaded();
+        });
+        QVERIFY(qv::Forms::showModal(QStringLiteral("Professor")));
+        QVERIFY(fechou);
+        QCOMPARE(MessageBoxSeam::texts(), QStringList{QStringLiteral("Gravado com sucesso.")});
+        QCOMPARE(campo(12, QStringLiteral("proNome")).toString(), QStringLiteral("Paulo"));
+        QCOMPARE(professores(), 1);
+    }
+
+    void closing_afterMissWritesNothing() {
+        professor(2, QStringLiteral("ana maria"), QStringLiteral("A"));
+        QVERIFY(abre());
+        pesquisa(opt("optCod"), QStringLiteral("2"));
+        pesquisa(opt("optCod"), QStringLiteral("9"));
+        QCOMPARE(MessageBoxSeam::texts(), QStringList{QStringLiteral("Falha na pesquisa.")});
+        fecha();
+        // The first search's teacher was saved by the second search (proper case), nothing after.
+        QCOMPARE(campo(2, QStringLiteral("proNome")).toString(), QStringLiteral("Ana Maria"));
+        QCOMPARE(professores(), 1);
+    }
+};
+
+QTEST_MAIN(TestProfessor)
+#include "test_professor.moc"

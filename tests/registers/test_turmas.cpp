@@ -1,0 +1,358 @@
+// The class register: workload table set-up, slots, workloads, moves, new class, the reserved
+// code and the empty table.
+#include "JanelaDeTeste.h"
+#include "support/Fixture.h"
+
+#include "common/Padrao.h"
+#include "platform/Database.h"
+#include "platform/MessageBox.h"
+#include "registers/RotuloTurma.h"
+
+#include <QComboBox>
+#include <QtTest>
+#include <memory>
+
+using namespace regtest;
+
+class TestTurmas : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<qvtest::ProgramFolderFixture> fx;
+
+    void turma(int codigo, const QString &nome, const QVariant &ultNum = QVariant())
+    {
+        fx->exec(QStringLiteral("Insert Into tblTurmas (TurCodigo, TurNome, TurPeriodo, UltNum) "
+                                "Values (?, ?, ?, ?)"),
+                 {codigo, nome, QStringLiteral("Manhã"), ultNum});
+    }
+    void disciplinas(const QStringList &curtos)
+    {
+        for (const QString &c : curtos)
+            fx->exec(QStringLiteral("Insert Into tblDisciplinas (Nome, disNomeResumido) Values (?, ?)"),
+                     {QStringLiteral("Disciplina ") + c, c});
+    }
+    QVariant carga(int codigo, const QString &disciplina)
+    {
+        return fx->scalar(QStringLiteral("Select Carga From Carga Where CodTur = ? And Disciplina = ?"),
+                          {codigo, disciplina});
+    }
+    int linhasDeCarga(int codigo)
+    {
+        return fx->scalar(QStringLiteral("Select Count(*) From Carga Where CodTur = ?"), {codigo}).toInt();
+    }
+    int turmas() { return fx->scalar(QStringLiteral("Select Count(*) From tblTurmas")).toInt(); }
+    static QLineEdit *vaga(QWidget *w, int k) { return caixa(w, QStringLiteral("txtDisc_%1").arg(k)); }
+    static QLabel *legenda(QWidget *w, int k) { return rotulo(w, QStringLiteral("lblDisc_%1").arg(k)); }
+
+private slots:
+    void init() { fx = std::make_unique<qvtest::ProgramFolderFixture>(); }
+    void cleanup() { fx.reset(); }
+
+    void primeiraAberturaCriaCarga()
+    {
+        turma(1, QStringLiteral("1ª Série A"));
+        {
+            auto db = qv::Database::open(fx->databasePath());
+            QVERIFY(!db->hasTable(QStringLiteral("Carga")));
+            db->close();
+        }
+        QVERIFY(abre(QStringLiteral("Turmas"), [](qv::FormWindow *w) { fecha(w); }));
+        QVERIFY(qv::MessageBoxSeam::shown().isEmpty());
+        QVERIFY(abre(QStringLiteral("Turmas"), [](qv::FormWindow *w) {
+            QCOMPARE(caixa(w, QStringLiteral("txtNome"))->text(), QStringLiteral("1ª Série A"));
+            fecha(w);
+        }));
+        QVERIFY2(qv::MessageBoxSeam::shown().isEmpty(), "a segunda abertura é silenciosa");
+
+        auto db = qv::Database::open(fx->databasePath());
+        QVERIFY(db->hasTable(QStringLiteral("Carga")));
+        QVERIFY(db->indexNames(QStringLiteral("Carga")).contains(QStringLiteral("Carga"), Qt::CaseInsensitive));
+        QStringList campos;
+        for (const qv::FieldInfo &f : db->fields(QStringLiteral("Carga"))) campos << f.name.toLower();
+        QCOMPARE(campos, QStringList({"codtur", "disciplina", "carga", "periodo"}));
+        db->close();
+    }
+
+    void codigoNaCaixaERotulo()
+    {
+        turma(7, QStringLiteral("1ª Série B"));
+        QVERIFY(abre(QStringLiteral("Turmas"), [](qv::FormWindow *w) {
+            QCOMPARE(caixa(w, QStringLiteral("txtCod"))->text(), QStringLiteral("7"));
+            QCOMPARE(RotuloTurma(caixa(w, QStringLiteral("txtCod"))->text().toInt(),
+                                 caixa(w, QStringLiteral("txtNome"))->text()),
+                     QStringLiteral("07 - 1ª Série B"));
+            QCOMPARE(controle<QComboBox>(w, QStringLiteral("cboPeriodo"))->currentText(),
+                     QStringLiteral("Manhã"));
+            fecha(w);
+        }));
+    }
+
+    void cincoDisciplinasOcupamCincoVagas()
+    {
+        turma(1, QStringLiteral("1ª Série A"));
+        disciplinas({"Port", "Mat", "Hist", "Geo", "Cien"});
+        QVERIFY(abre(QStringLiteral("Turmas"), [](qv::FormWindow *w) {
+            const QStringList curtos{"Port", "Mat", "Hist", "Geo", "Cien"};
+            for (int k = 0; k < 5; ++k) {
+                QCOMPARE(legenda(w, k)->text(), curtos[k]);
+                QCOMPARE(vaga(w, k)->text(), QStringLiteral("0"));
+            }
+            for (int k = 5; k < 18; ++k) {
+                QCOMPARE(legenda(w, k)->text(), QStringLiteral("Livre"));
+                QVERIFY(vaga(w, k)->text().isEmpty());
+            }
+            vaga(w, 7)->setText(QStringLiteral("12"));   // a free slot is never stored
+            botao(w, QStringLiteral("cmdProx"))->click();
+            fecha(w);
+        }));
+        QCOMPARE(linhasDeCarga(1), 5);
+        QCOMPARE(fx->scalar(QStringLiteral("Select Count(*) From Carga Where Disciplina = 'Livre'")).toInt(), 0);
+    }
+
+    void turmaSemCargaGravaUmaLinhaPorDisciplina()
+    {
+        turma(1, QStringLiteral("1ª Série A"));
+        turma(2, QStringLiteral("2ª Série A"));
+        disciplinas({"Port", "Mat", "Hist"});
+        QVERIFY(abre(QStringLiteral("Turmas"), [](qv::FormWindow *w) {
+            botao(w, QStringLiteral("cmdProx"))->click();
+            QCOMPARE(caixa(w, QStringLiteral("txtCod"))->text(), QStringLiteral("2"));
+            fecha(w);
+        }));
+        QCOMPARE(linhasDeCarga(1), 3);
+        for (const QString &d : {"Port", "Mat", "Hist"}) QCOMPARE(carga(1, d).toInt(), 0);
+        // Closing saved the second class too.
+        QCOMPARE(linhasDeCarga(2), 3);
+    }
+
+    void cargaDigitadaGravadaEMostrada()
+    {
+        turma(1, QStringLiteral("1ª Série A"));
+        turma(2, QStringLiteral("2ª Série A"));
+        disciplinas({"Port", "Mat"});
+        QVERIFY(abre(QStringLiteral("Turmas"), [this](qv::FormWindow *w) {
+            vaga(w, 1)->setText(QStringLiteral("40"));
+            botao(w, QStringLiteral("cmdProx"))->click();
+            QCOMPARE(carga(1, QStringLiteral("Mat")).toInt(), 40);
+            botao(w, QStringLiteral("cmdAnt"))->click();
+            QCOMPARE(caixa(w, QStringLiteral("txtCod"))->text(), QStringLiteral("1"));
+            QCOMPARE(vaga(w, 1)->text(), QStringLiteral("40"));
+            vaga(w, 1)->setText(QStringLiteral("35"));
+            fecha(w);
+        }));
+        QCOMPARE(carga(1, QStringLiteral("Mat")).toInt(), 35);
+        QCOMPARE(linhasDeCarga(1), 2);   // updated in place, never a second row
+    }
+
+    void abreviacaoRenomeadaVoltaAZero()
+    {
+        turma(1, QStringLiteral("1ª Série A"));
+        disciplinas({"Port", "Mat"});
+        QVERIFY(abre(QStringLiteral("Turmas"), [](qv::FormWindow *w) {
+            vaga(w, 1)->setText(QStringLiteral("40"));
+            fecha(w);
+        }));
+        fx->exec(QStringLiteral("Update tblDisciplinas Set disNomeResumido = ? Where disNomeResumido = ?"),
+                 {QStringLiteral("Matm"), QStringLiteral("Mat")});
+        QVERIFY(abre(QStringLiteral("Turmas"), [](qv::FormWindow *w) {
+            QCOMPARE(legenda(w, 1)->text(), QStringLiteral("Matm"));
+            QCOMPARE(vaga(w, 1)->text(), QStringLiteral("0"));
+            fecha(w);
+        }));
+        QCOMPARE(carga(1, QStringLiteral("Mat")).toInt(), 40);   // the old row stays
+    }
+
+    void mesmaAbreviacaoCompartilhaALinha()
+    {
+        turma(1, QStringLiteral("1ª Série A"));
+        disciplinas({"Port", "Port"});
+        QVERIFY(abre(QStringLiteral("Turmas"), [](qv::FormWindow *w) {
+            vaga(w, 0)->setText(QStringLiteral("20"));
+            vaga(w, 1)->setText(QStringLiteral("30"));
+            fecha(w);
+        }));
+        QCOMPARE(linhasDeCarga(1), 1);
+        QCOMPARE(carga(1, QStringLiteral("Port")).toInt(), 30);
+    }
+
+    void fimDaTabela()
+    {
+        turma(1, QStringLiteral("1ª Série A"));
+        turma(2, QStringLiteral("2ª Série A"));
+        QVERIFY(abre(QStringLiteral("Turmas"), [](qv::FormWindow *w) {
+            QPushButton *ant = botao(w, QStringLiteral("cmdAnt"));
+            QPushButton *prox = botao(w, QStringLiteral("cmdProx"));
+            QLineEdit *nome = caixa(w, QStringLiteral("txtNome"));
+            nome->setText(QStringLiteral("1ª série a editada"));
+            ant->click();
+            QVERIFY(!ant->isEnabled());
+            QCOMPARE(caixa(w, QStringLiteral("txtCod"))->text(), QStringLiteral("1"));
+            QCOMPARE(nome->text(), QStringLiteral("1ª série a editada"));   // display unchanged
+            prox->click();
+            QVERIFY(ant->isEnabled());
+            QCOMPARE(caixa(w, QStringLiteral("txtCod"))->text(), QStringLiteral("2"));
+            prox->click();
+            QVERIFY(!prox->isEnabled());
+            QCOMPARE(caixa(w, QStringLiteral("txtCod"))->text(), QStringLiteral("2"));
+            ant->click();
+            QVERIFY(prox->isEnabled());
+            QCOMPARE(caixa(w, QStringLiteral("txtCod"))->text(), QStringLiteral("1"));
+            fecha(w);
+        }));
+        QCOMPARE(fx->scalar(QStringLiteral("Select TurNome From tblTurmas Where TurCodigo = 1")).toString(),
+                 QStringLiteral("1ª Série A Editada"));
+    }
+
+    void novaTurmaEmCaixaPropriaFechaAJanela()
+    {
+        turma(1, QStringLiteral("1ª Série A"));
+        bool fechou = false;
+        QVERIFY(abre(QStringLiteral("Turmas"), [&fechou](qv::FormWindow *w) {
+            QPointer<qv::FormWindow> janela(w);
+            QPushButton *grava = botao(w, QStringLiteral("cmdGrava"));
+            QVERIFY(!grava->isEnabled());
+            botao(w, QStringLiteral("cmdNova"))->click();
+            QVERIFY(grava->isEnabled());
+            QVERIFY(!botao(w, QStringLiteral("cmdNova"))->isEnabled());
+            QVERIFY(!botao(w, QStringLiteral("cmdAnt"))->isEnabled());
+            QVERIFY(!botao(w, QStringLiteral("cmdProx"))->isEnabled());
+            QVERIFY(!caixa(w, QStringLiteral("txtCod"))->isEnabled());
+            QVERIFY(caixa(w, QStringLiteral("txtNome"))->text().isEmpty());
+            caixa(w, QStringLiteral("txtNome"))->setText(QStringLiteral("3ª série c"));
+            grava->click();
+            fechou = !janela || !janela->loaded();
+        }));
+        QVERIFY(fechou);
+        QCOMPARE(turmas(), 2);
+        QCOMPARE(fx->scalar(QStringLiteral("Select TurNome From tblTurmas Where TurCodigo = 2")).toString(),
+                 QStringLiteral("3ª Série C"));
+        QCOMPARE(fx->scalar(QStringLiteral("Select TurPeriodo From tblTurmas Where TurCodigo = 2")).toString(),
+                 QStringLiteral("Manhã"));   // the period list kept the class shown before
+    }
+
+    void fecharDuranteInclusaoNaoInclui()
+    {
+        turma(1, QStringLiteral("1ª Série A"));
+        QVERIFY(abre(QStringLiteral("Turmas"), [](qv::FormWindow *w) {
+            botao(w, QStringLiteral("cmdNova"))->click();
+            caixa(w, QStringLiteral("txtNome"))->setText(QStringLiteral("Nova"));
+            fecha(w);
+        }));
+        QCOMPARE(turmas(), 1);
+        QCOMPARE(fx->scalar(QStringLiteral("Select TurNome From tblTurmas")).toString(),
+                 QStringLiteral("1ª Série A"));
+    }
+
+    void ultNumVazioMantemOGuardado()
+    {
+        turma(1, QStringLiteral("1ª Série A"), 12);
+        turma(2, QStringLiteral("2ª Série A"), 3);
+        QVERIFY(abre(QStringLiteral("Turmas"), [](qv::FormWindow *w) {
+            QCOMPARE(caixa(w, QStringLiteral("txtUltNum"))->text(), QStringLiteral("12"));
+            caixa(w, QStringLiteral("txtUltNum"))->clear();
+            botao(w, QStringLiteral("cmdProx"))->click();
+            caixa(w, QStringLiteral("txtUltNum"))->setText(QStringLiteral("9"));
+            fecha(w);
+        }));
+        QCOMPARE(fx->scalar(QStringLiteral("Select UltNum From tblTurmas Where TurCodigo = 1")).toInt(), 12);
+        QCOMPARE(fx->scalar(QStringLiteral("Select UltNum From tblTurmas Where TurCodigo = 2")).toInt(), 9);
+    }
+
+    void caixasDeNumeroSoAceitamDigitos()
+    {
+        turma(1, QStringLiteral("1ª Série A"));
+        disciplinas({"Port"});
+        QVERIFY(abre(QStringLiteral("Turmas"), [](qv::FormWindow *w) {
+            QLineEdit *c = vaga(w, 0);
+            c->clear();
+            QTest::keyClicks(c, QStringLiteral("4x,5"));
+            QCOMPARE(c->text(), QStringLiteral("45"));
+            fecha(w);
+        }));
+        QCOMPARE(carga(1, QStringLiteral("Port")).toInt(), 45);
+    }
+
+    void codigoReservadoRecusado_data()
+    {
+        QTest::addColumn<int>("maior");
+        QTest::addColumn<bool>("aceita");
+        QTest::newRow("97 dá 98") << 97 << true;
+        QTest::newRow("98 daria 99") << 98 << false;
+    }
+    void codigoReservadoRecusado()
+    {
+        QFETCH(int, maior);
+        QFETCH(bool, aceita);
+        turma(maior, QStringLiteral("Última"));
+        QVERIFY(abre(QStringLiteral("Turmas"), [](qv::FormWindow *w) {
+            QPointer<qv::FormWindow> janela(w);
+            botao(w, QStringLiteral("cmdNova"))->click();
+            if (botao(w, QStringLiteral("cmdGrava"))->isEnabled()) {
+                caixa(w, QStringLiteral("txtNome"))->setText(QStringLiteral("Mais uma"));
+                botao(w, QStringLiteral("cmdGrava"))->click();
+            } else {
+                QCOMPARE(caixa(w, QStringLiteral("txtNome"))->text(), QStringLiteral("Última"));
+                fecha(w);
+            }
+        }));
+        QCOMPARE(turmas(), aceita ? 2 : 1);
+        if (aceita) {
+            QVERIFY(qv::MessageBoxSeam::shown().isEmpty());
+        } else {
+            QCOMPARE(qv::MessageBoxSeam::shown().size(), 1);
+            QVERIFY(qv::MessageBoxSeam::last().text.contains(QStringLiteral("99")));
+            QCOMPARE(qv::MessageBoxSeam::last().icon, qv::mb::Critical);
+        }
+        QVERIFY(fx->scalar(QStringLiteral("Select Max(TurCodigo) From tblTurmas")).toInt() < 99);
+    }
+
+    void contadorQueChegariaA99()
+    {
+        // The counter never reuses a code: a class 98 that no longer exists still moves it on.
+        turma(98, QStringLiteral("Apagada"));
+        fx->exec(QStringLiteral("Delete From tblTurmas Where TurCodigo = 98"));
+        turma(5, QStringLiteral("5ª Série A"));
+        QVERIFY(abre(QStringLiteral("Turmas"), [](qv::FormWindow *w) {
+            botao(w, QStringLiteral("cmdNova"))->click();
+            caixa(w, QStringLiteral("txtNome"))->setText(QStringLiteral("Mais uma"));
+            botao(w, QStringLiteral("cmdGrava"))->click();
+        }));
+        QCOMPARE(turmas(), 1);
+        QVERIFY(fx->scalar(QStringLiteral("Select Max(TurCodigo) From tblTurmas")).toInt() < 99);
+        QCOMPARE(qv::MessageBoxSeam::shown().size(), 1);
+        QVERIFY(qv::MessageBoxSeam::last().text.contains(QStringLiteral("99")));
+    }
+
+    void nomeEmCaixaPropriaAoSairDaCaixa()
+    {
+        turma(1, QStringLiteral("1ª Série A"));
+        QVERIFY(abre(QStringLiteral("Turmas"), [](qv::FormWindow *w) {
+            QLineEdit *nome = caixa(w, QStringLiteral("txtNome"));
+            nome->setText(QStringLiteral("JARDIM II-b"));
+            QFocusEvent saida(QEvent::FocusOut, Qt::TabFocusReason);
+            QCoreApplication::sendEvent(nome, &saida);
+            QCOMPARE(nome->text(), QStringLiteral("Jardim Ii-b"));
+            fecha(w);
+        }));
+    }
+
+    void tabelaVaziaAbreUsavel()
+    {
+        disciplinas({"Port"});
+        QVERIFY(abre(QStringLiteral("Turmas"), [](qv::FormWindow *w) {
+            QVERIFY(caixa(w, QStringLiteral("txtCod"))->text().isEmpty());
+            botao(w, QStringLiteral("cmdProx"))->click();
+            botao(w, QStringLiteral("cmdAnt"))->click();
+            botao(w, QStringLiteral("cmdNova"))->click();
+            caixa(w, QStringLiteral("txtNome"))->setText(QStringLiteral("primeira"));
+            botao(w, QStringLiteral("cmdGrava"))->click();
+        }));
+        QVERIFY(qv::MessageBoxSeam::shown().isEmpty());
+        QCOMPARE(turmas(), 1);
+        QCOMPARE(fx->scalar(QStringLiteral("Select TurNome From tblTurmas")).toString(), QStringLiteral("Primeira"));
+        QCOMPARE(fx->scalar(QStringLiteral("Select Count(*) From Carga")).toInt(), 0);
+    }
+};
+
+QTEST_MAIN(TestTurmas)
+#include "test_turmas.moc"

@@ -1,0 +1,528 @@
+// The backup window: copying the database out, restoring a saved copy over it, and the
+// database closed while the window is open.
+#include "common/Padrao.h"
+#include "platform/Database.h"
+#include "platform/Environment.h"
+#include "platform/Forms.h"
+#include "platform/MessageBox.h"
+#include "shell/Backup.h"
+#include "support/Fixture.h"
+
+#include <QApplication>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QListWidget>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+const char *const kEscritor = "QV_TESTE_ESCRITOR";
+
+QByteArray resumo(const QString &path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
+}
+
+void escreveArquivo(const QString &path, const QByteArray &conteudo) {
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(conteudo);
+}
+
+qint64 contaTurmas(const QString &dbPath) {
+    auto db = qv::Database::open(dbPath);
+    const qint64 n = db->scalar("Select Count(*) From tblTurmas").toLongLong();
+    db->close();
+    return n;
+}
+
+bool integro(const QString &dbPath) {
+    try {
+        auto db = qv::Database::open(dbPath);
+        const bool ok = db->integrityOk() && db->hasTable("tblTurmas");
+        db->close();
+        return ok;
+    } catch (const qv::Error &) {
+        return false;
+    }
+}
+
+QStringList copiasDeSeguranca(const QString &folder) {
+    return QDir(folder).entryList({"quorvantis-*.mdb.bak"}, QDir::Files);
+}
+
+// A second running copy of the program: adds classes in transactions of kLote rows until the
+// stop file appears. Its cache is kept small, so each transaction spills changed pages into the
+// file long before it commits, and it lingers there as a person at the keyboard would: a copy
+// of the bare file taken then holds half a transaction.
+constexpr int kLote = 2000;
+
+int escreveAteParar(const QString &dbPath) {
+    auto db = qv::Database::open(dbPath);
+    db->execute("PRAGMA cache_size=5");
+    const QString parar = dbPath + ".parar";
+    bool avisou = false;
+    for (int i = 0; i < 100000 && !QFile::exists(parar); ++i) {
+        db->transaction([&] {
+            for (int k = 0; k < kLote; ++k)
+                db->execute("Insert Into tblTurmas (TurNome, TurPeriodo, UltNum) Values (?, ?, ?)",
+                            {QString("Escrita %1-%2").arg(i).arg(k), QString("Manhã"), k % 99});
+            QThread::msleep(150);
+        });
+        if (!avisou) {
+            QTextStream(stdout) << "pronto" << Qt::endl;
+            avisou = true;
+        }
+        QThread::msleep(20);
+    }
+    db->close();
+    return 0;
+}
+
+}  // namespace
+
+class TestBackup : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<qvtest::ProgramFolderFixture> fx;
+    std::unique_ptr<QTemporaryDir> outra;   // another folder: destination or saved copies
+
+    Backup *abre(bool restauracao) {
+        Padrao::Flag = restauracao;
+        return qobject_cast<Backup *>(qv::Forms::load("Backup"));
+    }
+    static bool aberta() { return qv::Forms::find("Backup") != nullptr; }
+    static bool bancoFechado() { return !Padrao::Banco || !Padrao::Banco->isOpen(); }
+    void insereTurma(const QString &nome) {
+        fx->exec("Insert Into tblTurmas (TurNome, TurPeriodo, UltNum) Values (?, ?, ?)",
+                 {nome, QString("Tarde"), 0});
+    }
+    // A saved copy of the working database in the restore folder.
+    QString guardaCopia(const QString &nome = "quorvantis.mdb") {
+        const QString destino = QDir(outra->path()).filePath(nome);
+        auto db = qv::Database::open(fx->databasePath());
+        db->backupTo(destino);
+        db->close();
+        qv::Settings::setValue("Backup/PastaRestauracao", outra->path());
+        return destino;
+    }
+
+private slots:
+    void init() {
+        fx = std::make_unique<qvtest::ProgramFolderFixture>();
+        outra = std::make_unique<QTemporaryDir>();
+        QVERIFY(outra->isValid());
+        Padrao::AbreBanco();
+    }
+    void cleanup() {
+        fx.reset();
+        outra.reset();
+    }
+
+    void copyModeListsDatabaseFilesAndClosesDatabase() {
+        escreveArquivo(fx->path() + "/antigo.mdb", "x");
+        escreveArquivo(fx->path() + "/notas.txt", "x");
+        QDir(fx->path()).mkdir("pasta.mdb");
+        Padrao::TabelaAberta = Padrao::AbreTabela(Padrao::rsTurmas, "tblTurmas", 1);
+        QVERIFY(Padrao::TabelaAberta);
+
+        Backup *w = abre(false);
+        QVERIFY(w);
+        QVERIFY(!w->restoreMode());
+        QCOMPARE(QDir(w->sourceFolder()).canonicalPath(), QDir(fx->path()).canonicalPath());
+        QCOMPARE(w->fileNames(), QStringList({"antigo.mdb", "quorvantis.mdb"}));
+        QVERIFY(bancoFechado());
+        QVERIFY(!Padrao::rsTurmas || !Padrao::rsTurmas->isOpen());
+        QVERIFY(qv::Database::openConnections().isEmpty());
+
+        // The file list follows the source folder.
+        w->setSourceFolder(outra->path());
+        QVERIFY(w->fileNames().isEmpty());
+        w->setSourceFolder(fx->path());
+        QCOMPARE(w->fileNames().size(), 2);
+    }
+
+    void copyToAnotherFolder_data() {
+        QTest::addColumn<bool>("destinoTemArquivo");
+        QTest::newRow("pasta vazia") << false;
+        QTest::newRow("substitui arquivo de mesmo nome") << true;
+    }
+    void copyToAnotherFolder() {
+        QFETCH(bool, destinoTemArquivo);
+        insereTurma("Primeira");
+        insereTurma("Segunda");
+        const qint64 linhas = contaTurmas(fx->databasePath());
+        const QString copia = QDir(outra->path()).filePath("quorvantis.mdb");
+        if (destinoTemArquivo) escreveArquivo(copia, "uma cópia velha qualquer");
+
+        Backup *w = abre(false);
+        QVERIFY(w->selectFile("quorvantis.mdb"));
+        w->setDestinationFolder(outra->path());
+        w->DirDestino_DragDrop();
+
+        QCOMPARE(qv::MessageBoxSeam::texts(), QStringList{"Arquivo(s) Copiado(s) com sucesso."});
+        QCOMPARE(qv::MessageBoxSeam::last().icon, 0);
+        QVERIFY(!aberta());
+        QVERIFY(integro(copia));
+        QCOMPARE(contaTurmas(copia), linhas);
+        QCOMPARE(QDir(outra->path()).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{"quorvantis.mdb"});
+        QVERIFY(!Padrao::Flag);
+        QVERIFY(Padrao::Banco && Padrao::Banco->isOpen());
+    }
+
+    void dropOnFileListCopiesNothing() {
+        Backup *w = abre(false);
+        QVERIFY(w->selectFile("quorvantis.mdb"));
+        w->setDestinationFolder(outra->path());
+        auto *lblArq = w->findChild<QLabel *>("lblArq");
+        QVERIFY(lblArq);
+        QVERIFY(!lblArq->isVisible());
+        const QRect antes = lblArq->geometry();
+        w->File1_MouseDown(QPoint(5, 5));
+        QCOMPARE(lblArq->text(), QString("quorvantis.mdb"));
+
+        w->File1_DragDrop();
+
+        QCOMPARE(lblArq->geometry(), antes);
+        QVERIFY(qv::MessageBoxSeam::shown().isEmpty());
+        QVERIFY(aberta());
+        QVERIFY(QDir(outra->path()).isEmpty());
+        QCOMPARE(w->fileNames(), QStringList{"quorvantis.mdb"});
+        QCOMPARE(w->selectedFile(), QString("quorvantis.mdb"));
+        QVERIFY(bancoFechado());
+    }
+
+    void restoreModeStartsInRestoreFolder_data() {
+        QTest::addColumn<QString>("configurada");   // relative to the other folder; "-" = none
+        QTest::addColumn<QString>("esperada");
+        QTest::newRow("pasta configurada") << "copias" << "copias";
+        QTest::newRow("pasta inexistente: a mais próxima acima")
+            << "copias/nao/existe" << "copias";
+        QTest::newRow("padrão: backup na pasta pessoal") << "-" << "backup";
+        QTest::newRow("padrão sem a pasta backup") << "-" << "";
+    }
+    void restoreModeStartsInRestoreFolder() {
+        QFETCH(QString, configurada);
+        QFETCH(QString, esperada);
+        QDir(outra->path()).mkdir("copias");
+        if (esperada == "backup") QDir(outra->path()).mkdir("backup");
+        const QByteArray casa = qgetenv("HOME");
+        qputenv("HOME", outra->path().toLocal8Bit());
+        if (configurada != "-")
+            qv::Settings::setValue("Backup/PastaRestauracao",
+                                   QDir(outra->path()).filePath(configurada));
+
+        Backup *w = abre(true);
+        qputenv("HOME", casa);
+        QVERIFY(w->restoreMode());
+        QCOMPARE(QDir(w->sourceFolder()).canonicalPath(),
+                 QDir(QDir(outra->path()).filePath(esperada)).canonicalPath());
+        QVERIFY(bancoFechado());
+    }
+
+    void restoreAsksAndNoCopiesNothing() {
+        const QString salva = guardaCopia();
+        insereTurma("Depois da cópia");
+        const QByteArray atual = resumo(fx->databasePath());
+
+        Backup *w = abre(true);
+        QVERIFY(w->selectFile("quorvantis.mdb"));
+        w->setDestinationFolder(fx->path());
+        qv::MessageBoxSeam::queue(qv::mb::No);
+        w->DirDestino_DragDrop();
+
+        QCOMPARE(qv::MessageBoxSeam::texts(), QStringList{" Tem Certeza ? "});
+        QCOMPARE(qv::MessageBoxSeam::last().buttons, qv::mb::YesNo);
+        QCOMPARE(qv::MessageBoxSeam::last().icon, 0);
+        QCOMPARE(int(Padrao::Resposta), qv::mb::No);
+        QVERIFY(aberta());
+        QVERIFY(bancoFechado());
+        QCOMPARE(resumo(fx->databasePath()), atual);
+        QVERIFY(copiasDeSeguranca(fx->path()).isEmpty());
+        QVERIFY(QFile::exists(salva));
+    }
+
+    void restoreYesPutsSavedCopyBack() {
+        qv::Clock::setFixed(QDateTime(QDate(2026, 3, 9), QTime(14, 5, 7)));
+        insereTurma("Antes da cópia");
+        guardaCopia();
+        const qint64 salvas = contaTurmas(fx->databasePath());
+        insereTurma("Depois da cópia");
+        // The program has the tables open, as it would when the window is opened.
+        Padrao::TabelaAberta = Padrao::AbreTabela(Padrao::rsTurmas, "tblTurmas", 2);
+
+        Backup *w = abre(true);
+        QVERIFY(w->selectFile("quorvantis.mdb"));
+        w->setDestinationFolder(fx->path());
+        qv::MessageBoxSeam::queue(qv::mb::Yes);
+        w->DirDestino_DragDrop();
+
+        QCOMPARE(qv::MessageBoxSeam::texts(),
+                 QStringList({" Tem Certeza ? ", "Arquivo(s) restauradosCopiado(s) com sucesso."}));
+        QCOMPARE(qv::MessageBoxSeam::last().icon, 0);
+        QCOMPARE(int(Padrao::Resposta), qv::mb::Yes);
+        QVERIFY(!aberta());
+        QVERIFY(!Padrao::Flag);
+        QCOMPARE(contaTurmas(fx->databasePath()), salvas);
+
+        // The replaced file is kept beside it, out of the *.mdb list, with what it held.
+        QCOMPARE(copiasDeSeguranca(fx->path()), QStringList{"quorvantis-20260309-140507.mdb.bak"});
+        const QString seguranca = fx->path() + "/quorvantis-20260309-140507.mdb.bak";
+        QVERIFY(integro(seguranca));
+        QCOMPARE(contaTurmas(seguranca), salvas + 1);
+        QCOMPARE(QDir(fx->path()).entryList({".*tmp*"}, QDir::Files | QDir::Hidden), QStringList());
+
+        // The program goes on working on the restored database.
+        QVERIFY(Padrao::Banco && Padrao::Banco->isOpen());
+        QVERIFY(Padrao::AbreTabela(Padrao::rsTurmas, "tblTurmas", 1));
+        QCOMPARE(Padrao::rsTurmas->recordCount(), int(salvas));
+        Padrao::rsTurmas->addNew();
+        Padrao::rsTurmas->setValue("TurNome", "Nova");
+        Padrao::rsTurmas->update();
+        QCOMPARE(contaTurmas(fx->databasePath()), salvas + 1);
+
+        // The restore folder's copy is left as it was, and a copy-mode window lists no safety copy.
+        Backup *depois = abre(false);
+        QCOMPARE(depois->fileNames(), QStringList{"quorvantis.mdb"});
+        depois->unload();
+    }
+
+    void refusesFileThatIsNoDatabaseOfTheProgram_data() {
+        QTest::addColumn<bool>("restauracao");
+        QTest::addColumn<QString>("nome");
+        QTest::addColumn<int>("conteudo");   // 0 text, 1 empty, 2 other database, 3 damaged
+        QTest::newRow("texto como x.mdb") << true << "x.mdb" << 0;
+        QTest::newRow("texto no lugar do banco") << true << "quorvantis.mdb" << 0;
+        QTest::newRow("arquivo vazio") << true << "quorvantis.mdb" << 1;
+        QTest::newRow("banco de outro programa") << true << "quorvantis.mdb" << 2;
+        QTest::newRow("banco danificado") << true << "quorvantis.mdb" << 3;
+        QTest::newRow("modo cópia sobre o banco em uso") << false << "quorvantis.mdb" << 0;
+    }
+    void refusesFileThatIsNoDatabaseOfTheProgram() {
+        QFETCH(bool, restauracao);
+        QFETCH(QString, nome);
+        QFETCH(int, conteudo);
+        const QString falsa = QDir(outra->path()).filePath(nome);
+        switch (conteudo) {
+        case 0: escreveArquivo(falsa, "Isto é um arquivo de texto.\n"); break;
+        case 1: escreveArquivo(falsa, QByteArray()); break;
+        case 2: {
+            auto db = qv::Database::create(falsa);
+            db->execute("Create Table Agenda (Nome varchar(20))");
+            db->close();
+            break;
+        }
+        case 3: {
+            guardaCopia(nome);
+            QFile f(falsa);
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            const qint64 tamanho = f.size();
+            QVERIFY(tamanho > 8192);
+            // Every page but the first overwritten: the header still reads as a database.
+            f.seek(4096);
+            f.write(QByteArray(int(tamanho - 4096), '\x5a'));
+            break;
+        }
+        }
+        qv::Settings::setValue("Backup/PastaRestauracao", outra->path());
+        const QByteArray atual = resumo(fx->databasePath());
+
+        Backup *w = abre(restauracao);
+        if (!restauracao) w->setSourceFolder(outra->path());
+        QVERIFY(w->selectFile(nome));
+        w->setDestinationFolder(fx->path());
+        if (restauracao) qv::MessageBoxSeam::queue(qv::mb::Yes);
+        w->DirDestino_DragDrop();
+
+        const qv::ShownBox recusa = qv::MessageBoxSeam::last();
+        QVERIFY2(recusa.text.contains("não é um banco de dados válido do sistema"),
+                 qPrintable(recusa.text));
+        QCOMPARE(recusa.icon, qv::mb::Critical);
+        QCOMPARE(qv::MessageBoxSeam::shown().size(), restauracao ? 2 : 1);
+        QVERIFY(aberta());
+        QCOMPARE(resumo(fx->databasePath()), atual);
+        QCOMPARE(QDir(fx->path()).entryList({"*.mdb*"}, QDir::Files | QDir::Hidden),
+                 QStringList{"quorvantis.mdb"});
+        QVERIFY(integro(fx->databasePath()));
+    }
+
+    void restoreWaitsWhileAnotherCopyIsChangingTheFile() {
+        guardaCopia();
+        insereTurma("Depois da cópia");
+        const QByteArray atual = resumo(fx->databasePath());
+        Backup *w = abre(true);
+        QVERIFY(w->selectFile("quorvantis.mdb"));
+        w->setDestinationFolder(fx->path());
+        // Another running copy is in the middle of a change: its journal is beside the file.
+        const QString journal = fx->databasePath() + "-journal";
+        escreveArquivo(journal, QByteArray("\xd9\xd5\x05\xf9\x20\xa1\x63\xd7", 8) +
+                                    QByteArray(504, '\0'));
+        qv::MessageBoxSeam::queue(qv::mb::Yes);
+        w->DirDestino_DragDrop();
+        QFile::remove(journal);
+
+        QCOMPARE(qv::MessageBoxSeam::texts(),
+                 QStringList({" Tem Certeza ? ", "Arquivo indisponível no momento. Tente novamente."}));
+        QCOMPARE(qv::MessageBoxSeam::last().icon, qv::mb::Critical);
+        QVERIFY(aberta());
+        QCOMPARE(resumo(fx->databasePath()), atual);
+        QCOMPARE(QDir(fx->path()).entryList({"*.mdb*"}, QDir::Files | QDir::Hidden),
+                 QStringList{"quorvantis.mdb"});
+    }
+
+    void copyOntoItselfIsRefused_data() {
+        QTest::addColumn<bool>("restauracao");
+        QTest::newRow("cópia") << false;
+        QTest::newRow("restauração") << true;
+    }
+    void copyOntoItselfIsRefused() {
+        QFETCH(bool, restauracao);
+        insereTurma("Guardada");
+        const QByteArray atual = resumo(fx->databasePath());
+        Backup *w = abre(restauracao);
+        w->setSourceFolder(fx->path());
+        QVERIFY(w->selectFile("quorvantis.mdb"));
+        w->setDestinationFolder(fx->path());
+        if (restauracao) qv::MessageBoxSeam::queue(qv::mb::Yes);
+        w->DirDestino_DragDrop();
+
+        QCOMPARE(qv::MessageBoxSeam::last().text,
+                 QString("Origem e destino são o mesmo arquivo. Escolha outra pasta destino."));
+        QCOMPARE(qv::MessageBoxSeam::last().icon, qv::mb::Critical);
+        QVERIFY(aberta());
+        QCOMPARE(resumo(fx->databasePath()), atual);
+        QVERIFY(copiasDeSeguranca(fx->path()).isEmpty());
+    }
+
+    void failedDropKeepsWindowOpen_data() {
+        QTest::addColumn<int>("caso");
+        QTest::addColumn<QStringList>("mensagens");
+        QTest::addColumn<int>("icone");
+        QTest::newRow("pasta destino removida") << 0 << QStringList{"Abra à pasta destino."}
+                                                << qv::mb::Information;
+        QTest::newRow("nenhuma pasta destino aberta") << 1 << QStringList{"Abra à pasta destino."}
+                                                      << qv::mb::Information;
+        QTest::newRow("nenhum arquivo selecionado")
+            << 2 << QStringList({"Nenhum arquivo selecionado.", "53"}) << 0;
+    }
+    void failedDropKeepsWindowOpen() {
+        QFETCH(int, caso);
+        QFETCH(QStringList, mensagens);
+        QFETCH(int, icone);
+        Backup *w = abre(false);
+        if (caso != 2) QVERIFY(w->selectFile("quorvantis.mdb"));
+        const QString sumida = QDir(outra->path()).filePath("sumida");
+        QDir(outra->path()).mkdir("sumida");
+        w->setDestinationFolder(caso == 2 ? outra->path() : sumida);
+        if (caso == 0) QDir(outra->path()).rmdir("sumida");
+        if (caso == 1) w->setDestinationFolder(QString());
+        w->DirDestino_DragDrop();
+
+        QCOMPARE(qv::MessageBoxSeam::texts(), mensagens);
+        QCOMPARE(qv::MessageBoxSeam::last().icon, icone);
+        QVERIFY(aberta());
+        QVERIFY(bancoFechado());
+        QCOMPARE(QDir(outra->path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+
+        // The user may try again.
+        qv::MessageBoxSeam::clear();
+        QVERIFY(w->selectFile("quorvantis.mdb"));
+        w->setDestinationFolder(outra->path());
+        w->DirDestino_DragDrop();
+        QCOMPARE(qv::MessageBoxSeam::texts(), QStringList{"Arquivo(s) Copiado(s) com sucesso."});
+        QVERIFY(!aberta());
+    }
+
+    void closingReopensDatabaseAndNextWindowCopies() {
+        bool fechadoDentro = false;
+        bool restauracaoDentro = false;
+        qv::FormsSeam::onModal("Backup", [&](qv::FormWindow *f) {
+            restauracaoDentro = static_cast<Backup *>(f)->restoreMode();
+            fechadoDentro = bancoFechado();
+            f->unload();
+        });
+        Padrao::Flag = true;
+        QVERIFY(qv::Forms::showModal("Backup"));
+        QVERIFY(restauracaoDentro);
+        QVERIFY(fechadoDentro);
+        QVERIFY(!Padrao::Flag);
+        QVERIFY(Padrao::Banco && Padrao::Banco->isOpen());
+        QVERIFY(Padrao::AbreTabela(Padrao::rsTurmas, "tblTurmas", 1));
+
+        // The next opener that does not set Flag gets copy mode, from the program folder.
+        QString origem;
+        restauracaoDentro = true;
+        // The closed window goes away before the next one is shown, as the event loop does
+        // between two menu clicks.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        qv::FormsSeam::onModal("Backup", [&](qv::FormWindow *f) {
+            restauracaoDentro = static_cast<Backup *>(f)->restoreMode();
+            origem = static_cast<Backup *>(f)->sourceFolder();
+        });
+        QVERIFY(qv::Forms::showModal("Backup"));
+        QVERIFY(!restauracaoDentro);
+        QCOMPARE(QDir(origem).canonicalPath(), QDir(fx->path()).canonicalPath());
+        QVERIFY(!Padrao::Flag);
+        QVERIFY(Padrao::Banco && Padrao::Banco->isOpen());
+    }
+
+    void copyWhileAnotherCopyOfTheProgramWrites() {
+        const qint64 inicial = contaTurmas(fx->databasePath());
+        QProcess escritor;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(kEscritor, fx->databasePath());
+        escritor.setProcessEnvironment(env);
+        escritor.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        escritor.start(QCoreApplication::applicationFilePath(), {});
+        QVERIFY(escritor.waitForStarted());
+        while (!escritor.canReadLine()) QVERIFY(escritor.waitForReadyRead(60000));
+        QCOMPARE(escritor.readLine().trimmed(), QByteArray("pronto"));
+
+        for (int rodada = 0; rodada < 5; ++rodada) {
+            qv::MessageBoxSeam::clear();
+            QTemporaryDir destino;
+            Backup *w = abre(false);
+            QVERIFY(w->selectFile("quorvantis.mdb"));
+            w->setDestinationFolder(destino.path());
+            w->DirDestino_DragDrop();
+            QCOMPARE(qv::MessageBoxSeam::texts(),
+                     QStringList{"Arquivo(s) Copiado(s) com sucesso."});
+            const QString copia = destino.filePath("quorvantis.mdb");
+            QVERIFY(integro(copia));
+            // Whole transactions only.
+            QCOMPARE((contaTurmas(copia) - inicial) % kLote, 0);
+        }
+
+        escreveArquivo(fx->databasePath() + ".parar", "");
+        QVERIFY(escritor.waitForFinished(60000));
+        QCOMPARE(escritor.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(escritor.exitCode(), 0);
+        QVERIFY(integro(fx->databasePath()));
+    }
+};
+
+// The same executable also plays the second running copy of the program that writes while a
+// copy is made.
+int main(int argc, char *argv[]) {
+    if (qEnvironmentVariableIsSet(kEscritor)) {
+        QCoreApplication app(argc, argv);
+        return escreveAteParar(qEnvironmentVariable(kEscritor));
+    }
+    QApplication app(argc, argv);
+    app.setAttribute(Qt::AA_Use96Dpi, true);
+    TestBackup tc;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&tc, argc, argv);
+}
+
+#include "test_backup.moc"

@@ -1,0 +1,341 @@
+// The login: lookups in any letter case, attempts, the armed registration, UltLote.
+#include "ShellDeTeste.h"
+
+#include "shell/Logon.h"
+
+#include <QApplication>
+#include <QGroupBox>
+
+using namespace shelltest;
+using qvtest::ProgramFolderFixture;
+
+class TestLogon : public QObject {
+    Q_OBJECT
+    std::unique_ptr<ProgramFolderFixture> f;
+
+    static QString texto(qv::FormWindow *w, const char *nome) { return caixa(w, nome)->text(); }
+
+private slots:
+    void init() {
+        f = std::make_unique<ProgramFolderFixture>();
+        iteracoesRapidas();
+    }
+    void cleanup() {
+        descarregaTudo();
+        f.reset();
+    }
+
+    void storedUserLogsInInAnyCase_data() {
+        QTest::addColumn<QString>("nome");
+        QTest::addColumn<QString>("senha");
+        QTest::addColumn<QString>("digitado");
+        QTest::addColumn<QString>("senhaDigitada");
+        QTest::addColumn<QString>("usuario");
+        QTest::newRow("all upper") << "Maria" << "abc12" << "MARIA" << "ABC12" << "Maria          ";
+        QTest::newRow("mixed") << "Maria" << "abc12" << "mArIa" << "AbC12" << "Maria          ";
+        QTest::newRow("five letters lower") << "Paulo" << "Xy9" << "paulo" << "xy9"
+                                            << "Paulo          ";
+        QTest::newRow("two words") << "Ana Lima" << "s" << "ana lima" << "S" << "Ana Lima       ";
+    }
+    void storedUserLogsInInAnyCase() {
+        QFETCH(QString, nome);
+        QFETCH(QString, senha);
+        QFETCH(QString, digitado);
+        QFETCH(QString, senhaDigitada);
+        QFETCH(QString, usuario);
+        adicionaUsuario(*f, nome, senha);
+        bool bancoAberto = true;
+        noLogin([&](qv::FormWindow *w) {
+            digita(w, digitado, senhaDigitada);
+            clicaOk(w);
+            bancoAberto = Padrao::Banco && Padrao::Banco->isOpen();
+        });
+        QVERIFY(qv::MessageBoxSeam::texts().isEmpty());
+        QCOMPARE(QString(Padrao::Usuario), usuario);
+        QVERIFY2(!bancoAberto, "the login closes the database");
+        QVERIFY(!qv::Forms::find(QStringLiteral("Logon")));
+        Principal *p = passaPeloSplash();
+        QVERIFY(p);
+        QCOMPARE(p->panelText(1), QStringLiteral("Ativo"));
+        QCOMPARE(p->panelText(3), usuario);
+        QCOMPARE(ProgramFolderFixture::exitCalls(), 0);
+    }
+
+    void captionAndLimits() {
+        noLogin([&](qv::FormWindow *w) {
+            QCOMPARE(w->windowTitle(), QStringLiteral("QUORVANTIS- Versão 1.0"));
+            QCOMPARE(caixa(w, "txtUsuario")->maxLength(), 10);
+            QCOMPARE(caixa(w, "txtSenha")->maxLength(), 10);
+            QCOMPARE(caixa(w, "txtSenha")->echoMode(), QLineEdit::Password);
+            QCOMPARE(caixa(w, "txtUsuario")->toolTip(), QStringLiteral("Digite até 10 letras ou números"));
+            QCOMPARE(caixa(w, "txtSenha")->toolTip(), QStringLiteral("Digite até 7 letras ou números"));
+            QCOMPARE(w->findChild<QPushButton *>("cmdOK")->text(), QStringLiteral("&Ok"));
+            QCOMPARE(w->findChild<QPushButton *>("cmdCancelar")->text(), QStringLiteral("&Sair"));
+            QCOMPARE(w->findChild<QGroupBox *>("Frame1")->title(),
+                     QStringLiteral("   Identificação do usuário"));
+            QCOMPARE(Padrao::Resposta, quint8(7));
+        });
+        QCOMPARE(ProgramFolderFixture::exitCalls(), 1);   // closing it by its frame leaves
+    }
+
+    void emptyPasswordNeverEnds() {
+        adicionaUsuario(*f, "Maria", "abc");
+        noLogin([&](qv::FormWindow *w) {
+            for (int i = 0; i < 5; ++i) {
+                digita(w, QStringLiteral("Maria"), QString());
+                clicaOk(w);
+                QCOMPARE(qv::MessageBoxSeam::last().text, QStringLiteral("Senha inválida !"));
+                QCOMPARE(qv::MessageBoxSeam::last().icon, qv::mb::Information);
+                QCOMPARE(w->focusWidget(), caixa(w, "txtUsuario"));
+            }
+            QCOMPARE(static_cast<Logon *>(w)->tentativas(), quint8(0));
+            QCOMPARE(ProgramFolderFixture::exitCalls(), 0);
+            // The empty tries counted nothing: two refusals still leave the right pair a chance.
+            digita(w, QStringLiteral("Maria"), QStringLiteral("x"));
+            clicaOk(w);
+            clicaOk(w);
+            digita(w, QStringLiteral("Maria"), QStringLiteral("abc"));
+            clicaOk(w);
+            QCOMPARE(qv::MessageBoxSeam::last().text, QStringLiteral(" Tempo Esgotado !"));
+        });
+    }
+
+    void thirdAttemptEndsEvenWhenRight() {
+        adicionaUsuario(*f, "Maria", "abc");
+        int saidasNaJanela = -1;
+        noLogin([&](qv::FormWindow *w) {
+            digita(w, QStringLiteral("Maria"), QStringLiteral("errada"));
+            clicaOk(w);
+            digita(w, QStringLiteral("Joao"), QStringLiteral("abc"));
+            clicaOk(w);
+            QCOMPARE(ProgramFolderFixture::exitCalls(), 0);
+            QCOMPARE(texto(w, "txtSenha"), QStringLiteral("abc"));   // boxes keep their text
+            digita(w, QStringLiteral("Maria"), QStringLiteral("abc"));
+            clicaOk(w);
+            saidasNaJanela = ProgramFolderFixture::exitCalls();
+        });
+        const QList<qv::ShownBox> caixas = qv::MessageBoxSeam::shown();
+        QCOMPARE(caixas.size(), 3);
+        QCOMPARE(caixas[0].text, QStringLiteral("Senha inválida !"));
+        QCOMPARE(caixas[0].icon, qv::mb::Critical);
+        QCOMPARE(caixas[1].text, QStringLiteral("Senha inválida !"));
+        QCOMPARE(caixas[2].text, QStringLiteral(" Tempo Esgotado !"));
+        QCOMPARE(caixas[2].icon, qv::mb::Information);
+        QCOMPARE(saidasNaJanela, 1);
+        QCOMPARE(QString(Padrao::Usuario).trimmed(), QString());
+    }
+
+    void registrationOffer_data() {
+        QTest::addColumn<QString>("codigoConfigurado");
+        QTest::addColumn<QString>("nome");
+        QTest::addColumn<QString>("senha");
+        QTest::addColumn<bool>("oferece");
+        QTest::newRow("code and phrase") << QString() << "6402" << "Lume Cravo" << true;
+        QTest::newRow("phrase lower case") << QString() << "6402" << "lume cravo" << true;
+        QTest::newRow("phrase upper case") << QString() << "6402" << "LUME CRAVO" << true;
+        QTest::newRow("code with trailing space") << QString() << "6402 " << "lume cravo" << false;
+        QTest::newRow("other phrase") << QString() << "6402" << "Lume" << false;
+        QTest::newRow("code from the settings") << "7788" << "7788" << "Lume Cravo" << true;
+        QTest::newRow("default code replaced") << "7788" << "6402" << "Lume Cravo" << false;
+    }
+    void registrationOffer() {
+        QFETCH(QString, codigoConfigurado);
+        QFETCH(QString, nome);
+        QFETCH(QString, senha);
+        QFETCH(bool, oferece);
+        if (!codigoConfigurado.isEmpty())
+            qv::Settings::setValue(QStringLiteral("Cadastro/Codigo"), codigoConfigurado);
+        qv::MessageBoxSeam::queue(qv::mb::No);
+        noLogin([&](qv::FormWindow *w) {
+            digita(w, nome, senha);
+            clicaOk(w);
+        });
+        const QStringList textos = qv::MessageBoxSeam::texts();
+        if (oferece) {
+            QCOMPARE(textos.value(0), QStringLiteral("Cadastrar novo usuário ?"));
+            QCOMPARE(qv::MessageBoxSeam::shown().value(0).buttons, qv::mb::YesNo);
+            QCOMPARE(qv::MessageBoxSeam::shown().value(0).icon, 0);
+        } else {
+            QCOMPARE(textos, QStringList{QStringLiteral("Senha inválida !")});
+            qv::MessageBoxSeam::clear();
+        }
+    }
+
+    void noToRegistrationCountsAsAttempt() {
+        // Each refusal's OK box takes its answer from the queue as well.
+        qv::MessageBoxSeam::queue({qv::mb::No, qv::mb::Ok, qv::mb::No, qv::mb::Ok, qv::mb::No});
+        noLogin([&](qv::FormWindow *w) {
+            digita(w, QStringLiteral("6402"), QStringLiteral("Lume Cravo"));
+            clicaOk(w);
+            QCOMPARE(qv::MessageBoxSeam::last().text, QStringLiteral("Senha inválida !"));
+            QCOMPARE(static_cast<Logon *>(w)->tentativas(), quint8(1));
+            clicaOk(w);
+            QCOMPARE(static_cast<Logon *>(w)->tentativas(), quint8(2));
+            clicaOk(w);   // the question comes before the count of attempts
+            QCOMPARE(qv::MessageBoxSeam::last().text, QStringLiteral(" Tempo Esgotado !"));
+            QCOMPARE(ProgramFolderFixture::exitCalls(), 1);
+        });
+    }
+
+    void yesArmsRegistration() {
+        qv::MessageBoxSeam::queue(qv::mb::Yes);
+        bool bancoAberto = true;
+        noLogin([&](qv::FormWindow *w) {
+            digita(w, QStringLiteral("6402"), QStringLiteral("lume cravo"));
+            clicaOk(w);
+            QCOMPARE(Padrao::Resposta, quint8(6));
+            QCOMPARE(texto(w, "txtUsuario"), QString());
+            QCOMPARE(texto(w, "txtSenha"), QString());
+            const qv::ShownBox ajuda = qv::MessageBoxSeam::last();
+            QCOMPARE(ajuda.icon, qv::mb::Information);
+            QCOMPARE(ajuda.text, QStringLiteral(
+                         "Redigite os dados do Usuário\r\n"
+                         "---------------------------------------------\r\n\r"
+                         "a) Lume Cravo  -> Até 07 caracteres;\r\n\r\n"
+                         "b) Novo usuário  -> Até 10 caracteres."));
+            QCOMPARE(w->focusWidget(), caixa(w, "txtUsuario"));
+            QTest::keyClicks(caixa(w, "txtUsuario"), QStringLiteral("ana beatriz souza"));
+            QTest::keyClicks(caixa(w, "txtSenha"), QStringLiteral("segredo123"));
+            QCOMPARE(texto(w, "txtUsuario"), QStringLiteral("ana beatri"));
+            QCOMPARE(texto(w, "txtSenha"), QStringLiteral("segredo"));
+            clicaOk(w);
+            bancoAberto = Padrao::Banco && Padrao::Banco->isOpen();
+        });
+        QCOMPARE(qv::MessageBoxSeam::texts().size(), 2);
+        QCOMPARE(f->scalar(QStringLiteral("Select Count(*) From Usuarios")).toInt(), 1);
+        QCOMPARE(f->scalar(QStringLiteral("Select Nome From Usuarios")).toString(),
+                 QStringLiteral("Ana Beatri"));
+        const QString guardada = f->scalar(QStringLiteral("Select senha From Usuarios")).toString();
+        QVERIFY(qv::password::isHashed(guardada));
+        QVERIFY(!guardada.contains(QStringLiteral("segredo"), Qt::CaseInsensitive));
+        QVERIFY(qv::password::verify(guardada, QStringLiteral("SeGrEdO")));
+        QCOMPARE(QString(Padrao::Usuario), QStringLiteral("Ana Beatri     "));
+        QCOMPARE(Padrao::Resposta, quint8(7));
+        QVERIFY(!bancoAberto);
+        QVERIFY(passaPeloSplash());
+    }
+
+    void registeringExistingPairRefused() {
+        adicionaUsuario(*f, "Maria", "abc");
+        qv::MessageBoxSeam::queue(qv::mb::Yes);
+        noLogin([&](qv::FormWindow *w) {
+            digita(w, QStringLiteral("6402"), QStringLiteral("Lume Cravo"));
+            clicaOk(w);
+            digita(w, QStringLiteral("MARIA"), QStringLiteral("ABC"));
+            clicaOk(w);
+            QCOMPARE(qv::MessageBoxSeam::last().text, QStringLiteral("Usuário / Senha já cadastrado."));
+            QCOMPARE(qv::MessageBoxSeam::last().icon, qv::mb::Information);
+            QCOMPARE(Padrao::Resposta, quint8(7));
+            QVERIFY(QString(Padrao::Usuario).trimmed().isEmpty());
+            QCOMPARE(f->scalar(QStringLiteral("Select Count(*) From Usuarios")).toInt(), 1);
+            clicaOk(w);   // now an ordinary login
+        });
+        QCOMPARE(QString(Padrao::Usuario), QStringLiteral("Maria          "));
+        QVERIFY(passaPeloSplash());
+    }
+
+    void registeringKnownNameWithOtherPasswordRefused() {
+        adicionaUsuario(*f, "Maria", "abc");
+        qv::MessageBoxSeam::queue(qv::mb::Yes);
+        noLogin([&](qv::FormWindow *w) {
+            digita(w, QStringLiteral("6402"), QStringLiteral("Lume Cravo"));
+            clicaOk(w);
+            digita(w, QStringLiteral("maria"), QStringLiteral("outra"));
+            clicaOk(w);
+            QCOMPARE(qv::MessageBoxSeam::last().text, QStringLiteral("Usuário em duplicidade."));
+            QCOMPARE(qv::MessageBoxSeam::last().icon, qv::mb::Information);
+            QCOMPARE(Padrao::Resposta, quint8(7));
+        });
+        QVERIFY(QString(Padrao::Usuario).trimmed().isEmpty());
+        QCOMPARE(f->scalar(QStringLiteral("Select Count(*) From Usuarios")).toInt(), 1);
+        const QString guardada = f->scalar(QStringLiteral("Select senha From Usuarios")).toString();
+        QVERIFY(qv::password::verify(guardada, QStringLiteral("abc")));
+    }
+
+    void passwordAsTypedIsRewrittenOneWay() {
+        adicionaUsuario(*f, "Jose", "Teste", true);
+        noLogin([&](qv::FormWindow *w) {
+            digita(w, QStringLiteral("JOSE"), QStringLiteral("teste"));
+            clicaOk(w);
+        });
+        QCOMPARE(QString(Padrao::Usuario), QStringLiteral("Jose           "));
+        const QString guardada = f->scalar(QStringLiteral("Select senha From Usuarios")).toString();
+        QVERIFY(qv::password::isHashed(guardada));
+        QVERIFY(qv::password::verify(guardada, QStringLiteral("TESTE")));
+        QVERIFY(!qv::password::verify(guardada, QStringLiteral("outra")));
+        QVERIFY(passaPeloSplash());
+    }
+
+    void ultLoteCreatedWhenMissing() {
+        f->exec(QStringLiteral("Drop Table UltLote"));
+        adicionaUsuario(*f, "Maria", "abc");
+        noLogin([&](qv::FormWindow *w) {
+            QVERIFY(Padrao::Banco->hasTable(QStringLiteral("UltLote")));
+            digita(w, QStringLiteral("maria"), QStringLiteral("abc"));
+            clicaOk(w);
+        });
+        QCOMPARE(QString(Padrao::Usuario), QStringLiteral("Maria          "));
+        QVERIFY(passaPeloSplash());
+        QCOMPARE(f->scalar(QStringLiteral("Select Count(*) From UltLote")).toInt(), 0);
+    }
+
+    void ultLoteKeptWhenPresent() {
+        f->exec(QStringLiteral("Update UltLote Set Lote = ?"), {40});
+        adicionaUsuario(*f, "Maria", "abc");
+        noLogin([&](qv::FormWindow *w) {
+            digita(w, QStringLiteral("maria"), QStringLiteral("abc"));
+            clicaOk(w);
+        });
+        QVERIFY(qv::MessageBoxSeam::texts().isEmpty());
+        QCOMPARE(QString(Padrao::Usuario), QStringLiteral("Maria          "));
+        QVERIFY(passaPeloSplash());
+        QCOMPARE(f->scalar(QStringLiteral("Select Count(*) From UltLote")).toInt(), 1);
+        QCOMPARE(f->scalar(QStringLiteral("Select Lote From UltLote")).toInt(), 40);
+    }
+
+    void enterMovesFocusAndPasswordBoxHandsToOk() {
+        noLogin([&](qv::FormWindow *w) {
+            QApplication::setActiveWindow(w);
+            QLineEdit *usuario = caixa(w, "txtUsuario");
+            QLineEdit *senha = caixa(w, "txtSenha");
+            auto *ok = w->findChild<QPushButton *>("cmdOK");
+            usuario->setFocus();
+            QTest::keyClick(usuario, Qt::Key_Return);
+            QCOMPARE(QApplication::focusWidget(), senha);
+            QTest::keyClick(senha, Qt::Key_Return);
+            QCOMPARE(QApplication::focusWidget(), ok);
+            QVERIFY(senha->text().isEmpty());
+            // Leaving the password box by any means lands on the button.
+            senha->setFocus();
+            usuario->setFocus(Qt::MouseFocusReason);
+            QCOMPARE(QApplication::focusWidget(), ok);
+        });
+    }
+
+    void sairEndsAtOnce() {
+        int saidas = -1;
+        noLogin([&](qv::FormWindow *w) {
+            w->findChild<QPushButton *>("cmdCancelar")->click();
+            saidas = ProgramFolderFixture::exitCalls();
+        });
+        QCOMPARE(saidas, 1);
+        QVERIFY(qv::MessageBoxSeam::texts().isEmpty());
+    }
+
+    void withoutDatabaseOnlySairWorks() {
+        f.reset();
+        f = std::make_unique<ProgramFolderFixture>(false);
+        noLogin([&](qv::FormWindow *w) {
+            QCOMPARE(qv::MessageBoxSeam::texts(),
+                     QStringList{QStringLiteral("Arquivo quorvantis.mdb inacessível.")});
+            qv::MessageBoxSeam::clear();
+            digita(w, QStringLiteral("Maria"), QStringLiteral("abc"));
+            clicaOk(w);
+            QVERIFY(qv::MessageBoxSeam::texts().isEmpty());
+        });
+        QVERIFY(QString(Padrao::Usuario).trimmed().isEmpty());
+    }
+};
+
+QTEST_MAIN(TestLogon)
+#include "test_logon.moc"

@@ -1,0 +1,552 @@
+// The student window: enrolment with its numbers and companion rows, saving on leaving, the
+// search, the guardian defaults and the window's own state.
+#include "CadastroDeTeste.h"
+
+#include "common/Padrao.h"
+#include "platform/Database.h"
+#include "platform/MessageBox.h"
+
+#include <QtTest>
+
+using namespace cadastro;
+
+class TestAluno : public QObject {
+    Q_OBJECT
+    std::unique_ptr<qvtest::ProgramFolderFixture> fx;
+
+    // The school of most tests: class 03 with last roll number 6, counter at 120.
+    void escolaBasica() {
+        turma(*fx, 3, QStringLiteral("5ª Série A"), 6);
+        turma(*fx, 4, QStringLiteral("6ª Série B"), 11);
+        contador(*fx, 120);
+    }
+
+    // Starts a new student in class 03 and types the record of the enrolment example.
+    Aluno *novoTipico() {
+        Aluno *w = abre();
+        acao(w, "tlbNovo")->trigger();
+        escolheTurma(w, QStringLiteral("03 - 5ª Série A"));
+        caixa(w, "txtNomeAluno")->setText(QStringLiteral("MARIA DA SILVA"));
+        caixa(w, "txtSobrenomeAluno")->setText(QStringLiteral("d'ávila costa"));
+        caixa(w, "txtCpfAluno")->setText(QStringLiteral("12345678901"));
+        w->txtCpfAluno_LostFocus();
+        caixa(w, "txtCep")->setText(QStringLiteral("13480000"));
+        w->txtCep_LostFocus();
+        caixa(w, "txtNomePai")->setText(QStringLiteral("joão carlos costa"));
+        caixa(w, "txtRGPai")->setText(QStringLiteral("12.345.678-9"));
+        caixa(w, "txtCpfPai")->setText(QStringLiteral("98765432100"));
+        w->txtCpfPai_LostFocus();
+        caixa(w, "txtDtNasctoAluno")->setText(QStringLiteral("15/03/15"));
+        return w;
+    }
+
+    QVariant campo(int rm, const QString &nome) {
+        return fx->scalar(QStringLiteral("Select %1 From tblCadastro Where Rm = ?").arg(nome), {rm});
+    }
+    int contaLinhas(const QString &tabela, int rm) {
+        auto db = qv::Database::open(fx->databasePath());
+        auto rs = db->openRecordset(QStringLiteral("Select Rm From %1 Where Rm = ?").arg(tabela),
+                                    qv::RecordsetKind::Snapshot, {rm});
+        int n = 0;
+        for (; !rs->eof(); rs->moveNext()) ++n;
+        db->close();
+        return n;
+    }
+
+private slots:
+    void init() { fx = std::make_unique<qvtest::ProgramFolderFixture>(); }
+    void cleanup() { fx.reset(); }
+
+    void novoAlunoRecebeNumerosELinhasCompanheiras() {
+        escolaBasica();
+        Aluno *w = novoTipico();
+        QCOMPARE(caixa(w, "txtRm")->text(), QStringLiteral("121"));
+        QCOMPARE(caixa(w, "txtNumOrd")->text(), QStringLiteral("7"));
+        QCOMPARE(caixa(w, "txtStatus")->text(), QStringLiteral("Ativo"));
+        QCOMPARE(caixa(w, "txtCpfAluno")->text(), QStringLiteral("123.456.789-01"));
+        QCOMPARE(caixa(w, "txtCep")->text(), QStringLiteral("13.480-000"));
+        QPointer<Aluno> janela(w);
+        acao(w, "tlbGravar")->trigger();
+
+        QCOMPARE(qv::MessageBoxSeam::last().text, QStringLiteral("Gravado com sucesso."));
+        QCOMPARE(qv::MessageBoxSeam::last().icon, 0);
+        QVERIFY(!qv::Forms::find(QStringLiteral("Aluno")));
+
+        QCOMPARE(campo(121, "Nome").toString(), QStringLiteral("Maria Da Silva"));
+        QCOMPARE(campo(121, "SobreNome").toString(), QStringLiteral("D'ávila Costa"));
+        QCOMPARE(campo(121, "Cpf").toString(), QStringLiteral("123.456.789-01"));
+        QCOMPARE(campo(121, "CEP").toString(), QStringLiteral("13.480-000"));
+        QCOMPARE(campo(121, "Turma").toString(), QStringLiteral("03 - 5ª Série A"));
+        QCOMPARE(campo(121, "numOrdem").toString(), QStringLiteral("07"));
+        QCOMPARE(campo(121, "status").toString(), QStringLiteral("Ativo"));
+        QCOMPARE(campo(121, "Data_Nasc").toDate(), QDate(2015, 3, 15));
+        // No financial guardian typed: the father pays.
+        QCOMPARE(campo(121, "RespFin").toString(), QStringLiteral("João Carlos Costa"));
+        QCOMPARE(campo(121, "Parentesco").toString(), QStringLiteral("Pai"));
+        QCOMPARE(campo(121, "Rg_fin").toString(), QStringLiteral("12.345.678-9"));
+        QCOMPARE(campo(121, "Cpf_fin").toString(), QStringLiteral("987.654.321-00"));
+        QVERIFY(campo(121, "EndFin").isNull());
+        QVERIFY(campo(121, "CidadeFin").isNull());
+
+        QCOMPARE(fx->scalar(QStringLiteral("Select UltNum From ControleRm")).toInt(), 121);
+        QCOMPARE(fx->scalar(QStringLiteral("Select UltNum From tblTurmas Where TurCodigo = ?"), {3}).toInt(), 7);
+        QCOMPARE(fx->scalar(QStringLiteral("Select UltNum From tblTurmas Where TurCodigo = ?"), {4}).toInt(), 11);
+        QCOMPARE(contaLinhas(QStringLiteral("tblSaude"), 121), 1);
+        QCOMPARE(contaLinhas(QStringLiteral("RespPed"), 121), 1);
+
+        auto db = qv::Database::open(fx->databasePath());
+        auto saude = db->openRecordset(QStringLiteral("tblSaude"), qv::RecordsetKind::Table);
+        saude->moveFirst();
+        int booleanos = 0;
+        for (int i = 0; i < saude->fieldCount(); ++i) {
+            if (saude->field(i).type != qv::FieldType::Boolean) continue;
+            ++booleanos;
+            QVERIFY2(!saude->value(i).isNull() && !saude->value(i).toBool(), qPrintable(saude->field(i).name));
+        }
+        QCOMPARE(booleanos, 17);
+        db->close();
+    }
+
+    void fecharDuranteInclusaoNaoGuardaNada() {
+        escolaBasica();
+        Aluno *w = novoTipico();
+        w->unload();
+        QCOMPARE(fx->scalar(QStringLiteral("Select Count(*) From tblCadastro")).toInt(), 0);
+        QCOMPARE(fx->scalar(QStringLiteral("Select UltNum From ControleRm")).toInt(), 120);
+        QCOMPARE(fx->scalar(QStringLiteral("Select UltNum From tblTurmas Where TurCodigo = ?"), {3}).toInt(), 6);
+        QCOMPARE(fx->scalar(QStringLiteral("Select Count(*) From tblSaude")).toInt(), 0);
+        QCOMPARE(fx->scalar(QStringLiteral("Select Count(*) From RespPed")).toInt(), 0);
+
+        // Opened again, "&Novo" proposes the same number.
+        Aluno *w2 = abre();
+        acao(w2, "tlbNovo")->trigger();
+        QCOMPARE(caixa(w2, "txtRm")->text(), QStringLiteral("121"));
+    }
+
+    void gravarSemNomeNaoFazNada() {
+        escolaBasica();
+        Aluno *w = abre();
+        acao(w, "tlbNovo")->trigger();
+        escolheTurma(w, QStringLiteral("03 - 5ª Série A"));
+        qv::MessageBoxSeam::clear();
+        acao(w, "tlbGravar")->trigger();
+        QVERIFY(qv::MessageBoxSeam::shown().isEmpty());
+        QVERIFY(qv::Forms::find(QStringLiteral("Aluno")));
+        QVERIFY(w->adicionando());
+        QCOMPARE(fx->scalar(QStringLiteral("Select Count(*) From tblCadastro")).toInt(), 0);
+    }
+
+    // Another running copy gives the proposed number before this one saves.
+    void rmTomadoPorOutraCopiaUsaOProximoLivre() {
+        escolaBasica();
+        Aluno *w = novoTipico();
+        QCOMPARE(caixa(w, "txtRm")->text(), QStringLiteral("121"));
+        {
+            auto outra = qv::Database::open(fx->databasePath());
+            outra->transaction([&] {
+                outra->execute(QStringLiteral("Insert Into tblCadastro (Rm, Nome, SobreNome, Turma, numOrdem, status) Values (?, ?, ?, ?, ?, ?)"),
+                               {121, QStringLiteral("Pedro"), QStringLiteral("Lima"), QStringLiteral("03 - 5ª Série A"), QStringLiteral("07"), QStringLiteral("Ativo")});
+                outra->execute(QStringLiteral("Update ControleRm Set UltNum = ?"), {121});
+                outra->execute(QStringLiteral("Update tblTurmas Set UltNum = ? Where TurCodigo = ?"), {7, 3});
+            });
+            outra->close();
+        }
+        acao(w, "tlbGravar")->trigger();
+        QCOMPARE(qv::MessageBoxSeam::last().text, QStringLiteral("Gravado com sucesso."));
+        QCOMPARE(campo(122, "Nome").toString(), QStringLiteral("Maria Da Silva"));
+        QCOMPARE(campo(122, "numOrdem").toString(), QStringLiteral("08"));
+        QCOMPARE(campo(121, "Nome").toString(), QStringLiteral("Pedro"));
+        QCOMPARE(fx->scalar(QStringLiteral("Select UltNum From ControleRm")).toInt(), 122);
+        QCOMPARE(fx->scalar(QStringLiteral("Select UltNum From tblTurmas Where TurCodigo = ?"), {3}).toInt(), 8);
+        QCOMPARE(contaLinhas(QStringLiteral("tblSaude"), 122), 1);
+        QCOMPARE(contaLinhas(QStringLiteral("tblSaude"), 121), 0);
+    }
+
+    // A number lowered in the counter window, already held by a student, is skipped too.
+    void rmProximoJaUsadoEPulado() {
+        escolaBasica();
+        aluno(*fx, 121, QStringLiteral("Pedro"), QStringLiteral("Lima"));
+        aluno(*fx, 122, QStringLiteral("Rita"), QStringLiteral("Lima"));
+        Aluno *w = novoTipico();
+        acao(w, "tlbGravar")->trigger();
+        QCOMPARE(campo(123, "Nome").toString(), QStringLiteral("Maria Da Silva"));
+        QCOMPARE(fx->scalar(QStringLiteral("Select UltNum From ControleRm")).toInt(), 123);
+    }
+
+    // A failure part-way through the save stores none of it, and the addition stays open.
+    void falhaNaGravacaoNaoGuardaNada() {
+        escolaBasica();
+        Aluno *w = novoTipico();
+        fx->exec(QStringLiteral("Drop Table RespPed"));
+        acao(w, "tlbGravar")->trigger();
+        QCOMPARE(qv::MessageBoxSeam::last().icon, qv::mb::Critical);
+        QVERIFY(qv::Forms::find(QStringLiteral("Aluno")));
+        QVERIFY(w->adicionando());
+        QCOMPARE(fx->scalar(QStringLiteral("Select Count(*) From tblCadastro")).toInt(), 0);
+        QCOMPARE(fx->scalar(QStringLiteral("Select Count(*) From tblSaude")).toInt(), 0);
+        QCOMPARE(fx->scalar(QStringLiteral("Select UltNum From ControleRm")).toInt(), 120);
+        QCOMPARE(fx->scalar(QStringLiteral("Select UltNum From tblTurmas Where TurCodigo = ?"), {3}).toInt(), 6);
+    }
+
+    // "&Novo" while a student is shown keeps the class shown; the save finds the class by its
+    // label even though it was never picked.
+    void novoAposMostrarUsaATurmaDoRotulo() {
+        escolaBasica();
+        aluno(*fx, 50, QStringLiteral("Ana"), QStringLiteral("Souza"), QStringLiteral("04 - 6ª Série B"), QStringLiteral("03"));
+        Aluno *w = abre();
+        pesquisa(w, QStringLiteral("optRm"), QStringLiteral("50"));
+        QVERIFY(w->mostrando());
+        acao(w, "tlbNovo")->trigger();
+        QCOMPARE(lista(w, "cboTurma")->currentText(), QStringLiteral("04 - 6ª Série B"));
+        caixa(w, "txtNomeAluno")->setText(QStringLiteral("bia"));
+        acao(w, "tlbGravar")->trigger();
+        QCOMPARE(qv::MessageBoxSeam::last().text, QStringLiteral("Gravado com sucesso."));
+        QCOMPARE(campo(121, "Turma").toString(), QStringLiteral("04 - 6ª Série B"));
+        QCOMPARE(campo(121, "numOrdem").toString(), QStringLiteral("12"));
+        QCOMPARE(fx->scalar(QStringLiteral("Select UltNum From tblTurmas Where TurCodigo = ?"), {4}).toInt(), 12);
+        // The student shown before "&Novo" is untouched.
+        QCOMPARE(campo(50, "Nome").toString(), QStringLiteral("Ana"));
+    }
+
+    // A window opened from this one clears the module flags; an addition stays an addition.
+    void flagsDoModuloNaoMudamAInclusao() {
+        escolaBasica();
+        Aluno *w = novoTipico();
+        Padrao::Novo = false;
+        Padrao::Flag = true;
+        acao(w, "tlbGravar")->trigger();
+        QCOMPARE(qv::MessageBoxSeam::last().text, QStringLiteral("Gravado com sucesso."));
+        QCOMPARE(fx->scalar(QStringLiteral("Select UltNum From ControleRm")).toInt(), 121);
+        QCOMPARE(contaLinhas(QStringLiteral("RespPed"), 121), 1);
+    }
+
+    void alunoEditadoEDeixadoEGravado_data() {
+        QTest::addColumn<QString>("como");
+        QTest::newRow("Sair") << "sair";
+        QTest::newRow("fechar a janela") << "fechar";
+        QTest::newRow("nova pesquisa") << "pesquisa";
+        QTest::newRow("pesquisa vazia") << "vazia";
+    }
+    void alunoEditadoEDeixadoEGravado() {
+        QFETCH(QString, como);
+        escolaBasica();
+        aluno(*fx, 77, QStringLiteral("Carlos"), QStringLiteral("Prado"));
+        aluno(*fx, 78, QStringLiteral("Rita"), QStringLiteral("Prado"));
+        Aluno *w = abre();
+        pesquisa(w, QStringLiteral("optRm"), QStringLiteral("77"));
+        QCOMPARE(caixa(w, "txtNomeAluno")->text(), QStringLiteral("Carlos"));
+        caixa(w, "txtCidade")->setText(QStringLiteral("rio claro"));
+        caixa(w, "txtOrgExpaluno")->setText(QStringLiteral("ssp"));
+        lista(w, "cboEstado")->setEditText(QStringLiteral("sp"));
+        lista(w, "cboSexoAluno")->setEditText(QStringLiteral("feminino"));
+        caixa(w, "txtCpfAluno")->setText(QStringLiteral("12345678901"));
+        w->txtCpfAluno_LostFocus();   // no mask while editing
+        if (como == QLatin1String("sair")) acao(w, "tlbSair")->trigger();
+        else if (como == QLatin1String("fechar")) w->close();
+        else if (como == QLatin1String("pesquisa")) pesquisa(w, QStringLiteral("optRm"), QStringLiteral("78"));
+        else pesquisa(w, QStringLiteral("optRm"), QString());
+        QCOMPARE(campo(77, "Cidade").toString(), QStringLiteral("Rio Claro"));
+        QCOMPARE(campo(77, "Org_Esped").toString(), QStringLiteral("SSP"));
+        QCOMPARE(campo(77, "UF").toString(), QStringLiteral("SP"));
+        QCOMPARE(campo(77, "Sexo").toString(), QStringLiteral("F"));
+        QCOMPARE(campo(77, "Cpf").toString(), QStringLiteral("12345678901"));
+        if (como == QLatin1String("vazia")) {
+            // Still shown, and saved again later.
+            QVERIFY(w->mostrando());
+            caixa(w, "txtCidade")->setText(QStringLiteral("limeira"));
+            acao(w, "tlbSair")->trigger();
+            QCOMPARE(campo(77, "Cidade").toString(), QStringLiteral("Limeira"));
+        }
+    }
+
+    void pesquisaPosicionaNoAluno_data() {
+        QTest::addColumn<QString>("criterio");
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<QString>("nome");
+        QTest::newRow("RM") << "optRm" << "312" << "Bruno";
+        QTest::newRow("nome") << "optNome" << "bruno" << "Bruno";
+        QTest::newRow("nome com acento") << "optNome" << "ÂNGELA" << "Ângela";
+        QTest::newRow("sobrenome") << "optSobrenome" << "d'ávila" << "Ângela";
+        QTest::newRow("nome inteiro: ana não acha Ana Paula nem Mariana") << "optNome" << "ana" << "Ana";
+    }
+    void pesquisaPosicionaNoAluno() {
+        QFETCH(QString, criterio);
+        QFETCH(QString, texto);
+        QFETCH(QString, nome);
+        escolaBasica();
+        aluno(*fx, 310, QStringLiteral("Ana Paula"), QStringLiteral("Lima"));
+        aluno(*fx, 311, QStringLiteral("Mariana"), QStringLiteral("Reis"));
+        aluno(*fx, 312, QStringLiteral("Bruno"), QStringLiteral("Teixeira"));
+        aluno(*fx, 313, QStringLiteral("Ângela"), QStringLiteral("D'Ávila"));
+        aluno(*fx, 314, QStringLiteral("Ana"), QStringLiteral("Souza"));
+        Aluno *w = abre();
+        pesquisa(w, criterio, texto);
+        QVERIFY(w->mostrando());
+        QCOMPARE(caixa(w, "txtNomeAluno")->text(), nome);
+        QCOMPARE(caixa(w, "txtPesq")->text(), QString());
+        QVERIFY(fx->scalar(QStringLiteral("Select Rm From tblCadastro Where Nome = ?"), {nome}).toInt()
+                == caixa(w, "txtRm")->text().toInt());
+        QVERIFY(w->findChild<QWidget *>(QStringLiteral("fraAluno"))->isEnabled());
+        QVERIFY(acao(w, "tlbSair")->isEnabled());
+    }
+
+    void pesquisaSemResultadoAvisa_data() {
+        QTest::addColumn<QString>("criterio");
+        QTest::addColumn<QString>("texto");
+        QTest::newRow("RM") << "optRm" << "999";
+        QTest::newRow("nome") << "optNome" << "Zuleica";
+        QTest::newRow("sobrenome") << "optSobrenome" << "Zanetti";
+    }
+    void pesquisaSemResultadoAvisa() {
+        QFETCH(QString, criterio);
+        QFETCH(QString, texto);
+        escolaBasica();
+        aluno(*fx, 77, QStringLiteral("Carlos"), QStringLiteral("Prado"));
+        Aluno *w = abre();
+        pesquisa(w, QStringLiteral("optRm"), QStringLiteral("77"));
+        pesquisa(w, criterio, texto);
+        QCOMPARE(qv::MessageBoxSeam::last().text, QStringLiteral("Falha na pesquisa."));
+        QVERIFY(!w->mostrando());
+        QCOMPARE(caixa(w, "txtNomeAluno")->text(), QString());
+        QVERIFY(!w->findChild<QWidget *>(QStringLiteral("fraAluno"))->isEnabled());
+        QVERIFY(!acao(w, "tlbSair")->isEnabled());
+        QVERIFY(!w->findChild<QAction *>(QStringLiteral("mnuCheck"))->isEnabled());
+    }
+
+    void pesquisaPorRmComLetrasEIncompativel() {
+        escolaBasica();
+        Aluno *w = abre();
+        pesquisa(w, QStringLiteral("optRm"), QStringLiteral("abc"));
+        QCOMPARE(qv::MessageBoxSeam::last().text, QStringLiteral("Dados incompatíveis na pesquisa."));
+    }
+
+    // A box the record cannot take stops the save before the search; the row is unchanged.
+    void dataInvalidaNaoChegaAoRegistro() {
+        escolaBasica();
+        aluno(*fx, 77, QStringLiteral("Carlos"), QStringLiteral("Prado"));
+        Aluno *w = abre();
+        pesquisa(w, QStringLiteral("optRm"), QStringLiteral("77"));
+        caixa(w, "txtCidade")->setText(QStringLiteral("Limeira"));
+        caixa(w, "txtDtNasctoAluno")->setText(QStringLiteral("31/02/15"));
+        pesquisa(w, QStringLiteral("optRm"), QStringLiteral("77"));
+        QCOMPARE(qv::MessageBoxSeam::last().text, QStringLiteral("Dados incompatíveis na pesquisa."));
+        QVERIFY(campo(77, "Cidade").isNull());
+        QVERIFY(w->mostrando());
+
+        // Closing asks before dropping what was typed: No keeps the window, Yes closes unsaved.
+        qv::MessageBoxSeam::queue(qv::mb::No);
+        w->close();
+        QVERIFY(qv::Forms::find(QStringLiteral("Aluno")));
+        QVERIFY(qv::MessageBoxSeam::last().text.contains(QStringLiteral("Nascimento")));
+        qv::MessageBoxSeam::queue(qv::mb::Yes);
+        w->close();
+        QVERIFY(!qv::Forms::find(QStringLiteral("Aluno")));
+        QVERIFY(campo(77, "Cidade").isNull());
+    }
+
+    void teclaDaPesquisaEscolheCriterio() {
+        escolaBasica();
+        Aluno *w = abre();
+        w->show();
+        QLineEdit *pesq = caixa(w, "txtPesq");
+        QTest::keyClicks(pesq, QStringLiteral("12"));
+        QVERIFY(opcao(w, "optRm")->isChecked());
+        opcao(w, "optSobrenome")->setChecked(true);
+        QTest::keyClicks(pesq, QStringLiteral("a"));
+        QVERIFY(opcao(w, "optNome")->isChecked());
+        QVERIFY(!opcao(w, "optRm")->isChecked());
+        QCOMPARE(pesq->text(), QStringLiteral("12a"));
+        opcao(w, "optSobrenome")->setChecked(true);
+        QTest::keyClicks(pesq, QStringLiteral(" "));
+        QVERIFY(opcao(w, "optSobrenome")->isChecked());
+    }
+
+    void mostraPreencheOsPadroes() {
+        escolaBasica();
+        aluno(*fx, 77, QStringLiteral("Carlos"), QStringLiteral("Prado"));
+        fx->exec(QStringLiteral("Update tblCadastro Set Mensalidade = Null, emitebol = Null, Parentesco = ?, "
+                                "Pai = ?, Rg_pai = ?, Sexo = ?, endereco = ?, Cep = ? Where Rm = ?"),
+                 {QStringLiteral("Pai"), QStringLiteral("Jorge Prado"), QStringLiteral("555"), QStringLiteral("m"),
+                  QStringLiteral("Rua Um"), QStringLiteral("13.480-000"), 77});
+        Aluno *w = abre();
+        pesquisa(w, QStringLiteral("optRm"), QStringLiteral("77"));
+        QCOMPARE(caixa(w, "txtMens")->text(), QStringLiteral("0,00"));
+        QCOMPARE(campo(77, "Mensalidade").toDouble(), 0.0);
+        QVERIFY(w->findChild<QCheckBox *>(QStringLiteral("chkBoleto"))->isChecked());
+        QCOMPARE(lista(w, "cboSexoAluno")->currentText(), QStringLiteral("Feminino"));
+        QVERIFY(opcao(w, "optPai")->isChecked());
+        // Guardian fields never stored show what the option copied, and the next save keeps them.
+        QCOMPARE(caixa(w, "txtFinanceiro")->text(), QStringLiteral("Jorge Prado"));
+        QCOMPARE(caixa(w, "txtRgFinanceiro")->text(), QStringLiteral("555"));
+        QCOMPARE(caixa(w, "txtEndFin")->text(), QStringLiteral("Rua Um"));
+        QCOMPARE(caixa(w, "txtComplFin")->text(), QStringLiteral("13.480-000"));
+        acao(w, "tlbSair")->trigger();
+        QCOMPARE(campo(77, "RespFin").toString(), QStringLiteral("Jorge Prado"));
+        QCOMPARE(campo(77, "EndFin").toString(), QStringLiteral("Rua Um"));
+        QCOMPARE(campo(77, "emitebol").toBool(), true);
+    }
+
+    // With no guardian and no parents, the student pays.
+    void alunoSemPaisEOResponsavel() {
+        escolaBasica();
+        Aluno *w = abre();
+        acao(w, "tlbNovo")->trigger();
+        escolheTurma(w, QStringLiteral("03 - 5ª Série A"));
+        caixa(w, "txtNomeAluno")->setText(QStringLiteral("maximiliano augusto"));
+        caixa(w, "txtSobrenomeAluno")->setText(QStringLiteral("bragança e silva"));
+        caixa(w, "txtCompl")->setText(QStringLiteral("apto 3"));
+        caixa(w, "txtLogradouro")->setText(QStringLiteral("rua dois"));
+        caixa(w, "txtRgAluno")->setText(QStringLiteral("777"));
+        acao(w, "tlbGravar")->trigger();
+        QCOMPARE(campo(121, "RespFin").toString(), QStringLiteral("Maximiliano Augusto Bragança E"));
+        QCOMPARE(campo(121, "Parentesco").toString(), QStringLiteral("Aluno"));
+        QCOMPARE(campo(121, "ComplFin").toString(), QStringLiteral("apto 3"));
+        QCOMPARE(campo(121, "EndFin").toString(), QStringLiteral("Rua Dois"));
+        QCOMPARE(campo(121, "Rg_fin").toString(), QStringLiteral("777"));
+        QCOMPARE(campo(121, "CidadeFin").toString(), QStringLiteral("Zizidovo"));
+    }
+
+    void responsavelPedagogicoDaMae() {
+        escolaBasica();
+        Aluno *w = abre();
+        opcao(w, "optPedaMae")->setChecked(true);
+        acao(w, "tlbNovo")->trigger();
+        QVERIFY(!w->findChild<QWidget *>(QStringLiteral("fraPedag"))->isEnabled());
+        escolheTurma(w, QStringLiteral("03 - 5ª Série A"));
+        caixa(w, "txtNomeAluno")->setText(QStringLiteral("Lia"));
+        caixa(w, "txtMae")->setText(QStringLiteral("vera lúcia"));
+        caixa(w, "txtFoneMae")->setText(QStringLiteral("(19) 3333-4444"));
+        caixa(w, "txtLogradouro")->setText(QStringLiteral("rua três"));
+        acao(w, "tlbGravar")->trigger();
+        QCOMPARE(fx->scalar(QStringLiteral("Select Nome From RespPed Where Rm = ?"), {121}).toString(), QStringLiteral("Vera Lúcia"));
+        QCOMPARE(fx->scalar(QStringLiteral("Select Parentesco From RespPed Where Rm = ?"), {121}).toString(), QStringLiteral("Mãe"));
+        QCOMPARE(fx->scalar(QStringLiteral("Select Fone From RespPed Where Rm = ?"), {121}).toString(), QStringLiteral("(19) 3333-4444"));
+        QCOMPARE(fx->scalar(QStringLiteral("Select Endereco From RespPed Where Rm = ?"), {121}).toString(), QStringLiteral("Rua Três"));
+        QCOMPARE(campo(121, "RespFin").toString(), QStringLiteral("Vera Lúcia"));
+        QCOMPARE(campo(121, "Parentesco").toString(), QStringLiteral("Mãe"));
+    }
+
+    void mascaraVaziaAoIncluir() {
+        escolaBasica();
+        Aluno *w = abre();
+        acao(w, "tlbNovo")->trigger();
+        w->txtCpfMae_Lostfocus();
+        w->txtCep_LostFocus();
+        QCOMPARE(caixa(w, "txtCpfMae")->text(), QStringLiteral("   .   .   -  "));
+        QCOMPARE(caixa(w, "txtCep")->text(), QStringLiteral("  .   -   "));
+        // Leaving a formatted box again keeps it.
+        caixa(w, "txtCpfMae")->setText(QStringLiteral("11122233344"));
+        w->txtCpfMae_Lostfocus();
+        w->txtCpfMae_Lostfocus();
+        QCOMPARE(caixa(w, "txtCpfMae")->text(), QStringLiteral("111.222.333-44"));
+    }
+
+    void trocaDeTurmaSemIncluirMudaSoORotulo() {
+        escolaBasica();
+        aluno(*fx, 77, QStringLiteral("Carlos"), QStringLiteral("Prado"), QStringLiteral("03 - 5ª Série A"), QStringLiteral("05"));
+        Aluno *w = abre();
+        pesquisa(w, QStringLiteral("optRm"), QStringLiteral("77"));
+        escolheTurma(w, QStringLiteral("04 - 6ª Série B"));
+        QCOMPARE(caixa(w, "txtNumOrd")->text(), QStringLiteral("05"));
+        acao(w, "tlbSair")->trigger();
+        QCOMPARE(campo(77, "Turma").toString(), QStringLiteral("04 - 6ª Série B"));
+        QCOMPARE(campo(77, "numOrdem").toString(), QStringLiteral("05"));
+        QCOMPARE(fx->scalar(QStringLiteral("Select UltNum From tblTurmas Where TurCodigo = ?"), {4}).toInt(), 11);
+    }
+
+    // A class the list no longer holds is kept as stored.
+    void turmaForaDaListaEMantida() {
+        escolaBasica();
+        aluno(*fx, 77, QStringLiteral("Carlos"), QStringLiteral("Prado"), QStringLiteral("99 - Transferidos"), QStringLiteral("05"));
+        Aluno *w = abre();
+        pesquisa(w, QStringLiteral("optRm"), QStringLiteral("77"));
+        QCOMPARE(lista(w, "cboTurma")->currentText(), QStringLiteral("99 - Transferidos"));
+        acao(w, "tlbSair")->trigger();
+        QCOMPARE(campo(77, "Turma").toString(), QStringLiteral("99 - Transferidos"));
+    }
+
+    void estadosDaJanela() {
+        escolaBasica();
+        aluno(*fx, 77, QStringLiteral("Carlos"), QStringLiteral("Prado"));
+        Aluno *w = abre();
+        auto ligado = [w](const char *n) { return acao(w, n)->isEnabled(); };
+        QVERIFY(ligado("tlbNovo"));
+        QVERIFY(!ligado("tlbGravar"));
+        QVERIFY(ligado("tlbSair"));
+        QVERIFY(!ligado("tlbObservacao"));
+        QVERIFY(!w->findChild<QWidget *>(QStringLiteral("fraStatus"))->isEnabled());
+        pesquisa(w, QStringLiteral("optRm"), QStringLiteral("77"));
+        QVERIFY(w->findChild<QWidget *>(QStringLiteral("fraStatus"))->isEnabled());
+        QCOMPARE(ligado("tlbObservacao"), qv::Forms::isRegistered(QStringLiteral("Observacoes")));
+        QCOMPARE(ligado("mnuCheck"), qv::Forms::isRegistered(QStringLiteral("CheckList")));
+        QCOMPARE(ligado("mnuConceito"), qv::Forms::isRegistered(QStringLiteral("Conceito")));
+        acao(w, "tlbNovo")->trigger();
+        QVERIFY(!ligado("tlbNovo"));
+        QVERIFY(ligado("tlbGravar"));
+        QVERIFY(!ligado("tlbSair"));
+        QVERIFY(!ligado("tlbObservacao"));
+        QVERIFY(!ligado("mnuCheck"));
+        QCOMPARE(ligado("mnuConceito"), qv::Forms::isRegistered(QStringLiteral("Conceito")));
+        QVERIFY(!caixa(w, "txtPesq")->isEnabled());
+        QVERIFY(!caixa(w, "txtRm")->isEnabled());
+        QVERIFY(!w->findChild<QWidget *>(QStringLiteral("fraPedag"))->isEnabled());
+    }
+
+    void carregamentoPreencheAsListas() {
+        escolaBasica();
+        for (const char *p : {"PEDREIRO", "advogado"})
+            fx->exec(QStringLiteral("Insert Into tblProfissoes (proDescricao) Values (?)"), {QString::fromUtf8(p)});
+        for (const char *b : {"vila nova", "Centro"})
+            fx->exec(QStringLiteral("Insert Into tblBairros (baiNome) Values (?)"), {QString::fromUtf8(b)});
+        Aluno *w = abre();
+        QComboBox *turmas = lista(w, "cboTurma");
+        QCOMPARE(turmas->count(), 2);
+        QCOMPARE(turmas->itemText(0), QStringLiteral("03 - 5ª Série A"));
+        QCOMPARE(lista(w, "cboProfissaoPai")->itemText(0), QStringLiteral("Advogado"));
+        QCOMPARE(lista(w, "cboProfissaoPai")->itemText(1), QStringLiteral("Pedreiro"));
+        QCOMPARE(lista(w, "cboProfissaoaluno")->currentText(), QStringLiteral("Advogado"));
+        QCOMPARE(lista(w, "cboBairroFin")->itemText(1), QStringLiteral("Vila Nova"));
+        QCOMPARE(lista(w, "cboEstado")->count(), 27);
+        QCOMPARE(lista(w, "cboEstado")->currentText(), QStringLiteral("AC"));
+        QCOMPARE(lista(w, "cboEstCivilPai")->currentText(), QStringLiteral("Casado"));
+        QCOMPARE(lista(w, "cboEstCivilMae")->currentText(), QStringLiteral("Casada"));
+        QCOMPARE(caixa(w, "txtNatural")->text(), QStringLiteral("Zizidovo"));
+        QCOMPARE(caixa(w, "txtMens")->text(), QStringLiteral("0,00"));
+        QCOMPARE(w->windowTitle(), QStringLiteral(" - Cadastro do aluno"));
+        QVERIFY(qv::MessageBoxSeam::shown().isEmpty());
+    }
+
+    // Empty code tables leave their lists empty and the others filled.
+    void carregamentoComTabelasVazias() {
+        Aluno *w = abre();
+        QVERIFY(qv::MessageBoxSeam::shown().isEmpty());
+        QCOMPARE(lista(w, "cboTurma")->count(), 0);
+        QCOMPARE(lista(w, "cboProfissaoPai")->count(), 0);
+        QCOMPARE(lista(w, "cboEstado")->count(), 27);
+    }
+
+    // Older databases get the fee columns when the window opens.
+    void colunasDeMensalidadeSaoAcrescentadas() {
+        auto db = qv::Database::open(fx->databasePath());
+        db->execute(QStringLiteral("Drop Table tblCadastro"));
+        db->execute(QStringLiteral("Create Table tblCadastro (Rm smallint, Nome varchar(25), SobreNome varchar(20))"));
+        db->execute(QStringLiteral("Insert Into tblCadastro (Rm, Nome, SobreNome) Values (?, ?, ?)"),
+                    {1, QStringLiteral("Ana"), QStringLiteral("Lima")});
+        db->close();
+        Aluno *w = abre();
+        QVERIFY(w);
+        w->unload();
+        auto db2 = qv::Database::open(fx->databasePath());
+        QVERIFY(db2->fields(QStringLiteral("tblCadastro")).size() == 6);
+        QVERIFY(db2->scalar(QStringLiteral("Select Mensalidade From tblCadastro Where Rm = ?"), {1}).isNull());
+        db2->close();
+        w = abre();
+        w->unload();
+        auto db3 = qv::Database::open(fx->databasePath());
+        QCOMPARE(db3->fields(QStringLiteral("tblCadastro")).size(), 6);
+        db3->close();
+    }
+};
+
+QTEST_MAIN(TestAluno)
+#include "test_aluno.moc"

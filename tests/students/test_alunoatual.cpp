@@ -1,0 +1,147 @@
+// The current student as the windows opened from the student window read and change it.
+#include "CadastroDeTeste.h"
+
+#include "platform/MessageBox.h"
+#include "students/AlunoAtual.h"
+
+#include <QtTest>
+
+using namespace cadastro;
+
+class TestAlunoAtual : public QObject {
+    Q_OBJECT
+    std::unique_ptr<qvtest::ProgramFolderFixture> fx;
+
+    Aluno *mostra77() {
+        Aluno *w = abre();
+        pesquisa(w, QStringLiteral("optRm"), QStringLiteral("77"));
+        return w;
+    }
+
+private slots:
+    void init() {
+        fx = std::make_unique<qvtest::ProgramFolderFixture>();
+        turma(*fx, 3, QStringLiteral("5ª Série A"), 6);
+        turma(*fx, 4, QStringLiteral("6ª Série B"), 11);
+        aluno(*fx, 77, QStringLiteral("Carlos"), QStringLiteral("Prado"), QStringLiteral("03 - 5ª Série A"), QStringLiteral("05"));
+        fx->exec(QStringLiteral("Update tblCadastro Set natural = ?, UF = ?, Nacionalid = ?, Data_Nasc = ? Where Rm = ?"),
+                 {QStringLiteral("Limeira"), QStringLiteral("SP"), QStringLiteral("Brasileiro"), QDate(2012, 4, 9), 77});
+        fx->exec(QStringLiteral("Insert Into tblBairros (baiNome) Values (?)"), {QStringLiteral("Centro")});
+        // The companion rows every stored student has.
+        fx->exec(QStringLiteral("Insert Into tblSaude (Rm) Values (?)"), {77});
+        fx->exec(QStringLiteral("Insert Into RespPed (Rm) Values (?)"), {77});
+    }
+    void cleanup() { fx.reset(); }
+
+    void semJanelaNadaALer() {
+        QVERIFY(!AlunoAtual::carregado());
+        QCOMPARE(AlunoAtual::rmTexto(), QString());
+        bool ok = true;
+        QCOMPARE(AlunoAtual::rm(&ok), 0);
+        QVERIFY(!ok);
+        QVERIFY(!AlunoAtual::dataNascimento().isValid());
+    }
+
+    void leOAlunoMostrado() {
+        mostra77();
+        QVERIFY(AlunoAtual::carregado());
+        bool ok = false;
+        QCOMPARE(AlunoAtual::rm(&ok), 77);
+        QVERIFY(ok);
+        QCOMPARE(AlunoAtual::nome(), QStringLiteral("Carlos"));
+        QCOMPARE(AlunoAtual::sobrenome(), QStringLiteral("Prado"));
+        QCOMPARE(AlunoAtual::nomeCompleto(), QStringLiteral("Carlos Prado"));
+        QCOMPARE(AlunoAtual::numOrdem(), QStringLiteral("05"));
+        QCOMPARE(AlunoAtual::turma(), QStringLiteral("03 - 5ª Série A"));
+        QCOMPARE(AlunoAtual::natural(), QStringLiteral("Limeira"));
+        QCOMPARE(AlunoAtual::estado(), QStringLiteral("SP"));
+        QCOMPARE(AlunoAtual::nacionalidade(), QStringLiteral("Brasileiro"));
+        QCOMPARE(AlunoAtual::dataNascimento(), QDate(2012, 4, 9));
+        QCOMPARE(AlunoAtual::texto(QStringLiteral("txtCidade")), QString());
+        QVERIFY(!AlunoAtual::marcado(QStringLiteral("optPedPai")));
+    }
+
+    // What a class move or a transfer writes is stored with the next save of the student.
+    void escritasSaoGravadasComOAluno() {
+        Aluno *w = mostra77();
+        AlunoAtual::defineTurma(QStringLiteral("04 - 6ª Série B"));
+        AlunoAtual::defineNumOrdem(QStringLiteral("12"));
+        AlunoAtual::defineTransferencia(QStringLiteral("Transf"), QStringLiteral("14/12/2026"));
+        QCOMPARE(caixa(w, "txtTransf")->text(), QStringLiteral("14/12/26"));
+        acao(w, "tlbSair")->trigger();
+        QCOMPARE(fx->scalar(QStringLiteral("Select Turma From tblCadastro Where Rm = ?"), {77}).toString(),
+                 QStringLiteral("04 - 6ª Série B"));
+        QCOMPARE(fx->scalar(QStringLiteral("Select numOrdem From tblCadastro Where Rm = ?"), {77}).toString(),
+                 QStringLiteral("12"));
+        QCOMPARE(fx->scalar(QStringLiteral("Select status From tblCadastro Where Rm = ?"), {77}).toString(),
+                 QStringLiteral("Transf"));
+        QCOMPARE(fx->scalar(QStringLiteral("Select DataTransf From tblCadastro Where Rm = ?"), {77}).toDate(),
+                 QDate(2026, 12, 14));
+    }
+
+    // The windows behind the toolbar open over the student; "&Remanejo" then closes the
+    // student window, which saves the student.
+    void remanejoFechaEGrava() {
+        if (!qv::Forms::isRegistered(QStringLiteral("Remaneja"))) QSKIP("janela de remanejamento ausente");
+        Aluno *w = mostra77();
+        caixa(w, "txtCidade")->setText(QStringLiteral("americana"));
+        qv::FormsSeam::onModal(QStringLiteral("Remaneja"), [](qv::FormWindow *r) {
+            AlunoAtual::defineTurma(QStringLiteral("04 - 6ª Série B"));
+            r->unload();
+        });
+        acao(w, "tlbRemanejo")->trigger();
+        QVERIFY(!qv::Forms::find(QStringLiteral("Aluno")));
+        QCOMPARE(fx->scalar(QStringLiteral("Select Cidade From tblCadastro Where Rm = ?"), {77}).toString(),
+                 QStringLiteral("Americana"));
+        QCOMPARE(fx->scalar(QStringLiteral("Select Turma From tblCadastro Where Rm = ?"), {77}).toString(),
+                 QStringLiteral("04 - 6ª Série B"));
+    }
+
+    void botoesEMenusAbremSuasJanelas_data() {
+        QTest::addColumn<QString>("acao");
+        QTest::addColumn<QString>("janela");
+        QTest::newRow("Ficha Saúde") << "tlbSaude" << "Saude";
+        QTest::newRow("Transferir") << "tlbTransferir" << "DecTransf";
+        QTest::newRow("Notas") << "tlbNotas" << "DemoNota";
+        QTest::newRow("Histórico") << "tlbHistorico" << "DefHistorico";
+        QTest::newRow("Observação") << "tlbObservacao" << "Observacoes";
+        QTest::newRow("Resp.Pedag.") << "tlbRespPedag" << "RespPedag";
+        QTest::newRow("Lançamentos") << "mnuLanca" << "Debitos";
+        QTest::newRow("Extrato") << "mnuExtrado" << "frmExtSdoDev";
+        QTest::newRow("check List") << "mnuCheck" << "CheckList";
+        QTest::newRow("Conceito Final") << "mnuConceito" << "Conceito";
+        QTest::newRow("Boletim Avulso") << "mnuBol" << "BoletimAvulso";
+    }
+    void botoesEMenusAbremSuasJanelas() {
+        QFETCH(QString, acao);
+        QFETCH(QString, janela);
+        Aluno *w = mostra77();
+        QAction *a = w->findChild<QAction *>(acao);
+        QVERIFY(a);
+        if (!qv::Forms::isRegistered(janela)) {
+            QVERIFY(!a->isEnabled());
+            return;
+        }
+        QVERIFY(a->isEnabled());
+        qv::FormsSeam::clear();
+        qv::FormsSeam::onModal(janela, [](qv::FormWindow *j) { j->unload(); });
+        qv::MessageBoxSeam::setUnansweredHandler([](const qv::ShownBox &) { return qv::mb::No; });
+        a->trigger();
+        QCOMPARE(qv::FormsSeam::shownModal().value(0), janela);
+        QVERIFY(qv::Forms::find(QStringLiteral("Aluno")));
+        QVERIFY(w->mostrando());
+    }
+
+    void teclaDesconhecidaNaoFazNada() {
+        Aluno *w = mostra77();
+        qv::FormsSeam::clear();
+        w->tlbControles_ButtonClick(QString());
+        w->tlbControles_ButtonClick(QStringLiteral("Z"));
+        w->tlbControles_ButtonClick(QStringLiteral("a"));
+        QVERIFY(qv::FormsSeam::shownModal().isEmpty());
+        QVERIFY(w->mostrando());
+    }
+};
+
+QTEST_MAIN(TestAlunoAtual)
+#include "test_alunoatual.moc"

@@ -1,0 +1,150 @@
+// The transfer declaration of the student shown in the student window.
+#include "JanelasDoAluno.h"
+
+#include "common/Padrao.h"
+#include "platform/Environment.h"
+#include "platform/MessageBox.h"
+#include "platform/Printer.h"
+
+#include <QPushButton>
+#include <QtTest>
+
+using namespace qvtest;
+
+class TestDecTransf : public QObject {
+    Q_OBJECT
+    std::unique_ptr<ProgramFolderFixture> fx;
+    Aluno *aluno = nullptr;
+
+    // Opens the declaration, lets `prepara` fill it, confirms with the answer given; returns
+    // whether the window was still open afterwards.
+    bool confirma(int resposta, const std::function<void(qv::FormWindow *)> &prepara = {}) {
+        bool aberta = false;
+        qv::FormsSeam::onModal(QStringLiteral("DecTransf"), [&](qv::FormWindow *w) {
+            if (prepara) prepara(w);
+            qv::MessageBoxSeam::queue(resposta);
+            w->findChild<QPushButton *>(QStringLiteral("cmdConf"))->click();
+            aberta = w->isVisible();
+        });
+        mostraModal(QStringLiteral("DecTransf"));
+        return aberta;
+    }
+
+private slots:
+    void init() {
+        fx = std::make_unique<ProgramFolderFixture>();
+        qv::Clock::setFixed(QDateTime(QDate(2026, 3, 10), QTime(9, 0)));
+        novoAluno(*fx, 42, QStringLiteral("Ana"), QStringLiteral("Souza"), QStringLiteral("03 - 5ª Série A"),
+                  QStringLiteral("07"));
+        aluno = mostraAluno(42);
+        QVERIFY(aluno);
+        poeTexto(aluno, QStringLiteral("txtDtNasctoAluno"), QStringLiteral("02/05/15"));
+        poeTexto(aluno, QStringLiteral("txtNatural"), QStringLiteral("Salvador"));
+    }
+    void cleanup() { fx.reset(); }
+
+    void declarationNamesTheBirthStateWithItsArticle_data() {
+        QTest::addColumn<QString>("sigla");
+        QTest::addColumn<QString>("linha");
+        QTest::newRow("ba") << "ba" << "Estado da Bahia, solicitou sua transferência, tendo direito,";
+        QTest::newRow("DF") << "DF" << "Estado do Distrito Federal, solicitou sua transferência, tendo direito,";
+        QTest::newRow("sp") << "sp" << "Estado de São Paulo, solicitou sua transferência, tendo direito,";
+    }
+    void declarationNamesTheBirthStateWithItsArticle() {
+        QFETCH(QString, sigla);
+        QFETCH(QString, linha);
+        poeTexto(aluno, QStringLiteral("cboEstado"), sigla);
+        QVERIFY(!confirma(qv::mb::Yes, [](qv::FormWindow *w) {
+            QCOMPARE(textoDe(w, QStringLiteral("txtSerie")), QStringLiteral("5ª Série A"));
+            poeTexto(w, QStringLiteral("txtCurso"), QStringLiteral("Ensino Fundamental"));
+            poeTexto(w, QStringLiteral("txtMotivo"), QStringLiteral("Mudança"));
+        }));
+        QCOMPARE(qv::PrinterSeam::jobs().size(), 1);
+        const qv::PrintJob job = qv::PrinterSeam::lastJob();
+        const qv::PrintItem *estado = job.findText(linha);
+        QVERIFY(estado);
+        QCOMPARE(estado->y, 135.0);
+        QCOMPARE(estado->x, 15.0);
+        QVERIFY(job.findText(QStringLiteral("Ana Souza, nascido(a) em 02/05/15 na cidade de Salvador,")));
+        QVERIFY(job.findText(QStringLiteral("a matricular-se na 5ª Série A do Ensino Fundamental.")));
+        const qv::PrintItem *titulo = job.findText(QStringLiteral("Declaração de Transferência"));
+        QVERIFY(titulo);
+        QCOMPARE(titulo->y, 80.0);
+        QCOMPARE(titulo->x, 75.0);
+        QVERIFY(titulo->bold && titulo->underline);
+        QVERIFY(job.findText(QStringLiteral("Zizidovo, ") + qv::longDate(QDate(2026, 3, 10)) + QStringLiteral(".")));
+        QVERIFY(job.findText(QString(38, QLatin1Char('_'))));
+        QCOMPARE(fx->scalar("Select Count(*) From Transferencias").toInt(), 1);
+        QCOMPARE(fx->scalar("Select Motivo From Transferencias").toString(), QStringLiteral("Mudança"));
+    }
+
+    void answeringNoStillRecordsTheTransfer() {
+        poeTexto(aluno, QStringLiteral("cboEstado"), QStringLiteral("BA"));
+        QVERIFY(!confirma(qv::mb::No, [](qv::FormWindow *w) {
+            poeTexto(w, QStringLiteral("txtMotivo"), QStringLiteral("Mudança de cidade"));
+        }));
+        QCOMPARE(Padrao::Resposta, quint8(qv::mb::No));
+        QVERIFY(qv::PrinterSeam::jobs().isEmpty());
+        QCOMPARE(fx->scalar("Select Rm From Transferencias").toInt(), 42);
+        QCOMPARE(fx->scalar("Select Dttransf From Transferencias").toDate(), QDate(2026, 3, 10));
+        QCOMPARE(fx->scalar("Select Motivo From Transferencias").toString(), QStringLiteral("Mudança de cidade"));
+        QCOMPARE(fx->scalar("Select Turma From Transferencias").toString(), QStringLiteral("03"));
+        QCOMPARE(textoDe(aluno, QStringLiteral("txtStatus")), QStringLiteral("Transf"));
+        QCOMPARE(textoDe(aluno, QStringLiteral("txtTransf")), QStringLiteral("10/03/26"));
+
+        // The student window's save stores the status.
+        aluno->unload();
+        QCOMPARE(fx->scalar("Select status From tblCadastro Where Rm = 42").toString(), QStringLiteral("Transf"));
+    }
+
+    void anotherDayIsRecordedWhileTheDeclarationShowsToday() {
+        poeTexto(aluno, QStringLiteral("cboEstado"), QStringLiteral("PB"));
+        confirma(qv::mb::Yes, [](qv::FormWindow *w) {
+            poeTexto(w, QStringLiteral("txtData"), QStringLiteral("05/03/2026"));
+        });
+        QCOMPARE(fx->scalar("Select Dttransf From Transferencias").toDate(), QDate(2026, 3, 5));
+        QCOMPARE(textoDe(aluno, QStringLiteral("txtTransf")), QStringLiteral("05/03/26"));
+        QVERIFY(qv::PrinterSeam::lastJob().findText(QStringLiteral("Zizidovo, ") +
+                                                     qv::longDate(QDate(2026, 3, 10)) + QStringLiteral(".")));
+    }
+
+    void unknownBirthStateRecordsNothing() {
+        poeTexto(aluno, QStringLiteral("cboEstado"), QStringLiteral("XX"));
+        QVERIFY(confirma(qv::mb::Yes));
+        QCOMPARE(qv::MessageBoxSeam::last().text, QStringLiteral("O estado natal não está cadastrado."));
+        QCOMPARE(qv::MessageBoxSeam::last().icon, qv::mb::Critical);
+        QVERIFY(qv::PrinterSeam::jobs().isEmpty() || qv::PrinterSeam::lastJob().cancelled);
+        QCOMPARE(fx->scalar("Select Count(*) From Transferencias").toInt(), 0);
+        QCOMPARE(textoDe(aluno, QStringLiteral("txtStatus")), QStringLiteral("Ativo"));
+    }
+
+    void aDateThatIsNoDateIsRefused() {
+        poeTexto(aluno, QStringLiteral("cboEstado"), QStringLiteral("SP"));
+        QVERIFY(confirma(qv::mb::No, [](qv::FormWindow *w) {
+            poeTexto(w, QStringLiteral("txtData"), QStringLiteral("32/13/26"));
+        }));
+        QCOMPARE(qv::MessageBoxSeam::last().text, QStringLiteral("Data inválida."));
+        QVERIFY(!qv::MessageBoxSeam::texts().contains(QStringLiteral("Deseja imprimir declaração ?")));
+        QCOMPARE(fx->scalar("Select Count(*) From Transferencias").toInt(), 0);
+    }
+
+    void printerOffRecordsNothing() {
+        poeTexto(aluno, QStringLiteral("cboEstado"), QStringLiteral("SP"));
+        qv::PrinterSeam::failNext();
+        QVERIFY(confirma(qv::mb::Yes));
+        QCOMPARE(qv::MessageBoxSeam::last().text, QStringLiteral("Impressora desligada."));
+        QCOMPARE(fx->scalar("Select Count(*) From Transferencias").toInt(), 0);
+    }
+
+    void reasonTakesAtMost20Characters() {
+        qv::FormsSeam::onModal(QStringLiteral("DecTransf"), [](qv::FormWindow *w) {
+            auto *motivo = w->findChild<QLineEdit *>(QStringLiteral("txtMotivo"));
+            QTest::keyClicks(motivo, QString(25, QLatin1Char('m')));
+            QCOMPARE(motivo->text().size(), 20);
+        });
+        mostraModal(QStringLiteral("DecTransf"));
+    }
+};
+
+QTEST_MAIN(TestDecTransf)
+#include "test_dectransf.moc"

@@ -1,0 +1,158 @@
+// The name search: what it lists for a first name or surname, and the pick handed back to the
+// student window.
+#include "CadastroDeTeste.h"
+
+#include "common/Padrao.h"
+#include "platform/MessageBox.h"
+#include "students/Pesquisa.h"
+
+#include <QTableWidget>
+#include <QtTest>
+
+using namespace cadastro;
+
+class TestPesquisa : public QObject {
+    Q_OBJECT
+    std::unique_ptr<qvtest::ProgramFolderFixture> fx;
+
+    // The names listed by the name search for a criterion and a text, in grid order.
+    QStringList listados(const QString &criterio, const QString &texto, QStringList *rms = nullptr) {
+        Aluno *w = abre();
+        opcao(w, criterio.toLatin1().constData())->setChecked(true);
+        caixa(w, "txtPesq")->setText(texto);
+        QStringList nomes;
+        qv::FormsSeam::onModal(QStringLiteral("Pesquisa"), [&](qv::FormWindow *p) {
+            auto *grade = p->findChild<QTableWidget *>(QStringLiteral("grade"));
+            for (int r = 0; r < grade->rowCount(); ++r) {
+                QTableWidgetItem *n = grade->item(r, 1);
+                QTableWidgetItem *s = grade->item(r, 2);
+                if (!n) continue;
+                nomes << n->text() + QLatin1Char(' ') + s->text();
+                if (rms) *rms << grade->item(r, 3)->text();
+            }
+            p->unload();
+        });
+        w->cmdOk_Click();
+        w->unload();
+        nomes.sort();
+        return nomes;
+    }
+
+private slots:
+    void init() {
+        fx = std::make_unique<qvtest::ProgramFolderFixture>();
+        turma(*fx, 3, QStringLiteral("5ª Série A"), 6);
+        aluno(*fx, 310, QStringLiteral("Ana Paula"), QStringLiteral("Lima"));
+        aluno(*fx, 311, QStringLiteral("Mariana"), QStringLiteral("Anastácio"));
+        aluno(*fx, 312, QStringLiteral("Bruno"), QStringLiteral("Teixeira"));
+        aluno(*fx, 313, QStringLiteral("Ângela"), QStringLiteral("D'Ávila"));
+        aluno(*fx, 314, QStringLiteral("ana"), QStringLiteral("souza"));
+        aluno(*fx, 315, QStringLiteral("Rui"), QStringLiteral("Dávila"));
+    }
+    void cleanup() { fx.reset(); }
+
+    void lista_data() {
+        QTest::addColumn<QString>("criterio");
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<QStringList>("esperados");
+        QTest::newRow("ana pelo nome") << "optNome" << "ana"
+                                       << QStringList{"Ana Paula Lima", "Ana Souza"};
+        QTest::newRow("ana pelo sobrenome") << "optSobrenome" << "ana"
+                                            << QStringList{"Mariana Anastácio"};
+        QTest::newRow("apóstrofo e acento") << "optSobrenome" << "d'á"
+                                            << QStringList{"Ângela D'ávila"};
+        QTest::newRow("maiúsculas com acento") << "optNome" << "ÂNG"
+                                               << QStringList{"Ângela D'ávila"};
+        QTest::newRow("curinga tomado ao pé da letra") << "optNome" << "*a" << QStringList{};
+        QTest::newRow("nada") << "optNome" << "Zé" << QStringList{};
+        QTest::newRow("texto vazio lista todos") << "optNome" << ""
+            << QStringList{"Ana Paula Lima", "Ana Souza", "Bruno Teixeira", "Mariana Anastácio",
+                           "Rui Dávila", "Ângela D'ávila"};
+    }
+    void lista() {
+        QFETCH(QString, criterio);
+        QFETCH(QString, texto);
+        QFETCH(QStringList, esperados);
+        QStringList nomes = listados(criterio, texto);
+        QStringList esperadosOrdenados = esperados;
+        esperadosOrdenados.sort();
+        QCOMPARE(nomes, esperadosOrdenados);
+        QCOMPARE(Padrao::Contador, 0);
+        QVERIFY(!fx->scalar(QStringLiteral("Select Count(*) From tblCadastro")).isNull());
+        auto db = qv::Database::open(fx->databasePath());
+        QVERIFY(!db->hasTable(QStringLiteral("pesquisa")));
+        db->close();
+    }
+
+    void mesmoNomeDuasLinhasCadaUmaComSeuRm() {
+        aluno(*fx, 316, QStringLiteral("Bruno"), QStringLiteral("Teixeira"));
+        QStringList rms;
+        const QStringList nomes = listados(QStringLiteral("optNome"), QStringLiteral("bruno"), &rms);
+        QCOMPARE(nomes.size(), 2);
+        rms.sort();
+        QCOMPARE(rms, (QStringList{"312", "316"}));
+    }
+
+    void escolhaPreencheAJanelaDoAluno() {
+        Aluno *w = abre();
+        opcao(w, "optSobrenome")->setChecked(true);
+        caixa(w, "txtPesq")->setText(QStringLiteral("d'á"));
+        qv::FormsSeam::onModal(QStringLiteral("Pesquisa"), [](qv::FormWindow *p) {
+            auto *grade = p->findChild<QTableWidget *>(QStringLiteral("grade"));
+            QCOMPARE(grade->item(0, 3)->text(), QStringLiteral("313"));
+            grade->setCurrentCell(0, 1);
+            static_cast<Pesquisa *>(p)->grade_Click();
+        });
+        w->cmdOk_Click();
+        QVERIFY(opcao(w, "optRm")->isChecked());
+        QVERIFY(w->mostrando());
+        QCOMPARE(caixa(w, "txtRm")->text(), QStringLiteral("313"));
+        QCOMPARE(caixa(w, "txtNomeAluno")->text(), QStringLiteral("Ângela"));
+        QCOMPARE(caixa(w, "txtSobrenomeAluno")->text(), QStringLiteral("D'Ávila"));
+    }
+
+    // A pick on a row without a student hands back nothing, and the student window searches nothing.
+    void escolhaEmLinhaVaziaNaoPesquisa() {
+        Aluno *w = abre();
+        opcao(w, "optNome")->setChecked(true);
+        caixa(w, "txtPesq")->setText(QStringLiteral("Zé"));
+        qv::FormsSeam::onModal(QStringLiteral("Pesquisa"), [](qv::FormWindow *p) {
+            static_cast<Pesquisa *>(p)->grade_Click();
+        });
+        qv::MessageBoxSeam::clear();
+        w->cmdOk_Click();
+        QVERIFY(opcao(w, "optRm")->isChecked());
+        QCOMPARE(caixa(w, "txtPesq")->text(), QString());
+        QVERIFY(qv::MessageBoxSeam::shown().isEmpty());
+        QVERIFY(!w->mostrando());
+    }
+
+    // Without a criterion the list stays empty and the text is sought as an RM.
+    void semCriterioListaVaziaEProcuraRm() {
+        Aluno *w = abre();
+        caixa(w, "txtPesq")->setText(QStringLiteral("312"));
+        int linhasComAluno = -1;
+        qv::FormsSeam::onModal(QStringLiteral("Pesquisa"), [&](qv::FormWindow *p) {
+            auto *grade = p->findChild<QTableWidget *>(QStringLiteral("grade"));
+            linhasComAluno = 0;
+            for (int r = 0; r < grade->rowCount(); ++r)
+                if (grade->item(r, 1)) ++linhasComAluno;
+            p->unload();
+        });
+        w->cmdOk_Click();
+        QCOMPARE(linhasComAluno, 0);
+        QCOMPARE(caixa(w, "txtNomeAluno")->text(), QStringLiteral("Bruno"));
+    }
+
+    void cabecalhoDaGrade() {
+        Pesquisa p;
+        auto *grade = p.findChild<QTableWidget *>(QStringLiteral("grade"));
+        QCOMPARE(grade->columnCount(), 4);
+        QCOMPARE(grade->horizontalHeaderItem(1)->text(), QStringLiteral("     Nome") + QString(39, QLatin1Char(' ')));
+        QCOMPARE(grade->horizontalHeaderItem(3)->text(), QStringLiteral("          RM "));
+        QCOMPARE(p.windowTitle(), QStringLiteral(" - Pesquisa de alunos"));
+    }
+};
+
+QTEST_MAIN(TestPesquisa)
+#include "test_pesquisa.moc"

@@ -1,0 +1,148 @@
+// The printed list of the transfers of a period.
+#include "JanelasDoAluno.h"
+
+#include "platform/MessageBox.h"
+#include "platform/Printer.h"
+
+#include <QPushButton>
+#include <QtTest>
+
+using namespace qvtest;
+
+class TestRelTransf : public QObject {
+    Q_OBJECT
+    std::unique_ptr<ProgramFolderFixture> fx;
+
+    void transferencia(int rm, const QDate &dia, const QString &motivo = QStringLiteral("Mudança")) {
+        fx->exec(QStringLiteral("Insert Into Transferencias (Rm, Dttransf, Motivo, Turma) Values (?, ?, ?, '03')"),
+                 {rm, dia, motivo});
+    }
+    // Asks for the period and confirms; returns whether the window stayed open.
+    bool lista(const QString &de, const QString &ate) {
+        bool aberta = false;
+        qv::FormsSeam::onModal(QStringLiteral("RelTransf"), [&](qv::FormWindow *w) {
+            poeTexto(w, QStringLiteral("txtData1"), de);
+            poeTexto(w, QStringLiteral("txtData2"), ate);
+            w->findChild<QPushButton *>(QStringLiteral("cmdCancela"))->click();
+            aberta = w->isVisible();
+        });
+        qDebug() << "R" << mostraModal(QStringLiteral("RelTransf")) << qv::MessageBoxSeam::texts();
+        return aberta;
+    }
+    QStringList nomes(const qv::PrintJob &job) {
+        QStringList n;
+        for (const qv::PrintItem &i : job.items)
+            if (i.kind == qv::PrintItem::Text && i.x == 12 && i.y >= 35) n << i.text;
+        return n;
+    }
+
+private slots:
+    void init() {
+        fx = std::make_unique<ProgramFolderFixture>();
+        novoAluno(*fx, 1, QStringLiteral("Ana"), QStringLiteral("Souza"));
+        novoAluno(*fx, 2, QStringLiteral("Beto"), QStringLiteral("Lima"));
+        novoAluno(*fx, 3, QStringLiteral("Caio"), QStringLiteral("Reis"));
+    }
+    void cleanup() { fx.reset(); }
+
+    void periodLeavesOutItsFirstDay() {
+        transferencia(1, QDate(2026, 3, 1));
+        transferencia(2, QDate(2026, 3, 15), QStringLiteral("Viagem"));
+        transferencia(3, QDate(2026, 3, 31));
+        transferencia(1, QDate(2026, 4, 1));
+        QVERIFY(!lista(QStringLiteral("01/03/26"), QStringLiteral("31/03/26")));
+
+        QCOMPARE(qv::PrinterSeam::jobs().size(), 1);
+        const qv::PrintJob job = qv::PrinterSeam::lastJob();
+        QCOMPARE(nomes(job), QStringList({QStringLiteral("Beto Lima"), QStringLiteral("Caio Reis")}));
+        const qv::PrintItem *beto = job.findText(QStringLiteral("Beto Lima"));
+        QCOMPARE(beto->y, 35.0);
+        const qv::PrintItem *motivo = job.findText(QStringLiteral("Viagem"));
+        QVERIFY(motivo);
+        QCOMPARE(motivo->x, 95.0);
+        const qv::PrintItem *data = job.findText(QStringLiteral("15/03/26"));
+        QVERIFY(data);
+        QCOMPARE(data->x, 170.0);
+        QCOMPARE(data->y, 35.0);
+        const qv::PrintItem *titulo = job.findText(QStringLiteral("Relação de pedido de transferência"));
+        QVERIFY(titulo);
+        QCOMPARE(titulo->y, 17.0);
+        QCOMPARE(titulo->x, 95.0);
+        QVERIFY(job.findText(QStringLiteral("Nome")) && job.findText(QStringLiteral("Motivo")));
+        const qv::PrintItem *regua = job.findText(QString(90, QLatin1Char('=')));
+        QVERIFY(regua);
+        QCOMPARE(regua->y, 45.0);
+        const qv::PrintItem *qtde = job.findText(QStringLiteral("Qtde: 2"));
+        QVERIFY(qtde);
+        QCOMPARE(qtde->y, 50.0);
+        QCOMPARE(qtde->x, 10.0);
+        QCOMPARE(qv::MessageBoxSeam::last().text, QStringLiteral("Fim da impressão."));
+    }
+
+    void transferOfADeletedStudentIsSkipped() {
+        transferencia(99, QDate(2026, 3, 10));
+        transferencia(1, QDate(2026, 3, 11));
+        lista(QStringLiteral("01/03/26"), QStringLiteral("31/03/26"));
+        QCOMPARE(nomes(qv::PrinterSeam::lastJob()), QStringList({QStringLiteral("Ana Souza")}));
+        QVERIFY(qv::PrinterSeam::lastJob().findText(QStringLiteral("Qtde: 1")));
+    }
+
+    void pagesHold43Transfers_data() {
+        QTest::addColumn<int>("quantos");
+        QTest::addColumn<double>("linhaQtde");
+        QTest::newRow("44") << 44 << 45.0;    // the 44th at row 35 of page 2, the count below it
+        QTest::newRow("43") << 43 << 40.0;    // page 1 full: the count alone on page 2
+    }
+    void pagesHold43Transfers() {
+        QFETCH(int, quantos);
+        QFETCH(double, linhaQtde);
+        for (int i = 0; i < quantos; ++i) transferencia(1 + i % 3, QDate(2026, 3, 2).addDays(i % 20));
+        lista(QStringLiteral("01/03/26"), QStringLiteral("31/03/26"));
+        const qv::PrintJob job = qv::PrinterSeam::lastJob();
+        QCOMPARE(job.pages, 2);
+        int naPrimeira = 0;
+        for (const qv::PrintItem &i : job.onPage(1))
+            if (i.x == 12 && i.y >= 35) ++naPrimeira;
+        QCOMPARE(naPrimeira, 43);
+        const qv::PrintItem *qtde = job.findText(QStringLiteral("Qtde: %1").arg(quantos));
+        QVERIFY(qtde);
+        QCOMPARE(qtde->page, 2);
+        QCOMPARE(qtde->y, linhaQtde);
+        if (quantos == 44) {
+            int titulos = 0;
+            for (const qv::PrintItem &i : job.onPage(2))
+                if (i.text == QStringLiteral("Relação de pedido de transferência")) ++titulos;
+            QCOMPARE(titulos, 1);
+        }
+    }
+
+    void emptyTableSaysSoAndPrintsNothing() {
+        QVERIFY(lista(QStringLiteral("01/03/26"), QStringLiteral("31/03/26")));
+        QCOMPARE(qv::MessageBoxSeam::last().text, QStringLiteral("Não há registros no arquivo."));
+        QCOMPARE(qv::MessageBoxSeam::last().icon, 0);
+        QVERIFY(qv::PrinterSeam::jobs().isEmpty());
+    }
+
+    void periodWithoutTransfersPrintsCountZero() {
+        transferencia(1, QDate(2026, 5, 1));
+        lista(QStringLiteral("01/03/26"), QStringLiteral("31/03/26"));
+        QVERIFY(qv::PrinterSeam::lastJob().findText(QStringLiteral("Qtde: 0")));
+    }
+
+    void periodThatIsNoDateIsRefused() {
+        transferencia(1, QDate(2026, 3, 10));
+        QVERIFY(lista(QStringLiteral("01/03/26"), QString()));
+        QVERIFY(qv::PrinterSeam::jobs().isEmpty());
+    }
+
+    void printerOffKeepsTheWindowOpen() {
+        transferencia(1, QDate(2026, 3, 10));
+        qv::PrinterSeam::failNext();
+        QVERIFY(lista(QStringLiteral("01/03/26"), QStringLiteral("31/03/26")));
+        QCOMPARE(qv::MessageBoxSeam::last().text, QStringLiteral("Impressora desligada."));
+        QCOMPARE(qv::MessageBoxSeam::last().icon, qv::mb::Information);
+    }
+};
+
+QTEST_MAIN(TestRelTransf)
+#include "test_reltransf.moc"

@@ -1,0 +1,126 @@
+// The pedagogical guardian of the student shown in the student window.
+#include "JanelasDoAluno.h"
+
+#include "platform/MessageBox.h"
+
+#include <QGroupBox>
+#include <QtTest>
+
+using namespace qvtest;
+
+class TestRespPedag : public QObject {
+    Q_OBJECT
+    std::unique_ptr<ProgramFolderFixture> fx;
+
+    void guardiao(int rm, const QString &nome, const QString &endereco, const QString &orgExp) {
+        fx->exec(QStringLiteral("Insert Into RespPed (Rm, Nome, Endereco, OrgExp, Email) Values (?, ?, ?, ?, ?)"),
+                 {rm, nome, endereco, orgExp, QStringLiteral("PAI@CASA.COM")});
+    }
+    QString campo(int rm, const char *nome) {
+        return fx->scalar(QStringLiteral("Select %1 From RespPed Where Rm = ?").arg(QLatin1String(nome)), {rm})
+            .toString();
+    }
+    void marca(Aluno *aluno, const char *opcao) {
+        aluno->findChild<QRadioButton *>(QLatin1String(opcao))->setChecked(true);
+    }
+    // Opens the window, runs `faz`, closes it.
+    void abre(const std::function<void(qv::FormWindow *)> &faz = {}) {
+        qv::FormsSeam::onModal(QStringLiteral("RespPedag"), [&](qv::FormWindow *w) {
+            if (faz) faz(w);
+            w->unload();
+        });
+        mostraModal(QStringLiteral("RespPedag"));
+    }
+
+private slots:
+    void init() {
+        fx = std::make_unique<ProgramFolderFixture>();
+        novoAluno(*fx, 1, QStringLiteral("Ana"), QStringLiteral("Souza"));
+        novoAluno(*fx, 2, QStringLiteral("Beto"), QStringLiteral("Lima"));
+        guardiao(1, QStringLiteral("Ana Souza"), QStringLiteral("Rua Velha, 1"), QStringLiteral("SSP"));
+        guardiao(2, QStringLiteral("JOSÉ DA SILVA"), QStringLiteral("av. brasil, 10"), QStringLiteral("ssp"));
+    }
+    void cleanup() { fx.reset(); }
+
+    void studentAsGuardianIsCopiedAndStoredInProperCase() {
+        Aluno *aluno = mostraAluno(1);
+        QVERIFY(aluno);
+        marca(aluno, "optPedAluno");
+        poeTexto(aluno, QStringLiteral("txtNomeAluno"), QStringLiteral("ana maria"));
+        poeTexto(aluno, QStringLiteral("txtLogradouro"), QStringLiteral("rua das flores"));
+        poeTexto(aluno, QStringLiteral("txtNumero"), QStringLiteral("12"));
+        poeTexto(aluno, QStringLiteral("txtOrgExpaluno"), QStringLiteral("ssp"));
+        poeTexto(aluno, QStringLiteral("txtCidade"), QStringLiteral("zizidovo"));
+        abre([](qv::FormWindow *w) {
+            QCOMPARE(textoDe(w, QStringLiteral("txtPed")), QStringLiteral("ana maria Souza"));
+            QCOMPARE(textoDe(w, QStringLiteral("txtEndPed")), QStringLiteral("rua das flores, 12"));
+            QCOMPARE(textoDe(w, QStringLiteral("cboPed")), QStringLiteral("Aluno"));
+            QVERIFY(w->findChild<QGroupBox *>(QStringLiteral("fraPedagogico"))->isEnabled());
+        });
+        QCOMPARE(campo(1, "Nome"), QStringLiteral("Ana Maria Souza"));
+        QCOMPARE(campo(1, "Endereco"), QStringLiteral("Rua Das Flores, 12"));
+        QCOMPARE(campo(1, "OrgExp"), QStringLiteral("SSP"));
+        QCOMPARE(campo(1, "Cidade"), QStringLiteral("Zizidovo"));
+        QCOMPARE(campo(1, "Parentesco"), QStringLiteral("Aluno"));
+    }
+
+    void motherReplacesOnlyHerFields() {
+        Aluno *aluno = mostraAluno(1);
+        marca(aluno, "optPedaMae");
+        poeTexto(aluno, QStringLiteral("txtMae"), QStringLiteral("Maria Souza"));
+        poeTexto(aluno, QStringLiteral("txtRgMae"), QStringLiteral("123"));
+        abre();
+        QCOMPARE(campo(1, "Nome"), QStringLiteral("Maria Souza"));
+        QCOMPARE(campo(1, "Rg"), QStringLiteral("123"));
+        QCOMPARE(campo(1, "Parentesco"), QStringLiteral("Mãe"));
+        QCOMPARE(campo(1, "Endereco"), QStringLiteral("Rua Velha, 1"));
+    }
+
+    void otherGuardianKeepsWhatWasTyped() {
+        Aluno *aluno = mostraAluno(1);
+        marca(aluno, "optPedaoutro");
+        abre([](qv::FormWindow *w) {
+            QCOMPARE(textoDe(w, QStringLiteral("txtPed")), QStringLiteral("Ana Souza"));
+            poeTexto(w, QStringLiteral("txtPed"), QStringLiteral("tio joão"));
+            poeTexto(w, QStringLiteral("cboPed"), QStringLiteral("Tio"));
+        });
+        abre([](qv::FormWindow *w) { QCOMPARE(textoDe(w, QStringLiteral("txtPed")), QStringLiteral("Tio João")); });
+        QCOMPARE(campo(1, "Parentesco"), QStringLiteral("Tio"));
+        QCOMPARE(campo(2, "Nome"), QStringLiteral("José Da Silva"));   // only re-cased
+    }
+
+    void closingRecasesEveryRowAndNothingElse() {
+        QVERIFY(mostraAluno(1));
+        abre();
+        QCOMPARE(campo(2, "Nome"), QStringLiteral("José Da Silva"));
+        QCOMPARE(campo(2, "Endereco"), QStringLiteral("Av. Brasil, 10"));
+        QCOMPARE(campo(2, "OrgExp"), QStringLiteral("SSP"));
+        QCOMPARE(campo(2, "Email"), QStringLiteral("PAI@CASA.COM"));
+    }
+
+    void longStudentNameIsCutTo30() {
+        Aluno *aluno = mostraAluno(1);
+        marca(aluno, "optPedAluno");
+        poeTexto(aluno, QStringLiteral("txtNomeAluno"), QStringLiteral("Maria Aparecida Conceição"));
+        poeTexto(aluno, QStringLiteral("txtSobrenomeAluno"), QStringLiteral("Albuquerque"));
+        abre();
+        QCOMPARE(campo(1, "Nome"), QStringLiteral("Maria Aparecida Conceição Albuquerque").left(30));
+    }
+
+    void missingRowAllowsNoTypingAndChangesNoOtherColumn() {
+        novoAluno(*fx, 3, QStringLiteral("Caio"), QStringLiteral("Reis"));
+        Aluno *aluno = mostraAluno(3);
+        marca(aluno, "optPedAluno");
+        abre([](qv::FormWindow *w) {
+            QVERIFY(!w->findChild<QGroupBox *>(QStringLiteral("fraPedagogico"))->isEnabled());
+        });
+        QCOMPARE(qv::MessageBoxSeam::last().text, QStringLiteral("Responsável pedagógico não localizado."));
+        QCOMPARE(qv::MessageBoxSeam::last().icon, qv::mb::Critical);
+        QCOMPARE(fx->scalar("Select Count(*) From RespPed").toInt(), 2);
+        QCOMPARE(campo(1, "Nome"), QStringLiteral("Ana Souza"));
+        QCOMPARE(campo(2, "Nome"), QStringLiteral("José Da Silva"));   // the closing pass still runs
+    }
+};
+
+QTEST_MAIN(TestRespPedag)
+#include "test_resppedag.moc"
