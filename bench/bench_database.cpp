@@ -161,7 +161,7 @@ QV_BENCH_REGISTER(qvbench::Case{
         q.prepare(QStringLiteral("SELECT * FROM tblCadastro WHERE Rm = ?"));
         return timeMs([&] {
             for (int rm : rms) {
-                q.addBindValue(rm);
+                q.bindValue(0, rm);
                 q.exec();
                 if (!q.next() || q.value(QStringLiteral("Nome")).toString().isEmpty()) qFatal("select");
             }
@@ -191,8 +191,8 @@ QV_BENCH_REGISTER(qvbench::Case{
         return timeMs([&] {
             for (int i = 0; i < Finds; ++i) {
                 const int s = (i * 37) % Students;
-                q.addBindValue(nameOf(s));
-                q.addBindValue(surnameOf(s));
+                q.bindValue(0, nameOf(s));
+                q.bindValue(1, surnameOf(s));
                 q.exec();
                 if (!q.next()) qFatal("select");
             }
@@ -232,9 +232,9 @@ double editBaseline(const QString &path, bool inTransaction) {
         if (inTransaction) c.db.transaction();
         int k = 0;
         for (int rm : rms) {
-            q.addBindValue(300 + (k++ % 100));
-            q.addBindValue(rm);
-            q.exec();
+            q.bindValue(0, 300 + (k++ % 100));
+            q.bindValue(1, rm);
+            if (!q.exec() || q.numRowsAffected() != 1) qFatal("update");
         }
         if (inTransaction) c.db.commit();
     });
@@ -270,10 +270,10 @@ QV_BENCH_REGISTER(qvbench::Case{
                                  "AND notAno = ?"));
         return timeMs([&] {
             for (int i = 0; i < 1000; ++i) {
-                q.addBindValue(1 + (i * 7) % Students);
-                q.addBindValue(1 + i % 8);
-                q.addBindValue(1 + i % 4);
-                q.addBindValue(2025);
+                q.bindValue(0, 1 + (i * 7) % Students);
+                q.bindValue(1, 1 + i % 8);
+                q.bindValue(2, 1 + i % 4);
+                q.bindValue(3, 2025);
                 q.exec();
                 if (!q.next()) qFatal("select notas");
             }

@@ -35,8 +35,9 @@ int main(int argc, char **argv) {
         std::printf("   %-58s %12s %12s %8s\n", "caso", "camada ms", "Qt SQL ms", "razão");
         for (const qvbench::Case *c : mine) {
             try {
-                const double layer = c->layer(path);
+                // Baseline first: disk writes left over from the set-up then weigh on it, not on us.
                 const double base = c->baseline ? c->baseline(path) : 0;
+                const double layer = c->layer(path);
                 if (base > 0)
                     std::printf("   %-58s %12.3f %12.3f %8.2f\n", qPrintable(c->name), layer, base, layer / base);
                 else

@@ -817,6 +817,83 @@ static int selectInto(Database::Impl *d, const QList<Token> &all, int intoAt, co
     return changed;
 }
 
+// For "Insert Into t (cols) Values (?, ...)" and "Update t Set c = ?, ...": the parameters that go
+// straight into a column are converted and checked as a recordset write would be (overflow, type,
+// length; money in cents, dates as dates).
+static QVariantList typedParams(Database::Impl *d, const QList<Token> &all, const QVariantList &params) {
+    const QList<Token> t = solid(all);
+    if (t.size() < 3 || params.isEmpty()) return params;
+    const QString verb = upperWord(t[0]);
+    std::shared_ptr<const TableMeta> meta;
+    QHash<int, int> paramField;   // parameter number -> field position
+    auto paramNo = [&](int upto) {
+        int n = 0;
+        for (int k = 0; k < upto; ++k)
+            if (t[k].kind == Token::Param) ++n;
+        return n;
+    };
+    auto isSingleParam = [&](int k) {
+        return k + 1 < t.size() && t[k].kind == Token::Param
+               && ((t[k + 1].kind == Token::Punct && (t[k + 1].text == QLatin1String(",")
+                                                      || t[k + 1].text == QLatin1String(")")))
+                   || upperWord(t[k + 1]) == QLatin1String("WHERE"));
+    };
+    if (verb == QLatin1String("INSERT") && upperWord(t[1]) == QLatin1String("INTO") && isName(t[2])) {
+        meta = d->table(t[2].ident());
+        if (!meta) return params;
+        int k = 3;
+        QList<int> cols;
+        if (k < t.size() && t[k].kind == Token::Punct && t[k].text == QLatin1String("(")) {
+            for (++k; k < t.size() && !(t[k].kind == Token::Punct && t[k].text == QLatin1String(")")); ++k)
+                if (isName(t[k])) cols.append(meta->fieldIndex(t[k].ident()));
+            ++k;
+        } else {
+            for (int i = 0; i < meta->fields.size(); ++i) cols.append(i);
+        }
+        if (k >= t.size() || upperWord(t[k]) != QLatin1String("VALUES")) return params;
+        ++k;
+        if (k >= t.size() || t[k].text != QLatin1String("(")) return params;
+        int item = 0, depth = 0;
+        bool itemStart = true;
+        for (++k; k < t.size(); ++k) {
+            const Token &tk = t[k];
+            if (tk.kind == Token::Punct && tk.text == QLatin1String("(")) ++depth;
+            if (tk.kind == Token::Punct && tk.text == QLatin1String(")")) {
+                if (depth == 0) break;
+                --depth;
+            }
+            if (depth == 0 && tk.kind == Token::Punct && tk.text == QLatin1String(",")) {
+                ++item;
+                itemStart = true;
+                continue;
+            }
+            if (itemStart && depth == 0 && isSingleParam(k) && item < cols.size() && cols[item] >= 0)
+                paramField.insert(paramNo(k), cols[item]);
+            itemStart = false;
+        }
+    } else if (verb == QLatin1String("UPDATE") && isName(t[1]) && upperWord(t[2]) == QLatin1String("SET")) {
+        meta = d->table(t[1].ident());
+        if (!meta) return params;
+        for (int k = 3; k + 2 < t.size(); ++k) {
+            if (upperWord(t[k]) == QLatin1String("WHERE")) break;
+            if (isName(t[k]) && t[k + 1].text == QLatin1String("=")
+                && (k == 3 || t[k - 1].text == QLatin1String(",")) && isSingleParam(k + 2)) {
+                const int f = meta->fieldIndex(t[k].ident());
+                if (f >= 0) paramField.insert(paramNo(k + 2), f);
+            }
+        }
+    }
+    if (paramField.isEmpty()) return params;
+    QVariantList out = params;
+    for (auto it = paramField.constBegin(); it != paramField.constEnd(); ++it) {
+        if (it.key() >= out.size()) continue;
+        const FieldInfo &f = meta->fields[it.value()];
+        if (f.type == FieldType::Counter) continue;
+        out[it.key()] = storeValue(f, out[it.key()]);
+    }
+    return out;
+}
+
 int Database::execute(const QString &statement, const QVariantList &params) {
     d->checkOpen();
     QString text = statement.trimmed();
@@ -852,8 +929,9 @@ int Database::execute(const QString &statement, const QVariantList &params) {
         if (intoAt >= 0) {
             result = selectInto(d.get(), all, intoAt, params);
         } else {
+            const QVariantList typed = typedParams(d.get(), all, params);
             Stmt s = d->prepare(rewriteQuery(text, d->textColumnNames()));
-            s.bindAll(params);
+            s.bindAll(typed);
             while (s.step()) {
             }
             result = sqlite3_stmt_readonly(s.get()) ? 0 : sqlite3_changes(d->h);

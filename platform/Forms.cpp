@@ -281,6 +281,12 @@ bool Forms::showModal(FormWindow *w) {
     }
 
     QWidget *parent = opener ? opener->window() : QApplication::activeWindow();
+    // Never parent to a window that is closing or hidden: it may be deleted any moment and would
+    // take this window with it.
+    if (parent) {
+        auto *pf = qobject_cast<FormWindow *>(parent);
+        if (!parent->isVisible() || (pf && (pf->m_unloaded || !pf->loaded()))) parent = nullptr;
+    }
     if (parent == w) parent = nullptr;
     if (w->parentWidget() != parent && !qobject_cast<QMdiSubWindow *>(w->parentWidget())) {
         const bool wasVisible = w->isVisible();

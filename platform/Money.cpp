@@ -75,3 +75,12 @@ QString Money::toString() const {
 }
 
 }  // namespace qv
+
+namespace {
+// A money value in a QVariant still answers toDouble() and toString().
+const bool moneyConverters = [] {
+    QMetaType::registerConverter<qv::Money, double>([](const qv::Money &m) { return m.toDouble(); });
+    QMetaType::registerConverter<qv::Money, QString>([](const qv::Money &m) { return m.toString(); });
+    return true;
+}();
+}  // namespace

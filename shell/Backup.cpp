@@ -23,6 +23,9 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QRandomGenerator>
+#include <QScopedValueRollback>
+#include <QScrollBar>
+#include <QTimer>
 #include <QTreeView>
 
 #include <filesystem>
@@ -243,6 +246,24 @@ Backup::Backup(QWidget *parent) : qv::FormWindow(parent) {
     grade->setRowStretch(3, 2);
     resize(640, 460);
 
+    // The model reads and sorts folders in the background: each folder list is scrolled to
+    // its folder as the rows above it arrive, until the user moves in it.
+    m_rolar = new QTimer(this);
+    m_rolar->setSingleShot(true);
+    m_rolar->setInterval(0);
+    connect(m_rolar, &QTimer::timeout, this, &Backup::rolaPastas);
+    auto agenda = [this] {
+        if (!m_rolagem.isEmpty()) m_rolar->start();
+    };
+    connect(m_pastas, &QFileSystemModel::directoryLoaded, this, agenda);
+    connect(m_pastas, &QAbstractItemModel::layoutChanged, this, agenda);
+    connect(m_pastas, &QAbstractItemModel::rowsInserted, this, agenda);
+    for (QTreeView *v : {DirOrigem, DirDestino}) {
+        auto solta = [this, v] { m_rolagem.remove(v); };
+        connect(v, &QTreeView::expanded, this, solta);
+        connect(v, &QTreeView::collapsed, this, solta);
+        connect(v->verticalScrollBar(), &QAbstractSlider::actionTriggered, this, solta);
+    }
     connect(DirOrigem->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex &cur) { folderPicked(DirOrigem, cur); });
     connect(DirDestino->selectionModel(), &QItemSelectionModel::currentChanged, this,
@@ -304,18 +325,30 @@ QString Backup::safetyCopyName(const QString &file) {
 }
 
 void Backup::showFolder(QTreeView *view, const QString &folder) {
-    const QModelIndex idx = m_pastas->index(folder);
-    QSignalBlocker bloqueio(view->selectionModel());
+    const QModelIndex idx = folder.isEmpty() ? QModelIndex() : m_pastas->index(folder);
+    const QScopedValueRollback<bool> programa(m_mostrando, true);
+    m_rolagem.remove(view);
     if (!idx.isValid()) {
-        view->selectionModel()->clearCurrentIndex();
+        view->selectionModel()->clear();
         return;
     }
     for (QModelIndex p = idx.parent(); p.isValid(); p = p.parent()) view->expand(p);
     view->setCurrentIndex(idx);
-    view->scrollTo(idx);
+    view->scrollTo(idx, QAbstractItemView::PositionAtCenter);
+    m_rolagem.insert(view, m_pastas->filePath(idx));
+}
+
+void Backup::rolaPastas() {
+    for (auto it = m_rolagem.cbegin(); it != m_rolagem.cend(); ++it) {
+        QTreeView *v = it.key();
+        if (v->currentIndex().isValid())
+            v->scrollTo(v->currentIndex(), QAbstractItemView::PositionAtCenter);
+    }
 }
 
 void Backup::folderPicked(QTreeView *view, const QModelIndex &current) {
+    if (m_mostrando) return;
+    m_rolagem.remove(view);
     const QString pasta = current.isValid() ? m_pastas->filePath(current) : QString();
     if (view == DirOrigem) {
         m_origem = pasta;

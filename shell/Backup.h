@@ -5,6 +5,7 @@
 // database stays closed while the window is open and is opened again when it closes.
 #include "platform/Forms.h"
 
+#include <QHash>
 #include <QPoint>
 #include <QRect>
 #include <QString>
@@ -56,6 +57,7 @@ private:
     void showFolder(QTreeView *view, const QString &folder);
     void folderPicked(QTreeView *view, const QModelIndex &current);
     void startDrag();
+    void rolaPastas();
     void fechaBanco();
     // The copy of one drop; false when it was refused (the refusal already shown).
     bool copiaArquivo();
@@ -74,4 +76,8 @@ private:
     QString m_destino;
     QRect m_lugarArq;   // the dragged bar's earlier place
     int m_alvo = 0;     // where the running drag was dropped
+    bool m_mostrando = false;   // a folder list is being moved by the program, not the user
+    // Folder lists still to be scrolled to their folder once its parents have been read.
+    QHash<QTreeView *, QString> m_rolagem;
+    class QTimer *m_rolar = nullptr;
 };

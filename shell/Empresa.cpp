@@ -20,7 +20,7 @@ struct Definicao {
     const char *rotulo;
     int limite;
     bool nomeProprio;
-    int linha, coluna, largura;   // place in the frame's grid (label above box)
+    int linha, coluna, largura;  // place in the frame's grid (label above box)
     const char *dica;
 };
 
@@ -91,7 +91,8 @@ bool Empresa::formUnload() {
     if (!TabelaAberta) return true;
     try {
         if (!rsEmpresa)
-            throw qv::Error(qv::err::ObjectInvalid, QStringLiteral("Cadastro da empresa não aberto."));
+            throw qv::Error(qv::err::ObjectInvalid,
+                            QStringLiteral("Cadastro da empresa não aberto."));
         rsEmpresa->edit();
         for (const Campo &c : m_campos) {
             const QString texto = c.nomeProprio ? qv::properCase(c.caixa->text()) : c.caixa->text();

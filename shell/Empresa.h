@@ -17,9 +17,9 @@ public:
 
 private:
     struct Campo {
-        const char *campo;   // field of Empresa
+        const char *campo;  // field of Empresa
         QLineEdit *caixa;
-        bool nomeProprio;    // stored in proper case
+        bool nomeProprio;  // stored in proper case
     };
     QList<Campo> m_campos;
     QLabel *Image1;

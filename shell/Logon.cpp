@@ -20,7 +20,8 @@ using namespace Padrao;
 namespace {
 // Installation settings: what typed as name and password arms the registration of a user.
 QString codigoCadastro() {
-    return qv::Settings::value(QStringLiteral("Cadastro/Codigo"), QStringLiteral("6402")).toString();
+    return qv::Settings::value(QStringLiteral("Cadastro/Codigo"), QStringLiteral("6402"))
+        .toString();
 }
 QString fraseCadastro() {
     return qv::Settings::value(QStringLiteral("Cadastro/Frase"), QStringLiteral("Lume Cravo"))
@@ -138,9 +139,10 @@ Logon::Busca Logon::procuraPar(const QString &nome, const QString &senha) {
     rsUsuarios->seek(QStringLiteral("="), {nome});
     if (rsUsuarios->noMatch()) return Busca::NaoExiste;
     bool nomeExiste = false;
-    while (!rsUsuarios->eof() &&
-           rsUsuarios->value(QStringLiteral("Nome")).toString().compare(nome, Qt::CaseInsensitive) ==
-               0) {
+    while (
+        !rsUsuarios->eof() &&
+        rsUsuarios->value(QStringLiteral("Nome")).toString().compare(nome, Qt::CaseInsensitive) ==
+            0) {
         nomeExiste = true;
         const QString guardada = rsUsuarios->value(QStringLiteral("senha")).toString();
         if (qv::password::verify(guardada, senha)) {
@@ -198,15 +200,16 @@ void Logon::cmdOk_Click() {
             const QString nome = txtUsuario->text();
             const QString senha = txtSenha->text();
             switch (procuraPar(nome, senha)) {
-            case Busca::Encontrado:
-                MsgBox(QStringLiteral("Usuário / Senha já cadastrado."), qv::mb::Information);
-                return;
-            case Busca::OutraSenha:
-                // The name belongs to someone else: registering it again would take the account.
-                MsgBox(QStringLiteral("Usuário em duplicidade."), qv::mb::Information);
-                return;
-            case Busca::NaoExiste:
-                break;
+                case Busca::Encontrado:
+                    MsgBox(QStringLiteral("Usuário / Senha já cadastrado."), qv::mb::Information);
+                    return;
+                case Busca::OutraSenha:
+                    // The name belongs to someone else: registering it again would take the
+                    // account.
+                    MsgBox(QStringLiteral("Usuário em duplicidade."), qv::mb::Information);
+                    return;
+                case Busca::NaoExiste:
+                    break;
             }
             try {
                 cadastra(nome, senha);

@@ -32,7 +32,8 @@ bool sameBytes(const QByteArray &a, const QByteArray &b) {
 
 int iterations() {
     bool ok = false;
-    int n = qv::Settings::value(QStringLiteral("Cadastro/Iteracoes"), kDefaultIterations).toInt(&ok);
+    int n =
+        qv::Settings::value(QStringLiteral("Cadastro/Iteracoes"), kDefaultIterations).toInt(&ok);
     if (!ok) return kDefaultIterations;
     return qMax(n, kMinimumIterations);
 }

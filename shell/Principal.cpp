@@ -54,8 +54,8 @@ int estadoDaLuz(const QString &luz) {
     QDir leds(QStringLiteral("/sys/class/leds"));
     if (!leds.exists()) return -1;
     int estado = -1;
-    const QStringList nomes =
-        leds.entryList({QStringLiteral("*::") + luz}, QDir::Dirs | QDir::NoDotAndDotDot | QDir::System);
+    const QStringList nomes = leds.entryList({QStringLiteral("*::") + luz},
+                                             QDir::Dirs | QDir::NoDotAndDotDot | QDir::System);
     for (const QString &nome : nomes) {
         QFile f(leds.filePath(nome) + QStringLiteral("/brightness"));
         if (!f.open(QIODevice::ReadOnly)) continue;
@@ -70,7 +70,7 @@ struct BotaoBarra {
     const char *texto;
     const char *dica;
     const char *figura;
-    const char *janela;   // nullptr: always enabled
+    const char *janela;  // nullptr: always enabled
 };
 
 const BotaoBarra kBotoes[] = {
@@ -161,14 +161,14 @@ void Principal::montaMenus() {
     item(cad, QStringLiteral("Controle de RM"), QStringLiteral("mnuControle"), {},
          &Principal::mnuControle_Click, janela("CadastroRM"));
     separador(cad);
-    item(cad, QStringLiteral("&Alunos"), QStringLiteral("mnuAlunos"), QKeySequence(QStringLiteral("Ctrl+A")),
-         &Principal::mnuAlunos_Click, janela("Aluno"));
+    item(cad, QStringLiteral("&Alunos"), QStringLiteral("mnuAlunos"),
+         QKeySequence(QStringLiteral("Ctrl+A")), &Principal::mnuAlunos_Click, janela("Aluno"));
     separador(cad);
     item(cad, QStringLiteral("&Professores"), QStringLiteral("mnuprof"),
          QKeySequence(QStringLiteral("Ctrl+P")), &Principal::mnuprof_Click, janela("Professor"));
     separador(cad);
-    item(cad, QStringLiteral("&Turmas"), QStringLiteral("mnuTurmas"), QKeySequence(QStringLiteral("Ctrl+T")),
-         &Principal::mnuTurmas_Click, janela("Turmas"));
+    item(cad, QStringLiteral("&Turmas"), QStringLiteral("mnuTurmas"),
+         QKeySequence(QStringLiteral("Ctrl+T")), &Principal::mnuTurmas_Click, janela("Turmas"));
     separador(cad);
     item(cad, QStringLiteral("&Disciplinas"), QStringLiteral("mnuDisc"),
          QKeySequence(QStringLiteral("Ctrl+D")), &Principal::mnuDisc_Click, janela("Disciplinas"));
@@ -190,19 +190,23 @@ void Principal::montaMenus() {
 
     QMenu *dig = menu(QStringLiteral("Digitação"), QStringLiteral("mnuDigitacao"));
     item(dig, QStringLiteral("&Lote de Notas (digitação)"), QStringLiteral("mnuNotas"),
-         QKeySequence(QStringLiteral("Ctrl+L")), &Principal::mnuNotas_Click, janela("AtualizaNotas"));
+         QKeySequence(QStringLiteral("Ctrl+L")), &Principal::mnuNotas_Click,
+         janela("AtualizaNotas"));
     separador(dig);
     item(dig, QStringLiteral("Atuali&z. Notas ( Por RM )"), QStringLiteral("mnuAtualNotas"),
-         QKeySequence(QStringLiteral("Ctrl+Z")), &Principal::mnuAtualNotas_Click, janela("AlteraNotas"));
+         QKeySequence(QStringLiteral("Ctrl+Z")), &Principal::mnuAtualNotas_Click,
+         janela("AlteraNotas"));
     separador(dig);
     item(dig, QStringLiteral("Cancela lote"), QStringLiteral("mnuCancela"),
-         QKeySequence(QStringLiteral("Ctrl+X")), &Principal::mnuCancela_Click, janela("cancelaLote"));
+         QKeySequence(QStringLiteral("Ctrl+X")), &Principal::mnuCancela_Click,
+         janela("cancelaLote"));
     separador(dig);
-    item(dig, QStringLiteral("Consulta Lote"), QStringLiteral("mnuConLote"), QKeySequence(Qt::Key_F12),
-         &Principal::mnuConLote_Click, janela("ConsLote"));
+    item(dig, QStringLiteral("Consulta Lote"), QStringLiteral("mnuConLote"),
+         QKeySequence(Qt::Key_F12), &Principal::mnuConLote_Click, janela("ConsLote"));
     separador(dig);
     item(dig, QStringLiteral("Manutenção de Lote"), QStringLiteral("mnualtLote"),
-         QKeySequence(QStringLiteral("Shift+F7")), &Principal::mnualtLote_Click, janela("frmAlteraNotas"));
+         QKeySequence(QStringLiteral("Shift+F7")), &Principal::mnualtLote_Click,
+         janela("frmAlteraNotas"));
     separador(dig);
     item(dig, QStringLiteral("Boletos Bancários"), QStringLiteral("mnuBoleto"), {},
          &Principal::mnuBoleto_Click, janela("frmServicos"));
@@ -264,11 +268,12 @@ void Principal::montaMenus() {
     mnuStatus->setChecked(true);
 
     QMenu *seg = menu(QStringLiteral("Segurança"), QStringLiteral("mnuSeguranca"));
-    item(seg, QStringLiteral("Cópia de Segurança"), QStringLiteral("mnuCopia"), QKeySequence(Qt::Key_F11),
-         &Principal::mnuCopia_Click, janela("Backup"));
+    item(seg, QStringLiteral("Cópia de Segurança"), QStringLiteral("mnuCopia"),
+         QKeySequence(Qt::Key_F11), &Principal::mnuCopia_Click, janela("Backup"));
     separador(seg);
     item(seg, QStringLiteral("Restaura  - Cópia Segurança"), QStringLiteral("mnuRestaura"),
-         QKeySequence(QStringLiteral("Shift+F12")), &Principal::mnuRestaura_Click, janela("Backup"));
+         QKeySequence(QStringLiteral("Shift+F12")), &Principal::mnuRestaura_Click,
+         janela("Backup"));
 
     auto *sobre = new QAction(QStringLiteral("Sobre"), barra);
     sobre->setObjectName(QStringLiteral("mnuSobre"));
@@ -333,8 +338,10 @@ void Principal::atualizaPaineis() {
     const QDateTime agora = qv::Clock::now();
     setPanelText(4, qv::fullDate(agora.date()));
     setPanelText(7, agora.time().toString(QStringLiteral("HH:mm")));
-    setPanelText(5, estadoDaLuz(QStringLiteral("numlock")) == 1 ? QStringLiteral("NUM") : QString());
-    setPanelText(6, estadoDaLuz(QStringLiteral("capslock")) == 1 ? QStringLiteral("CAPS") : QString());
+    setPanelText(5,
+                 estadoDaLuz(QStringLiteral("numlock")) == 1 ? QStringLiteral("NUM") : QString());
+    setPanelText(6,
+                 estadoDaLuz(QStringLiteral("capslock")) == 1 ? QStringLiteral("CAPS") : QString());
 }
 
 bool Principal::formLoad() {
@@ -393,7 +400,9 @@ void Principal::mnualtLote_Click() { qv::Forms::showModal(QStringLiteral("frmAlt
 void Principal::mnuBoleto_Click() { qv::Forms::showModal(QStringLiteral("frmServicos")); }
 void Principal::mnuBoletim_Click() { qv::Forms::showModal(QStringLiteral("Visualiza")); }
 void Principal::mnuLotesDigitados_Click() { qv::Forms::showModal(QStringLiteral("ConsultaLotes")); }
-void Principal::mnuAtaBimestral_Click() { qv::Forms::showModeless(QStringLiteral("EmAtaBimestral")); }
+void Principal::mnuAtaBimestral_Click() {
+    qv::Forms::showModeless(QStringLiteral("EmAtaBimestral"));
+}
 void Principal::mnuAtaFinal_Click() { qv::Forms::showModal(QStringLiteral("EmAtasFinal")); }
 void Principal::mnuAniv_Click() { qv::Forms::showModal(QStringLiteral("Aniversario")); }
 void Principal::mnuRelTurmas_Click() { qv::Forms::showModal(QStringLiteral("RelAluTurmas")); }
@@ -431,15 +440,24 @@ void Principal::mnuRestaura_Click() {
 void Principal::mnuSobre_Click() { qv::Forms::showModal(QStringLiteral("Sobre")); }
 
 void Principal::tlbMOp_ButtonClick(const QString &key) {
-    if (key == QLatin1String("A")) qv::Forms::showModal(QStringLiteral("Aluno"));
-    else if (key == QLatin1String("B")) qv::Forms::showModal(QStringLiteral("Professor"));
-    else if (key == QLatin1String("C")) qv::Forms::showModal(QStringLiteral("Turmas"));
-    else if (key == QLatin1String("D")) qv::Forms::showModal(QStringLiteral("Disciplinas"));
-    else if (key == QLatin1String("E")) qv::Forms::showModal(QStringLiteral("AtualizaNotas"));
-    else if (key == QLatin1String("F")) qv::Forms::showModal(QStringLiteral("ConsLote"));
-    else if (key == QLatin1String("G")) qv::Forms::showModal(QStringLiteral("Empresa"));
-    else if (key == QLatin1String("H")) qv::Forms::showModal(QStringLiteral("MenuTurmas"));
-    else if (key == QLatin1String("I")) encerra(true);
+    if (key == QLatin1String("A"))
+        qv::Forms::showModal(QStringLiteral("Aluno"));
+    else if (key == QLatin1String("B"))
+        qv::Forms::showModal(QStringLiteral("Professor"));
+    else if (key == QLatin1String("C"))
+        qv::Forms::showModal(QStringLiteral("Turmas"));
+    else if (key == QLatin1String("D"))
+        qv::Forms::showModal(QStringLiteral("Disciplinas"));
+    else if (key == QLatin1String("E"))
+        qv::Forms::showModal(QStringLiteral("AtualizaNotas"));
+    else if (key == QLatin1String("F"))
+        qv::Forms::showModal(QStringLiteral("ConsLote"));
+    else if (key == QLatin1String("G"))
+        qv::Forms::showModal(QStringLiteral("Empresa"));
+    else if (key == QLatin1String("H"))
+        qv::Forms::showModal(QStringLiteral("MenuTurmas"));
+    else if (key == QLatin1String("I"))
+        encerra(true);
 }
 
 // --- Shutdown -------------------------------------------------------------------------------
@@ -496,11 +514,11 @@ void Principal::encerra(bool pelaBarra) {
         }
     };
 
-    RecordsetPtr *liberar[] = {&rsCadastro,    &rsEmpresa,   &rsApuracao,      &rsBairros,
-                               &rsBoletim,     &rsControleRm, &rsDisciplinas,  &rsEstados,
-                               &rsFeriados,    &rsNotasFinais, &rsNotas,       &rsRespPed,
-                               &rsProfissoes,  &rsRemanejamento, &rsSaude,     &rsSituacao,
-                               &rsProfessores, &rsTurmas,    &rsUsuarios};
+    RecordsetPtr *liberar[] = {&rsCadastro,    &rsEmpresa,       &rsApuracao,    &rsBairros,
+                               &rsBoletim,     &rsControleRm,    &rsDisciplinas, &rsEstados,
+                               &rsFeriados,    &rsNotasFinais,   &rsNotas,       &rsRespPed,
+                               &rsProfissoes,  &rsRemanejamento, &rsSaude,       &rsSituacao,
+                               &rsProfessores, &rsTurmas,        &rsUsuarios};
     for (RecordsetPtr *rs : liberar) {
         if (!passo([rs] {
                 if (*rs && rs->get()->isOpen()) rs->get()->close();

@@ -66,7 +66,8 @@ bool Sobre::formLoad() {
     move(twips(3500), twips(3000));
     setWindowTitle(QStringLiteral("Sobre"));
     lblTitle->setText(QStringLiteral("Sistema ") + qv::properCase(qv::executableName()));
-    lblVersao->setText(QStringLiteral(" Versão %1.%2").arg(qv::versionMajor()).arg(qv::versionMinor()));
+    lblVersao->setText(
+        QStringLiteral(" Versão %1.%2").arg(qv::versionMajor()).arg(qv::versionMinor()));
     const QImage icone = qv::Pictures::image(QStringLiteral("logo.gif"));
     if (!icone.isNull()) picIcon->setPixmap(QPixmap::fromImage(icone));
     return true;

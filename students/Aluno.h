@@ -168,4 +168,8 @@ private:
     QList<bool> m_botaoLigado;
     int m_numOrdemProposto = -1;   // the roll number the class picker proposed while adding
     QHash<QWidget *, QString> m_rotulos;
+    // The row as shown, and the texts the date boxes showed: a save writes only what differs,
+    // so it neither undoes what another copy changed meanwhile nor rereads a shown date.
+    QHash<QString, QVariant> m_mostrados;
+    QHash<QLineEdit *, QString> m_datasMostradas;
 };

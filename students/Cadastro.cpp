@@ -95,6 +95,22 @@ QString mascara(const QString &texto, const QString &mascara) {
     return qv::applyMask(texto, mascara);
 }
 
+bool mesmoValor(const QVariant &guardado, const QVariant &novo) {
+    if (guardado.isNull() || novo.isNull()) return guardado.isNull() && novo.isNull();
+    switch (guardado.typeId()) {
+    case QMetaType::QString: return novo.typeId() == QMetaType::QString && guardado.toString() == novo.toString();
+    case QMetaType::QDate: return guardado.toDate() == novo.toDate();
+    case QMetaType::Bool: return guardado.toBool() == novo.toBool();
+    case QMetaType::Float:
+    case QMetaType::Double: return float(guardado.toDouble()) == float(novo.toDouble());
+    default: break;
+    }
+    bool a = false, b = false;
+    const qlonglong x = guardado.toLongLong(&a), y = novo.toLongLong(&b);
+    if (a && b) return x == y;
+    return guardado == novo;
+}
+
 int rmParaGravar(qv::Database &db, int proposto) {
     const QVariant ult = db.scalar(QStringLiteral("Select UltNum From ControleRm"));
     const int contador = ult.isNull() ? 0 : ult.toInt();
@@ -168,8 +184,16 @@ void Aluno::mostra() {
     }
     auto v = [this](const char *campo) { return m_cadastro->value(QString::fromLatin1(campo)); };
     auto caixaTexto = [&v](QLineEdit *box, const char *campo) { qv::setBoxText(box, texto(v(campo))); };
-    auto caixaData = [&v](QLineEdit *box, const char *campo) { qv::setBoxText(box, dataCurta(v(campo))); };
+    auto caixaData = [this, &v](QLineEdit *box, const char *campo) {
+        qv::setBoxText(box, dataCurta(v(campo)));
+        m_datasMostradas.insert(box, box->text());
+    };
     auto lista = [&v](QComboBox *c, const char *campo) { Cadastro::mostraNaLista(c, texto(v(campo))); };
+
+    m_mostrados.clear();
+    m_datasMostradas.clear();
+    for (int i = 0; i < m_cadastro->fieldCount(); ++i)
+        m_mostrados.insert(m_cadastro->field(i).name.toLower(), m_cadastro->value(i));
 
     // 2. Student, address, number and class, parents.
     caixaTexto(txtNomeAluno, "Nome");
@@ -288,6 +312,9 @@ QList<Aluno::Valor> Aluno::valoresDosControles() {
     };
     auto data = [&](const char *campo, QLineEdit *box) {
         if (box->text().isEmpty()) return;
+        // A date shown and left as it was keeps the stored one (its year may lie outside the
+        // two-digit window of the box).
+        if (!m_novo && m_datasMostradas.contains(box) && m_datasMostradas.value(box) == box->text()) return;
         const QDate d = qv::parseDate(box->text());
         if (!d.isValid()) throw invalido(box, box->text());
         put(campo, d);
@@ -414,8 +441,21 @@ bool Aluno::Grava() {
     QList<Valor> valores = valoresDosControles();
     if (m_novo) return gravaNovo(std::move(valores));
     try {
-        for (const Valor &x : valores) m_cadastro->setValue(x.campo, x.valor);
-        m_cadastro->update();
+        // Only what differs from the row as shown is written; a student left unchanged costs no
+        // write at all, so browsing stays quick.
+        QList<const Valor *> escritos;
+        for (const Valor &x : valores) {
+            const QString chave = x.campo.toLower();
+            if (m_mostrados.contains(chave) && Cadastro::mesmoValor(m_mostrados.value(chave), x.valor)) continue;
+            m_cadastro->setValue(x.campo, x.valor);
+            escritos.append(&x);
+        }
+        if (escritos.isEmpty()) {
+            m_cadastro->cancelUpdate();
+        } else {
+            m_cadastro->update();
+            for (const Valor *x : escritos) m_mostrados.insert(x->campo.toLower(), x->valor);
+        }
     } catch (const qv::Error &) {
         // Nothing of this save reaches the row; the next save opens it again.
         if (m_cadastro->editing()) m_cadastro->cancelUpdate();

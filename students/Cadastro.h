@@ -38,6 +38,10 @@ void desmarca(std::initializer_list<QRadioButton *> opcoes);
 // a masked box twice does not spoil it.
 QString mascara(const QString &texto, const QString &mascara);
 
+// Whether a value about to be written equals the one stored (so the write can be left out).
+// Null equals only Null; the empty text is a value of its own.
+bool mesmoValor(const QVariant &guardado, const QVariant &novo);
+
 // The RM a new student is stored with, decided inside the save's transaction: the number
 // proposed when the addition began, unless another running copy has meanwhile given it (the
 // counter reached it, or a student holds it); then the next number that no student holds.

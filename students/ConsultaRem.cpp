@@ -25,20 +25,29 @@ ConsultaRem::ConsultaRem() {
 }
 
 bool ConsultaRem::formLoad() {
+    try {
+        preenche();
+    } catch (const qv::Error &e) {
+        MsgBox(e.description());
+    }
+    return true;
+}
+
+void ConsultaRem::preenche() {
     Contador = 1;
     // Opened again so that every move recorded so far is read.
     TabelaAberta = AbreTabela(rsRemanejamento, QStringLiteral("Remanejamento"), 1);
-    if (!rsRemanejamento) return true;
+    if (!rsRemanejamento) return;
     if (rsRemanejamento->recordCount() == 0) {
         MsgBox(QStringLiteral("Não há registro de remanejamento."), qv::mb::Information);
-        return true;
+        return;
     }
     if (!rsTurmas || !rsTurmas->isOpen())
         TabelaAberta = AbreTabela(rsTurmas, QStringLiteral("tblTurmas"), 1);
     if (rsTurmas) rsTurmas->setIndex(QStringLiteral("Turmas"));
     bool temRm = false;
     const int rm = AlunoAtual::rm(&temRm);
-    
+
     // "07-5ª Série A" for a class that exists; `semTurma` for a code no class has.
     auto turma = [](int codigo, const QString &semTurma) {
         if (rsTurmas) {
@@ -66,7 +75,6 @@ bool ConsultaRem::formLoad() {
         msGrade->setItem(linha, 2, quando);
         ++Contador;
     }
-    return true;
 }
 
 QV_REGISTER_FORM(ConsultaRem)

@@ -11,5 +11,6 @@ public:
     bool formLoad() override;
 
 private:
+    void preenche();
     QTableWidget *msGrade;
 };

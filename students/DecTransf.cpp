@@ -68,7 +68,11 @@ QString DecTransf::artigo(const QString &sigla) {
 bool DecTransf::formLoad() {
     TabelaAberta = AbreTabela(rsTransferencias, QStringLiteral("Transferencias"), 1);
     TabelaAberta = AbreTabela(rsEstados, QStringLiteral("Estados"), 1);
-    if (rsEstados) rsEstados->setIndex(QStringLiteral("Estados"));
+    try {
+        if (rsEstados) rsEstados->setIndex(QStringLiteral("Estados"));
+    } catch (const qv::Error &e) {
+        MsgBox(e.description());
+    }
     txtData->setText(qv::shortDate(qv::Clock::today()));
     txtSerie->setText(turmaGravada().mid(5));
     return true;

@@ -77,6 +77,14 @@ void DemoNota::formActivate() {
 }
 
 void DemoNota::cmdConfirma_Click() {
+    try {
+        lista();
+    } catch (const qv::Error &e) {
+        MsgBox(e.description());
+    }
+}
+
+void DemoNota::lista() {
     const bool final = cboBimestre->currentText() == QStringLiteral("Final");
     bool temRm = false;
     const int rm = AlunoAtual::rm(&temRm);

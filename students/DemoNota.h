@@ -17,6 +17,8 @@ public slots:
     void cmdConfirma_Click();
 
 private:
+    void lista();
+
     QComboBox *cboAno;
     QComboBox *cboBimestre;
     QPushButton *cmdConfirma;

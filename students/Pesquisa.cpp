@@ -59,8 +59,10 @@ QString Pesquisa::padraoDoInicio(const QString &texto) {
 
 bool Pesquisa::formLoad() {
     try {
-        Banco->executeIgnoring(QStringLiteral("Create Table pesquisa (Nome text(25), Sobre text(20), RM long, Reg long)"),
-                               {qv::err::TableExists});
+        // The search needs no scratch table (creating and dropping one meant two writes to the
+        // file per search); one left behind in the file by an older copy is dropped.
+        if (Banco->hasTable(QStringLiteral("pesquisa")))
+            Banco->executeIgnoring(QStringLiteral("Drop Table pesquisa"), {qv::err::TableMissingOnDrop, qv::err::ObjectNotFound});
         qv::FormWindow *aluno = qv::Forms::find(QStringLiteral("Aluno"));
         if (!aluno) return true;
         auto *optNome = aluno->findChild<QRadioButton *>(QStringLiteral("optNome"));
@@ -89,7 +91,6 @@ bool Pesquisa::formLoad() {
         }
         rs->close();
         Contador = 0;
-        Banco->executeIgnoring(QStringLiteral("Drop Table pesquisa"), {qv::err::TableMissingOnDrop, qv::err::ObjectNotFound});
     } catch (const qv::Error &) {
         // The window opens with what was filled so far.
     }

@@ -36,6 +36,7 @@ RelTransf::RelTransf() {
 }
 
 bool RelTransf::formLoad() {
+    if (!Banco || !Banco->isOpen()) AbreBanco();
     TabelaAberta = AbreTabela(rsTransferencias, QStringLiteral("Transferencias"), 1);
     TabelaAberta = AbreTabela(rsCadastro, QStringLiteral("tblCadastro"), 1);
     if (rsCadastro) rsCadastro->setIndex(QStringLiteral("RM"));

@@ -80,11 +80,15 @@ Remaneja::Remaneja() {
 bool Remaneja::formLoad() {
     TabelaAberta = AbreTabela(rsRemanejamento, QStringLiteral("Remanejamento"), 1);
     txtTurmaAtual->setText(AlunoAtual::texto(QStringLiteral("cboTurma")));
-    abreTurmas();
-    if (rsTurmas) {
-        for (rsTurmas->moveFirst(); !rsTurmas->eof(); rsTurmas->moveNext())
-            cboDestino->addItem(RotuloTurma(rsTurmas->value(QStringLiteral("TurCodigo")).toInt(),
-                                            rsTurmas->value(QStringLiteral("TurNome")).toString()));
+    try {
+        abreTurmas();
+        if (rsTurmas && rsTurmas->recordCount() > 0) {
+            for (rsTurmas->moveFirst(); !rsTurmas->eof(); rsTurmas->moveNext())
+                cboDestino->addItem(RotuloTurma(rsTurmas->value(QStringLiteral("TurCodigo")).toInt(),
+                                                rsTurmas->value(QStringLiteral("TurNome")).toString()));
+        }
+    } catch (const qv::Error &e) {
+        MsgBox(e.description());
     }
     if (cboDestino->count() > 0) cboDestino->setCurrentIndex(0);
     txtData->setText(qv::shortDate(qv::Clock::today()));

@@ -91,9 +91,13 @@ bool RespPedag::formLoad() {
     }
     // The neighbourhoods the student window read, kept in alphabetical order.
     QStringList bairros;
-    if (rsBairros && rsBairros->isOpen()) {
-        for (rsBairros->moveFirst(); !rsBairros->eof(); rsBairros->moveNext())
-            bairros.append(rsBairros->value(QStringLiteral("baiNome")).toString());
+    try {
+        if (rsBairros && rsBairros->isOpen() && rsBairros->recordCount() > 0) {
+            for (rsBairros->moveFirst(); !rsBairros->eof(); rsBairros->moveNext())
+                bairros.append(rsBairros->value(QStringLiteral("baiNome")).toString());
+        }
+    } catch (const qv::Error &e) {
+        MsgBox(e.description());
     }
     Cadastro::ordenaAlfabetica(bairros);
     cboBairroPed->addItems(bairros);
@@ -165,6 +169,7 @@ void RespPedag::acertaMaiusculas() {
                                       QStringLiteral("Cidade")};
     Data1.banco()->transaction([&] {
         rs->requery();
+        if (rs->recordCount() == 0) return;   // an empty table is passed over
         for (rs->moveFirst(); !rs->eof(); rs->moveNext()) {
             QList<QPair<QString, QString>> mudancas;
             auto acerta = [&](const QString &campo, bool maiuscula) {

@@ -503,6 +503,8 @@ private slots:
         rs->update();
         QCOMPARE(rs->value(QStringLiteral("DtNascto")).toDate(), QDate(2015, 3, 9));
         QCOMPARE(rs->value(QStringLiteral("Valor")).value<Money>().cents(), 123456);
+        QCOMPARE(rs->value(QStringLiteral("Valor")).toDouble(), 1234.56);
+        QCOMPARE(rs->value(QStringLiteral("Valor")).toString(), QStringLiteral("1.234,56"));
         QCOMPARE(rs->value(QStringLiteral("Mensalidade")).toDouble(), 150.1);
         QCOMPARE(rs->value(QStringLiteral("emitebol")).toBool(), true);
         // Null and the empty text stay apart.
@@ -519,6 +521,26 @@ private slots:
         rs->setValue(QStringLiteral("DtNascto"), QStringLiteral("01/02/29"));
         rs->update();
         QCOMPARE(rs->value(QStringLiteral("DtNascto")).toDate(), QDate(2029, 2, 1));
+    }
+
+    void sqlWritesAreTypedLikeRecordsetWrites() {
+        db->execute(QStringLiteral("Update tblCadastro Set Valor = ?, DtNascto = ?, Pontos = ? Where Rm = ?"),
+                    {12.5, QStringLiteral("05/06/07"), 2.5, 10});
+        RecordsetPtr rs = db->openRecordset(QStringLiteral("Select * From tblCadastro Where Rm = ?"),
+                                            RecordsetKind::Snapshot, {10});
+        QCOMPARE(rs->value(QStringLiteral("Valor")).value<Money>().cents(), 1250);
+        QCOMPARE(rs->value(QStringLiteral("DtNascto")).toDate(), QDate(2007, 6, 5));
+        QCOMPARE(rs->value(QStringLiteral("Pontos")).toInt(), 2);
+        QCOMPARE(errorOf([&] {
+                     db->execute(QStringLiteral("Insert Into tblCadastro (Rm, Nome) Values (?, ?)"), {40000, QStringLiteral("X")});
+                 }),
+                 err::Overflow);
+        QCOMPARE(errorOf([&] {
+                     db->execute(QStringLiteral("Update tblCadastro Set numOrdem = ? Where Rm = ?"), {QStringLiteral("123"), 10});
+                 }),
+                 err::FieldTooLong);
+        QCOMPARE(db->scalar(QStringLiteral("Select count(*) From tblCadastro")).toInt(), 6);
+        QCOMPARE(db->scalar(QStringLiteral("Select numOrdem From tblCadastro Where Rm = 10")).toString(), QStringLiteral("01"));
     }
 
     void twoDigitYears_data() {

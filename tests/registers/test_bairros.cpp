@@ -110,6 +110,18 @@ private slots:
         QVERIFY(!temAlfa(t));
     }
 
+    void escolhaPeloTeclado()
+    {
+        tresRegistros(Bairros);
+        QVERIFY(abre(QStringLiteral("VisualBairros"), [](qv::FormWindow *lista) {
+            auto *l = controle<QListWidget>(lista, QStringLiteral("List1"));
+            QVERIFY(l->selectedItems().isEmpty());   // opening picks nothing
+            QTest::keyClick(l, Qt::Key_Down);
+        }));
+        QVERIFY(Padrao::Flag);
+        QCOMPARE(Padrao::Contador, 9);
+    }
+
     void edicaoNaoGravadaAoEscolherOutro_data() { tabelas(); }
     void edicaoNaoGravadaAoEscolherOutro()
     {

@@ -169,6 +169,19 @@ private slots:
         QVERIFY(!temAlfa());
     }
 
+    void alfaDeixadoAntesEUsado()
+    {
+        for (const char *p : {"Zelador", "Advogado"})
+            fx->exec(QStringLiteral("Insert Into tblProfissoes (proDescricao) Values (?)"), {QString::fromUtf8(p)});
+        fx->exec(QStringLiteral("Create Index Alfa on tblProfissoes(proDescricao)"));
+        qv::Forms::runCommand(QStringLiteral("ListaProfissoes"));
+        QVERIFY(qv::MessageBoxSeam::shown().isEmpty());
+        const qv::PrintJob job = qv::PrinterSeam::lastJob();
+        em(job.findText(QStringLiteral("Advogado")), 1, 35, 72);
+        em(job.findText(QStringLiteral("Zelador")), 1, 39, 72);
+        QVERIFY(!temAlfa());
+    }
+
     void falhaDaImpressoraAvisada()
     {
         profissoes(3);

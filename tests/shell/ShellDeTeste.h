@@ -16,7 +16,9 @@
 namespace shelltest {
 
 // Hashing fast enough for tests; the stored form still carries its own count.
-inline void iteracoesRapidas() { qv::Settings::setValue(QStringLiteral("Cadastro/Iteracoes"), 1000); }
+inline void iteracoesRapidas() {
+    qv::Settings::setValue(QStringLiteral("Cadastro/Iteracoes"), 1000);
+}
 
 inline void adicionaUsuario(qvtest::ProgramFolderFixture &f, const QString &nome,
                             const QString &senha, bool comoDigitada = false) {

@@ -9,8 +9,9 @@ using namespace shelltest;
 using qvtest::ProgramFolderFixture;
 
 namespace {
-const char *const kCaixas[] = {"txtNome", "txtProp", "txtCGC", "txtRua", "txtNro", "txtBai", "txtCid",
-                               "txtEst", "txtCEP", "txtDDD", "txtFone", "txtCel", "txtMail"};
+const char *const kCaixas[] = {"txtNome", "txtProp", "txtCGC", "txtRua", "txtNro",
+                               "txtBai",  "txtCid",  "txtEst", "txtCEP", "txtDDD",
+                               "txtFone", "txtCel",  "txtMail"};
 }
 
 class TestEmpresa : public QObject {
@@ -18,7 +19,8 @@ class TestEmpresa : public QObject {
     std::unique_ptr<ProgramFolderFixture> f;
 
     QString campo(const char *nome) {
-        return f->scalar(QStringLiteral("Select %1 From Empresa").arg(QLatin1String(nome))).toString();
+        return f->scalar(QStringLiteral("Select %1 From Empresa").arg(QLatin1String(nome)))
+            .toString();
     }
     void abre(const std::function<void(qv::FormWindow *)> &acao) {
         qv::FormsSeam::onModal(QStringLiteral("Empresa"), acao);
@@ -82,9 +84,19 @@ private slots:
         abre([&](qv::FormWindow *w) {
             QCOMPARE(caixa(w, "txtNome")->text(), QStringLiteral("Escola Antiga"));
             QCOMPARE(caixa(w, "txtFone")->text(), QStringLiteral("1111-2222"));
-            const QStringList valores = {"COLÉGIO SÃO JOSÉ", "joão da silva", "12.345.678/0001-90",
-                                         "rua das flores", "12a", "VILA NOVA", "são paulo", "sp",
-                                         "01234567", "11", "12345678", "9876.5432", "Contato@Escola.com"};
+            const QStringList valores = {"COLÉGIO SÃO JOSÉ",
+                                         "joão da silva",
+                                         "12.345.678/0001-90",
+                                         "rua das flores",
+                                         "12a",
+                                         "VILA NOVA",
+                                         "são paulo",
+                                         "sp",
+                                         "01234567",
+                                         "11",
+                                         "12345678",
+                                         "9876.5432",
+                                         "Contato@Escola.com"};
             for (size_t i = 0; i < std::size(kCaixas); ++i)
                 caixa(w, kCaixas[i])->setText(valores[int(i)]);
         });
@@ -114,11 +126,14 @@ private slots:
     }
 
     void pageHeaderPrintsNameInUpperCase() {
-        abre([](qv::FormWindow *w) { caixa(w, "txtNome")->setText(QStringLiteral("colégio são josé")); });
+        abre([](qv::FormWindow *w) {
+            caixa(w, "txtNome")->setText(QStringLiteral("colégio são josé"));
+        });
         Padrao::Cabecalho();
         qv::Printer::instance().endDoc();
         const QStringList textos = qv::PrinterSeam::lastJob().texts();
-        QVERIFY2(textos.join('|').contains(QStringLiteral("COLÉGIO SÃO JOSÉ")), qPrintable(textos.join('|')));
+        QVERIFY2(textos.join('|').contains(QStringLiteral("COLÉGIO SÃO JOSÉ")),
+                 qPrintable(textos.join('|')));
     }
 };
 

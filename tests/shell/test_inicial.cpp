@@ -58,11 +58,13 @@ private slots:
     }
 
     void showsProductVersionAndSchool() {
-        f->exec(QStringLiteral("Update Empresa Set Nome = ?"), {QStringLiteral("colégio estrela do sul")});
+        f->exec(QStringLiteral("Update Empresa Set Nome = ?"),
+                {QStringLiteral("colégio estrela do sul")});
         qv::FormsSeam::onModal(QStringLiteral("Inicial"), [&](qv::FormWindow *w) {
             QCOMPARE(rotulo(w, QStringLiteral("lblProduto")), QStringLiteral("Sistema Quorvantis"));
             QCOMPARE(rotulo(w, QStringLiteral("lblVersão")), QStringLiteral("Versão 1.0"));
-            QCOMPARE(rotulo(w, QStringLiteral("lblEmpresa")), QStringLiteral("COLÉGIO ESTRELA DO SUL"));
+            QCOMPARE(rotulo(w, QStringLiteral("lblEmpresa")),
+                     QStringLiteral("COLÉGIO ESTRELA DO SUL"));
             QCOMPARE(rotulo(w, QStringLiteral("lblWarning")), QStringLiteral("Aguarde...."));
         });
         qv::Forms::showModal(QStringLiteral("Inicial"));

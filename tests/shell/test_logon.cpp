@@ -31,11 +31,26 @@ private slots:
         QTest::addColumn<QString>("digitado");
         QTest::addColumn<QString>("senhaDigitada");
         QTest::addColumn<QString>("usuario");
-        QTest::newRow("all upper") << "Maria" << "abc12" << "MARIA" << "ABC12" << "Maria          ";
-        QTest::newRow("mixed") << "Maria" << "abc12" << "mArIa" << "AbC12" << "Maria          ";
-        QTest::newRow("five letters lower") << "Paulo" << "Xy9" << "paulo" << "xy9"
+        QTest::newRow("all upper") << "Maria"
+                                   << "abc12"
+                                   << "MARIA"
+                                   << "ABC12"
+                                   << "Maria          ";
+        QTest::newRow("mixed") << "Maria"
+                               << "abc12"
+                               << "mArIa"
+                               << "AbC12"
+                               << "Maria          ";
+        QTest::newRow("five letters lower") << "Paulo"
+                                            << "Xy9"
+                                            << "paulo"
+                                            << "xy9"
                                             << "Paulo          ";
-        QTest::newRow("two words") << "Ana Lima" << "s" << "ana lima" << "S" << "Ana Lima       ";
+        QTest::newRow("two words") << "Ana Lima"
+                                   << "s"
+                                   << "ana lima"
+                                   << "S"
+                                   << "Ana Lima       ";
     }
     void storedUserLogsInInAnyCase() {
         QFETCH(QString, nome);
@@ -67,15 +82,17 @@ private slots:
             QCOMPARE(caixa(w, "txtUsuario")->maxLength(), 10);
             QCOMPARE(caixa(w, "txtSenha")->maxLength(), 10);
             QCOMPARE(caixa(w, "txtSenha")->echoMode(), QLineEdit::Password);
-            QCOMPARE(caixa(w, "txtUsuario")->toolTip(), QStringLiteral("Digite até 10 letras ou números"));
-            QCOMPARE(caixa(w, "txtSenha")->toolTip(), QStringLiteral("Digite até 7 letras ou números"));
+            QCOMPARE(caixa(w, "txtUsuario")->toolTip(),
+                     QStringLiteral("Digite até 10 letras ou números"));
+            QCOMPARE(caixa(w, "txtSenha")->toolTip(),
+                     QStringLiteral("Digite até 7 letras ou números"));
             QCOMPARE(w->findChild<QPushButton *>("cmdOK")->text(), QStringLiteral("&Ok"));
             QCOMPARE(w->findChild<QPushButton *>("cmdCancelar")->text(), QStringLiteral("&Sair"));
             QCOMPARE(w->findChild<QGroupBox *>("Frame1")->title(),
                      QStringLiteral("   Identificação do usuário"));
             QCOMPARE(Padrao::Resposta, quint8(7));
         });
-        QCOMPARE(ProgramFolderFixture::exitCalls(), 1);   // closing it by its frame leaves
+        QCOMPARE(ProgramFolderFixture::exitCalls(), 1);  // closing it by its frame leaves
     }
 
     void emptyPasswordNeverEnds() {
@@ -109,7 +126,7 @@ private slots:
             digita(w, QStringLiteral("Joao"), QStringLiteral("abc"));
             clicaOk(w);
             QCOMPARE(ProgramFolderFixture::exitCalls(), 0);
-            QCOMPARE(texto(w, "txtSenha"), QStringLiteral("abc"));   // boxes keep their text
+            QCOMPARE(texto(w, "txtSenha"), QStringLiteral("abc"));  // boxes keep their text
             digita(w, QStringLiteral("Maria"), QStringLiteral("abc"));
             clicaOk(w);
             saidasNaJanela = ProgramFolderFixture::exitCalls();
@@ -130,13 +147,22 @@ private slots:
         QTest::addColumn<QString>("nome");
         QTest::addColumn<QString>("senha");
         QTest::addColumn<bool>("oferece");
-        QTest::newRow("code and phrase") << QString() << "6402" << "Lume Cravo" << true;
-        QTest::newRow("phrase lower case") << QString() << "6402" << "lume cravo" << true;
-        QTest::newRow("phrase upper case") << QString() << "6402" << "LUME CRAVO" << true;
-        QTest::newRow("code with trailing space") << QString() << "6402 " << "lume cravo" << false;
-        QTest::newRow("other phrase") << QString() << "6402" << "Lume" << false;
-        QTest::newRow("code from the settings") << "7788" << "7788" << "Lume Cravo" << true;
-        QTest::newRow("default code replaced") << "7788" << "6402" << "Lume Cravo" << false;
+        QTest::newRow("code and phrase") << QString() << "6402"
+                                         << "Lume Cravo" << true;
+        QTest::newRow("phrase lower case") << QString() << "6402"
+                                           << "lume cravo" << true;
+        QTest::newRow("phrase upper case") << QString() << "6402"
+                                           << "LUME CRAVO" << true;
+        QTest::newRow("code with trailing space") << QString() << "6402 "
+                                                  << "lume cravo" << false;
+        QTest::newRow("other phrase") << QString() << "6402"
+                                      << "Lume" << false;
+        QTest::newRow("code from the settings") << "7788"
+                                                << "7788"
+                                                << "Lume Cravo" << true;
+        QTest::newRow("default code replaced") << "7788"
+                                               << "6402"
+                                               << "Lume Cravo" << false;
     }
     void registrationOffer() {
         QFETCH(QString, codigoConfigurado);
@@ -171,7 +197,7 @@ private slots:
             QCOMPARE(static_cast<Logon *>(w)->tentativas(), quint8(1));
             clicaOk(w);
             QCOMPARE(static_cast<Logon *>(w)->tentativas(), quint8(2));
-            clicaOk(w);   // the question comes before the count of attempts
+            clicaOk(w);  // the question comes before the count of attempts
             QCOMPARE(qv::MessageBoxSeam::last().text, QStringLiteral(" Tempo Esgotado !"));
             QCOMPARE(ProgramFolderFixture::exitCalls(), 1);
         });
@@ -188,11 +214,11 @@ private slots:
             QCOMPARE(texto(w, "txtSenha"), QString());
             const qv::ShownBox ajuda = qv::MessageBoxSeam::last();
             QCOMPARE(ajuda.icon, qv::mb::Information);
-            QCOMPARE(ajuda.text, QStringLiteral(
-                         "Redigite os dados do Usuário\r\n"
-                         "---------------------------------------------\r\n\r"
-                         "a) Lume Cravo  -> Até 07 caracteres;\r\n\r\n"
-                         "b) Novo usuário  -> Até 10 caracteres."));
+            QCOMPARE(ajuda.text,
+                     QStringLiteral("Redigite os dados do Usuário\r\n"
+                                    "---------------------------------------------\r\n\r"
+                                    "a) Lume Cravo  -> Até 07 caracteres;\r\n\r\n"
+                                    "b) Novo usuário  -> Até 10 caracteres."));
             QCOMPARE(w->focusWidget(), caixa(w, "txtUsuario"));
             QTest::keyClicks(caixa(w, "txtUsuario"), QStringLiteral("ana beatriz souza"));
             QTest::keyClicks(caixa(w, "txtSenha"), QStringLiteral("segredo123"));
@@ -223,12 +249,13 @@ private slots:
             clicaOk(w);
             digita(w, QStringLiteral("MARIA"), QStringLiteral("ABC"));
             clicaOk(w);
-            QCOMPARE(qv::MessageBoxSeam::last().text, QStringLiteral("Usuário / Senha já cadastrado."));
+            QCOMPARE(qv::MessageBoxSeam::last().text,
+                     QStringLiteral("Usuário / Senha já cadastrado."));
             QCOMPARE(qv::MessageBoxSeam::last().icon, qv::mb::Information);
             QCOMPARE(Padrao::Resposta, quint8(7));
             QVERIFY(QString(Padrao::Usuario).trimmed().isEmpty());
             QCOMPARE(f->scalar(QStringLiteral("Select Count(*) From Usuarios")).toInt(), 1);
-            clicaOk(w);   // now an ordinary login
+            clicaOk(w);  // now an ordinary login
         });
         QCOMPARE(QString(Padrao::Usuario), QStringLiteral("Maria          "));
         QVERIFY(passaPeloSplash());

@@ -2,6 +2,8 @@
 // both shutdown paths.
 #include "ShellDeTeste.h"
 
+#include "platform/Printer.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QFile>
@@ -24,12 +26,13 @@ class JanelaFalsa : public qv::FormWindow {};
 QStringList g_comandos;
 bool g_flagNoBackup = false;
 
-const char *const kJanelas[] = {
-    "CadastroRM", "Aluno", "Professor", "Turmas", "Disciplinas", "Feriados", "Bairros",
-    "Profissoes", "org", "AtualizaNotas", "AlteraNotas", "cancelaLote", "ConsLote",
-    "frmAlteraNotas", "frmServicos", "Visualiza", "ConsultaLotes", "EmAtaBimestral",
-    "EmAtasFinal", "Aniversario", "RelAluTurmas", "RelAlunos", "RelProfessor", "RelTransf",
-    "CalculaMedia", "Apuracao", "Fechamento", "MenuTurmas"};
+const char *const kJanelas[] = {"CadastroRM",    "Aluno",          "Professor",    "Turmas",
+                                "Disciplinas",   "Feriados",       "Bairros",      "Profissoes",
+                                "org",           "AtualizaNotas",  "AlteraNotas",  "cancelaLote",
+                                "ConsLote",      "frmAlteraNotas", "frmServicos",  "Visualiza",
+                                "ConsultaLotes", "EmAtaBimestral", "EmAtasFinal",  "Aniversario",
+                                "RelAluTurmas",  "RelAlunos",      "RelProfessor", "RelTransf",
+                                "CalculaMedia",  "Apuracao",       "Fechamento",   "MenuTurmas"};
 
 void registraFalsas() {
     for (const char *nome : kJanelas) {
@@ -46,7 +49,8 @@ void registraFalsas() {
         g_flagNoBackup = Padrao::Flag;
         return w;
     });
-    qv::Forms::registerCommand(QStringLiteral("ListaBairros"), [] { g_comandos << "ListaBairros"; });
+    qv::Forms::registerCommand(QStringLiteral("ListaBairros"),
+                               [] { g_comandos << "ListaBairros"; });
     qv::Forms::registerCommand(QStringLiteral("ListaProfissoes"),
                                [] { g_comandos << "ListaProfissoes"; });
 }
@@ -67,7 +71,7 @@ class TestPrincipal : public QObject {
         QTest::addColumn<QString>("nome");
         QTest::addColumn<QString>("texto");
         QTest::addColumn<QString>("atalho");
-        QTest::addColumn<QString>("janela");   // "!" + name: a command
+        QTest::addColumn<QString>("janela");  // "!" + name: a command
         auto l = [](const char *n, const char *t, const char *a, const char *j) {
             QTest::newRow(n) << QString::fromUtf8(n) << QString::fromUtf8(t) << QString::fromUtf8(a)
                              << QString::fromUtf8(j);
@@ -195,7 +199,7 @@ private slots:
             a->trigger();
             QCOMPARE(g_comandos, QStringList{janela.mid(1)});
         } else if (nome == QLatin1String("mnuAtaBimestral")) {
-            a->trigger();   // the only item that does not wait for its window
+            a->trigger();  // the only item that does not wait for its window
             QVERIFY(qv::FormsSeam::shownModal().isEmpty());
             qv::FormWindow *w = qv::Forms::find(janela);
             QVERIFY(w && w->isVisible() && !w->isModalShown());
@@ -223,7 +227,9 @@ private slots:
         abre();
         auto *barra = p->findChild<QToolBar *>(QStringLiteral("tlbMOp"));
         QVERIFY(barra);
-        struct B { const char *chave, *texto, *dica, *janela; };
+        struct B {
+            const char *chave, *texto, *dica, *janela;
+        };
         const B botoes[] = {
             {"A", "&Alunos", "Cadastro de Alunos", "Aluno"},
             {"B", "Professores", "Cadastro de professores", "Professor"},
@@ -250,7 +256,7 @@ private slots:
             QCOMPARE(qv::FormsSeam::shownModal(), QStringList{QString::fromLatin1(b.janela)});
         }
         qv::FormsSeam::clear();
-        p->tlbMOp_ButtonClick(QStringLiteral("a"));   // keys are upper case
+        p->tlbMOp_ButtonClick(QStringLiteral("a"));  // keys are upper case
         p->tlbMOp_ButtonClick(QStringLiteral("J"));
         QVERIFY(qv::FormsSeam::shownModal().isEmpty());
         QVERIFY(qv::MessageBoxSeam::texts().isEmpty());
@@ -309,6 +315,18 @@ private slots:
         QCOMPARE(qv::MessageBoxSeam::texts(), QStringList{"Encerrar as atividades ?"});
     }
 
+    void pdfJobNamedInStatusBar() {
+        abre();
+        qv::PrinterSeam::disable();
+        qv::Settings::setValue(QStringLiteral("Impressao/PastaPdf"), f->path());
+        qv::Printer &impressora = qv::Printer::instance();
+        impressora.print(QStringLiteral("teste"));
+        const QString arquivo = impressora.endDoc();
+        qv::PrinterSeam::enable();
+        if (arquivo.isEmpty()) QSKIP("a printer is installed here: no PDF was written");
+        QCOMPARE(p->panelText(2), QStringLiteral("Impressão gravada em ") + arquivo);
+    }
+
     // --- shutdown ---------------------------------------------------------------------------
 
     void shutdownNoChangesNothing_data() {
@@ -320,8 +338,10 @@ private slots:
         QFETCH(bool, pelaBarra);
         abre();
         qv::MessageBoxSeam::queue(qv::mb::No);
-        if (pelaBarra) p->tlbMOp_ButtonClick(QStringLiteral("I"));
-        else acao("mnuFechar")->trigger();
+        if (pelaBarra)
+            p->tlbMOp_ButtonClick(QStringLiteral("I"));
+        else
+            acao("mnuFechar")->trigger();
         const qv::ShownBox pergunta = qv::MessageBoxSeam::last();
         QCOMPARE(pergunta.text, pelaBarra ? QStringLiteral(" Encerrar as atividades ? ")
                                           : QStringLiteral("Encerrar as atividades ?"));
@@ -339,20 +359,24 @@ private slots:
         const QString destino = f->path() + QStringLiteral("/copia.mdb");
         qv::Settings::setValue(QStringLiteral("Copia/Destino"), destino);
         abre();
-        Padrao::TabelaAberta = Padrao::AbreTabela(Padrao::rsUsuarios, QStringLiteral("Usuarios"), 1);
+        Padrao::TabelaAberta =
+            Padrao::AbreTabela(Padrao::rsUsuarios, QStringLiteral("Usuarios"), 1);
         Padrao::AbreTabela(Padrao::rsIndice, QStringLiteral("Empresa"), 3);
         qv::RecordsetPtr empresa = Padrao::rsEmpresa;
         qv::MessageBoxSeam::queue({qv::mb::Yes, qv::mb::No});
-        if (pelaBarra) p->tlbMOp_ButtonClick(QStringLiteral("I"));
-        else p->mnuFechar_Click();
-        QCOMPARE(qv::MessageBoxSeam::texts().value(1), QStringLiteral("Deseja fazer cópia de segurança ?"));
+        if (pelaBarra)
+            p->tlbMOp_ButtonClick(QStringLiteral("I"));
+        else
+            p->mnuFechar_Click();
+        QCOMPARE(qv::MessageBoxSeam::texts().value(1),
+                 QStringLiteral("Deseja fazer cópia de segurança ?"));
         QCOMPARE(qv::MessageBoxSeam::shown().value(1).icon, 0);
         QCOMPARE(qv::MessageBoxSeam::texts().size(), 2);
         QCOMPARE(ProgramFolderFixture::exitCalls(), 1);
         QVERIFY(!QFile::exists(destino));
         QVERIFY(!Padrao::rsEmpresa && !Padrao::rsUsuarios);
         QVERIFY(!empresa->isOpen());
-        QVERIFY(Padrao::rsIndice);   // left as it was
+        QVERIFY(Padrao::rsIndice);  // left as it was
         QVERIFY(!Padrao::Banco->isOpen());
     }
 
@@ -362,16 +386,19 @@ private slots:
         const QString destino = f->path() + QStringLiteral("/copia.mdb");
         qv::Settings::setValue(QStringLiteral("Copia/Destino"), destino);
         {
-            QFile velho(destino);   // an older copy is replaced
+            QFile velho(destino);  // an older copy is replaced
             QVERIFY(velho.open(QIODevice::WriteOnly));
             velho.write("velho");
         }
         f->exec(QStringLiteral("Update Empresa Set Nome = ?"), {QStringLiteral("Escola Copiada")});
         abre();
         qv::MessageBoxSeam::queue({qv::mb::Yes, qv::mb::Yes});
-        if (pelaBarra) p->tlbMOp_ButtonClick(QStringLiteral("I"));
-        else p->mnuFechar_Click();
-        QCOMPARE(qv::MessageBoxSeam::texts().value(2), QStringLiteral("Arquivo copiado com sucesso."));
+        if (pelaBarra)
+            p->tlbMOp_ButtonClick(QStringLiteral("I"));
+        else
+            p->mnuFechar_Click();
+        QCOMPARE(qv::MessageBoxSeam::texts().value(2),
+                 QStringLiteral("Arquivo copiado com sucesso."));
         QCOMPARE(qv::MessageBoxSeam::shown().value(2).icon, 0);
         QCOMPARE(ProgramFolderFixture::exitCalls(), 1);
         auto copia = qv::Database::open(destino);
@@ -392,7 +419,7 @@ private slots:
         abre();
         qv::MessageBoxSeam::queue({qv::mb::Yes, qv::mb::Yes});
         acao("mnuFechar")->trigger();
-        QCOMPARE(qv::MessageBoxSeam::texts().size(), 2);   // no success message
+        QCOMPARE(qv::MessageBoxSeam::texts().size(), 2);  // no success message
         QCOMPARE(ProgramFolderFixture::exitCalls(), 1);
     }
 
@@ -415,7 +442,7 @@ private slots:
 
     void toolbarShutdownPassesClosedObjects() {
         abre();
-        Padrao::Banco->close();   // the shared recordsets opened through it are no longer valid
+        Padrao::Banco->close();  // the shared recordsets opened through it are no longer valid
         qv::MessageBoxSeam::queue({qv::mb::Yes, qv::mb::No});
         p->tlbMOp_ButtonClick(QStringLiteral("I"));
         QCOMPARE(ProgramFolderFixture::exitCalls(), 1);

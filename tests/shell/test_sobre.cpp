@@ -22,8 +22,10 @@ private slots:
         bool fechou = false;
         qv::FormsSeam::onModal(QStringLiteral("Sobre"), [&](qv::FormWindow *w) {
             QCOMPARE(w->windowTitle(), QStringLiteral("Sobre"));
-            QCOMPARE(w->findChild<QLabel *>("lblTitle")->text(), QStringLiteral("Sistema Quorvantis"));
-            QCOMPARE(w->findChild<QLabel *>("Label2")->text(), QStringLiteral("Sistema Quorvantis"));
+            QCOMPARE(w->findChild<QLabel *>("lblTitle")->text(),
+                     QStringLiteral("Sistema Quorvantis"));
+            QCOMPARE(w->findChild<QLabel *>("Label2")->text(),
+                     QStringLiteral("Sistema Quorvantis"));
             QCOMPARE(w->findChild<QLabel *>("lblVersao")->text(), QStringLiteral(" Versão 1.0"));
             auto *ok = w->findChild<QPushButton *>("cmdOK");
             QCOMPARE(ok->text(), QStringLiteral("OK"));

@@ -41,7 +41,7 @@ private slots:
         QCOMPARE(qv::FormsSeam::shownModal(), QStringList{QStringLiteral("Logon")});
         QVERIFY(entradaVisivel);
         QCOMPARE(dica, QStringLiteral("Logotipo do Colégio"));
-        QCOMPARE(altura, 303);   // the delivered picture, 4545 twips high
+        QCOMPARE(altura, 303);  // the delivered picture, 4545 twips high
         QCOMPARE(posicao, QPoint(267, 47));
         QVERIFY(!qv::Forms::find(QStringLiteral("TelaEntrada")));
         QCOMPARE(QString(Padrao::Usuario), QStringLiteral("Maria          "));

@@ -27,8 +27,8 @@ inline QString rotulo(int codigo, const QString &nome) {
 inline void novoAluno(ProgramFolderFixture &fx, int rm, const QString &nome,
                       const QString &sobrenome, const QString &turma = QString(),
                       const QString &numOrdem = QString()) {
-    fx.exec(QStringLiteral("Insert Into tblCadastro (Rm, Nome, SobreNome, Turma, numOrdem, status, "
-                           "Mensalidade) Values (?, ?, ?, ?, ?, ?, 0)"),
+    fx.exec(QStringLiteral("Insert Into tblCadastro (Rm, Nome, SobreNome, Turma, numOrdem, status) "
+                           "Values (?, ?, ?, ?, ?, ?)"),
             {rm, nome, sobrenome, turma, numOrdem, QStringLiteral("Ativo")});
 }
 

@@ -220,6 +220,34 @@ private slots:
         QCOMPARE(contaLinhas(QStringLiteral("RespPed"), 121), 1);
     }
 
+    // A window opened during the addition opens the database and the shared tables again
+    // (as the single report card does); the student still goes in whole, and the shared
+    // student recordset is back on the student window's row when the window returns.
+    void outraJanelaReabreOBancoDuranteInclusao() {
+        escolaBasica();
+        aluno(*fx, 50, QStringLiteral("Ana"), QStringLiteral("Souza"));
+        Aluno *w = abre();
+        pesquisa(w, QStringLiteral("optRm"), QStringLiteral("50"));
+        const qv::RecordsetPtr doAluno = Padrao::rsCadastro;
+        Padrao::AbreBanco();
+        Padrao::AbreTabela(Padrao::rsTurmas, QStringLiteral("tblTurmas"), 1);
+        Padrao::AbreTabela(Padrao::rsCadastro, QStringLiteral("tblCadastro"), 3);
+        w->formActivate();
+        QVERIFY(Padrao::rsCadastro == doAluno);
+        QCOMPARE(Padrao::rsCadastro->value(QStringLiteral("Rm")).toInt(), 50);
+
+        acao(w, "tlbNovo")->trigger();
+        escolheTurma(w, QStringLiteral("03 - 5ª Série A"));
+        caixa(w, "txtNomeAluno")->setText(QStringLiteral("Bia"));
+        Padrao::AbreBanco();
+        Padrao::AbreTabela(Padrao::rsTurmas, QStringLiteral("tblTurmas"), 1);
+        acao(w, "tlbGravar")->trigger();
+        QCOMPARE(qv::MessageBoxSeam::last().text, QStringLiteral("Gravado com sucesso."));
+        QCOMPARE(campo(121, "numOrdem").toString(), QStringLiteral("07"));
+        QCOMPARE(fx->scalar(QStringLiteral("Select UltNum From ControleRm")).toInt(), 121);
+        QCOMPARE(contaLinhas(QStringLiteral("RespPed"), 121), 1);
+    }
+
     void alunoEditadoEDeixadoEGravado_data() {
         QTest::addColumn<QString>("como");
         QTest::newRow("Sair") << "sair";
@@ -257,6 +285,37 @@ private slots:
             acao(w, "tlbSair")->trigger();
             QCOMPARE(campo(77, "Cidade").toString(), QStringLiteral("Limeira"));
         }
+    }
+
+    // A student shown and left unchanged is not written again.
+    void alunoSemMudancaNaoEReescrito() {
+        escolaBasica();
+        aluno(*fx, 77, QStringLiteral("Carlos"), QStringLiteral("Prado"));
+        Aluno *w = abre();
+        pesquisa(w, QStringLiteral("optRm"), QStringLiteral("77"));
+        pesquisa(w, QStringLiteral("optRm"), QStringLiteral("77"));
+        // Changed behind the window's back by another copy: an unchanged student keeps it.
+        fx->exec(QStringLiteral("Update tblCadastro Set Telefone = ? Where Rm = ?"), {QStringLiteral("3333-0000"), 77});
+        const QString cidadeAntes = campo(77, "Cidade").toString();
+        acao(w, "tlbSair")->trigger();
+        QCOMPARE(campo(77, "Cidade").toString(), cidadeAntes);
+        QCOMPARE(campo(77, "Nome").toString(), QStringLiteral("Carlos"));
+        QCOMPARE(campo(77, "Mensalidade").toDouble(), 250.5);
+        QCOMPARE(campo(77, "Telefone").toString(), QStringLiteral("3333-0000"));
+    }
+
+    // A date outside the two-digit window of the boxes survives being shown and saved.
+    void dataAntigaMostradaNaoMuda() {
+        escolaBasica();
+        aluno(*fx, 77, QStringLiteral("Carlos"), QStringLiteral("Prado"));
+        fx->exec(QStringLiteral("Update tblCadastro Set Nasc_Pai = ? Where Rm = ?"), {QDate(1925, 5, 1), 77});
+        Aluno *w = abre();
+        pesquisa(w, QStringLiteral("optRm"), QStringLiteral("77"));
+        QCOMPARE(caixa(w, "txtDtNasctoPai")->text(), QStringLiteral("01/05/25"));
+        caixa(w, "txtCidade")->setText(QStringLiteral("Limeira"));
+        acao(w, "tlbSair")->trigger();
+        QCOMPARE(campo(77, "Cidade").toString(), QStringLiteral("Limeira"));
+        QCOMPARE(campo(77, "Nasc_Pai").toDate(), QDate(1925, 5, 1));
     }
 
     void pesquisaPosicionaNoAluno_data() {

@@ -84,6 +84,14 @@ private slots:
         db->close();
     }
 
+    void tabelaDeRascunhoDeixadaEApagada() {
+        fx->exec(QStringLiteral("Create Table pesquisa (Nome text(25), Sobre text(20), RM long, Reg long)"));
+        QCOMPARE(listados(QStringLiteral("optNome"), QStringLiteral("bru")), QStringList{"Bruno Teixeira"});
+        auto db = qv::Database::open(fx->databasePath());
+        QVERIFY(!db->hasTable(QStringLiteral("pesquisa")));
+        db->close();
+    }
+
     void mesmoNomeDuasLinhasCadaUmaComSeuRm() {
         aluno(*fx, 316, QStringLiteral("Bruno"), QStringLiteral("Teixeira"));
         QStringList rms;

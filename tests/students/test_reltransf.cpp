@@ -26,7 +26,7 @@ class TestRelTransf : public QObject {
             w->findChild<QPushButton *>(QStringLiteral("cmdCancela"))->click();
             aberta = w->isVisible();
         });
-        qDebug() << "R" << mostraModal(QStringLiteral("RelTransf")) << qv::MessageBoxSeam::texts();
+        mostraModal(QStringLiteral("RelTransf"));
         return aberta;
     }
     QStringList nomes(const qv::PrintJob &job) {

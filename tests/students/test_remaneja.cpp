@@ -91,6 +91,27 @@ private slots:
         QCOMPARE(fx->scalar("Select numOrdem From tblCadastro Where Rm = 100").toString(), numero);
     }
 
+    void moveFromTheToolbarIsSavedWhenTheStudentWindowCloses() {
+        const int a = novaTurma(*fx, QStringLiteral("4ª Série A"), 1);
+        const int b = novaTurma(*fx, QStringLiteral("4ª Série B"), 7);
+        novoAluno(*fx, 150, QStringLiteral("Lia"), QStringLiteral("Alves"),
+                  rotulo(a, QStringLiteral("4ª Série A")), QStringLiteral("01"));
+        Aluno *aluno = mostraAluno(150);
+        QVERIFY(aluno);
+        qv::FormsSeam::onModal(QStringLiteral("Remaneja"), [&](qv::FormWindow *w) {
+            auto *cbo = w->findChild<QComboBox *>(QStringLiteral("cboDestino"));
+            cbo->setCurrentIndex(cbo->findText(rotulo(b, QStringLiteral("4ª Série B"))));
+            w->findChild<QPushButton *>(QStringLiteral("cmdRema"))->click();
+        });
+        aluno->tlbControles_ButtonClick(QStringLiteral("D"));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!qv::Forms::find(QStringLiteral("Aluno")));
+        QCOMPARE(fx->scalar("Select Turma From tblCadastro Where Rm = 150").toString(),
+                 rotulo(b, QStringLiteral("4ª Série B")));
+        QCOMPARE(fx->scalar("Select numOrdem From tblCadastro Where Rm = 150").toString(), QStringLiteral("08"));
+        QCOMPARE(fx->scalar("Select UltNum From tblTurmas Where TurCodigo = ?", {b}).toInt(), 8);
+    }
+
     void historyListsTheStudentsMovesInOrder() {
         const int a = novaTurma(*fx, QStringLiteral("6ª Série A"), 0);
         const int b = novaTurma(*fx, QStringLiteral("7ª Série A"), 4);

@@ -1,0 +1,234 @@
+// The student window on a school of 2,000 students: opening it, finding a student by RM, first
+// name and surname, going on to the next student and saving one (each the mean of many runs).
+//
+// The window needs a widget application, which the bench's main does not create: the cases run
+// in a child copy of this program, started with QV_BENCH_ALUNO naming the database, which times
+// everything once and prints one "case=ms" line per case for the parent to read.
+#include "Bench.h"
+
+#include "common/Padrao.h"
+#include "platform/Database.h"
+#include "platform/DatabaseBuilder.h"
+#include "platform/Environment.h"
+#include "platform/Forms.h"
+#include "platform/MessageBox.h"
+#include "students/Aluno.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QHash>
+#include <QLineEdit>
+#include <QProcess>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <cstdlib>
+
+using namespace qvbench;
+
+namespace {
+
+constexpr int Students = 2000;
+constexpr int Classes = 20;
+constexpr int Runs = 40;
+const char *const GroupName = "Janela do aluno (escola de 2.000 alunos)";
+const char *const ChildVariable = "QV_BENCH_ALUNO";
+
+const QStringList firstNames = {"Ana", "Álvaro", "Bruno", "Beatriz", "Carlos", "Cecília", "Davi", "Débora",
+                                "Eduardo", "Érica", "Fábio", "Flávia", "Gustavo", "Helena", "Ícaro",
+                                "Joana", "José", "Lúcia", "Marcos", "Natália", "Otávio", "Paula", "Rafael",
+                                "Sônia", "Tiago", "Úrsula", "Vítor", "Zé"};
+const QStringList lastNames = {"Silva", "Souza", "Oliveira", "Santos", "Lima", "Pereira", "Costa", "D'Ávila",
+                               "Ribeiro", "Almeida", "Gonçalves", "Araújo", "Melo", "Barbosa"};
+
+// Each first name and surname appears often, each pair once: a search meets many near rows.
+QString nameOf(int i) { return firstNames[i % firstNames.size()] + QString::number(i / 200); }
+QString surnameOf(int i) { return lastNames[(i / firstNames.size()) % lastNames.size()] + QString::number(i); }
+
+void setup(const QString &path) {
+    qv::buildDatabase(qv::schemaFolder(), path);
+    qv::DatabasePtr db = qv::Database::open(path);
+    db->transaction([&] {
+        for (int t = 1; t <= Classes; ++t)
+            db->execute(QStringLiteral("Insert Into tblTurmas (TurCodigo, TurNome, TurPeriodo, UltNum) Values (?, ?, ?, ?)"),
+                        {t, QStringLiteral("%1ª Série").arg(t), QStringLiteral("Manhã"), Students / Classes});
+        for (const QString &p : {QStringLiteral("Advogado"), QStringLiteral("Professora"), QStringLiteral("Pedreiro")})
+            db->execute(QStringLiteral("Insert Into tblProfissoes (proDescricao) Values (?)"), {p});
+        for (const QString &b : {QStringLiteral("Centro"), QStringLiteral("Vila Nova"), QStringLiteral("Jardim América")})
+            db->execute(QStringLiteral("Insert Into tblBairros (baiNome) Values (?)"), {b});
+        for (int i = 0; i < Students; ++i) {
+            const int rm = i + 1;
+            const int turma = 1 + i % Classes;
+            db->execute(QStringLiteral(
+                            "Insert Into tblCadastro (Rm, Turma, numOrdem, status, Nome, SobreNome, Data_Nasc, Sexo, "
+                            "endereco, Numero, Bairro, CEP, Cidade, Telefone, Pai, Mae, RespFin, Parentesco, Cpf_fin, "
+                            "Mensalidade, Vcto, emitebol) Values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                        {rm, QStringLiteral("%1 - %2ª Série").arg(turma, 2, 10, QLatin1Char('0')).arg(turma),
+                         QStringLiteral("%1").arg(1 + i / Classes % 99, 2, 10, QLatin1Char('0')), QStringLiteral("Ativo"),
+                         nameOf(i), surnameOf(i), QDate(2010, 1, 1).addDays(i), QStringLiteral("M"),
+                         QStringLiteral("Rua das Flores"), QStringLiteral("100"), QStringLiteral("Centro"),
+                         QStringLiteral("12.345-678"), QStringLiteral("São Paulo"), QStringLiteral("(11) 5555-0000"),
+                         QStringLiteral("Pai Da Silva"), QStringLiteral("Mãe Da Silva"), QStringLiteral("Pai Da Silva"),
+                         QStringLiteral("Pai"), QStringLiteral("123.456.789-00"), 350.5, QStringLiteral("10"), true});
+            db->execute(QStringLiteral("Insert Into tblSaude (Rm) Values (?)"), {rm});
+            db->execute(QStringLiteral("Insert Into RespPed (Rm) Values (?)"), {rm});
+        }
+        db->execute(QStringLiteral("Update ControleRm Set UltNum = ?"), {Students});
+    });
+    db->close();
+}
+
+// --- The child: times the window ------------------------------------------------------------
+
+template <class T> T *child(QWidget *w, const char *name) { return w->findChild<T *>(QString::fromLatin1(name)); }
+
+void search(Aluno *w, const char *criterion, const QString &text) {
+    child<QRadioButton>(w, criterion)->setChecked(true);
+    child<QLineEdit>(w, "txtPesq")->setText(text);
+    if (qstrcmp(criterion, "optRm") != 0)
+        qv::FormsSeam::onModal(QStringLiteral("Pesquisa"), [](qv::FormWindow *p) { p->unload(); });
+    w->cmdOk_Click();
+}
+
+int runChild(const QString &dbPath) {
+    static int argc = 1;
+    static char name[] = "qv_bench";
+    static char *argv[] = {name, nullptr};
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QTemporaryDir folder;
+    QFile::copy(dbPath, folder.filePath(QStringLiteral("quorvantis.mdb")));
+    qv::ProgramFolder::setPath(folder.path());
+    qv::MessageBoxSeam::enable();
+    qv::FormsSeam::enable();
+
+    auto report = [](const char *key, double totalMs, int runs) {
+        std::printf("%s=%.4f\n", key, totalMs / runs);
+    };
+    auto rmOf = [](int k) { return 1 + (k * 733) % Students; };
+
+    // Warm-up: the first window of a run pays for fonts and styles once.
+    if (auto *w = qv::Forms::load(QStringLiteral("Aluno"))) w->unload();
+
+    double total = 0;
+    for (int k = 0; k < Runs; ++k) {
+        total += timeMs([] { qv::Forms::load(QStringLiteral("Aluno")); });
+        qv::Forms::unload(QStringLiteral("Aluno"));
+    }
+    report("abrir", total, Runs);
+
+    auto *w = qobject_cast<Aluno *>(qv::Forms::load(QStringLiteral("Aluno")));
+    total = 0;
+    for (int k = 0; k < Runs; ++k)
+        total += timeMs([&] { search(w, "optRm", QString::number(rmOf(k))); });
+    report("rm", total, Runs);
+
+    total = 0;
+    for (int k = 0; k < Runs; ++k)
+        total += timeMs([&] { search(w, "optNome", nameOf(rmOf(k) - 1).toLower()); });
+    report("nome", total, Runs);
+
+    total = 0;
+    for (int k = 0; k < Runs; ++k)
+        total += timeMs([&] { search(w, "optSobrenome", surnameOf(rmOf(k) - 1).toUpper()); });
+    report("sobrenome", total, Runs);
+
+    search(w, "optRm", QStringLiteral("1000"));
+    total = 0;
+    for (int k = 0; k < Runs; ++k) {
+        // An edited student: the move saves it first, then finds the next one.
+        child<QLineEdit>(w, "txtCompl")->setText(QStringLiteral("Apto %1").arg(k));
+        total += timeMs([&] { search(w, "optRm", QString::number(1001 + k)); });
+    }
+    report("proximo", total, Runs);
+
+    total = 0;
+    for (int k = 0; k < Runs; ++k) {
+        child<QLineEdit>(w, "txtCidade")->setText(QStringLiteral("Cidade %1").arg(k));
+        total += timeMs([&] { search(w, "optRm", QString()); });
+    }
+    report("gravar", total, Runs);
+    w->unload();
+
+    total = 0;
+    for (int k = 0; k < Runs; ++k) {
+        auto *n = qobject_cast<Aluno *>(qv::Forms::load(QStringLiteral("Aluno")));
+        child<QAction>(n, "tlbNovo")->trigger();
+        QComboBox *turma = child<QComboBox>(n, "cboTurma");
+        turma->setCurrentIndex(k % Classes);
+        n->cboTurma_Click();
+        child<QLineEdit>(n, "txtNomeAluno")->setText(QStringLiteral("novo aluno"));
+        child<QLineEdit>(n, "txtNomePai")->setText(QStringLiteral("pai do aluno"));
+        total += timeMs([&] { child<QAction>(n, "tlbGravar")->trigger(); });
+    }
+    report("novo", total, Runs);
+    Padrao::LiberaRecordsets();
+    qv::Database::closeAll();
+    return 0;
+}
+
+// Before main: a child copy does its timing and ends.
+struct ChildCopy {
+    ChildCopy() {
+        const QString db = qEnvironmentVariable(ChildVariable);
+        if (!db.isEmpty()) {
+            std::fflush(stdout);
+            std::exit(runChild(db));
+        }
+    }
+} childCopy;
+
+// --- The parent: one child run per database, its figures shared by the cases ----------------
+
+QHash<QString, double> figures(const QString &dbPath) {
+    static QString lastPath;
+    static QHash<QString, double> last;
+    if (dbPath == lastPath) return last;
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QString::fromLatin1(ChildVariable), dbPath);
+    p.setProcessEnvironment(env);
+    p.start(QCoreApplication::applicationFilePath(), {});
+    p.waitForFinished(600000);
+    last.clear();
+    for (const QByteArray &line : p.readAllStandardOutput().split('\n')) {
+        const int eq = line.indexOf('=');
+        if (eq > 0) last.insert(QString::fromLatin1(line.left(eq)), line.mid(eq + 1).toDouble());
+    }
+    lastPath = dbPath;
+    if (last.isEmpty())
+        std::fprintf(stderr, "janela do aluno: a cópia filha falhou:\n%s\n", p.readAllStandardError().constData());
+    return last;
+}
+
+double figure(const QString &path, const char *key) {
+    const QHash<QString, double> f = figures(path);
+    const QString k = QString::fromLatin1(key);
+    if (!f.contains(k)) throw qv::Error(qv::err::Generic, QStringLiteral("sem medida"));
+    return f.value(k);
+}
+
+}  // namespace
+
+QV_BENCH_REGISTER(qvbench::Group{QString::fromUtf8(GroupName), setup})
+QV_BENCH_REGISTER(qvbench::Case{QString::fromUtf8(GroupName), QStringLiteral("abrir a janela Aluno (média)"),
+                                [](const QString &p) { return figure(p, "abrir"); }, nullptr})
+QV_BENCH_REGISTER(qvbench::Case{QString::fromUtf8(GroupName), QStringLiteral("achar por RM (média)"),
+                                [](const QString &p) { return figure(p, "rm"); }, nullptr})
+QV_BENCH_REGISTER(qvbench::Case{QString::fromUtf8(GroupName),
+                                QStringLiteral("achar por nome, com a lista de nomes (média)"),
+                                [](const QString &p) { return figure(p, "nome"); }, nullptr})
+QV_BENCH_REGISTER(qvbench::Case{QString::fromUtf8(GroupName),
+                                QStringLiteral("achar por sobrenome, com a lista de nomes (média)"),
+                                [](const QString &p) { return figure(p, "sobrenome"); }, nullptr})
+QV_BENCH_REGISTER(qvbench::Case{QString::fromUtf8(GroupName),
+                                QStringLiteral("próximo aluno: grava o alterado e acha o seguinte (média)"),
+                                [](const QString &p) { return figure(p, "proximo"); }, nullptr})
+QV_BENCH_REGISTER(qvbench::Case{QString::fromUtf8(GroupName), QStringLiteral("gravar o aluno mostrado (média)"),
+                                [](const QString &p) { return figure(p, "gravar"); }, nullptr})
+QV_BENCH_REGISTER(qvbench::Case{QString::fromUtf8(GroupName),
+                                QStringLiteral("gravar aluno novo com números e fichas (média)"),
+                                [](const QString &p) { return figure(p, "novo"); }, nullptr})
