@@ -3,6 +3,7 @@
 #include "platform/Database.h"
 #include "platform/DatabasePrivate.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlDatabase>
@@ -67,6 +68,11 @@ QString changeStamp(const QString &path) {
     if (f.open(QIODevice::ReadOnly)) header = f.read(28);
     return QString::fromLatin1(header.mid(24, 4).toHex()) + QLatin1Char('/')
            + QString::number(localWrites().value(path));
+}
+QString connectionStamp(Database::Impl *d) {
+    Stmt s = d->prepare(QStringLiteral("PRAGMA data_version"));
+    s.step();
+    return QString::number(localWrites().value(d->path)) + QLatin1Char('/') + QString::number(s.int64(0));
 }
 }  // namespace dbi
 
@@ -264,6 +270,13 @@ DatabasePtr openDatabaseFile(const QString &path, bool create) {
         throw;
     }
     registry().append(db);
+    static bool closingHooked = false;
+    if (!closingHooked && QCoreApplication::instance()) {
+        // Connections still open when the application object goes are closed while the SQL
+        // driver is still there.
+        qAddPostRoutine([] { Database::closeAll(); });
+        closingHooked = true;
+    }
     return db;
 }
 

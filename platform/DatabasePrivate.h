@@ -134,6 +134,8 @@ struct Database::Impl {
 namespace dbi {
 // Change stamp of a database file: differs whenever any connection of any process changed it.
 QString changeStamp(const QString &path);
+// Changes seen by one connection: this process's writes to the file and other connections' commits.
+QString connectionStamp(Database::Impl *d);
 extern int openTransactions;
 }  // namespace dbi
 

@@ -87,6 +87,7 @@ struct Recordset::Impl {
 
     QHash<qint64, Row> block;
     int lastAt = -1;
+    QString seenStamp;            // table recordsets: the changes their index order reflects
 
     int mode = 0;                 // 0 none, 1 edit, 2 add
     Row buffer;
@@ -211,6 +212,7 @@ struct Recordset::Impl {
         Database::Impl *d = dbi();
         block.clear();
         lastAt = -1;
+        if (kind == RecordsetKind::Table) seenStamp = connectionStamp(d);
         if (!hasIndex) {
             keys.clear();
             rowids.clear();
@@ -264,6 +266,28 @@ struct Recordset::Impl {
             if (orderCache().size() > 40) orderCache().clear();
             orderCache().insert(cacheKey, {stamp, rowids, keys});
         }
+    }
+
+    // A table recordset sees records that others added or removed: its order is read again when
+    // the file changed since, keeping the current record.
+    void refreshIfStale() {
+        if (kind != RecordsetKind::Table || !live) return;
+        if (connectionStamp(dbi()) == seenStamp) return;
+        const bool had = hasCurrent();
+        const qint64 cur = had ? rowids[pos] : -1;
+        const bool wasEof = !had && !deletedCurrent && pos >= count();
+        loadOrder();
+        if (had) {
+            const int at = int(rowids.indexOf(cur));
+            pos = at >= 0 ? at : count();
+        } else if (wasEof) {
+            pos = count();
+        }
+    }
+    // Our own write changes the stamp; when nothing else changed meanwhile, the order is current.
+    QString stampBeforeWrite() { return kind == RecordsetKind::Table && live ? connectionStamp(dbi()) : QString(); }
+    void afterOwnWrite(const QString &before) {
+        if (!before.isEmpty() && before == seenStamp) seenStamp = connectionStamp(dbi());
     }
 
     // Position where a record with key k and rowid id belongs in the index order.
@@ -599,6 +623,7 @@ void Recordset::setValue(int index, const QVariant &v) {
 
 void Recordset::moveFirst() {
     d->check();
+    d->refreshIfStale();
     if (d->count() == 0) throw noCurrentError();
     d->leave();
     d->pos = 0;
@@ -606,6 +631,7 @@ void Recordset::moveFirst() {
 
 void Recordset::moveLast() {
     d->check();
+    d->refreshIfStale();
     if (d->count() == 0) throw noCurrentError();
     d->leave();
     d->pos = d->count() - 1;
@@ -662,6 +688,7 @@ bool Recordset::eof() const {
 
 int Recordset::recordCount() const {
     d->check();
+    d->refreshIfStale();
     return d->count();
 }
 
@@ -764,6 +791,7 @@ void Recordset::seek(const QString &comparison, const QVariantList &keyValues) {
         sk.append(makeKeyPart(f, v));
     }
     const QString cmp = comparison.trimmed();
+    d->refreshIfStale();
     const int n = d->count();
     auto cmpAt = [&](int r) { return compareKeys(d->keys[r], sk, d->index.desc, parts); };
     int lo = 0, hi = n;
@@ -801,6 +829,7 @@ bool Recordset::noMatch() const {
 static void find(Recordset::Impl *d, int direction, bool fromEnd, const QString &cond,
                  const QVariantList &params) {
     d->check();
+    if (fromEnd) d->refreshIfStale();
     const int n = d->count();
     auto hit = d->matcher(cond, params);
     int start;
@@ -870,6 +899,7 @@ void Recordset::update() {
     Database::Impl *db = d->dbi();
     const auto &meta = d->meta;
     d->checkUnique();
+    const QString before = d->stampBeforeWrite();
     QStringList cols;
     QVariantList values;
     for (int i = 0; i < d->fields.size(); ++i) {
@@ -927,6 +957,7 @@ void Recordset::update() {
         if (d->pos >= n) d->pos = d->count();
         else if (d->pos >= 0 && slot <= d->pos) ++d->pos;
         d->mode = 0;
+        d->afterOwnWrite(before);
         return;
     }
     // Edit: write only what changed.
@@ -944,6 +975,7 @@ void Recordset::update() {
     }
     d->lastModified = id;
     d->mode = 0;
+    d->afterOwnWrite(before);
     const Row fresh = d->fetchFresh(id);
     if (d->live) {
         d->block.insert(id, fresh);
@@ -976,6 +1008,7 @@ void Recordset::remove() {
     d->requireCurrent();
     Database::Impl *db = d->dbi();
     const qint64 id = d->rowids[d->pos];
+    const QString before = d->stampBeforeWrite();
     {
         Stmt s = db->prepare(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(quoteId(d->meta->name)));
         s.bind(1, id);
@@ -989,6 +1022,7 @@ void Recordset::remove() {
     if (!d->live) d->rows.remove(d->pos);
     d->block.remove(id);
     d->deletedCurrent = true;
+    d->afterOwnWrite(before);
 }
 
 bool Recordset::editing() const {

@@ -277,12 +277,13 @@ void RelProfessor::cmdImprime_Click() {
     try {
         qv::Printer::instance().printForm(this);
     } catch (const qv::Error &e) {
-        if (e.is(qv::err::Printer)) {
+        while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
+        if (e.is(qv::err::Printer))
             Padrao::MsgBox(QStringLiteral("Impressora desligada."), qv::mb::Information);
-            while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
-        }
-        return;
+        else
+            Padrao::MsgBox(e.description(), qv::mb::Critical);
     }
+    // The controls come back either way, so a failed card can be printed again.
     cmdImprime->show();
     dtaProf->show();
     lblPerc->show();

@@ -304,6 +304,27 @@ private slots:
         QCOMPARE(names(again), names(rs));
     }
 
+    void tableRecordsetSeesRecordsAddedElsewhere() {
+        RecordsetPtr rs = db->openRecordset(QStringLiteral("tblCadastro"), RecordsetKind::Table);
+        rs->setIndex(QStringLiteral("RM"));
+        rs->seek(QStringLiteral("="), {7});
+        DatabasePtr other = Database::open(path);
+        other->execute(QStringLiteral("Insert Into tblCadastro (Rm, Nome) Values (?, ?)"), {6, QStringLiteral("Nova")});
+        QCOMPARE(rs->value(QStringLiteral("Nome")).toString(), QStringLiteral("Zé"));
+        rs->seek(QStringLiteral("="), {6});
+        QVERIFY(!rs->noMatch());
+        QCOMPARE(rs->value(QStringLiteral("Nome")).toString(), QStringLiteral("Nova"));
+        QCOMPARE(rs->recordCount(), 7);
+        // Its own changes keep the order it has.
+        rs->edit();
+        rs->setValue(QStringLiteral("Rm"), 60);
+        rs->update();
+        rs->moveNext();
+        QVERIFY(rs->eof());
+        rs->seek(QStringLiteral("="), {60});
+        QCOMPARE(rs->value(QStringLiteral("Nome")).toString(), QStringLiteral("Nova"));
+    }
+
     // --- FindFirst ---------------------------------------------------------------------------
 
     void findInEveryKind_data() {

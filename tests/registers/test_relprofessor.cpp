@@ -207,7 +207,7 @@ private slots:
         QCOMPARE(fx->scalar(QStringLiteral("Select Count(*) From tblProfessores")).toInt(), 2);
     }
 
-    void printerFailureLeavesControlsHidden() {
+    void printerFailureShowsMessageAndControlsComeBack() {
         professor(QStringLiteral("Ana"));
         QVERIFY(abre());
         w->show();
@@ -217,7 +217,7 @@ private slots:
         QCOMPARE(MessageBoxSeam::last().icon, qv::mb::Information);
         QVERIFY(PrinterSeam::jobs().isEmpty());
         for (const char *n : {"cmdImprime", "lblSimbol", "dtaProf", "lblPerc"})
-            QVERIFY2(w->findChild<QWidget *>(QString::fromLatin1(n))->isHidden(), n);
+            QVERIFY2(!w->findChild<QWidget *>(QString::fromLatin1(n))->isHidden(), n);
     }
 
     void schoolNameReadEvenWithSharedRecordClosed() {

@@ -12,11 +12,13 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileSystemModel>
 #include <QLabel>
 #include <QListWidget>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTreeView>
 #include <QtTest>
 
 #include <memory>
@@ -144,11 +146,20 @@ private slots:
         QVERIFY(!Padrao::rsTurmas || !Padrao::rsTurmas->isOpen());
         QVERIFY(qv::Database::openConnections().isEmpty());
 
-        // The file list follows the source folder.
-        w->setSourceFolder(outra->path());
-        QVERIFY(w->fileNames().isEmpty());
-        w->setSourceFolder(fx->path());
+        // Picking a folder in a folder list: the file list follows the source folder, and the
+        // destination is the folder picked.
+        auto *dirOrigem = w->findChild<QTreeView *>("DirOrigem");
+        auto *dirDestino = w->findChild<QTreeView *>("DirDestino");
+        QVERIFY(dirOrigem && dirDestino);
+        auto *pastas = qobject_cast<QFileSystemModel *>(dirOrigem->model());
+        QVERIFY(pastas);
+        escreveArquivo(outra->path() + "/copia.mdb", "x");
+        dirOrigem->setCurrentIndex(pastas->index(outra->path()));
+        QCOMPARE(w->fileNames(), QStringList{"copia.mdb"});
+        dirOrigem->setCurrentIndex(pastas->index(fx->path()));
         QCOMPARE(w->fileNames().size(), 2);
+        dirDestino->setCurrentIndex(pastas->index(outra->path()));
+        QCOMPARE(w->destinationFolder(), outra->path());
     }
 
     void copyToAnotherFolder_data() {
