@@ -69,10 +69,11 @@ QString changeStamp(const QString &path) {
     return QString::fromLatin1(header.mid(24, 4).toHex()) + QLatin1Char('/')
            + QString::number(localWrites().value(path));
 }
-QString connectionStamp(Database::Impl *d) {
-    Stmt s = d->prepare(QStringLiteral("PRAGMA data_version"));
+Stamp connectionStamp(Database::Impl *d) {
+    static const QString pragma = QStringLiteral("PRAGMA data_version");
+    Stmt s = d->prepare(pragma);
     s.step();
-    return QString::number(localWrites().value(d->path)) + QLatin1Char('/') + QString::number(s.int64(0));
+    return Stamp{localWrites().value(d->path), s.int64(0)};
 }
 }  // namespace dbi
 

@@ -185,6 +185,9 @@ public:
     // A consistent copy of the whole database into a new file (fails when it exists), safe while
     // other connections write.
     void backupTo(const QString &targetPath);
+    // Whether another connection is in the middle of a change on the file at `path` (or one was
+    // cut off and left its journal behind), so replacing the file now would lose that change.
+    static bool fileBusy(const QString &path);
     // Runs SQLite's integrity check; true when it answers "ok".
     bool integrityOk();
 

@@ -135,7 +135,14 @@ namespace dbi {
 // Change stamp of a database file: differs whenever any connection of any process changed it.
 QString changeStamp(const QString &path);
 // Changes seen by one connection: this process's writes to the file and other connections' commits.
-QString connectionStamp(Database::Impl *d);
+struct Stamp {
+    qint64 local = -1;
+    qint64 version = -1;
+    bool operator==(const Stamp &o) const { return local == o.local && version == o.version; }
+    bool operator!=(const Stamp &o) const { return !(*this == o); }
+    bool valid() const { return local >= 0; }
+};
+Stamp connectionStamp(Database::Impl *d);
 extern int openTransactions;
 }  // namespace dbi
 

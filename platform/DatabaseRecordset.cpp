@@ -87,7 +87,7 @@ struct Recordset::Impl {
 
     QHash<qint64, Row> block;
     int lastAt = -1;
-    QString seenStamp;            // table recordsets: the changes their index order reflects
+    Stamp seenStamp;            // table recordsets: the changes their index order reflects
 
     int mode = 0;                 // 0 none, 1 edit, 2 add
     Row buffer;
@@ -285,9 +285,9 @@ struct Recordset::Impl {
         }
     }
     // Our own write changes the stamp; when nothing else changed meanwhile, the order is current.
-    QString stampBeforeWrite() { return kind == RecordsetKind::Table && live ? connectionStamp(dbi()) : QString(); }
-    void afterOwnWrite(const QString &before) {
-        if (!before.isEmpty() && before == seenStamp) seenStamp = connectionStamp(dbi());
+    Stamp stampBeforeWrite() { return kind == RecordsetKind::Table && live ? connectionStamp(dbi()) : Stamp(); }
+    void afterOwnWrite(const Stamp &before) {
+        if (before.valid() && before == seenStamp) seenStamp = connectionStamp(dbi());
     }
 
     // Position where a record with key k and rowid id belongs in the index order.
@@ -899,7 +899,7 @@ void Recordset::update() {
     Database::Impl *db = d->dbi();
     const auto &meta = d->meta;
     d->checkUnique();
-    const QString before = d->stampBeforeWrite();
+    const Stamp before = d->stampBeforeWrite();
     QStringList cols;
     QVariantList values;
     for (int i = 0; i < d->fields.size(); ++i) {
@@ -1008,7 +1008,7 @@ void Recordset::remove() {
     d->requireCurrent();
     Database::Impl *db = d->dbi();
     const qint64 id = d->rowids[d->pos];
-    const QString before = d->stampBeforeWrite();
+    const Stamp before = d->stampBeforeWrite();
     {
         Stmt s = db->prepare(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(quoteId(d->meta->name)));
         s.bind(1, id);

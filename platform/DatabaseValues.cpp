@@ -64,6 +64,8 @@ void Stmt::bindAll(const QVariantList &params, int first) {
     const int expected = sqlite3_bind_parameter_count(m_s);
     if (params.size() + first - 1 > expected)
         throw Error(3061, QStringLiteral("Parâmetros em excesso: esperados %1.").arg(expected));
+    if (params.size() + first - 1 < expected)
+        throw Error(3061, QStringLiteral("Parâmetros insuficientes. Eram esperados %1.").arg(expected));
     for (int i = 0; i < params.size(); ++i) bind(first + i, params[i]);
 }
 

@@ -138,18 +138,6 @@ QString nomeTemporario(const QString &pasta, const QString &nome) {
     }
 }
 
-// Another connection (another running copy) is in the middle of a change, or one was cut off
-// and left its journal behind: replacing the file now would lose or corrupt that change.
-bool arquivoEmUso(const QString &path) {
-    QFile journal(path + QStringLiteral("-journal"));
-    if (journal.open(QIODevice::ReadOnly)) {
-        static const QByteArray magica("\xd9\xd5\x05\xf9\x20\xa1\x63\xd7", 8);
-        if (journal.read(8) == magica) return true;
-    }
-    const QFileInfo wal(path + QStringLiteral("-wal"));
-    return wal.exists() && wal.size() > 0;
-}
-
 // Keeps the file about to be replaced as a dated copy beside it.
 void guardaCopiaSeguranca(const QString &arquivo) {
     const QString copia = Backup::safetyCopyName(arquivo);
@@ -275,7 +263,7 @@ bool Backup::formLoad() {
     const QString inicio = m_restauracao ? nearestExistingFolder(restoreFolder())
                                          : qv::ProgramFolder::path();
     setSourceFolder(inicio);
-    // The destination starts where the program runs, as it always did.
+    // The destination starts at the folder the program was started from.
     setDestinationFolder(QDir::currentPath());
     fechaBanco();
     return true;
@@ -564,7 +552,7 @@ bool Backup::copiaArquivo() {
     try {
         copiaConsistente(origem, temporario);
         if (confere && QFileInfo::exists(destino)) {
-            if (arquivoEmUso(destino))
+            if (qv::Database::fileBusy(destino))
                 throw qv::Error(qv::err::FileInUse, QStringLiteral("Arquivo em uso."));
             guardaCopiaSeguranca(destino);
         }

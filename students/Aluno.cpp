@@ -469,12 +469,15 @@ bool Aluno::formLoad() {
     try {
         if (Banco) Banco->close();
         AbreBanco();
+        // Without the database file the program is ending; the window is not shown.
+        if (!Banco || !Banco->isOpen()) return false;
         for (const char *sql : {"Alter table tblcadastro Add column Mensalidade single",
                                 "Alter table tblcadastro Add column emitebol bit",
                                 "Alter table tblcadastro Add column Vcto VarChar(2)"})
             Banco->executeIgnoring(QString::fromLatin1(sql), {qv::err::FieldExists});
         Banco->close();
         AbreBanco();
+        if (!Banco || !Banco->isOpen()) return false;
 
         TabelaAberta = AbreTabela(rsCadastro, QStringLiteral("tblCadastro"), 1);
         TabelaAberta = AbreTabela(rsTurmas, QStringLiteral("tblTurmas"), 1);
@@ -561,6 +564,7 @@ bool Aluno::salvaMostrado(bool fechando) {
 }
 
 void Aluno::cmdOk_Click() {
+    if (!m_cadastro) return;   // the student table could not be opened
     if (!optRm->isChecked()) {
         qv::Forms::showModal(QStringLiteral("Pesquisa"));
         txtPesq->setFocus();
@@ -624,6 +628,7 @@ void Aluno::cmdOk_Click() {
 // --- Class picker -----------------------------------------------------------------------------
 
 void Aluno::cboTurma_Click() {
+    if (!m_turmas) return;
     const QString rotuloTurma = cboTurma->currentText();
     if (rotuloTurma.isEmpty()) {
         MsgBox(QStringLiteral("Turma inválida !"));
@@ -719,6 +724,7 @@ void Aluno::abreJanela(const QString &nome) {
 }
 
 void Aluno::novoAluno() {
+    if (!m_cadastro || !m_banco) return;
     // The number proposed: one past the counter as it stands now; the save confirms it.
     int proposto = 0;
     try {
@@ -762,6 +768,7 @@ void Aluno::novoAluno() {
 }
 
 void Aluno::gravar() {
+    if (!m_cadastro) return;
     try {
         if (!m_novo) {
             if (m_cadastro->editing()) m_cadastro->cancelUpdate();
@@ -792,7 +799,13 @@ void Aluno::tlbControles_ButtonClick(const QString &key) {
 void Aluno::mnuLanca_Click() { abreJanela(QStringLiteral("Debitos")); }
 void Aluno::mnuExtrado_Click() { abreJanela(QStringLiteral("frmExtSdoDev")); }
 void Aluno::mnuCheck_Click() { abreJanela(QStringLiteral("CheckList")); }
-void Aluno::mnuImprimeCheck_Click() { qv::Forms::runCommand(ComandoImprimeCheckList); }
+void Aluno::mnuImprimeCheck_Click() {
+    try {
+        qv::Forms::runCommand(ComandoImprimeCheckList);
+    } catch (const qv::Error &e) {
+        MsgBox(e.description());
+    }
+}
 void Aluno::mnuConceito_Click() { abreJanela(QStringLiteral("Conceito")); }
 void Aluno::mnuBol_Click() { abreJanela(QStringLiteral("BoletimAvulso")); }
 

@@ -540,7 +540,9 @@ bool Aluno::gravaNovo(QList<Valor> valores) {
         for (const RecordsetPtr &rs : {m_saude, m_respPed})
             if (rs && rs->isOpen() && rs->editing()) rs->cancelUpdate();
         if (m_cadastro->isOpen() && !m_cadastro->adding()) {
+            // The row it added was rolled back: read the table afresh before adding again.
             if (m_cadastro->editing()) m_cadastro->cancelUpdate();
+            m_cadastro->requery();
             m_cadastro->addNew();
         }
         throw;

@@ -58,6 +58,7 @@ QString Pesquisa::padraoDoInicio(const QString &texto) {
 }
 
 bool Pesquisa::formLoad() {
+    if (!Banco || !Banco->isOpen()) return true;
     try {
         // The search needs no scratch table (creating and dropping one meant two writes to the
         // file per search); one left behind in the file by an older copy is dropped.

@@ -117,6 +117,7 @@ void Remaneja::cmdRema_Click() {
     // The history row, the student's class and number and the class's last number are written
     // together or not at all.
     QString rotulo, numero;
+    if (!Banco || !Banco->isOpen()) AbreBanco();
     try {
         Banco->transaction([&] {
             RecordsetPtr turmas = Banco->openRecordset(QStringLiteral("tblTurmas"), qv::RecordsetKind::Table);

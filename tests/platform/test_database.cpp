@@ -256,6 +256,51 @@ private slots:
         QCOMPARE(errorOf([&] { rs->seek(QStringLiteral("="), {1, 2, 3, 4, 5}); }), 3001);
     }
 
+    void descendingAndDateKeys() {
+        db->execute(QStringLiteral("Create Table Feriados(FerData date, FerDescricao varchar(30))"));
+        db->execute(QStringLiteral("Create Index Data on Feriados(FerData Desc)"));
+        db->execute(QStringLiteral("Insert Into Feriados Values (?, ?)"), {QDate(2026, 4, 21), QStringLiteral("Tiradentes")});
+        db->execute(QStringLiteral("Insert Into Feriados Values (?, ?)"), {QDate(2026, 12, 25), QStringLiteral("Natal")});
+        db->execute(QStringLiteral("Insert Into Feriados Values (?, ?)"), {QDate(2026, 9, 7), QStringLiteral("Independência")});
+        RecordsetPtr rs = db->openRecordset(QStringLiteral("feriados"), RecordsetKind::Table);
+        rs->setIndex(QStringLiteral("data"));
+        QCOMPARE(names(rs, QStringLiteral("FerDescricao")), QStringList({"Natal", "Independência", "Tiradentes"}));
+        rs->seek(QStringLiteral("="), {QDate(2026, 9, 7)});
+        QCOMPARE(rs->value(QStringLiteral("FerDescricao")).toString(), QStringLiteral("Independência"));
+        rs->seek(QStringLiteral(">="), {QStringLiteral("01/10/2026")});   // descending: the next one down
+        QCOMPARE(rs->value(QStringLiteral("FerDescricao")).toString(), QStringLiteral("Independência"));
+        rs->findFirst(QStringLiteral("FerData > ?"), {QDate(2026, 5, 1)});
+        QCOMPARE(rs->value(QStringLiteral("FerDescricao")).toString(), QStringLiteral("Natal"));
+    }
+
+    void requeryReadsAgain() {
+        RecordsetPtr rs = db->openRecordset(QStringLiteral("Select * From tblCadastro Where Turma = ?"),
+                                            RecordsetKind::Snapshot, {QStringLiteral("01 - 1ª Série")});
+        QCOMPARE(rs->recordCount(), 3);
+        db->execute(QStringLiteral("Delete From tblCadastro Where Rm = ?"), {10});
+        QCOMPARE(rs->recordCount(), 3);
+        rs->requery();
+        QCOMPARE(rs->recordCount(), 2);
+        QCOMPARE(rs->absolutePosition(), 0);
+    }
+
+    void sqlDynasetAddsToItsTable() {
+        RecordsetPtr rs = db->openRecordset(QStringLiteral("Select Rm, Nome From tblCadastro Where Rm > ?"),
+                                            RecordsetKind::Dynaset, {100});
+        QVERIFY(rs->eof());
+        rs->addNew();
+        rs->setValue(QStringLiteral("Rm"), 101);
+        rs->setValue(QStringLiteral("Nome"), QStringLiteral("Nova"));
+        rs->update();
+        QCOMPARE(rs->recordCount(), 1);
+        QVERIFY(rs->eof());
+        rs->moveFirst();
+        QCOMPARE(rs->value(QStringLiteral("Nome")).toString(), QStringLiteral("Nova"));
+        QCOMPARE(db->scalar(QStringLiteral("Select Nome From tblCadastro Where Rm = 101")).toString(), QStringLiteral("Nova"));
+        rs->remove();
+        QCOMPARE(db->scalar(QStringLiteral("Select count(*) From tblCadastro")).toInt(), 6);
+    }
+
     void seekNeedsAnIndex() {
         RecordsetPtr rs = db->openRecordset(QStringLiteral("tblCadastro"), RecordsetKind::Table);
         QCOMPARE(errorOf([&] { rs->seek(QStringLiteral("="), {1}); }), err::NotIndexed);

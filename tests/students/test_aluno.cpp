@@ -188,6 +188,29 @@ private slots:
         QCOMPARE(fx->scalar(QStringLiteral("Select UltNum From tblTurmas Where TurCodigo = ?"), {3}).toInt(), 6);
     }
 
+    // A save refused half-way (here the health row) leaves nothing behind, and the same
+    // addition is stored whole once the cause is gone.
+    void gravacaoRecusadaPodeSerRepetida() {
+        escolaBasica();
+        fx->exec(QStringLiteral("Create Unique Index SaudeRm on tblSaude(Rm)"));
+        fx->exec(QStringLiteral("Insert Into tblSaude (Rm) Values (?)"), {121});
+        Aluno *w = novoTipico();
+        acao(w, "tlbGravar")->trigger();
+        QCOMPARE(qv::MessageBoxSeam::last().icon, qv::mb::Critical);
+        QVERIFY(w->adicionando());
+        QCOMPARE(fx->scalar(QStringLiteral("Select Count(*) From tblCadastro")).toInt(), 0);
+        QCOMPARE(fx->scalar(QStringLiteral("Select UltNum From ControleRm")).toInt(), 120);
+        QCOMPARE(fx->scalar(QStringLiteral("Select UltNum From tblTurmas Where TurCodigo = ?"), {3}).toInt(), 6);
+
+        fx->exec(QStringLiteral("Delete From tblSaude Where Rm = ?"), {121});
+        acao(w, "tlbGravar")->trigger();
+        QCOMPARE(qv::MessageBoxSeam::last().text, QStringLiteral("Gravado com sucesso."));
+        QCOMPARE(fx->scalar(QStringLiteral("Select Count(*) From tblCadastro")).toInt(), 1);
+        QCOMPARE(campo(121, "numOrdem").toString(), QStringLiteral("07"));
+        QCOMPARE(fx->scalar(QStringLiteral("Select UltNum From ControleRm")).toInt(), 121);
+        QCOMPARE(contaLinhas(QStringLiteral("tblSaude"), 121), 1);
+    }
+
     // "&Novo" while a student is shown keeps the class shown; the save finds the class by its
     // label even though it was never picked.
     void novoAposMostrarUsaATurmaDoRotulo() {
