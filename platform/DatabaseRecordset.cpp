@@ -346,10 +346,21 @@ struct Recordset::Impl {
             for (int c = 0; c < n; ++c) {
                 FieldInfo f;
                 f.name = QString::fromUtf8(sqlite3_column_name(s.get(), c + first));
+                const char *origin = sqlite3_column_origin_name(s.get(), c + first);
+                const char *table = sqlite3_column_table_name(s.get(), c + first);
+                const QString tableName = table ? QString::fromUtf8(table) : QString();
                 int base = -1;
-                if (meta) base = meta->fieldIndex(f.name);
+                if (meta && origin && tableName.compare(meta->name, Qt::CaseInsensitive) == 0)
+                    base = meta->fieldIndex(QString::fromUtf8(origin));
+                // "Tabela.Campo" also names a column, for joins that repeat a field name.
+                if (table && origin) {
+                    const QString qualified = (tableName + QLatin1Char('.') + QString::fromUtf8(origin)).toLower();
+                    if (!byName.contains(qualified)) byName.insert(qualified, c);
+                }
                 if (base >= 0) {
+                    const QString shown = f.name;
                     f = meta->fields[base];
+                    f.name = shown;
                 } else if (const char *decl = sqlite3_column_decltype(s.get(), c + first)) {
                     f.type = typeFromDeclared(QString::fromUtf8(decl), false, &f.size);
                 } else {

@@ -75,7 +75,9 @@ FormWindow *activeForm() {
                 if (f->loaded() && f->isVisible()) return f;
     }
     if (r.lastActive && r.lastActive->loaded() && r.lastActive->isVisible()) return r.lastActive;
-    return qobject_cast<FormWindow *>(QApplication::activeWindow());
+    auto *active = qobject_cast<FormWindow *>(QApplication::activeWindow());
+    return active && active->loaded() && active->isVisible() ? active
+                                                                                   : nullptr;
 }
 
 // Follows the window the user brings to the front, so a modal window knows its opener.

@@ -725,12 +725,12 @@ void Aluno::abreJanela(const QString &nome) {
 
 void Aluno::novoAluno() {
     if (!m_cadastro || !m_banco) return;
-    // The number proposed: one past the counter as it stands now; the save confirms it.
+    // The number proposed: one past the counter, passing over numbers a student already holds
+    // (the counter may have been set back); the save confirms it.
     int proposto = 0;
     try {
         const QVariant ult = m_banco->scalar(QStringLiteral("Select UltNum From ControleRm"));
-        proposto = (ult.isNull() ? 0 : ult.toInt()) + 1;
-        if (proposto > 32767) throw qv::Error(qv::err::Overflow, QStringLiteral("Não há mais números de RM livres."));
+        proposto = Cadastro::rmParaGravar(*m_banco, (ult.isNull() ? 0 : ult.toInt()) + 1);
     } catch (const qv::Error &e) {
         MsgBox(e.description(), qv::mb::Critical);
         return;

@@ -478,6 +478,8 @@ bool Aluno::gravaNovo(QList<Valor> valores) {
         MsgBox(QStringLiteral("Turma não localizada."), qv::mb::Critical);
         return false;
     }
+    if (!m_saude || !m_respPed)
+        throw qv::Error(qv::err::ObjectNotFound, QStringLiteral("Tabelas da ficha de saúde ou do responsável pedagógico não abertas."));
     const int rmMostrado = txtRm->text().trimmed().toInt();
     int rm = rmMostrado;
     QString numOrdem = txtNumOrd->text();

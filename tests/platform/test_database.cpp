@@ -753,6 +753,13 @@ private slots:
         QCOMPARE(errorOf([&] { totals->edit(); }), err::ReadOnly);
         totals->findFirst(QStringLiteral("Turma = ?"), {QStringLiteral("02 - 2ª SÉRIE")});
         QVERIFY(!totals->noMatch());
+        RecordsetPtr joined = db->openRecordset(
+            QStringLiteral("Select a.Nome, b.Nome, a.Rm As Numero From tblCadastro a, tblCadastro b "
+                           "Where a.Rm = ? And b.Rm = ?"),
+            RecordsetKind::Snapshot, {1, 3});
+        QCOMPARE(joined->value(QStringLiteral("tblCadastro.Nome")).toString(), QStringLiteral("Alicia"));
+        QCOMPARE(joined->value(1).toString(), QStringLiteral("Ângela"));
+        QCOMPARE(joined->field(QStringLiteral("numero")).type, FieldType::Integer);
         QCOMPARE(db->execute(QStringLiteral("Update TBLCADASTRO Set Pontos = ? Where Nome Like ?"),
                              {1, QStringLiteral("a*")}), 2);   // accents count: not Álvaro
     }

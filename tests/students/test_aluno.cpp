@@ -65,7 +65,6 @@ private slots:
         QCOMPARE(caixa(w, "txtStatus")->text(), QStringLiteral("Ativo"));
         QCOMPARE(caixa(w, "txtCpfAluno")->text(), QStringLiteral("123.456.789-01"));
         QCOMPARE(caixa(w, "txtCep")->text(), QStringLiteral("13.480-000"));
-        QPointer<Aluno> janela(w);
         acao(w, "tlbGravar")->trigger();
 
         QCOMPARE(qv::MessageBoxSeam::last().text, QStringLiteral("Gravado com sucesso."));
@@ -168,6 +167,7 @@ private slots:
         aluno(*fx, 121, QStringLiteral("Pedro"), QStringLiteral("Lima"));
         aluno(*fx, 122, QStringLiteral("Rita"), QStringLiteral("Lima"));
         Aluno *w = novoTipico();
+        QCOMPARE(caixa(w, "txtRm")->text(), QStringLiteral("123"));
         acao(w, "tlbGravar")->trigger();
         QCOMPARE(campo(123, "Nome").toString(), QStringLiteral("Maria Da Silva"));
         QCOMPARE(fx->scalar(QStringLiteral("Select UltNum From ControleRm")).toInt(), 123);
@@ -605,6 +605,14 @@ private slots:
         QCOMPARE(lista(w, "cboTurma")->count(), 0);
         QCOMPARE(lista(w, "cboProfissaoPai")->count(), 0);
         QCOMPARE(lista(w, "cboEstado")->count(), 27);
+    }
+
+    void semArquivoDoBancoAJanelaNaoAbre() {
+        fx.reset();
+        fx = std::make_unique<qvtest::ProgramFolderFixture>(false);
+        QVERIFY(!abre());
+        QCOMPARE(qvtest::ProgramFolderFixture::exitCalls(), 1);
+        QCOMPARE(qv::MessageBoxSeam::last().text, QStringLiteral("Arquivo quorvantis.mdb inacessível."));
     }
 
     // Older databases get the fee columns when the window opens.
