@@ -281,3 +281,39 @@ QV_BENCH_REGISTER(qvbench::Case{
     }});
 
 }  // namespace
+
+namespace {
+
+// Almost every window opens a connection and a table when it loads.
+QV_BENCH_REGISTER(qvbench::Case{
+    QString::fromUtf8(Group), QStringLiteral("100 aberturas: conexão nova + tabela aberta por RM + Seek"),
+    [](const QString &path) {
+        std::vector<qv::DatabasePtr> keep;   // earlier connections stay open, as in the program
+        const double ms = timeMs([&] {
+            for (int i = 0; i < 100; ++i) {
+                qv::DatabasePtr db = qv::Database::open(path);
+                qv::RecordsetPtr rs = db->openRecordset(QStringLiteral("tblCadastro"), qv::RecordsetKind::Table);
+                rs->setIndex(QStringLiteral("RM"));
+                rs->seek(QStringLiteral("="), {1 + i});
+                if (rs->noMatch()) qFatal("seek");
+                keep.push_back(db);
+            }
+        });
+        qv::Database::closeAll();
+        return ms;
+    },
+    [](const QString &path) {
+        std::vector<std::unique_ptr<QtConnection>> keep;
+        return timeMs([&] {
+            for (int i = 0; i < 100; ++i) {
+                keep.push_back(std::make_unique<QtConnection>(path));
+                QSqlQuery q(keep.back()->db);
+                q.prepare(QStringLiteral("SELECT * FROM tblCadastro WHERE Rm = ?"));
+                q.bindValue(0, 1 + i);
+                q.exec();
+                if (!q.next()) qFatal("select");
+            }
+        });
+    }});
+
+}  // namespace

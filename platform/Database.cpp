@@ -10,6 +10,7 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QVariant>
+#include <sys/stat.h>
 
 namespace qv {
 
@@ -61,13 +62,25 @@ Error notFound(const QString &name) {
 namespace dbi {
 int openTransactions = 0;
 
+// The file itself: a restored copy is another file even at the same path.
+static QString fileIdentity(const QString &path) {
+    struct stat st;
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0) return QString();
+    return QStringLiteral("%1:%2").arg(qulonglong(st.st_ino)).arg(qulonglong(st.st_dev));
+}
+
 QString changeStamp(const QString &path) {
     // The file change counter of the SQLite header moves on every commit, from any process.
     QFile f(path);
     QByteArray header;
-    if (f.open(QIODevice::ReadOnly)) header = f.read(28);
-    return QString::fromLatin1(header.mid(24, 4).toHex()) + QLatin1Char('/')
-           + QString::number(localWrites().value(path));
+    if (f.open(QIODevice::ReadOnly)) header = f.read(100);
+    struct stat st;
+    QString fileState;
+    if (::stat(QFile::encodeName(path).constData(), &st) == 0)
+        fileState = QStringLiteral("%1:%2:%3:%4").arg(qulonglong(st.st_ino)).arg(qlonglong(st.st_size))
+                        .arg(qlonglong(st.st_mtim.tv_sec)).arg(qlonglong(st.st_mtim.tv_nsec));
+    return QString::fromLatin1(header.mid(24, 8).toHex()) + QLatin1Char('/')
+           + QString::number(localWrites().value(path)) + QLatin1Char('/') + fileState;
 }
 Stamp connectionStamp(Database::Impl *d) {
     static const QString pragma = QStringLiteral("PRAGMA data_version");
@@ -135,7 +148,7 @@ void Database::Impl::refreshSchema() {
         version = int(s.int64(0));
     }
     if (version == schemaVersion && tables) return;
-    SchemaCache &shared = schemaCaches()[path];
+    SchemaCache &shared = schemaCaches()[path + QLatin1Char('|') + fileIdentity(path)];
     const bool autocommit = sqlite3_get_autocommit(h) != 0;
     if (shared.version == version && shared.tables && autocommit) {
         schemaVersion = version;

@@ -683,8 +683,10 @@ void Recordset::move(int rows) {
     }
     const int n = d->count();
     if (!d->hasCurrent() && !d->deletedCurrent) throw noCurrentError();
+    // From a deleted record, count from where it stood (its follower now holds its place).
+    const int base = d->deletedCurrent ? d->pos - 1 : d->pos;
     d->leave();
-    d->pos = qBound(-1, d->pos + rows, n);
+    d->pos = qBound(-1, base + rows, n);
 }
 
 bool Recordset::bof() const {

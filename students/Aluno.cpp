@@ -69,6 +69,8 @@ QLineEdit *Aluno::caixa(QGridLayout *g, int linha, int coluna, const QString &ro
     auto *e = new QLineEdit;
     e->setObjectName(nome);
     if (limite > 0) e->setMaxLength(limite);
+    // Wide enough for what the box usually holds.
+    e->setMinimumWidth(e->fontMetrics().averageCharWidth() * qBound(5, limite > 0 ? limite : 10, 14) + 12);
     l->setBuddy(e);
     g->addWidget(l, linha, coluna);
     g->addWidget(e, linha, coluna + 1, 1, largura);
@@ -338,6 +340,11 @@ void Aluno::montaJanela() {
     linhaResp->addWidget(Frame2);
     linhaResp->addWidget(fraPedag);
     linhaResp->addStretch();
+
+    // Boxes share each row's width; labels keep theirs.
+    for (QGroupBox *f : {fraStatus, fraAluno, fraEndereco, fraPai, fraMae, fraFinanceiro})
+        if (auto *g = qobject_cast<QGridLayout *>(f->layout()))
+            for (int c = 1; c < g->columnCount(); c += 2) g->setColumnStretch(c, 1);
 
     auto *corpo = new QGridLayout;
     corpo->addWidget(fraAluno, 0, 0);

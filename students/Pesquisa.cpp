@@ -60,10 +60,11 @@ QString Pesquisa::padraoDoInicio(const QString &texto) {
 bool Pesquisa::formLoad() {
     if (!Banco || !Banco->isOpen()) return true;
     try {
-        // The search needs no scratch table (creating and dropping one meant two writes to the
-        // file per search); one left behind in the file by an older copy is dropped.
-        if (Banco->hasTable(QStringLiteral("pesquisa")))
-            Banco->executeIgnoring(QStringLiteral("Drop Table pesquisa"), {qv::err::TableMissingOnDrop, qv::err::ObjectNotFound});
+        // The scratch table of the search; one left by an interrupted loading is found here
+        // and dropped at the end.
+        Banco->executeIgnoring(QStringLiteral("Create Table pesquisa(Nome Varchar(25), Sobre "
+                                              "Varchar(20), RM long, Reg long)"),
+                               {qv::err::TableExists});
         qv::FormWindow *aluno = qv::Forms::find(QStringLiteral("Aluno"));
         if (!aluno) return true;
         auto *optNome = aluno->findChild<QRadioButton *>(QStringLiteral("optNome"));
@@ -92,6 +93,8 @@ bool Pesquisa::formLoad() {
         }
         rs->close();
         Contador = 0;
+        Banco->executeIgnoring(QStringLiteral("Drop Table pesquisa"),
+                               {qv::err::TableMissingOnDrop, qv::err::ObjectNotFound});
     } catch (const qv::Error &) {
         // The window opens with what was filled so far.
     }

@@ -6,6 +6,7 @@
 #include "platform/MessageBox.h"
 #include "students/Pesquisa.h"
 
+#include <QHeaderView>
 #include <QTableWidget>
 #include <QtTest>
 
@@ -117,6 +118,19 @@ private slots:
         QCOMPARE(caixa(w, "txtRm")->text(), QStringLiteral("313"));
         QCOMPARE(caixa(w, "txtNomeAluno")->text(), QStringLiteral("Ângela"));
         QCOMPARE(caixa(w, "txtSobrenomeAluno")->text(), QStringLiteral("D'Ávila"));
+    }
+
+    // A click on the heading row picks the grid's current row.
+    void cliqueNoCabecalhoEscolheALinhaAtual() {
+        Aluno *w = abre();
+        opcao(w, "optNome")->setChecked(true);
+        caixa(w, "txtPesq")->setText(QStringLiteral("bruno"));
+        qv::FormsSeam::onModal(QStringLiteral("Pesquisa"), [](qv::FormWindow *p) {
+            auto *grade = p->findChild<QTableWidget *>(QStringLiteral("grade"));
+            emit grade->horizontalHeader()->sectionClicked(1);
+        });
+        w->cmdOk_Click();
+        QCOMPARE(caixa(w, "txtRm")->text(), QStringLiteral("312"));
     }
 
     // A pick on a row without a student hands back nothing, and the student window searches nothing.
