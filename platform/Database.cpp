@@ -62,6 +62,17 @@ Error notFound(const QString &name) {
 namespace dbi {
 int openTransactions = 0;
 
+QHash<QString, Database::Impl *> &transactionOwners() {
+    static QHash<QString, Database::Impl *> t;
+    return t;
+}
+
+Database::Impl *routed(Database::Impl *d) {
+    if (!d->open) return d;
+    Database::Impl *owner = transactionOwners().value(d->path);
+    return owner && owner != d && owner->open ? owner : d;
+}
+
 // The file itself: a restored copy is another file even at the same path.
 static QString fileIdentity(const QString &path) {
     struct stat st;
@@ -182,6 +193,21 @@ void Database::Impl::refreshSchema() {
                 }
                 t->byName.insert(f.name.toLower(), int(t->fields.size()));
                 t->fields.append(f);
+                // The default as SQL text: a number or a quoted text.
+                QVariant dflt;
+                const QString text = s.raw(4).toString().trimmed();
+                if (text.startsWith(QLatin1Char('\'')) && text.endsWith(QLatin1Char('\'')) && text.size() >= 2) {
+                    dflt = text.mid(1, text.size() - 2).replace(QLatin1String("''"), QLatin1String("'"));
+                } else if (!text.isEmpty() && text.compare(QLatin1String("NULL"), Qt::CaseInsensitive) != 0) {
+                    bool okInt = false, okReal = false;
+                    const qlonglong i = text.toLongLong(&okInt);
+                    const double r = text.toDouble(&okReal);
+                    if (okInt) dflt = i;
+                    else if (okReal) dflt = r;
+                    else if (text.compare(QLatin1String("TRUE"), Qt::CaseInsensitive) == 0) dflt = qlonglong(1);
+                    else if (text.compare(QLatin1String("FALSE"), Qt::CaseInsensitive) == 0) dflt = qlonglong(0);
+                }
+                t->defaults.append(dflt);
             }
             // Only a lone INTEGER PRIMARY KEY is the rowid, given by the database.
             for (int p : pks) {
@@ -315,6 +341,7 @@ void Database::close() {
         sqlite3_exec(d->h, "ROLLBACK", nullptr, nullptr, nullptr);
         openTransactions -= d->transactionDepth;
         d->transactionDepth = 0;
+        if (transactionOwners().value(d->path) == d.get()) transactionOwners().remove(d->path);
     }
     d->finalizeAll();
     d->open = false;
@@ -345,24 +372,27 @@ void Database::closeAll() {
     for (const DatabasePtr &db : openConnections()) db->close();
 }
 
-bool Database::hasTable(const QString &name) const { return d->table(name) != nullptr; }
+bool Database::hasTable(const QString &name) const { Impl *const x = routed(d.get()); return x->table(name) != nullptr; }
 
 QStringList Database::tableNames() const {
-    d->refreshSchema();
+    Impl *const x = routed(d.get());
+    x->refreshSchema();
     QStringList out;
-    for (const auto &t : std::as_const(*d->tables)) out.append(t->name);
+    for (const auto &t : std::as_const(*x->tables)) out.append(t->name);
     out.sort(Qt::CaseInsensitive);
     return out;
 }
 
 QList<FieldInfo> Database::fields(const QString &table) const {
-    auto t = d->table(table);
+    Impl *const x = routed(d.get());
+    auto t = x->table(table);
     if (!t) throw notFound(table);
     return t->fields;
 }
 
 QStringList Database::indexNames(const QString &table) const {
-    auto t = d->table(table);
+    Impl *const x = routed(d.get());
+    auto t = x->table(table);
     if (!t) throw notFound(table);
     QStringList out;
     for (const IndexMeta &i : t->indexes) out.append(i.name);
@@ -370,13 +400,15 @@ QStringList Database::indexNames(const QString &table) const {
 }
 
 QString Database::realTableName(const QString &name) const {
-    auto t = d->table(name);
+    Impl *const x = routed(d.get());
+    auto t = x->table(name);
     return t ? t->name : QString();
 }
 
 QVariant Database::scalar(const QString &select, const QVariantList &params) {
-    d->checkOpen();
-    Stmt s = d->prepare(rewriteQuery(select, d->textColumnNames()));
+    Impl *const x = routed(d.get());
+    x->checkOpen();
+    Stmt s = x->prepare(rewriteQuery(select, x->textColumnNames()));
     s.bindAll(params);
     if (!s.step()) return QVariant();
     const char *decl = sqlite3_column_decltype(s.get(), 0);
@@ -390,40 +422,45 @@ QVariant Database::scalar(const QString &select, const QVariantList &params) {
 }
 
 void Database::transaction(const std::function<void()> &fn) {
-    d->checkOpen();
-    const bool outer = sqlite3_get_autocommit(d->h) != 0;
-    const QString savepoint = QStringLiteral("qv_tx_%1").arg(d->transactionDepth + 1);
-    d->exec(outer ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("SAVEPOINT ") + savepoint);
-    ++d->transactionDepth;
+    const DatabasePtr keep = shared_from_this();   // fn may replace the last other reference
+    Impl *const x = routed(d.get());
+    x->checkOpen();
+    const bool outer = sqlite3_get_autocommit(x->h) != 0;
+    const QString savepoint = QStringLiteral("qv_tx_%1").arg(x->transactionDepth + 1);
+    x->exec(outer ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("SAVEPOINT ") + savepoint);
+    ++x->transactionDepth;
     ++openTransactions;
+    if (outer) transactionOwners().insert(x->path, x);
     try {
         fn();
     } catch (...) {
-        if (d->open) {
-            --d->transactionDepth;
+        if (x->open) {
+            --x->transactionDepth;
             --openTransactions;
-            if (outer) sqlite3_exec(d->h, "ROLLBACK", nullptr, nullptr, nullptr);
+            if (outer) transactionOwners().remove(x->path);
+            if (outer) sqlite3_exec(x->h, "ROLLBACK", nullptr, nullptr, nullptr);
             else {
                 const QByteArray sp = savepoint.toUtf8();
-                sqlite3_exec(d->h, ("ROLLBACK TO " + sp + "; RELEASE " + sp).constData(), nullptr,
+                sqlite3_exec(x->h, ("ROLLBACK TO " + sp + "; RELEASE " + sp).constData(), nullptr,
                              nullptr, nullptr);
             }
-            d->schemaVersion = -1;
-            d->wrote();
+            x->schemaVersion = -1;
+            x->wrote();
         }
         throw;
     }
-    d->checkOpen();
-    --d->transactionDepth;
+    x->checkOpen();
+    --x->transactionDepth;
     --openTransactions;
+    if (outer) transactionOwners().remove(x->path);
     try {
-        d->exec(outer ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE ") + savepoint);
+        x->exec(outer ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE ") + savepoint);
     } catch (...) {
-        if (outer) sqlite3_exec(d->h, "ROLLBACK", nullptr, nullptr, nullptr);
-        d->wrote();
+        if (outer) sqlite3_exec(x->h, "ROLLBACK", nullptr, nullptr, nullptr);
+        x->wrote();
         throw;
     }
-    d->wrote();
+    x->wrote();
 }
 
 void Database::backupTo(const QString &targetPath) {
@@ -844,85 +881,101 @@ static int selectInto(Database::Impl *d, const QList<Token> &all, int intoAt, co
     return changed;
 }
 
-// For "Insert Into t (cols) Values (?, ...)" and "Update t Set c = ?, ...": the parameters that go
-// straight into a column are converted and checked as a recordset write would be (overflow, type,
-// length; money in cents, dates as dates).
-static QVariantList typedParams(Database::Impl *d, const QList<Token> &all, const QVariantList &params) {
-    const QList<Token> t = solid(all);
-    if (t.size() < 3 || params.isEmpty()) return params;
-    const QString verb = upperWord(t[0]);
+// For "Insert Into t (cols) Values (...)" and "Update t Set c = ..., ...": a value that goes
+// straight into a column is converted and checked as a recordset write would be (overflow, type,
+// length; money in cents, dates as dates): parameters here, and money and date literals in the
+// text itself (rewritten in `all`).
+static QVariantList typedWrites(Database::Impl *d, QList<Token> &all, const QVariantList &params) {
+    QList<int> at;   // solid token -> position in `all`
+    for (int i = 0; i < all.size(); ++i)
+        if (all[i].kind != Token::Space) at.append(i);
+    auto tok = [&](int k) -> const Token & { return all[at[k]]; };
+    const int n = int(at.size());
+    if (n < 3) return params;
+    auto isPunct = [&](int k, const char *c) {
+        return k < n && tok(k).kind == Token::Punct && tok(k).text == QLatin1String(c);
+    };
+    const QString verb = upperWord(tok(0));
     std::shared_ptr<const TableMeta> meta;
-    QHash<int, int> paramField;   // parameter number -> field position
-    auto paramNo = [&](int upto) {
-        int n = 0;
-        for (int k = 0; k < upto; ++k)
-            if (t[k].kind == Token::Param) ++n;
-        return n;
+    QList<QPair<int, QList<int>>> targets;   // field position, the solid tokens of its value
+    // The tokens of one value, up to a top-level "," or ")" (or WHERE).
+    auto valueFrom = [&](int k, int *next) {
+        QList<int> v;
+        int depth = 0;
+        for (; k < n; ++k) {
+            if (isPunct(k, "(")) ++depth;
+            if (isPunct(k, ")")) {
+                if (depth == 0) break;
+                --depth;
+            }
+            if (depth == 0 && (isPunct(k, ",") || upperWord(tok(k)) == QLatin1String("WHERE"))) break;
+            v.append(k);
+        }
+        *next = k;
+        return v;
     };
-    auto isSingleParam = [&](int k) {
-        return k + 1 < t.size() && t[k].kind == Token::Param
-               && ((t[k + 1].kind == Token::Punct && (t[k + 1].text == QLatin1String(",")
-                                                      || t[k + 1].text == QLatin1String(")")))
-                   || upperWord(t[k + 1]) == QLatin1String("WHERE"));
-    };
-    if (verb == QLatin1String("INSERT") && upperWord(t[1]) == QLatin1String("INTO") && isName(t[2])) {
-        meta = d->table(t[2].ident());
+    if (verb == QLatin1String("INSERT") && upperWord(tok(1)) == QLatin1String("INTO") && isName(tok(2))) {
+        meta = d->table(tok(2).ident());
         if (!meta) return params;
         int k = 3;
         QList<int> cols;
-        if (k < t.size() && t[k].kind == Token::Punct && t[k].text == QLatin1String("(")) {
-            for (++k; k < t.size() && !(t[k].kind == Token::Punct && t[k].text == QLatin1String(")")); ++k)
-                if (isName(t[k])) cols.append(meta->fieldIndex(t[k].ident()));
+        if (isPunct(k, "(")) {
+            for (++k; k < n && !isPunct(k, ")"); ++k)
+                if (isName(tok(k))) cols.append(meta->fieldIndex(tok(k).ident()));
             ++k;
         } else {
             for (int i = 0; i < meta->fields.size(); ++i) cols.append(i);
         }
-        if (k >= t.size() || upperWord(t[k]) != QLatin1String("VALUES")) return params;
-        ++k;
-        if (k >= t.size() || t[k].text != QLatin1String("(")) return params;
-        int item = 0, depth = 0;
-        bool itemStart = true;
-        for (++k; k < t.size(); ++k) {
-            const Token &tk = t[k];
-            if (tk.kind == Token::Punct && tk.text == QLatin1String("(")) ++depth;
-            if (tk.kind == Token::Punct && tk.text == QLatin1String(")")) {
-                if (depth == 0) break;
-                --depth;
-            }
-            if (depth == 0 && tk.kind == Token::Punct && tk.text == QLatin1String(",")) {
-                ++item;
-                itemStart = true;
-                continue;
-            }
-            if (itemStart && depth == 0 && isSingleParam(k) && item < cols.size() && cols[item] >= 0)
-                paramField.insert(paramNo(k), cols[item]);
-            itemStart = false;
+        if (k >= n || upperWord(tok(k)) != QLatin1String("VALUES") || !isPunct(k + 1, "(")) return params;
+        k += 2;
+        for (int item = 0; k < n; ++item) {
+            int next = k;
+            const QList<int> v = valueFrom(k, &next);
+            if (item < cols.size() && cols[item] >= 0) targets.append({cols[item], v});
+            if (!isPunct(next, ",")) break;
+            k = next + 1;
         }
-    } else if (verb == QLatin1String("UPDATE") && isName(t[1]) && upperWord(t[2]) == QLatin1String("SET")) {
-        meta = d->table(t[1].ident());
+    } else if (verb == QLatin1String("UPDATE") && isName(tok(1)) && upperWord(tok(2)) == QLatin1String("SET")) {
+        meta = d->table(tok(1).ident());
         if (!meta) return params;
-        for (int k = 3; k + 2 < t.size(); ++k) {
-            if (upperWord(t[k]) == QLatin1String("WHERE")) break;
-            if (isName(t[k]) && t[k + 1].text == QLatin1String("=")
-                && (k == 3 || t[k - 1].text == QLatin1String(",")) && isSingleParam(k + 2)) {
-                const int f = meta->fieldIndex(t[k].ident());
-                if (f >= 0) paramField.insert(paramNo(k + 2), f);
-            }
+        int k = 3;
+        while (k + 2 < n && isName(tok(k)) && tok(k + 1).text == QLatin1String("=")) {
+            int next = k + 2;
+            const QList<int> v = valueFrom(k + 2, &next);
+            const int f = meta->fieldIndex(tok(k).ident());
+            if (f >= 0) targets.append({f, v});
+            if (!isPunct(next, ",")) break;
+            k = next + 1;
         }
     }
-    if (paramField.isEmpty()) return params;
+    if (targets.isEmpty()) return params;
     QVariantList out = params;
-    for (auto it = paramField.constBegin(); it != paramField.constEnd(); ++it) {
-        if (it.key() >= out.size()) continue;
-        const FieldInfo &f = meta->fields[it.value()];
-        if (f.type == FieldType::Counter) continue;
-        out[it.key()] = storeValue(f, out[it.key()]);
+    for (const auto &[f, v] : std::as_const(targets)) {
+        const FieldInfo &field = meta->fields[f];
+        if (field.type == FieldType::Counter || v.isEmpty()) continue;
+        const int last = v.last();
+        const bool single = v.size() == 1
+                            || (v.size() == 2 && tok(v[0]).kind == Token::Op && tok(v[0]).text == QLatin1String("-"));
+        if (!single) continue;
+        const Token &value = tok(last);
+        if (value.kind == Token::Param) {
+            int number = 0;
+            for (int k = 0; k < last; ++k)
+                if (tok(k).kind == Token::Param) ++number;
+            if (number < out.size()) out[number] = storeValue(field, out[number]);
+        } else if (value.kind == Token::Number && field.type == FieldType::Currency) {
+            all[at[last]].text = QString::number(storeValue(field, value.text.toDouble()).toLongLong());
+        } else if (value.kind == Token::String && field.type == FieldType::Date && v.size() == 1) {
+            const QString text = value.text.mid(1, value.text.size() - 2);
+            all[at[last]].text = QLatin1Char('\'') + storeValue(field, text).toString() + QLatin1Char('\'');
+        }
     }
     return out;
 }
 
 int Database::execute(const QString &statement, const QVariantList &params) {
-    d->checkOpen();
+    Impl *const x = routed(d.get());
+    x->checkOpen();
     QString text = statement.trimmed();
     while (text.endsWith(QLatin1Char(';'))) text.chop(1);
     const QList<Token> all = tokenize(text);
@@ -931,16 +984,16 @@ int Database::execute(const QString &statement, const QVariantList &params) {
     if (p.word("CREATE")) {
         const bool unique = p.word("UNIQUE");
         p.word("CLUSTERED");
-        if (!unique && p.word("TABLE")) result = createTable(d.get(), p);
-        else if (p.word("INDEX")) result = createIndexStatement(d.get(), p, unique);
+        if (!unique && p.word("TABLE")) result = createTable(x, p);
+        else if (p.word("INDEX")) result = createIndexStatement(x, p, unique);
         else throw Error(err::Syntax, QStringLiteral("Instrução CREATE não suportada."));
     } else if (p.word("DROP")) {
-        if (p.word("TABLE")) result = dropTable(d.get(), p);
-        else if (p.word("INDEX")) result = dropIndex(d.get(), p);
+        if (p.word("TABLE")) result = dropTable(x, p);
+        else if (p.word("INDEX")) result = dropIndex(x, p);
         else throw Error(err::Syntax, QStringLiteral("Instrução DROP não suportada."));
     } else if (p.word("ALTER")) {
         if (!p.word("TABLE")) throw Error(err::Syntax, QStringLiteral("Instrução ALTER não suportada."));
-        result = alterTable(d.get(), p);
+        result = alterTable(x, p);
     } else {
         // SELECT ... INTO at the top level makes a table.
         int depth = 0, intoAt = -1;
@@ -954,17 +1007,18 @@ int Database::execute(const QString &statement, const QVariantList &params) {
             }
         }
         if (intoAt >= 0) {
-            result = selectInto(d.get(), all, intoAt, params);
+            result = selectInto(x, all, intoAt, params);
         } else {
-            const QVariantList typed = typedParams(d.get(), all, params);
-            Stmt s = d->prepare(rewriteQuery(text, d->textColumnNames()));
+            QList<Token> tokens = all;
+            const QVariantList typed = typedWrites(x, tokens, params);
+            Stmt s = x->prepare(rewriteQuery(joinTokens(tokens), x->textColumnNames()));
             s.bindAll(typed);
             while (s.step()) {
             }
-            result = sqlite3_stmt_readonly(s.get()) ? 0 : sqlite3_changes(d->h);
+            result = sqlite3_stmt_readonly(s.get()) ? 0 : sqlite3_changes(x->h);
         }
     }
-    d->wrote();
+    x->wrote();
     return result;
 }
 

@@ -6,6 +6,14 @@
 // Every failure is thrown as qv::Error with the engine's condition number (platform/Error.h).
 // SQL takes values only as bound parameters ("?" placeholders); names (tables, fields, indexes)
 // match without regard to letter case.
+//
+// Values as handed out: integers as int, single/double as double, currency as qv::Money (which
+// also converts to double and to "1.234,50" text), dates as QDate, yes/no as bool, text as
+// QString; Null as an invalid QVariant. Parameters take the same types (QDate, Money, bool...).
+// Text conditions (in SQL and FindFirst) and index order compare in Portuguese order without
+// regard to letter case, accents counting; "Like" takes "*" and "?" (and "%" and "_").
+// A write through a connection waits up to 5 s for another program's write to end, then raises
+// Locked (3260). A recordset whose table changed underneath raises 3167 for a deleted record.
 #include "platform/Error.h"
 
 #include <QDate>
@@ -154,7 +162,10 @@ public:
     void close();
 
     // Opens a table (in any letter case) or an SQL SELECT as a recordset. Missing table:
-    // ObjectNotFound (3011). A Table kind needs a table name.
+    // ObjectNotFound (3011). A Table kind needs a table name. A table recordset sees records that
+    // others add or delete when it next seeks or moves to its first or last record; a dynaset
+    // sees others' edits of its records; a snapshot sees nothing after opening. A SELECT of one
+    // table (no join, grouping or DISTINCT) opened as a dynaset can be edited.
     RecordsetPtr openRecordset(const QString &source, RecordsetKind kind,
                                const QVariantList &params = {});
 
@@ -163,7 +174,8 @@ public:
     // on tblcadastro", "Alter Table Carga add column Periodo varchar(20)", "Select t.* INTO [x]
     // FROM t", Insert/Update/Delete with "?" parameters). Reports TableExists (3010),
     // ObjectNotFound (3011), IndexExists (3375), TableMissingOnDrop (3376), FieldExists (3380).
-    // Returns the number of rows changed.
+    // A value written straight into a column by Insert/Update ("?" or a money or date literal)
+    // is checked and converted as a recordset write is (6, 13, 3163). Returns the rows changed.
     int execute(const QString &statement, const QVariantList &params = {});
     // The same, letting the listed condition numbers pass silently (returns -1 then).
     int executeIgnoring(const QString &statement, std::initializer_list<int> passing,
@@ -180,6 +192,8 @@ public:
     QString realTableName(const QString &name) const;    // declared spelling, "" when missing
 
     // Several changes as one: commits when fn returns, rolls back and rethrows when it throws.
+    // While it runs, every connection of this program to the same file (and their recordsets)
+    // works inside it, so changes through an older connection are part of it too. May nest.
     void transaction(const std::function<void()> &fn);
 
     // A consistent copy of the whole database into a new file (fails when it exists), safe while

@@ -14,7 +14,17 @@ static QStringList statementsOf(const QString &text) {
     QStringList out;
     QString current;
     for (const QString &rawLine : text.split(QLatin1Char('\n'))) {
-        const QString line = rawLine.trimmed();
+        QString line = rawLine;
+        // A "--" outside quotes starts a comment to the end of the line.
+        bool quoted = false;
+        for (int i = 0; i + 1 < line.size(); ++i) {
+            if (line[i] == QLatin1Char('\'')) quoted = !quoted;
+            else if (!quoted && line[i] == QLatin1Char('-') && line[i + 1] == QLatin1Char('-')) {
+                line.truncate(i);
+                break;
+            }
+        }
+        line = line.trimmed();
         if (line.isEmpty() || line.startsWith(QLatin1String("--"))) continue;
         current += (current.isEmpty() ? QString() : QStringLiteral("\n")) + line;
         if (line.endsWith(QLatin1Char(';'))) {

@@ -62,6 +62,7 @@ struct TableMeta {
     QHash<QString, int> byName;       // lower-case name -> position
     QList<IndexMeta> indexes;
     int counter = -1;                 // position of the counter column
+    QVector<QVariant> defaults;       // stored default of each column (Null when none)
     int fieldIndex(const QString &n) const { return byName.value(n.toLower(), -1); }
     const IndexMeta *index(const QString &logical) const;
 };
@@ -144,6 +145,11 @@ struct Stamp {
 };
 Stamp connectionStamp(Database::Impl *d);
 extern int openTransactions;
+// While a connection of this program holds a transaction on a file, every connection of this
+// program to that file works through it, so the transaction holds all of this program's changes
+// (another connection would only wait for the lock this one holds).
+QHash<QString, Database::Impl *> &transactionOwners();
+Database::Impl *routed(Database::Impl *d);
 }  // namespace dbi
 
 }  // namespace qv

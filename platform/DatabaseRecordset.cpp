@@ -96,7 +96,7 @@ struct Recordset::Impl {
     qint64 lastModified = -1;
 
     int count() const { return live ? int(rowids.size()) : int(rows.size()); }
-    Database::Impl *dbi() const { return db->d.get(); }
+    Database::Impl *dbi() const { return routed(db->d.get()); }
 
     void check() const {
         if (!open || !db->d->open)
@@ -263,7 +263,10 @@ struct Recordset::Impl {
             keys[i] = std::move(ks[perm[i]]);
         }
         if (cacheable) {
-            if (orderCache().size() > 40) orderCache().clear();
+            // Keep the memory bounded: a few large tables or many small ones.
+            qsizetype rowsHeld = rowids.size();
+            for (const OrderEntry &e : std::as_const(orderCache())) rowsHeld += e.rowids.size();
+            if (orderCache().size() > 40 || rowsHeld > 1500000) orderCache().clear();
             orderCache().insert(cacheKey, {stamp, rowids, keys});
         }
     }
@@ -885,6 +888,10 @@ void Recordset::addNew() {
     d->changed = QVector<bool>(d->fields.size(), false);
     d->editRowid = -1;
     d->mode = 2;
+    // A new record shows its columns' defaults (the database writes them too).
+    if (d->meta)
+        for (int i = 0; i < d->fields.size(); ++i)
+            if (d->baseCol[i] >= 0) d->buffer[i] = d->meta->defaults.value(d->baseCol[i]);
     // The counter shows its coming value while the new record is pending.
     if (d->meta && d->meta->counter >= 0) {
         const int f = int(d->baseCol.indexOf(d->meta->counter));

@@ -37,8 +37,8 @@ bool ListaAlfabetica::formLoad()
     qv::RecordsetPtr &rs = *m_lista.registros;
     try {
         if (rs && rs->isOpen()) rs->close();
-        if (!Banco) AbreBanco();
-        if (!Banco) return false;
+        if (!Banco || !Banco->isOpen()) AbreBanco();
+        if (!Banco || !Banco->isOpen()) return false;
         // An index left behind by an earlier run is used as it is.
         Banco->executeIgnoring(m_lista.criaIndice, {qv::err::IndexExists});
     } catch (const qv::Error &e) {

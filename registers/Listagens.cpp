@@ -191,31 +191,36 @@ void ListaProfissoes()
     PainelProgresso progresso;
     {
         qv::WaitCursor ampulheta;
+        bool apagaAlfa = true;
         try {
             if (rsProfissoes && rsProfissoes->isOpen()) rsProfissoes->close();
-            if (!Banco) AbreBanco();
-            if (!Banco) return;
+            if (!Banco || !Banco->isOpen()) AbreBanco();
+            if (!Banco || !Banco->isOpen()) return;
             // An index left by an earlier run is used as it is.
             Banco->executeIgnoring(QStringLiteral("Create index Alfa on tblProfissoes(proDescricao)"),
                                    {qv::err::IndexExists});
             TabelaAberta = AbreTabela(rsProfissoes, QStringLiteral("tblprofissoes"), 1);
             if (TabelaAberta && rsProfissoes && rsProfissoes->isOpen()) {
                 if (rsProfissoes->recordCount() == 0) {
+                    // Nothing to list: the index stays until a later listing or pick list
+                    // drops it (both use one they find).
                     MsgBox(SemRegistros);
+                    rsProfissoes->close();
+                    apagaAlfa = false;
                 } else {
                     rsProfissoes->setIndex(QStringLiteral("Alfa"));
                     imprimeLinhas(DeProfissoes, rsProfissoes, progresso);
                     ImprimeEm(260, 100, pagina());
                     qv::Printer::instance().endDoc();
                 }
-                rsProfissoes->close();
+                if (rsProfissoes->isOpen()) rsProfissoes->close();
             }
         } catch (const qv::Error &e) {
             falhaNaImpressao(e);
         }
-        // The temporary index never stays behind, whatever happened above.
+        // After a listing (or a failed one) the temporary index does not stay behind.
         try {
-            if (Banco)
+            if (apagaAlfa && Banco && Banco->isOpen())
                 Banco->executeIgnoring(QStringLiteral("Drop Index alfa on tblprofissoes"),
                                        {qv::err::ObjectNotFound, qv::err::TableMissingOnDrop});
         } catch (const qv::Error &) {
@@ -229,8 +234,8 @@ void ListaBairros()
     PainelProgresso progresso;
     qv::WaitCursor ampulheta;
     try {
-        if (!Banco) AbreBanco();
-        if (!Banco) return;
+        if (!Banco || !Banco->isOpen()) AbreBanco();
+        if (!Banco || !Banco->isOpen()) return;
         TabelaAberta = AbreTabela(rsBairros, QStringLiteral("tblBairros"), 1);
         if (!TabelaAberta || !rsBairros || !rsBairros->isOpen()) return;
         if (rsBairros->recordCount() == 0) {

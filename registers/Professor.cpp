@@ -11,6 +11,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -126,6 +127,13 @@ Professor::Professor(QWidget *parent) : qv::FormWindow(parent) {
         }
         a->setObjectName(QStringLiteral("tlbProf_%1").arg(b.posicao));
         m_botoes[b.posicao] = a;
+        // A button without a tip of its own would show its caption as one.
+        if (!b.separador && !*b.dica) {
+            if (QWidget *botao = tlbProf->widgetForAction(a)) {
+                botao->installEventFilter(this);
+                m_semDica.append(botao);
+            }
+        }
     }
     raiz->addWidget(tlbProf);
 
@@ -162,9 +170,6 @@ Professor::Professor(QWidget *parent) : qv::FormWindow(parent) {
     raiz->addLayout(pesquisa);
 
     connect(cmdOk, &QPushButton::clicked, this, &Professor::cmdOk_Click);
-    connect(txtPesq, &QLineEdit::returnPressed, this, [this] {
-        if (cmdOk->isEnabled()) cmdOk->click();
-    });
     connect(txtPesq, &QLineEdit::textChanged, this, &Professor::txtPesq_Change);
     connect(optCod, &QRadioButton::clicked, this, &Professor::optCod_Click);
     connect(optNome, &QRadioButton::clicked, this, &Professor::optNome_Click);
@@ -341,11 +346,23 @@ bool Professor::formUnload() {
 }
 
 bool Professor::eventFilter(QObject *watched, QEvent *event) {
+    if (event->type() == QEvent::ToolTip && m_semDica.contains(watched)) return true;
     if (event->type() == QEvent::FocusOut) {
         if (watched == txtCep) txtCep_LostFocus();
         else if (watched == txtCpf) txtCpf_LostFocus();
     }
     return qv::FormWindow::eventFilter(watched, event);
+}
+
+void Professor::keyPressEvent(QKeyEvent *event) {
+    // Boxes, combos and check boxes pass Enter on; it reaches the window as a default button.
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        if (cmdOk->isEnabled()) cmdOk->click();
+        event->accept();
+        return;
+    }
+    qv::FormWindow::keyPressEvent(event);
 }
 
 bool Professor::temProfessorAtual() const {
@@ -443,6 +460,8 @@ void Professor::Destrava() {
 }
 
 void Professor::novo() {
+    // Without the teachers' table no code is taken for a teacher that could not be added.
+    qv::Recordset &rs = professores();
     if (!rsControleProf) throw qv::Error(qv::err::ObjectInvalid,
                                          QStringLiteral("Tabela ControleProf não aberta."));
     // The counter is read inside its edit, so the value advanced is the one stored now.
@@ -477,7 +496,7 @@ void Professor::novo() {
     fraCriterio->setEnabled(false);
 
     Novo = true;
-    professores().addNew();
+    rs.addNew();
     txtCod->setText(QString::number(codigo));
 }
 
@@ -548,6 +567,7 @@ void Professor::txtCpf_LostFocus() {
 
 void Professor::limpa() {
     for (QLineEdit *box : std::as_const(m_caixas)) box->setText(QString());
+    m_dtMostrada.clear();
 }
 
 void Professor::mostra() {
@@ -588,7 +608,10 @@ void Professor::mostra() {
     if (!caixaTexto(txtApelido, QStringLiteral("proApelido"))) return;
     if (!passo([&] {
             const QVariant v = valor(QStringLiteral("proDataNascimento"));
-            if (!v.isNull()) qv::setBoxText(txtDtNascto, qv::shortDate(v.toDate()));
+            if (!v.isNull()) {
+                qv::setBoxText(txtDtNascto, qv::shortDate(v.toDate()));
+                m_dtMostrada = txtDtNascto->text();
+            }
         }))
         return;
     if (!caixaTexto(txtCpf, QStringLiteral("proCPF"))) return;
@@ -634,7 +657,7 @@ void Professor::Grava() {
         numero(QStringLiteral("codigo"), txtCod, [](const QVariant &v) { return qv::toByte(v); });
         rs.setValue(QStringLiteral("proNome"), texto(qv::properCase(txtNome->text())));
         rs.setValue(QStringLiteral("proApelido"), texto(qv::properCase(txtApelido->text())));
-        if (!txtDtNascto->text().isEmpty()) {
+        if (!txtDtNascto->text().isEmpty() && txtDtNascto->text() != m_dtMostrada) {
             const QDate data = qv::parseDate(txtDtNascto->text());
             if (data.isValid()) rs.setValue(QStringLiteral("proDataNascimento"), data);
         }

@@ -11,6 +11,7 @@ class QAction;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
+class QKeyEvent;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
@@ -44,6 +45,8 @@ public slots:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // Enter anywhere in the window presses the default button cmdOk.
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void novo();
@@ -83,6 +86,10 @@ private:
     QToolBar *tlbProf = nullptr;
     std::array<QAction *, 12> m_botoes{};     // by position, 1-based
     QList<QLineEdit *> m_caixas;              // every text box, for limpa
+    QList<QWidget *> m_semDica;               // toolbar buttons that show no tip
+    // The birth date as mostra put it in the box: saved back unchanged it keeps the stored date
+    // (a two-digit year would otherwise move a date before 1930 a century on).
+    QString m_dtMostrada;
 
     qv::RecordsetPtr rsControleProf;
 };

@@ -211,7 +211,7 @@ void Principal::montaMenus() {
     item(dig, QStringLiteral("Boletos Bancários"), QStringLiteral("mnuBoleto"), {},
          &Principal::mnuBoleto_Click, janela("frmServicos"));
 
-    QMenu *rel = menu(QStringLiteral("Relatórios"), QStringLiteral("mnuRelatorios"));
+    QMenu *rel = menu(QStringLiteral("Relatórios"), QStringLiteral("mnuRel"));
     item(rel, QStringLiteral("&Boletins"), QStringLiteral("mnuBoletim"), {},
          &Principal::mnuBoletim_Click, janela("Visualiza"));
     separador(rel);
@@ -365,6 +365,12 @@ bool Principal::formUnload() {
     // Closing the main window by its frame ends the program without the shutdown questions.
     if (!m_encerrando) {
         m_encerrando = true;
+        // The connections are closed before leaving, so the file is left with no open journal.
+        try {
+            LiberaRecordsets();
+            qv::Database::closeAll();
+        } catch (const std::exception &) {
+        }
         endProgram(0);
     }
     return true;

@@ -16,7 +16,8 @@ TelaEntrada::TelaEntrada() {
     QPalette p = palette();
     p.setColor(QPalette::Window, QColor(0xe8, 0xee, 0xf4));
     setPalette(p);
-    setFixedSize(twips(12000), twips(6000));
+    // Wide enough for the delivered picture to sit in the middle at its own place.
+    setFixedSize(twips(15210), twips(6000));
 
     imgLogo1 = new QLabel(this);
     imgLogo1->setObjectName(QStringLiteral("imgLogo1"));

@@ -374,6 +374,10 @@ void Aluno::montaJanela() {
     txtNacionalMae->setText(QStringLiteral("Brasileira"));
     txtMens->setText(QStringLiteral("0,00"));
 
+    // The criteria are reached by Tab as first name, surname, RM.
+    setTabOrder(optNome, optSobrenome);
+    setTabOrder(optSobrenome, optRm);
+
     // Opening state: data frames and status locked, only "&Novo" and "&Sair" usable.
     for (QGroupBox *f : {fraAluno, fraEndereco, fraFinanceiro, fraPai, fraMae, fraStatus})
         f->setEnabled(false);
@@ -486,48 +490,56 @@ bool Aluno::formLoad() {
         AbreBanco();
         if (!Banco || !Banco->isOpen()) return false;
 
-        TabelaAberta = AbreTabela(rsCadastro, QStringLiteral("tblCadastro"), 1);
-        TabelaAberta = AbreTabela(rsTurmas, QStringLiteral("tblTurmas"), 1);
-        TabelaAberta = AbreTabela(rsProfissoes, QStringLiteral("tblProfissoes"), 1);
-        TabelaAberta = AbreTabela(rsBairros, QStringLiteral("tblbairros"), 1);
-        TabelaAberta = AbreTabela(rsControleRm, QStringLiteral("ControleRm"), 1);
-        TabelaAberta = AbreTabela(rsSaude, QStringLiteral("tblsaude"), 1);
-        TabelaAberta = AbreTabela(rsRespPed, QStringLiteral("RespPed"), 1);
-        TabelaAberta = AbreTabela(rsEstados, QStringLiteral("Estados"), 1);
+        // A table that cannot be opened leaves its shared variable as it was: this window
+        // keeps only what it opened itself.
+        auto abre = [](RecordsetPtr &rs, const QString &nome) {
+            TabelaAberta = AbreTabela(rs, nome, 1);
+            return TabelaAberta ? rs : RecordsetPtr();
+        };
+        m_cadastro = abre(rsCadastro, QStringLiteral("tblCadastro"));
+        m_turmas = abre(rsTurmas, QStringLiteral("tblTurmas"));
+        const RecordsetPtr profissoes = abre(rsProfissoes, QStringLiteral("tblProfissoes"));
+        const RecordsetPtr bairros = abre(rsBairros, QStringLiteral("tblbairros"));
+        abre(rsControleRm, QStringLiteral("ControleRm"));
+        m_saude = abre(rsSaude, QStringLiteral("tblsaude"));
+        m_respPed = abre(rsRespPed, QStringLiteral("RespPed"));
+        const RecordsetPtr estados = abre(rsEstados, QStringLiteral("Estados"));
         m_banco = Banco;
-        m_cadastro = rsCadastro;
-        m_turmas = rsTurmas;
-        m_saude = rsSaude;
-        m_respPed = rsRespPed;
-        m_turmas->setIndex(QStringLiteral("Turmas"));
-        rsEstados->setIndex(QStringLiteral("Estados"));
+        if (m_turmas) m_turmas->setIndex(QStringLiteral("Turmas"));
+        if (estados) estados->setIndex(QStringLiteral("Estados"));
 
-        {
+        if (m_turmas) {
             const QSignalBlocker calado(cboTurma);
             for (primeiro(m_turmas); !m_turmas->eof(); m_turmas->moveNext())
                 cboTurma->addItem(RotuloTurma(m_turmas->value(0).toInt(), m_turmas->value(1).toString()));
             cboTurma->setCurrentIndex(-1);
         }
 
-        QStringList profissoes;
-        for (primeiro(rsProfissoes); !rsProfissoes->eof(); rsProfissoes->moveNext())
-            profissoes << qv::properCase(rsProfissoes->value(1).toString());
-        preencheLista(cboProfissaoaluno, profissoes);
-        preencheLista(cboProfissaoPai, profissoes);
-        preencheLista(cboProfmae, profissoes);
-        if (cboProfissaoaluno->count() > 0) cboProfissaoaluno->setCurrentIndex(0);
+        if (profissoes) {
+            QStringList lista;
+            for (primeiro(profissoes); !profissoes->eof(); profissoes->moveNext())
+                lista << qv::properCase(profissoes->value(1).toString());
+            preencheLista(cboProfissaoaluno, lista);
+            preencheLista(cboProfissaoPai, lista);
+            preencheLista(cboProfmae, lista);
+            if (cboProfissaoaluno->count() > 0) cboProfissaoaluno->setCurrentIndex(0);
+        }
 
-        QStringList bairros;
-        for (primeiro(rsBairros); !rsBairros->eof(); rsBairros->moveNext())
-            bairros << qv::properCase(rsBairros->value(1).toString());
-        preencheLista(cboBairro, bairros);
-        preencheLista(cboBairroFin, bairros);
+        if (bairros) {
+            QStringList lista;
+            for (primeiro(bairros); !bairros->eof(); bairros->moveNext())
+                lista << qv::properCase(bairros->value(1).toString());
+            preencheLista(cboBairro, lista);
+            preencheLista(cboBairroFin, lista);
+        }
 
-        QStringList estados;
-        for (primeiro(rsEstados); !rsEstados->eof(); rsEstados->moveNext())
-            estados << rsEstados->value(0).toString();
-        preencheLista(cboEstado, estados);
-        if (cboEstado->count() > 0) cboEstado->setCurrentIndex(0);
+        if (estados) {
+            QStringList lista;
+            for (primeiro(estados); !estados->eof(); estados->moveNext())
+                lista << estados->value(0).toString();
+            preencheLista(cboEstado, lista);
+            if (cboEstado->count() > 0) cboEstado->setCurrentIndex(0);
+        }
 
         cboEstCivilAluno->setCurrentIndex(0);
         cboEstCivilPai->setCurrentIndex(1);
@@ -565,7 +577,7 @@ bool Aluno::salvaMostrado(bool fechando) {
         if (!fechando) throw;
         const int r = MsgBox(QStringLiteral("Os dados do aluno não puderam ser gravados:\n") + e.description() +
                                  QStringLiteral("\n\nFechar sem gravar as alterações?"),
-                             qv::mb::YesNo | qv::mb::Question);
+                             qv::mb::YesNo);
         return r == qv::mb::Yes;
     }
 }
@@ -635,10 +647,13 @@ void Aluno::cmdOk_Click() {
 // --- Class picker -----------------------------------------------------------------------------
 
 void Aluno::cboTurma_Click() {
-    if (!m_turmas) return;
     const QString rotuloTurma = cboTurma->currentText();
     if (rotuloTurma.isEmpty()) {
         MsgBox(QStringLiteral("Turma inválida !"));
+        return;
+    }
+    if (!m_turmas) {
+        MsgBox(QStringLiteral("Turma não localizada."), qv::mb::Critical);
         return;
     }
     try {
@@ -819,8 +834,23 @@ void Aluno::mnuBol_Click() { abreJanela(QStringLiteral("BoletimAvulso")); }
 // --- Closing ----------------------------------------------------------------------------------
 
 void Aluno::formActivate() {
-    // Readers of the shared student recordset find it on the student shown.
-    if (m_cadastro && rsCadastro != m_cadastro) rsCadastro = m_cadastro;
+    // Readers of the shared student recordset find it on the student shown, even after a
+    // window opened from here reopened the table or moved this recordset elsewhere.
+    if (!m_cadastro) return;
+    if (rsCadastro != m_cadastro) rsCadastro = m_cadastro;
+    if (!m_flag || m_novo) return;
+    try {
+        if (!m_cadastro->isOpen() || m_cadastro->adding()) return;
+        const QVariant rm = m_mostrados.value(QStringLiteral("rm"));
+        if (rm.isNull()) return;
+        if (!m_cadastro->noCurrent() && m_cadastro->value(QStringLiteral("Rm")).toInt() == rm.toInt()) return;
+        if (m_cadastro->editing()) m_cadastro->cancelUpdate();
+        m_cadastro->setIndex(QStringLiteral("RM"));
+        m_cadastro->seek(QStringLiteral("="), {rm});
+        if (!m_cadastro->noMatch()) m_cadastro->edit();
+    } catch (const qv::Error &) {
+        // The next save reports what went wrong.
+    }
 }
 
 bool Aluno::formUnload() {

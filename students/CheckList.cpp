@@ -121,6 +121,9 @@ void CheckList::imprime() {
         qv::Printer &p = qv::Printer::instance();
         p.setFontSize(10);
         p.setFontName(QStringLiteral("Courier"));
+        // Plain letters, whatever an earlier printout left set.
+        p.setFontBold(false);
+        p.setFontUnderline(false);
         Contador = 0;
 
         // The header shows the stored student; with none shown it stays blank.

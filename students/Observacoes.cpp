@@ -43,9 +43,14 @@ bool Observacoes::formLoad() {
         MsgBox(QStringLiteral("Nenhum aluno selecionado."), qv::mb::Information);
         return false;
     }
-    const QVariant obs = rsCadastro->value(QStringLiteral("Observ"));
-    if (!obs.isNull() && !obs.toString().isEmpty()) txtObs->setPlainText(obs.toString());
-    if (!rsCadastro->editing()) rsCadastro->edit();
+    try {
+        const QVariant obs = rsCadastro->value(QStringLiteral("Observ"));
+        if (!obs.isNull() && !obs.toString().isEmpty()) txtObs->setPlainText(obs.toString());
+        if (!rsCadastro->editing()) rsCadastro->edit();
+    } catch (const qv::Error &e) {
+        MsgBox(e.description());
+        return false;
+    }
     return true;
 }
 

@@ -9,5 +9,9 @@ bool RegistroMostrado() {
     const int rm = AlunoAtual::rm(&ok);
     if (!ok || !rsCadastro || !rsCadastro->isOpen() || rsCadastro->adding() || rsCadastro->noCurrent())
         return false;
-    return rsCadastro->value(QStringLiteral("Rm")).toInt() == rm;
+    try {
+        return rsCadastro->value(QStringLiteral("Rm")).toInt() == rm;
+    } catch (const qv::Error &) {
+        return false;   // the row was deleted underneath
+    }
 }

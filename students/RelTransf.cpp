@@ -39,7 +39,11 @@ bool RelTransf::formLoad() {
     if (!Banco || !Banco->isOpen()) AbreBanco();
     TabelaAberta = AbreTabela(rsTransferencias, QStringLiteral("Transferencias"), 1);
     TabelaAberta = AbreTabela(rsCadastro, QStringLiteral("tblCadastro"), 1);
-    if (rsCadastro) rsCadastro->setIndex(QStringLiteral("RM"));
+    try {
+        if (rsCadastro) rsCadastro->setIndex(QStringLiteral("RM"));
+    } catch (const qv::Error &e) {
+        MsgBox(e.description());
+    }
     return true;
 }
 
@@ -56,6 +60,7 @@ void RelTransf::novaPagina() {
     p.setFontName(QStringLiteral("Courier"));
     p.setFontSize(10);
     p.setFontBold(false);
+    p.setFontUnderline(false);
     ImprimeEm(17, 95, QStringLiteral("Relação de pedido de transferência"));
     Cabecdet();
 }
@@ -102,7 +107,14 @@ void RelTransf::cmdCancela_Click() {
     if (!rsTransferencias) return;
     {
         qv::WaitCursor ampulheta;
-        if (rsTransferencias->recordCount() == 0) {
+        int registros = 0;
+        try {
+            registros = rsTransferencias->recordCount();
+        } catch (const qv::Error &e) {
+            MsgBox(e.description());
+            return;
+        }
+        if (registros == 0) {
             MsgBox(QStringLiteral("Não há registros no arquivo."));
             return;
         }

@@ -118,6 +118,7 @@ void Remaneja::cmdRema_Click() {
     // together or not at all.
     QString rotulo, numero;
     if (!Banco || !Banco->isOpen()) AbreBanco();
+    if (!Banco) return;
     try {
         Banco->transaction([&] {
             RecordsetPtr turmas = Banco->openRecordset(QStringLiteral("tblTurmas"), qv::RecordsetKind::Table);

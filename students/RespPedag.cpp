@@ -34,18 +34,19 @@ RespPedag::RespPedag() {
         ++linha;
         return box;
     };
-    auto combo = [&](const char *nome, const QString &rotulo) {
+    auto combo = [&](const char *nome, const QString &rotulo, int largura) {
         auto *c = new QComboBox(fraPedagogico);
         c->setObjectName(QString::fromLatin1(nome));
         c->setEditable(true);
         c->setInsertPolicy(QComboBox::NoInsert);
+        c->lineEdit()->setMaxLength(largura);   // what the column holds
         grade->addWidget(new QLabel(rotulo, fraPedagogico), linha, 0);
         grade->addWidget(c, linha, 1);
         ++linha;
         return c;
     };
     txtPed = caixa("txtPed", QStringLiteral("Nome"), 30);
-    cboPed = combo("cboPed", QStringLiteral("Parentesco"));
+    cboPed = combo("cboPed", QStringLiteral("Parentesco"), 30);
     cboPed->addItems({QStringLiteral("Aluno"), QStringLiteral("Avó"), QStringLiteral("Avô"),
                       QStringLiteral("Irmã"), QStringLiteral("Irmão"), QStringLiteral("Mãe"),
                       QStringLiteral("Pai"), QStringLiteral("Tia"), QStringLiteral("Tio")});
@@ -55,7 +56,7 @@ RespPedag::RespPedag() {
     txtOrgPed = caixa("txtOrgPed", QStringLiteral("Org Exp.:"), 6);
     txtEndPed = caixa("txtEndPed", QStringLiteral("Logradouro"), 50);
     txtComplPed = caixa("txtComplPed", QStringLiteral("Complemento"), 20);
-    cboBairroPed = combo("cboBairroPed", QStringLiteral("Bairro:"));
+    cboBairroPed = combo("cboBairroPed", QStringLiteral("Bairro:"), 50);
     txtCidadePed = caixa("txtCidadePed", QStringLiteral("Cidade"), 20);
     txtFonePed = caixa("txtFonePed", QStringLiteral("Telefone"), 14);
     txtFonePed->setToolTip(TelefoneDica);

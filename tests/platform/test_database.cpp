@@ -471,6 +471,17 @@ private slots:
         QCOMPARE(rs->recordCount(), 7);
     }
 
+    void newRecordShowsDefaults() {
+        db->execute(QStringLiteral("Create Table Mens(Texto varchar(102) Default 'Pague em dia', Vezes byte Default 3, Obs memo)"));
+        RecordsetPtr rs = db->openRecordset(QStringLiteral("Mens"), RecordsetKind::Dynaset);
+        rs->addNew();
+        QCOMPARE(rs->value(QStringLiteral("Texto")).toString(), QStringLiteral("Pague em dia"));
+        QCOMPARE(rs->value(QStringLiteral("Vezes")).toInt(), 3);
+        QVERIFY(rs->value(QStringLiteral("Obs")).isNull());
+        rs->update();
+        QCOMPARE(db->scalar(QStringLiteral("Select Texto || Vezes From Mens")).toString(), QStringLiteral("Pague em dia3"));
+    }
+
     void countersAreNeverReused() {
         RecordsetPtr rs = db->openRecordset(QStringLiteral("tblCadastro"), RecordsetKind::Dynaset);
         rs->moveLast();
@@ -607,6 +618,12 @@ private slots:
                  err::FieldTooLong);
         QCOMPARE(db->scalar(QStringLiteral("Select count(*) From tblCadastro")).toInt(), 6);
         QCOMPARE(db->scalar(QStringLiteral("Select numOrdem From tblCadastro Where Rm = 10")).toString(), QStringLiteral("01"));
+        // Money and dates written in the statement's text, as the schema files write them.
+        db->execute(QStringLiteral("Insert Into tblCadastro (Rm, Valor, DtNascto, Nome) Values (90, 150, '25/12/2020', 'X')"));
+        db->execute(QStringLiteral("Update tblCadastro Set Valor = -2.5 Where Rm = 3"));
+        QCOMPARE(db->scalar(QStringLiteral("Select Valor From tblCadastro Where Rm = 90")).value<Money>().cents(), 15000);
+        QCOMPARE(db->scalar(QStringLiteral("Select DtNascto From tblCadastro Where Rm = 90")).toString(), QStringLiteral("2020-12-25"));
+        QCOMPARE(db->scalar(QStringLiteral("Select Valor From tblCadastro Where Rm = 3")).value<Money>().cents(), -250);
     }
 
     void twoDigitYears_data() {
@@ -792,6 +809,41 @@ private slots:
             db->execute(QStringLiteral("Delete From tblCadastro Where Rm = ?"), {3});
         });
         QCOMPARE(db->scalar(QStringLiteral("Select count(*) From tblCadastro")).toInt(), 4);
+    }
+
+    void transactionHoldsChangesOfEveryConnection() {
+        // A window opened later replaced the connection: recordsets of the older one still take
+        // part in a transaction of the newer one, all or nothing.
+        DatabasePtr older = Database::open(path);
+        RecordsetPtr rs = older->openRecordset(QStringLiteral("tblCadastro"), RecordsetKind::Table);
+        rs->setIndex(QStringLiteral("RM"));
+        auto move = [&](bool fail) {
+            db->transaction([&] {
+                db->execute(QStringLiteral("Delete From tblCadastro Where Rm = ?"), {10});
+                rs->seek(QStringLiteral("="), {8});
+                rs->edit();
+                rs->setValue(QStringLiteral("Nome"), QStringLiteral("Outra"));
+                rs->update();
+                QCOMPARE(rs->value(QStringLiteral("Nome")).toString(), QStringLiteral("Outra"));
+                older->execute(QStringLiteral("Update tblCadastro Set Pontos = ? Where Rm = ?"), {9, 8});
+                QCOMPARE(older->scalar(QStringLiteral("Select count(*) From tblCadastro")).toInt(), 5);
+                if (fail) throw Error(err::Generic, QStringLiteral("falhou"));
+            });
+        };
+        QCOMPARE(errorOf([&] { move(true); }), err::Generic);
+        DatabasePtr check = Database::open(path);
+        QCOMPARE(check->scalar(QStringLiteral("Select Nome || Ifnull(Pontos, '-') From tblCadastro Where Rm = 8")).toString(),
+                 QStringLiteral("ana-"));
+        QCOMPARE(check->scalar(QStringLiteral("Select count(*) From tblCadastro")).toInt(), 6);
+        move(false);
+        QCOMPARE(check->scalar(QStringLiteral("Select Nome || Pontos From tblCadastro Where Rm = 8")).toString(),
+                 QStringLiteral("Outra9"));
+        QCOMPARE(check->scalar(QStringLiteral("Select count(*) From tblCadastro")).toInt(), 5);
+        // A closed connection stays closed during another one's transaction.
+        older->close();
+        db->transaction([&] {
+            QCOMPARE(errorOf([&] { older->execute(QStringLiteral("Delete From tblCadastro")); }), err::ObjectInvalid);
+        });
     }
 
     void backupCopiesWholeDatabase() {

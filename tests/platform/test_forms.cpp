@@ -175,6 +175,70 @@ private slots:
         QVERIFY(!Forms::find("Dialogo"));
     }
 
+    void sameModalTwiceInARow() {
+        // Open, close, open again at once, with the first window still waiting to be deleted:
+        // the second must not hang on the first and go away with it.
+        QPointer<FormWindow> first;
+        FormsSeam::onModal("Dialogo", [&](FormWindow *w) {
+            first = w;
+            w->findChild<QPushButton *>("cmdCancelar")->click();
+        });
+        QVERIFY(Forms::showModal("Dialogo"));
+        QVERIFY(first);   // closed, not yet deleted
+        QVERIFY(!Forms::find("Dialogo"));
+
+        QPointer<FormWindow> second;
+        bool survived = false;
+        FormsSeam::onModal("Dialogo", [&](FormWindow *w) {
+            second = w;
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            survived = second && second->isVisible() && second->loaded();
+            if (second) second->findChild<QPushButton *>("cmdOk")->click();
+        });
+        QVERIFY(Forms::showModal("Dialogo"));
+        QVERIFY(first.isNull());
+        QVERIFY(survived);
+        QVERIFY(second);
+        QCOMPARE(qobject_cast<Dialogo *>(second.data())->loads, 1);
+
+        // The hidden (confirmed) window shown again is the same loaded window, not a new one.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        int loadsSeen = -1;
+        FormsSeam::onModal("Dialogo", [&](FormWindow *w) {
+            QCOMPARE(w, second.data());
+            QVERIFY(w->isVisible());
+            loadsSeen = qobject_cast<Dialogo *>(w)->loads;
+            w->unload();
+        });
+        QVERIFY(Forms::showModal("Dialogo"));
+        QCOMPARE(loadsSeen, 1);
+        QCOMPARE(FormsSeam::shownModal(), (QStringList{"Dialogo", "Dialogo", "Dialogo"}));
+    }
+
+    void modalOpenedByAClosingWindowOutlivesIt() {
+        // A window that closes itself and then opens another (a dialog handing over to the next
+        // one): the new window must not be owned by the closing one.
+        bool ownedByTheClosing = true;
+        QPointer<FormWindow> inner;
+        FormsSeam::onModal("Abridor", [&](FormWindow *outer) {
+            outer->unload();
+            FormsSeam::onModal("Dialogo", [&](FormWindow *w) {
+                inner = w;
+                ownedByTheClosing = false;
+                for (QObject *o = w->parent(); o; o = o->parent())
+                    if (o == outer) ownedByTheClosing = true;
+                w->findChild<QPushButton *>("cmdOk")->click();
+            });
+            QVERIFY(Forms::showModal("Dialogo"));
+        });
+        QVERIFY(Forms::showModal("Abridor"));
+        QVERIFY(!ownedByTheClosing);
+        // The confirmed dialog stays loaded and readable after its opener is gone.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(inner);
+        QCOMPARE(Forms::find("Dialogo"), inner.data());
+    }
+
     void nestedModalReactivatesItsOpener() {
         int innerRan = 0;
         int outerActivationsAfterInner = 0;

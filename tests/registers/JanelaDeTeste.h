@@ -26,11 +26,7 @@ inline QLabel *rotulo(QWidget *j, const QString &nome) { return controle<QLabel>
 inline bool abre(const QString &nome, std::function<void(qv::FormWindow *)> acao)
 {
     qv::FormsSeam::onModal(nome, std::move(acao));
-    const bool mostrou = qv::Forms::showModal(nome);
-    // The closed window is deleted later; finish that now so that it cannot stand as the
-    // parent of the next window opened.
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    return mostrou;
+    return qv::Forms::showModal(nome);
 }
 
 // Closes the window by its frame, as the user would.

@@ -103,6 +103,13 @@ private slots:
         QCOMPARE(paginas.size(), 1);   // the page left before the count carries none
         em(&paginas.first(), 2, 260, 100);
         QCOMPARE(paginas.first().text, QStringLiteral("Pág.: 1"));
+        // The count's page has the header but no title or heads, and no page has a footer.
+        QCOMPARE(job.findTextStarting(QStringLiteral("Emissão: "))->page, 1);
+        QCOMPARE(textos(job, QStringLiteral("Emissão: ")).size(), 2);
+        QCOMPARE(textos(job, QStringLiteral("Emissão: ")).last().page, 2);
+        QCOMPARE(textos(job, QStringLiteral("Relação das profissões")).size(), 1);
+        QVERIFY(!job.findTextStarting(QStringLiteral("Instituição")));
+        QCOMPARE(job.findText(QStringLiteral("Qtde: 53"))->font, QStringLiteral("Ms Serif"));
     }
 
     void quebraDePagina()
@@ -151,21 +158,82 @@ private slots:
         em(job.findText(QStringLiteral("Qtde: 43")), 2, 40, 154);
         em(job.findText(QStringLiteral("Pág.: 1")), 2, 260, 95);
         QCOMPARE(textos(job, QStringLiteral("Pág.: ")).size(), 1);
+        // The footer goes on the count's page only.
+        const auto rodapes = textos(job, QStringLiteral("Instituição"));
+        QCOMPARE(rodapes.size(), 1);
+        QCOMPARE(rodapes.first().page, 2);
+    }
+
+    void bairrosQuebraDePagina()
+    {
+        bairros(44);
+        qv::Forms::runCommand(QStringLiteral("ListaBairros"));
+        const qv::PrintJob job = qv::PrinterSeam::lastJob();
+        QCOMPARE(job.pages, 2);
+        const auto paginas = textos(job, QStringLiteral("Pág.: "));
+        QCOMPARE(paginas.size(), 2);
+        em(&paginas[0], 1, 260, 95);
+        QCOMPARE(paginas[0].text, QStringLiteral("Pág.: 1"));
+        em(&paginas[1], 2, 260, 95);
+        QCOMPARE(paginas[1].text, QStringLiteral("Pág.: 2"));
+        em(job.findText(QStringLiteral("Bairro 044")), 2, 35, 75);
+        em(job.findText(QStringLiteral("44")), 2, 35, 60);
+        em(job.findText(QStringLiteral("Qtde: 44")), 2, 45, 154);
+        QCOMPARE(textos(job, QStringLiteral("Relação de Bairros")).size(), 2);
+        QCOMPARE(textos(job, QStringLiteral("Instituição")).size(), 2);
+    }
+
+    void marcasDeProgresso_data()
+    {
+        QTest::addColumn<int>("linhas");
+        QTest::addColumn<QString>("painel");
+        QTest::newRow("15 linhas") << 15 << QString();
+        QTest::newRow("16 linhas") << 16 << QStringLiteral(" »");
+        QTest::newRow("31 linhas") << 31 << QStringLiteral(" »");
+        QTest::newRow("32 linhas") << 32 << QStringLiteral(" » »");
+    }
+    void marcasDeProgresso()
+    {
+        QFETCH(int, linhas);
+        QFETCH(QString, painel);
+        // A fresh main window: the marks start from nothing.
+        QWidget principal;
+        auto *barra = new QStatusBar(&principal);
+        barra->setObjectName(QStringLiteral("stprinc"));
+        auto *p2 = new QLabel(barra);
+        p2->setObjectName(QStringLiteral("stprincPanel2"));
+        barra->addPermanentWidget(p2);
+        bairros(linhas);
+        qv::Forms::runCommand(QStringLiteral("ListaBairros"));
+        QCOMPARE(p2->text(), painel);   // the neighbourhoods listing leaves its marks shown
     }
 
     void tabelaVaziaNaoImprime_data()
     {
         QTest::addColumn<QString>("comando");
-        QTest::newRow("profissões") << QStringLiteral("ListaProfissoes");
-        QTest::newRow("bairros") << QStringLiteral("ListaBairros");
+        QTest::addColumn<bool>("ficaAlfa");
+        // The professions listing builds its index before it finds the table empty and leaves
+        // it for the next listing or pick list.
+        QTest::newRow("profissões") << QStringLiteral("ListaProfissoes") << true;
+        QTest::newRow("bairros") << QStringLiteral("ListaBairros") << false;
     }
     void tabelaVaziaNaoImprime()
     {
         QFETCH(QString, comando);
+        QFETCH(bool, ficaAlfa);
         qv::Forms::runCommand(comando);
-        QCOMPARE(qv::MessageBoxSeam::texts(), QStringList({"Não há registros no arquivo."}));
+        QCOMPARE(qv::MessageBoxSeam::shown().size(), 1);
+        QCOMPARE(qv::MessageBoxSeam::last().text, QStringLiteral("Não há registros no arquivo."));
+        QCOMPARE(qv::MessageBoxSeam::last().icon, 0);
+        QCOMPARE(qv::MessageBoxSeam::last().buttons, qv::mb::OkOnly);
         QVERIFY(qv::PrinterSeam::jobs().isEmpty());
         QVERIFY(!qv::Printer::instance().jobOpen());
+        QCOMPARE(temAlfa(), ficaAlfa);
+        if (!ficaAlfa) return;
+        // The next listing uses the index it finds and drops it.
+        profissoes(2);
+        qv::Forms::runCommand(QStringLiteral("ListaProfissoes"));
+        em(qv::PrinterSeam::lastJob().findText(QStringLiteral("Profissão 002")), 1, 39, 72);
         QVERIFY(!temAlfa());
     }
 
@@ -182,11 +250,23 @@ private slots:
         QVERIFY(!temAlfa());
     }
 
+    void falhaDaImpressoraAvisada_data()
+    {
+        QTest::addColumn<QString>("comando");
+        QTest::addColumn<bool>("aoDesenhar");
+        QTest::newRow("profissões, ao enviar") << QStringLiteral("ListaProfissoes") << false;
+        QTest::newRow("profissões, ao desenhar") << QStringLiteral("ListaProfissoes") << true;
+        QTest::newRow("bairros, ao enviar") << QStringLiteral("ListaBairros") << false;
+        QTest::newRow("bairros, ao desenhar") << QStringLiteral("ListaBairros") << true;
+    }
     void falhaDaImpressoraAvisada()
     {
+        QFETCH(QString, comando);
+        QFETCH(bool, aoDesenhar);
         profissoes(3);
-        qv::PrinterSeam::failNext();
-        qv::Forms::runCommand(QStringLiteral("ListaProfissoes"));
+        bairros(3);
+        qv::PrinterSeam::failNext(aoDesenhar);
+        qv::Forms::runCommand(comando);
         QCOMPARE(qv::MessageBoxSeam::texts(), QStringList({"Impressora desligada."}));
         QVERIFY(!qv::Printer::instance().jobOpen());
         QVERIFY(!temAlfa());

@@ -16,6 +16,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QToolBar>
+#include <QToolTip>
 #include <QtTest>
 
 #include <memory>
@@ -606,6 +608,101 @@ private slots:
         QCOMPARE(MessageBoxSeam::texts(), QStringList{QStringLiteral("Gravado com sucesso.")});
         QCOMPARE(campo(12, QStringLiteral("proNome")).toString(), QStringLiteral("Paulo"));
         QCOMPARE(professores(), 1);
+    }
+
+    void toolbar_buttonsByPosition_data() {
+        QTest::addColumn<int>("posicao");
+        QTest::addColumn<QString>("legenda");
+        QTest::addColumn<QString>("chave");
+        QTest::addColumn<QString>("dica");
+        QTest::newRow("1") << 1 << "&Novo" << "A" << "";
+        QTest::newRow("4") << 4 << "&Gravar" << "B" << "";
+        QTest::newRow("5") << 5 << "" << "" << "";
+        QTest::newRow("6") << 6 << "&Cancelar" << "E" << "Cancela o cadastro do professor";
+        QTest::newRow("7") << 7 << "" << "" << "";
+        QTest::newRow("9") << 9 << "Próximo" << "C" << "Próximo professor(a)";
+        QTest::newRow("11") << 11 << "Anterior" << "D" << "Volta";
+    }
+    void toolbar_buttonsByPosition() {
+        QFETCH(int, posicao);
+        QFETCH(QString, legenda);
+        QFETCH(QString, chave);
+        QFETCH(QString, dica);
+        QVERIFY(abre());
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        for (int p : {2, 3, 8, 10}) QVERIFY(w->botao(p)->isSeparator());
+        QAction *a = w->botao(posicao);
+        QVERIFY(!a->isSeparator());
+        QCOMPARE(a->text(), legenda);
+        QCOMPARE(a->data().toString(), chave);
+        // The tip the pointer brings up over the button: none where the button has none.
+        QWidget *botao = ctl<QToolBar>(QStringLiteral("tlbProf"))->widgetForAction(a);
+        QVERIFY(botao);
+        QToolTip::hideText();
+        QHelpEvent ajuda(QEvent::ToolTip, QPoint(2, 2), botao->mapToGlobal(QPoint(2, 2)));
+        QCoreApplication::sendEvent(botao, &ajuda);
+        QCOMPARE(QToolTip::isVisible() ? QToolTip::text() : QString(), dica);
+        QToolTip::hideText();
+    }
+
+    void enter_pressesOkFromAnyBoxOnce() {
+        professor(12, QStringLiteral("Maria Da Silva"), QStringLiteral("Mary"));
+        QVERIFY(abre());
+        // A miss leaves OK enabled: one Enter is one search, one message.
+        caixa(QStringLiteral("txtPesq"))->setText(QStringLiteral("zeca"));
+        QTest::keyClick(caixa(QStringLiteral("txtPesq")), Qt::Key_Return);
+        QCOMPARE(MessageBoxSeam::texts(), QStringList{QStringLiteral("Falha na pesquisa.")});
+        // Enter in another box of the window presses OK too.
+        MessageBoxSeam::clear();
+        caixa(QStringLiteral("txtPesq"))->setText(QStringLiteral("mary"));
+        QTest::keyClick(caixa(QStringLiteral("txtTelefone")), Qt::Key_Enter, Qt::KeypadModifier);
+        QVERIFY(MessageBoxSeam::shown().isEmpty());
+        QCOMPARE(caixa(QStringLiteral("txtNome"))->text(), QStringLiteral("Maria Da Silva"));
+        // With OK disabled after the find, Enter does nothing.
+        QVERIFY(!ctl<QPushButton>(QStringLiteral("cmdOk"))->isEnabled());
+        caixa(QStringLiteral("txtNome"))->setText(QStringLiteral("Outra"));
+        QTest::keyClick(caixa(QStringLiteral("txtNome")), Qt::Key_Return);
+        QCOMPARE(caixa(QStringLiteral("txtNome"))->text(), QStringLiteral("Outra"));
+        QCOMPARE(campo(12, QStringLiteral("proNome")).toString(), QStringLiteral("Maria Da Silva"));
+    }
+
+    void gravar_unchangedOldBirthDateKept() {
+        // Shown with a two-digit year, a date before 1930 must not come back a century later.
+        fx->exec(QStringLiteral("Insert Into tblProfessores (codigo, proNome, proDataNascimento) "
+                                "Values (?, ?, ?)"),
+                 {20, QStringLiteral("Ana"), QDate(1925, 3, 15)});
+        fx->exec(QStringLiteral("Insert Into tblProfessores (codigo, proNome, proDataNascimento) "
+                                "Values (?, ?, ?)"),
+                 {22, QStringLiteral("Bia"), QDate(1980, 1, 2)});
+        QVERIFY(abre());
+        pesquisa(opt("optCod"), QStringLiteral("20"));
+        caixa(QStringLiteral("txtTelefone"))->setText(QStringLiteral("1111"));
+        aperta(Proximo);   // saves Ana, shows Bia
+        QCOMPARE(caixa(QStringLiteral("txtNome"))->text(), QStringLiteral("Bia"));
+        caixa(QStringLiteral("txtDtNascto"))->setText(QStringLiteral("15/03/25"));
+        fecha();           // a date typed in the box is read as typed
+        auto db = qv::Database::open(fx->databasePath());
+        auto rs = db->openRecordset(QStringLiteral("tblProfessores"), qv::RecordsetKind::Table);
+        rs->setIndex(QStringLiteral("Codigo"));
+        rs->seek(QStringLiteral("="), {20});
+        QCOMPARE(rs->value(QStringLiteral("proTelefone")).toString(), QStringLiteral("1111"));
+        QCOMPARE(rs->value(QStringLiteral("proDataNascimento")).toDate(), QDate(1925, 3, 15));
+        rs->seek(QStringLiteral("="), {22});
+        QCOMPARE(rs->value(QStringLiteral("proDataNascimento")).toDate(), QDate(2025, 3, 15));
+        db->close();
+    }
+
+    void novo_withoutTeachersTableTakesNoCode() {
+        fx->exec(QStringLiteral("Update ControleProf Set codigo = ?"), {10});
+        fx->exec(QStringLiteral("Drop Table tblProfessores"));
+        QVERIFY(abre());
+        MessageBoxSeam::clear();
+        aperta(Novo);
+        QCOMPARE(MessageBoxSeam::shown().size(), 1);
+        QCOMPARE(contador(), 10);
+        QVERIFY(!Padrao::Novo);
+        QCOMPARE(caixa(QStringLiteral("txtCod"))->text(), QString());
     }
 
     void closing_afterMissWritesNothing() {

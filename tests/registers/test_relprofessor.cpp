@@ -144,14 +144,48 @@ private slots:
         }
     }
 
+    void layout_positionsAndFonts_data() {
+        QTest::addColumn<QString>("nome");
+        QTest::addColumn<int>("left");
+        QTest::addColumn<int>("top");
+        QTest::addColumn<QString>("fonte");
+        QTest::addColumn<double>("tamanho");
+        const struct { const char *nome; int left, top; } dados[] = {
+            {"lblNome", 330, 2250}, {"lblEstCivil", 6090, 2250}, {"Label3", 8790, 2250},
+            {"lblRg", 240, 3330}, {"lblOrgExp", 2580, 3360}, {"lblCpf", 4230, 3360},
+            {"lblFone", 6540, 3360}, {"lblCel", 8790, 3360}, {"lblEnd", 240, 4470},
+            {"lblBairro", 7290, 4470}, {"lblCep", 330, 5640}, {"lblCidade", 2640, 5670},
+            {"lnlEmail", 6750, 5640}, {"lblPerc", 7080, 6660}, {"lblSimbol", 7650, 6660}};
+        for (const auto &d : dados)
+            QTest::newRow(d.nome) << d.nome << d.left << d.top << "MS Serif" << 9.75;
+        QTest::newRow("lblEmp") << "lblEmp" << 3810 << 720 << "Times New Roman" << 20.25;
+        QTest::newRow("cmdImprime") << "cmdImprime" << 9180 << 6570 << "MS Sans Serif" << 9.75;
+    }
+    void layout_positionsAndFonts() {
+        QFETCH(QString, nome);
+        QFETCH(int, left);
+        QFETCH(int, top);
+        QFETCH(QString, fonte);
+        QFETCH(double, tamanho);
+        professor(QStringLiteral("Ana"));
+        QVERIFY(abre());
+        QWidget *c = ctl<QWidget>(nome);
+        QCOMPARE(c->pos(), QPoint((left + 7) / 15, (top + 7) / 15));
+        QCOMPARE(c->font().family(), fonte);
+        QCOMPARE(c->font().pointSizeF(), tamanho);
+        QVERIFY(c->font().bold());
+        QCOMPARE(w->size(), QSize((10920 + 7) / 15, (7155 + 7) / 15));
+        QCOMPARE(ctl<QWidget>(QStringLiteral("dtaProf"))->geometry(),
+                 QRect((3480 + 7) / 15, (6600 + 7) / 15, (3465 + 7) / 15, (405 + 7) / 15));
+        QCOMPARE(ctl<QWidget>(QStringLiteral("Shape1"))->geometry(),
+                 QRect((30 + 7) / 15, (1830 + 7) / 15, (10785 + 7) / 15, (4545 + 7) / 15));
+    }
+
     void printsWindowImageWithoutControls() {
         professor(QStringLiteral("Beatriz"), {QVariant(), QStringLiteral("Zizidovo")});
         professor(QStringLiteral("Ana"), {QStringLiteral("ana@escola"), QVariant()});
         QVERIFY(abre());
         w->show();
-        seta("dtaProfProximo");
-        QCOMPARE(texto("lblNome"), QStringLiteral("Beatriz"));
-        QCOMPARE(texto("lnlEmail"), QString());   // a Null e-mail prints an empty box
 
         // What the printed image holds: the widgets painted while the window's image is taken,
         // with the text each label had then; and the controls shown again afterwards.
@@ -171,13 +205,25 @@ private slots:
         for (QWidget *c : w->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
             if (!c->objectName().isEmpty()) c->installEventFilter(&watch);
 
+        // The card of the first by name, then of the next.
         ctl<QPushButton>(QStringLiteral("cmdImprime"))->click();
-        QCOMPARE(PrinterSeam::jobs().size(), 1);
+        QCOMPARE(watch.painted.value(QStringLiteral("lblNome")), QStringLiteral("Ana"));
+        QCOMPARE(watch.painted.value(QStringLiteral("lnlEmail")), QStringLiteral("ana@escola"));
+        watch.painted.clear();
+        watch.shown.clear();
+        seta("dtaProfProximo");
+        QCOMPARE(texto("lblNome"), QStringLiteral("Beatriz"));
+        QCOMPARE(texto("lnlEmail"), QString());   // a Null e-mail prints an empty box
+        ctl<QPushButton>(QStringLiteral("cmdImprime"))->click();
+        QCOMPARE(PrinterSeam::jobs().size(), 2);
         const qv::PrintJob job = PrinterSeam::lastJob();
         QCOMPARE(job.pages, 1);
         QCOMPARE(job.items.size(), 1);
         QCOMPARE(job.items.first().kind, qv::PrintItem::Picture);
         QCOMPARE(job.items.first().text, QStringLiteral("RelProfessor"));
+        // The window's client area at its size on screen: 10920 x 7155 twips.
+        QVERIFY(qAbs(job.items.first().x2 - 10920 / 1440.0 * 25.4) < 0.5);
+        QVERIFY(qAbs(job.items.first().y2 - 7155 / 1440.0 * 25.4) < 0.5);
         QVERIFY(MessageBoxSeam::shown().isEmpty());
 
         QCOMPARE(watch.painted.value(QStringLiteral("lblNome")), QStringLiteral("Beatriz"));

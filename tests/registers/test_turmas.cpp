@@ -336,6 +336,39 @@ private slots:
         }));
     }
 
+    void maisDeDezoitoDisciplinas()
+    {
+        turma(1, QStringLiteral("1ª Série A"));
+        QStringList curtos;
+        for (int i = 1; i <= 20; ++i) curtos << QStringLiteral("D%1").arg(i, 2, 10, QLatin1Char('0'));
+        disciplinas(curtos);
+        QVERIFY(abre(QStringLiteral("Turmas"), [](qv::FormWindow *w) {
+            QCOMPARE(legenda(w, 17)->text(), QStringLiteral("D18"));
+            vaga(w, 17)->setText(QStringLiteral("7"));
+            fecha(w);
+        }));
+        QVERIFY(qv::MessageBoxSeam::shown().isEmpty());
+        QCOMPARE(linhasDeCarga(1), 18);   // the 19th and 20th subjects have no slot
+        QCOMPARE(carga(1, QStringLiteral("D18")).toInt(), 7);
+        QVERIFY(carga(1, QStringLiteral("D19")).isNull());
+    }
+
+    void erroInesperadoNaAberturaMostraONumero()
+    {
+        turma(1, QStringLiteral("1ª Série A"));
+        // A Carga of another shape: its index cannot be built.
+        fx->exec(QStringLiteral("Create Table Carga (Outro integer)"));
+        qv::FormsSeam::onModal(QStringLiteral("Turmas"), [](qv::FormWindow *w) { fecha(w); });
+        QVERIFY(!qv::Forms::showModal(QStringLiteral("Turmas")));
+        qv::FormsSeam::clear();
+        QCOMPARE(qv::MessageBoxSeam::shown().size(), 1);
+        bool numero = false;
+        QVERIFY(qv::MessageBoxSeam::last().text.toInt(&numero) > 0);
+        QVERIFY(numero);
+        QCOMPARE(qv::MessageBoxSeam::last().icon, 0);
+        QCOMPARE(qv::MessageBoxSeam::last().buttons, qv::mb::OkOnly);
+    }
+
     void tabelaVaziaAbreUsavel()
     {
         disciplinas({"Port"});

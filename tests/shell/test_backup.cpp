@@ -473,9 +473,6 @@ private slots:
         // The next opener that does not set Flag gets copy mode, from the program folder.
         QString origem;
         restauracaoDentro = true;
-        // The closed window goes away before the next one is shown, as the event loop does
-        // between two menu clicks.
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         qv::FormsSeam::onModal("Backup", [&](qv::FormWindow *f) {
             restauracaoDentro = static_cast<Backup *>(f)->restoreMode();
             origem = static_cast<Backup *>(f)->sourceFolder();

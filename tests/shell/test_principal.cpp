@@ -67,12 +67,13 @@ class TestPrincipal : public QObject {
         p = abrePrincipal();
         QVERIFY(p);
     }
-    void tabelaDeItens() {
+    void tabelaDeItens(bool soComAtalho = false) {
         QTest::addColumn<QString>("nome");
         QTest::addColumn<QString>("texto");
         QTest::addColumn<QString>("atalho");
         QTest::addColumn<QString>("janela");  // "!" + name: a command
-        auto l = [](const char *n, const char *t, const char *a, const char *j) {
+        auto l = [soComAtalho](const char *n, const char *t, const char *a, const char *j) {
+            if (soComAtalho && !*a) return;
             QTest::newRow(n) << QString::fromUtf8(n) << QString::fromUtf8(t) << QString::fromUtf8(a)
                              << QString::fromUtf8(j);
         };
@@ -184,6 +185,13 @@ private slots:
                                        "Barras", "Segurança", "Sobre"}));
         QCOMPARE(acao("mnuAtas")->text(), QStringLiteral("Ata&s"));
         QCOMPARE(acao("mnuRelAlunos")->text(), QStringLiteral("Alunos"));
+        // Windows of other subsystems reach these menus by their names.
+        QCOMPARE(acao("mnuRel")->text(), QStringLiteral("Relatórios"));
+        QCOMPARE(acao("mnuProcesso")->text(), QStringLiteral("Processo"));
+        QCOMPARE(p->findChild<QMenu *>(QStringLiteral("mnuAtas"))->parent(),
+                 p->findChild<QMenu *>(QStringLiteral("mnuRel")));
+        QCOMPARE(p->findChild<QMenu *>(QStringLiteral("mnuRelAlunos"))->parent(),
+                 p->findChild<QMenu *>(QStringLiteral("mnuRel")));
     }
 
     void itemOpensItsWindow_data() { tabelaDeItens(); }
@@ -209,6 +217,23 @@ private slots:
             QCOMPARE(qv::FormsSeam::shownModal(), QStringList{janela});
             QCOMPARE(qv::FormsSeam::pending(), 0);
         }
+    }
+
+    // Each shortcut of the table, pressed on the main window, opens the item's window.
+    void shortcutOpensItsWindow_data() { tabelaDeItens(true); }
+    void shortcutOpensItsWindow() {
+        QFETCH(QString, atalho);
+        QFETCH(QString, janela);
+        registraFalsas();
+        abre();
+        p->show();
+        QApplication::setActiveWindow(p);
+        if (QApplication::activeWindow() != p) QSKIP("no active window on this platform");
+        qv::FormsSeam::clear();
+        qv::FormsSeam::onModal(janela, [](qv::FormWindow *) {});
+        const QKeyCombination tecla = QKeySequence::fromString(atalho)[0];
+        QTest::keyClick(p, tecla.key(), tecla.keyboardModifiers());
+        QCOMPARE(qv::FormsSeam::shownModal(), QStringList{janela});
     }
 
     void backupItemsSetTheMode() {
@@ -450,9 +475,14 @@ private slots:
 
     void closingByFrameEndsWithoutQuestions() {
         abre();
+        qv::RecordsetPtr empresa = Padrao::rsEmpresa;
+        QVERIFY(empresa && empresa->isOpen());
         p->close();
         QVERIFY(qv::MessageBoxSeam::texts().isEmpty());
         QCOMPARE(ProgramFolderFixture::exitCalls(), 1);
+        // No copy is offered, but nothing is left open on the file either.
+        QVERIFY(!empresa->isOpen());
+        QVERIFY(!Padrao::Banco->isOpen());
     }
 };
 

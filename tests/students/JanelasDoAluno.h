@@ -42,13 +42,8 @@ inline Aluno *mostraAluno(int rm) {
     return w;
 }
 
-// Shows a window modally (under the test seam) and lets the closed window go at once, so the next
-// modal window is not parented to a window that is only waiting to be deleted.
-inline bool mostraModal(const QString &nome) {
-    const bool mostrou = qv::Forms::showModal(nome);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    return mostrou;
-}
+// Shows a window modally (under the test seam).
+inline bool mostraModal(const QString &nome) { return qv::Forms::showModal(nome); }
 
 inline QString textoDe(QWidget *janela, const QString &nome) {
     if (auto *box = janela->findChild<QLineEdit *>(nome)) return box->text();

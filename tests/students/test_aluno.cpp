@@ -420,6 +420,9 @@ private slots:
         w->close();
         QVERIFY(qv::Forms::find(QStringLiteral("Aluno")));
         QVERIFY(qv::MessageBoxSeam::last().text.contains(QStringLiteral("Nascimento")));
+        QVERIFY(qv::MessageBoxSeam::last().text.endsWith(QStringLiteral("Fechar sem gravar as alterações?")));
+        QCOMPARE(qv::MessageBoxSeam::last().buttons, qv::mb::YesNo);
+        QCOMPARE(qv::MessageBoxSeam::last().icon, 0);
         qv::MessageBoxSeam::queue(qv::mb::Yes);
         w->close();
         QVERIFY(!qv::Forms::find(QStringLiteral("Aluno")));
@@ -441,6 +444,9 @@ private slots:
         opcao(w, "optSobrenome")->setChecked(true);
         QTest::keyClicks(pesq, QStringLiteral(" "));
         QVERIFY(opcao(w, "optSobrenome")->isChecked());
+        // Tab takes the criteria as first name, surname, RM.
+        QCOMPARE(opcao(w, "optNome")->nextInFocusChain(), opcao(w, "optSobrenome"));
+        QCOMPARE(opcao(w, "optSobrenome")->nextInFocusChain(), opcao(w, "optRm"));
     }
 
     void mostraPreencheOsPadroes() {
@@ -605,6 +611,27 @@ private slots:
         QCOMPARE(lista(w, "cboTurma")->count(), 0);
         QCOMPARE(lista(w, "cboProfissaoPai")->count(), 0);
         QCOMPARE(lista(w, "cboEstado")->count(), 27);
+    }
+
+    // A table missing from the database is named, and the window still opens with the rest.
+    void tabelaAusenteNaoDerrubaAJanela() {
+        escolaBasica();
+        aluno(*fx, 77, QStringLiteral("Carlos"), QStringLiteral("Prado"));
+        fx->exec(QStringLiteral("Drop Table tblTurmas"));
+        fx->exec(QStringLiteral("Drop Table tblBairros"));
+        Aluno *w = abre();
+        QVERIFY(w);
+        QVERIFY(qv::MessageBoxSeam::texts().contains(QStringLiteral("Tabela tblTurmas não localizada ")));
+        QVERIFY(qv::MessageBoxSeam::texts().contains(QStringLiteral("Tabela tblbairros não localizada ")));
+        QCOMPARE(lista(w, "cboTurma")->count(), 0);
+        QCOMPARE(lista(w, "cboEstado")->count(), 27);
+        pesquisa(w, QStringLiteral("optRm"), QStringLiteral("77"));
+        QCOMPARE(caixa(w, "txtNomeAluno")->text(), QStringLiteral("Carlos"));
+        w->cboTurma_Click();
+        QCOMPARE(qv::MessageBoxSeam::last().text, QStringLiteral("Turma inválida !"));
+        caixa(w, "txtCidade")->setText(QStringLiteral("limeira"));
+        acao(w, "tlbSair")->trigger();
+        QCOMPARE(campo(77, "Cidade").toString(), QStringLiteral("Limeira"));
     }
 
     void semArquivoDoBancoAJanelaNaoAbre() {

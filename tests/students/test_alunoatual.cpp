@@ -2,7 +2,12 @@
 #include "CadastroDeTeste.h"
 
 #include "platform/MessageBox.h"
+#include "common/Padrao.h"
 #include "students/AlunoAtual.h"
+#include "students/Pesquisa.h"
+#include "students/RegistroMostrado.h"
+
+#include <QTableWidget>
 
 #include <QtTest>
 
@@ -130,6 +135,69 @@ private slots:
         QCOMPARE(qv::FormsSeam::shownModal().value(0), janela);
         QVERIFY(qv::Forms::find(QStringLiteral("Aluno")));
         QVERIFY(w->mostrando());
+    }
+
+    // The single report card reads Rm of the shared student recordset's current row: whatever
+    // way the student came to be shown, that row is the student shown.
+    void registroCompartilhadoNoAlunoMostrado_data() {
+        QTest::addColumn<QString>("como");
+        QTest::newRow("por RM") << "rm";
+        QTest::newRow("por nome") << "nome";
+        QTest::newRow("por sobrenome") << "sobrenome";
+        QTest::newRow("escolhido na pesquisa de nomes") << "escolha";
+        QTest::newRow("depois de gravado") << "gravado";
+        QTest::newRow("nome mudado e gravado") << "nomeMudado";
+        QTest::newRow("outra janela reabriu a tabela") << "reaberta";
+        QTest::newRow("outra janela moveu o registro") << "movido";
+    }
+    void registroCompartilhadoNoAlunoMostrado() {
+        QFETCH(QString, como);
+        aluno(*fx, 76, QStringLiteral("Bruna"), QStringLiteral("Alves"));
+        aluno(*fx, 78, QStringLiteral("Rita"), QStringLiteral("Zanetti"));
+        Aluno *w = abre();
+        if (como == QLatin1String("nome")) {
+            pesquisa(w, QStringLiteral("optNome"), QStringLiteral("rita"));
+        } else if (como == QLatin1String("sobrenome")) {
+            pesquisa(w, QStringLiteral("optSobrenome"), QStringLiteral("ZANETTI"));
+        } else if (como == QLatin1String("escolha")) {
+            opcao(w, "optNome")->setChecked(true);
+            caixa(w, "txtPesq")->setText(QStringLiteral("ri"));
+            qv::FormsSeam::onModal(QStringLiteral("Pesquisa"), [](qv::FormWindow *p) {
+                auto *grade = p->findChild<QTableWidget *>(QStringLiteral("grade"));
+                grade->setCurrentCell(0, 1);
+                static_cast<Pesquisa *>(p)->grade_Click();
+            });
+            w->cmdOk_Click();
+        } else {
+            pesquisa(w, QStringLiteral("optRm"), QStringLiteral("78"));
+        }
+        if (como == QLatin1String("gravado")) {
+            caixa(w, "txtCidade")->setText(QStringLiteral("Limeira"));
+            pesquisa(w, QStringLiteral("optRm"), QString());
+        } else if (como == QLatin1String("nomeMudado")) {
+            // The new name moves the row within the name index; the row stays current.
+            caixa(w, "txtNomeAluno")->setText(QStringLiteral("Aaron"));
+            pesquisa(w, QStringLiteral("optNome"), QString());
+        } else if (como == QLatin1String("reaberta")) {
+            Padrao::AbreTabela(Padrao::rsCadastro, QStringLiteral("tblCadastro"), 1);
+            Padrao::rsCadastro->moveFirst();
+            w->formActivate();
+        } else if (como == QLatin1String("movido")) {
+            Padrao::rsCadastro->setIndex(QStringLiteral("Nome"));
+            Padrao::rsCadastro->moveFirst();
+            w->formActivate();
+        }
+        QCOMPARE(caixa(w, "txtRm")->text(), QStringLiteral("78"));
+        QVERIFY(Padrao::rsCadastro);
+        QVERIFY(!Padrao::rsCadastro->noCurrent());
+        QCOMPARE(Padrao::rsCadastro->value(QStringLiteral("Rm")).toInt(), 78);
+        QVERIFY(RegistroMostrado());
+        // And the student shown is still saved on leaving.
+        caixa(w, "txtCel")->setText(QStringLiteral("99999-0000"));
+        acao(w, "tlbSair")->trigger();
+        QCOMPARE(fx->scalar(QStringLiteral("Select celular From tblCadastro Where Rm = ?"), {78}).toString(),
+                 QStringLiteral("99999-0000"));
+        QVERIFY(fx->scalar(QStringLiteral("Select celular From tblCadastro Where Rm = ?"), {77}).isNull());
     }
 
     void teclaDesconhecidaNaoFazNada() {

@@ -65,6 +65,9 @@ private slots:
         poeTexto(aluno, QStringLiteral("txtRgEscolar"), QString());
         poeTexto(aluno, QStringLiteral("txtLogradouro"), QStringLiteral(" "));
         poeTexto(aluno, QStringLiteral("txtRgMae"), QString());
+        // An earlier printout that left bold underlined letters set does not change this one.
+        qv::Printer::instance().setFontBold(true);
+        qv::Printer::instance().setFontUnderline(true);
         QVERIFY(qv::Forms::runCommand(QStringLiteral("ImprimeCheckList")));
 
         QCOMPARE(qv::PrinterSeam::jobs().size(), 1);
@@ -74,6 +77,11 @@ private slots:
         QVERIFY(nome);
         QCOMPARE(nome->y, 10.0);
         QCOMPARE(nome->x, 5.0);
+        for (const qv::PrintItem &i : job.items) {
+            QCOMPARE(i.font, QStringLiteral("Courier"));
+            QCOMPARE(i.size, 10.0);
+            QVERIFY(!i.bold && !i.underline);
+        }
         QVERIFY(job.findText(QStringLiteral("  RM...............: 42")));
         QVERIFY(job.findText(QStringLiteral("  Turma............: 03 - 5ª Série A")));
 
@@ -93,6 +101,9 @@ private slots:
         at(QStringLiteral("R.G. da Mãe"), 79, 40);
         at(QStringLiteral("Resp.Financeiro") + QString(74, QLatin1Char('-')), 84, 5);
         at(QString(89, QLatin1Char('=')), 92, 5);
+        at(QStringLiteral("Documento"), 30, 40);
+        at(QStringLiteral("Situação"), 30, 155);
+        at(QStringLiteral("  Turma............: 03 - 5ª Série A"), 20, 5);
         QVERIFY(!job.findText(QStringLiteral("Comprovante de endereço do aluno")));
 
         const qv::PrintItem *qtde = job.findText(QStringLiteral("  Qtde: 5"));

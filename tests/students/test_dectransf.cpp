@@ -78,6 +78,49 @@ private slots:
         QCOMPARE(fx->scalar("Select Motivo From Transferencias").toString(), QStringLiteral("Mudança"));
     }
 
+    void declarationLayout() {
+        poeTexto(aluno, QStringLiteral("cboEstado"), QStringLiteral("BA"));
+        confirma(qv::mb::Yes, [](qv::FormWindow *w) {
+            poeTexto(w, QStringLiteral("txtCurso"), QStringLiteral("Ensino Fundamental"));
+        });
+        const qv::PrintJob job = qv::PrinterSeam::lastJob();
+        QCOMPARE(job.pages, 1);
+
+        const qv::PrintItem *logo = nullptr;
+        for (const qv::PrintItem &i : job.items)
+            if (i.kind == qv::PrintItem::Picture) logo = &i;
+        QVERIFY(logo);
+        QCOMPARE(logo->x, 5.0);
+        QCOMPARE(logo->y, 10.0);
+
+        struct Linha {
+            QString texto;
+            double y, x;
+        };
+        const QList<Linha> linhas = {
+            {QStringLiteral("Declaramos para os devidos fins que o responsável pelo aluno(a) "), 115, 35},
+            {QStringLiteral("Ana Souza, nascido(a) em 02/05/15 na cidade de Salvador,"), 125, 15},
+            {QStringLiteral("Estado da Bahia, solicitou sua transferência, tendo direito,"), 135, 15},
+            {QStringLiteral("a matricular-se na 5ª Série A do Ensino Fundamental."), 145, 15},
+            {QStringLiteral("Seu histórico será entregue no prazo máximo de 45 dias."), 165, 30},
+            {QStringLiteral("Zizidovo, ") + qv::longDate(QDate(2026, 3, 10)) + QStringLiteral("."), 195, 65},
+            {QString(38, QLatin1Char('_')), 228, 70},
+        };
+        for (const Linha &l : linhas) {
+            const qv::PrintItem *i = job.findText(l.texto);
+            QVERIFY2(i, qPrintable(l.texto));
+            QCOMPARE(i->y, l.y);
+            QCOMPARE(i->x, l.x);
+            QCOMPARE(i->font, QStringLiteral("Courier"));
+            QCOMPARE(i->size, 11.0);
+            QVERIFY(i->bold && !i->underline);
+        }
+        const qv::PrintItem *titulo = job.findText(QStringLiteral("Declaração de Transferência"));
+        QVERIFY(titulo);
+        QCOMPARE(titulo->font, QStringLiteral("Times new Roman"));
+        QCOMPARE(titulo->size, 14.0);
+    }
+
     void answeringNoStillRecordsTheTransfer() {
         poeTexto(aluno, QStringLiteral("cboEstado"), QStringLiteral("BA"));
         QVERIFY(!confirma(qv::mb::No, [](qv::FormWindow *w) {

@@ -69,6 +69,21 @@ private slots:
         QCOMPARE(titulo->y, 17.0);
         QCOMPARE(titulo->x, 95.0);
         QVERIFY(job.findText(QStringLiteral("Nome")) && job.findText(QStringLiteral("Motivo")));
+        const QList<QPair<QString, double>> cabecas = {
+            {QStringLiteral("Nome"), 12}, {QStringLiteral("Motivo"), 95}, {QStringLiteral("Data"), 170}};
+        for (const auto &c : cabecas) {
+            const qv::PrintItem *i = job.findText(c.first);
+            QCOMPARE(i->y, 26.0);
+            QCOMPARE(i->x, c.second);
+        }
+        for (const QString &t : {QStringLiteral("Beto Lima"), QStringLiteral("Viagem"),
+                                 QStringLiteral("Relação de pedido de transferência")}) {
+            const qv::PrintItem *i = job.findText(t);
+            QCOMPARE(i->font, QStringLiteral("Courier"));
+            QCOMPARE(i->size, 10.0);
+            QVERIFY(!i->bold);
+        }
+        QCOMPARE(job.pages, 1);
         const qv::PrintItem *regua = job.findText(QString(90, QLatin1Char('=')));
         QVERIFY(regua);
         QCOMPARE(regua->y, 45.0);
@@ -89,14 +104,27 @@ private slots:
 
     void pagesHold43Transfers_data() {
         QTest::addColumn<int>("quantos");
+        QTest::addColumn<int>("fora");          // transfers outside the period stored after them
+        QTest::addColumn<int>("paginaRegua");
+        QTest::addColumn<double>("linhaRegua");
         QTest::addColumn<double>("linhaQtde");
-        QTest::newRow("44") << 44 << 45.0;    // the 44th at row 35 of page 2, the count below it
-        QTest::newRow("43") << 43 << 40.0;    // page 1 full: the count alone on page 2
+        QTest::addColumn<int>("titulos2");      // list titles on page 2
+        // The 44th at row 35 of page 2, the rule and the count below it.
+        QTest::newRow("44") << 44 << 0 << 2 << 40.0 << 45.0 << 1;
+        // Page 1 full: the rule at its foot, the count alone under the bare page header.
+        QTest::newRow("43") << 43 << 0 << 1 << 250.0 << 40.0 << 0;
+        // The next row read starts page 2 even though it is not listed.
+        QTest::newRow("43 e fora") << 43 << 2 << 2 << 35.0 << 40.0 << 1;
     }
     void pagesHold43Transfers() {
         QFETCH(int, quantos);
+        QFETCH(int, fora);
+        QFETCH(int, paginaRegua);
+        QFETCH(double, linhaRegua);
         QFETCH(double, linhaQtde);
+        QFETCH(int, titulos2);
         for (int i = 0; i < quantos; ++i) transferencia(1 + i % 3, QDate(2026, 3, 2).addDays(i % 20));
+        for (int i = 0; i < fora; ++i) transferencia(1, QDate(2026, 5, 2));
         lista(QStringLiteral("01/03/26"), QStringLiteral("31/03/26"));
         const qv::PrintJob job = qv::PrinterSeam::lastJob();
         QCOMPARE(job.pages, 2);
@@ -104,16 +132,22 @@ private slots:
         for (const qv::PrintItem &i : job.onPage(1))
             if (i.x == 12 && i.y >= 35) ++naPrimeira;
         QCOMPARE(naPrimeira, 43);
+        const qv::PrintItem *regua = job.findText(QString(90, QLatin1Char('=')));
+        QVERIFY(regua);
+        QCOMPARE(regua->page, paginaRegua);
+        QCOMPARE(regua->y, linhaRegua);
         const qv::PrintItem *qtde = job.findText(QStringLiteral("Qtde: %1").arg(quantos));
         QVERIFY(qtde);
         QCOMPARE(qtde->page, 2);
         QCOMPARE(qtde->y, linhaQtde);
-        if (quantos == 44) {
-            int titulos = 0;
-            for (const qv::PrintItem &i : job.onPage(2))
-                if (i.text == QStringLiteral("Relação de pedido de transferência")) ++titulos;
-            QCOMPARE(titulos, 1);
+        QCOMPARE(qtde->x, 10.0);
+        int titulos = 0, cabecas = 0;
+        for (const qv::PrintItem &i : job.onPage(2)) {
+            if (i.text == QStringLiteral("Relação de pedido de transferência")) ++titulos;
+            if (i.text == QStringLiteral("Data") && i.y == 26 && i.x == 170) ++cabecas;
         }
+        QCOMPARE(titulos, titulos2);
+        QCOMPARE(cabecas, titulos2);
     }
 
     void emptyTableSaysSoAndPrintsNothing() {

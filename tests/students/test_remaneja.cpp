@@ -112,6 +112,19 @@ private slots:
         QCOMPARE(fx->scalar("Select UltNum From tblTurmas Where TurCodigo = ?", {b}).toInt(), 8);
     }
 
+    void moveIntoTheSameClassGivesTheNextNumberThere() {
+        const int a = novaTurma(*fx, QStringLiteral("9ª Série A"), 12);
+        novoAluno(*fx, 900, QStringLiteral("Joana"), QStringLiteral("Rios"),
+                  rotulo(a, QStringLiteral("9ª Série A")), QStringLiteral("03"));
+        Aluno *aluno = mostraAluno(900);
+        QVERIFY(aluno);
+        remaneja(rotulo(a, QStringLiteral("9ª Série A")));
+        QCOMPARE(textoDe(aluno, QStringLiteral("txtNumOrd")), QStringLiteral("13"));
+        QCOMPARE(fx->scalar("Select Origem From Remanejamento").toInt(), a);
+        QCOMPARE(fx->scalar("Select Destino From Remanejamento").toInt(), a);
+        QCOMPARE(fx->scalar("Select UltNum From tblTurmas Where TurCodigo = ?", {a}).toInt(), 13);
+    }
+
     void historyListsTheStudentsMovesInOrder() {
         const int a = novaTurma(*fx, QStringLiteral("6ª Série A"), 0);
         const int b = novaTurma(*fx, QStringLiteral("7ª Série A"), 4);

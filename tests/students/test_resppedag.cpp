@@ -62,6 +62,9 @@ private slots:
         QCOMPARE(campo(1, "OrgExp"), QStringLiteral("SSP"));
         QCOMPARE(campo(1, "Cidade"), QStringLiteral("Zizidovo"));
         QCOMPARE(campo(1, "Parentesco"), QStringLiteral("Aluno"));
+        // The other student's row is only re-cased.
+        QCOMPARE(campo(2, "Nome"), QStringLiteral("José Da Silva"));
+        QCOMPARE(campo(2, "Parentesco"), QString());
     }
 
     void motherReplacesOnlyHerFields() {
