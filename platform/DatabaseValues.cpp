@@ -289,10 +289,11 @@ FieldType typeFromDeclared(const QString &declared, bool primaryKey, int *size) 
     if (t == QLatin1String("COUNTER") || t == QLatin1String("AUTOINCREMENT")) return FieldType::Counter;
     if (t == QLatin1String("BYTE") || t == QLatin1String("TINYINT") || t == QLatin1String("INTEGER1"))
         return FieldType::Byte;
-    if (t == QLatin1String("SMALLINT") || t == QLatin1String("SHORT") || t == QLatin1String("INTEGER")
-        || t == QLatin1String("INTEGER2"))
+    // As in the old engine's DDL, "integer" is the 32-bit whole number; 16-bit is "smallint".
+    if (t == QLatin1String("SMALLINT") || t == QLatin1String("SHORT") || t == QLatin1String("INTEGER2"))
         return FieldType::Integer;
-    if (t == QLatin1String("LONG") || t == QLatin1String("INT") || t == QLatin1String("INTEGER4")
+    if (t == QLatin1String("LONG") || t == QLatin1String("INT") || t == QLatin1String("INTEGER")
+        || t == QLatin1String("INTEGER4")
         || t == QLatin1String("BIGINT") || t == QLatin1String("LONG INTEGER"))
         return FieldType::Long;
     if (t == QLatin1String("SINGLE") || t == QLatin1String("REAL") || t == QLatin1String("FLOAT4")

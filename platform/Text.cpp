@@ -215,30 +215,37 @@ double toNumber(const QString &text) {
 }
 
 double leadingNumber(const QString &text) {
+    // Val reads past blanks, tabs and line feeds wherever they stand.
+    QString t;
+    t.reserve(text.size());
+    for (QChar c : text)
+        if (c != QLatin1Char(' ') && c != QLatin1Char('\t') && c != QLatin1Char('\n')) t += c;
+    const int n = t.size();
+    auto isDigit = [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); };
     int i = 0;
-    const int n = text.size();
-    while (i < n && (text[i] == QLatin1Char(' ') || text[i] == QLatin1Char('\t') ||
-                     text[i] == QLatin1Char('\n') || text[i] == QLatin1Char('\r')))
-        ++i;
     QString s;
-    if (i < n && (text[i] == QLatin1Char('-') || text[i] == QLatin1Char('+'))) s += text[i++];
-    bool digits = false, point = false;
-    while (i < n) {
-        const QChar c = text[i];
-        if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) {
-            s += c;
-            digits = true;
-        } else if (!point && (c == QLatin1Char('.') || c == QLatin1Char(','))) {
-            s += QLatin1Char('.');
-            point = true;
-        } else {
-            break;
-        }
-        ++i;
+    if (i < n && (t[i] == QLatin1Char('-') || t[i] == QLatin1Char('+'))) s += t[i++];
+    bool digits = false;
+    while (i < n && isDigit(t[i])) { s += t[i++]; digits = true; }
+    if (i < n && t[i] == QLatin1Char('.')) {
+        s += t[i++];
+        while (i < n && isDigit(t[i])) { s += t[i++]; digits = true; }
     }
     if (!digits) return 0;
     if (s.endsWith(QLatin1Char('.'))) s.chop(1);
-    return s.toDouble();
+    // An exponent counts only with at least one digit after it ("2e" is 2).
+    if (i < n && QStringLiteral("eEdD").contains(t[i])) {
+        int j = i + 1;
+        QString e = QStringLiteral("e");
+        if (j < n && (t[j] == QLatin1Char('-') || t[j] == QLatin1Char('+'))) e += t[j++];
+        if (j < n && isDigit(t[j])) {
+            while (j < n && isDigit(t[j])) e += t[j++];
+            s += e;
+        }
+    }
+    bool ok = false;
+    const double v = s.toDouble(&ok);
+    return ok && std::isfinite(v) ? v : 0;
 }
 
 bool isNumeric(const QString &text) {

@@ -34,8 +34,9 @@ qint32 toLong(const QVariant &v);     // 32-bit
 // Text to a number as typed in a box ("1234,5", "1.234,50", " 7 "); TypeMismatch (13) when it
 // is not a number.
 double toNumber(const QString &text);
-// The leading number of a text, as the old Val did: "12abc" -> 12, "abc" -> 0, "  3,5" -> 3.5
-// (comma or dot as decimal separator).
+// The leading number of a text, as the old Val did: "12abc" -> 12, "abc" -> 0, " 1 2" -> 12,
+// "4.25x" -> 4.25, "3,5" -> 3 (blanks, tabs and line feeds are passed over anywhere; only the point
+// is a decimal separator, whatever the locale; an exponent "1e3" is read).
 double leadingNumber(const QString &text);
 bool isNumeric(const QString &text);
 

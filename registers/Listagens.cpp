@@ -217,6 +217,7 @@ void ListaProfissoes()
             }
         } catch (const qv::Error &e) {
             falhaNaImpressao(e);
+            if (rsProfissoes && rsProfissoes->isOpen()) rsProfissoes->close();
         }
         // After a listing (or a failed one) the temporary index does not stay behind.
         try {

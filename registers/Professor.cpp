@@ -8,6 +8,7 @@
 #include <QCollator>
 #include <QComboBox>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -347,7 +348,13 @@ bool Professor::formUnload() {
 
 bool Professor::eventFilter(QObject *watched, QEvent *event) {
     if (event->type() == QEvent::ToolTip && m_semDica.contains(watched)) return true;
-    if (event->type() == QEvent::FocusOut) {
+    // Leaving the box for another control of the window, not the window itself losing the
+    // focus (another program, a message): a second pass would format the formatted text again.
+    const auto saida = [event] {
+        const Qt::FocusReason r = static_cast<QFocusEvent *>(event)->reason();
+        return r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason;
+    };
+    if (event->type() == QEvent::FocusOut && saida()) {
         if (watched == txtCep) txtCep_LostFocus();
         else if (watched == txtCpf) txtCpf_LostFocus();
     }

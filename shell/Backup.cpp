@@ -122,6 +122,13 @@ bool ehBancoDoSistema(const QString &path) {
     }
 }
 
+// Whether the file starts as an SQLite database does.
+bool pareceBanco(const QString &path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return false;
+    return f.read(16) == QByteArray("SQLite format 3\0", 16);
+}
+
 // A consistent copy even while another running copy of the program writes to the source.
 void copiaConsistente(const QString &origem, const QString &destino) {
     Conexao c{qv::Database::open(origem)};
@@ -550,7 +557,14 @@ bool Backup::copiaArquivo() {
     qv::WaitCursor ampulheta;
     const QString temporario = nomeTemporario(m_destino, nome);
     try {
-        copiaConsistente(origem, temporario);
+        if (confere || pareceBanco(origem)) {
+            copiaConsistente(origem, temporario);
+        } else if (!QFile::copy(origem, temporario)) {
+            // Any other *.mdb file is copied as it is.
+            throw qv::Error(kPathFileAccess,
+                            QStringLiteral("Não foi possível copiar o arquivo %1.")
+                                .arg(QDir::toNativeSeparators(origem)));
+        }
         if (confere && QFileInfo::exists(destino)) {
             if (qv::Database::fileBusy(destino))
                 throw qv::Error(qv::err::FileInUse, QStringLiteral("Arquivo em uso."));

@@ -480,6 +480,11 @@ bool Aluno::gravaNovo(QList<Valor> valores) {
     }
     if (!m_saude || !m_respPed)
         throw qv::Error(qv::err::ObjectNotFound, QStringLiteral("Tabelas da ficha de saúde ou do responsável pedagógico não abertas."));
+    // A window opened during the addition may have moved the recordset off the new row.
+    if (!m_cadastro->adding()) {
+        if (m_cadastro->editing()) m_cadastro->cancelUpdate();
+        m_cadastro->addNew();
+    }
     const int rmMostrado = txtRm->text().trimmed().toInt();
     int rm = rmMostrado;
     QString numOrdem = txtNumOrd->text();
@@ -552,6 +557,12 @@ bool Aluno::gravaNovo(QList<Valor> valores) {
 
     qv::setBoxText(txtRm, QString::number(rm));
     qv::setBoxText(txtNumOrd, numOrdem);
+    // The office writes the number on the student's papers: say so when it is not the one shown.
+    if (rm != rmMostrado)
+        MsgBox(QStringLiteral("O RM %1 já foi dado a outro aluno. Este aluno foi gravado com o RM %2.")
+                   .arg(rmMostrado)
+                   .arg(rm),
+               qv::mb::Information);
     MsgBox(QStringLiteral("Gravado com sucesso."));
     unload();
     return true;

@@ -4,6 +4,7 @@
 #include "platform/Printer.h"
 #include "support/Fixture.h"
 
+#include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -236,6 +237,49 @@ private slots:
             QVERIFY2(qAbs(at.x() - e.x) < 1.0 && qAbs(at.y() - e.y) < 1.5,
                      qPrintable(QString("%1 at %2,%3").arg(e.word).arg(at.x()).arg(at.y())));
         }
+    }
+
+    void renderedPageShowsTheTextsInPlace() {
+        if (!hasTool("pdftoppm")) QSKIP("pdftoppm não instalado");
+        PrinterSeam::enable(true);
+        printPage();
+        const QString pdf = PrinterSeam::lastJob().pdfPath;
+        QVERIFY(QFileInfo::exists(pdf));
+        const QString base = QFileInfo(pdf).absolutePath() + "/pagina";
+        const double dpi = 100;
+        QProcess tool;
+        tool.start("pdftoppm", {"-r", QString::number(dpi), "-gray", "-png", "-singlefile", pdf, base});
+        QVERIFY(tool.waitForFinished(60000));
+        QImage page(base + ".png");
+        QVERIFY(!page.isNull());
+        QCOMPARE(qRound(page.width() * 25.4 / dpi), 210);   // A4 portrait
+
+        // Dark pixels in a rectangle given in mm from the printable area's top-left.
+        auto ink = [&](double x1, double y1, double x2, double y2) {
+            int dark = 0;
+            auto px = [&](double mm) { return int((mm + kMarginMm) * dpi / 25.4); };
+            for (int y = px(y1); y <= px(y2); ++y)
+                for (int x = px(x1); x <= px(x2); ++x)
+                    if (qGray(page.pixel(x, y)) < 128) ++dark;
+            return dark;
+        };
+        // The school's name at row 3, column 65 inside the top box, nothing to its left.
+        QVERIFY(ink(65, 3, 110, 8) > 20);
+        QVERIFY(ink(11, 1.5, 63.5, 8.5) == 0);
+        // "Emissão: " and the date at row 17, column 12 in the first small box.
+        QVERIFY(ink(12, 17, 40, 21) > 20);
+        QVERIFY(ink(71, 16, 199, 21) == 0);   // the title box stays empty
+        QVERIFY(ink(11, 26, 199, 31) == 0);   // and so does the band
+        // The footer's two lines at rows 270 and 274, from column 25.
+        QVERIFY(ink(25, 270, 100, 273) > 20);
+        QVERIFY(ink(25, 274, 100, 277) > 20);
+        QVERIFY(ink(11, 269, 23.5, 277) == 0);
+        // The boxes' sides.
+        QVERIFY(ink(9.7, 2, 10.3, 8) > 0);
+        QVERIFY(ink(199.7, 270, 200.3, 276) > 0);
+        QVERIFY(ink(30, 277.7, 190, 278.3) > 0);
+        // Nothing between the header and the footer.
+        QVERIFY(ink(0, 40, 200, 260) == 0);
     }
 
     void nomeDoMes_data() {

@@ -723,7 +723,9 @@ private slots:
             QCOMPARE(errorOf([&] { db->execute(sql); }), second);
         }
         QCOMPARE(db->fields(QStringLiteral("ultlote"))[0].type, FieldType::Long);
-        QCOMPARE(db->fields(QStringLiteral("carga"))[0].type, FieldType::Integer);
+        // "integer" in a schema statement is the 32-bit whole number, "smallint" the 16-bit one.
+        QCOMPARE(db->fields(QStringLiteral("carga"))[0].type, FieldType::Long);
+        QCOMPARE(db->fields(QStringLiteral("remgeral"))[0].type, FieldType::Integer);
         QCOMPARE(db->fields(QStringLiteral("carga"))[3].size, 20);
         QCOMPARE(db->fields(QStringLiteral("remgeral"))[4].type, FieldType::Byte);
         QCOMPARE(db->fields(QStringLiteral("avulsos"))[2].type, FieldType::Single);

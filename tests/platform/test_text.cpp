@@ -24,6 +24,11 @@ private slots:
         QTest::newRow("hyphen") << "ana-maria" << "Ana-maria";
         QTest::newRow("mixed") << "mAT" << "Mat";
         QTest::newRow("tab and newline") << "a\tb\nc\rd" << "A\tB\nC\rD";
+        QTest::newRow("vertical tab, form feed, NUL")
+            << QString("a\vb\fc") + QChar(0) + "d" << QString("A\vB\fC") + QChar(0) + "D";
+        QTest::newRow("no other separators") << "ana.maria,josé/éva(zé)" << "Ana.maria,josé/éva(zé)";
+        QTest::newRow("non-breaking space joins") << QString("rua") + QChar(0xA0) + "nova"
+                                                   << QString("Rua") + QChar(0xA0) + "nova";
         QTest::newRow("double space") << "  josé  ÉDSON " << "  José  Édson ";
         QTest::newRow("digit starts word") << "1ABC rua" << "1abc Rua";
         QTest::newRow("empty") << "" << "";
@@ -183,9 +188,15 @@ private slots:
         QTest::newRow("digits then letters") << "12abc" << 12.0;
         QTest::newRow("letters") << "abc" << 0.0;
         QTest::newRow("empty") << "" << 0.0;
-        QTest::newRow("blanks and comma") << "  3,5" << 3.5;
+        QTest::newRow("comma ends the number") << "  3,5" << 3.0;
         QTest::newRow("point") << "4.25x" << 4.25;
         QTest::newRow("negative") << "-7 dias" << -7.0;
+        QTest::newRow("blanks inside") << " 1 2\t3" << 123.0;
+        QTest::newRow("two digits of a class label") << "05" << 5.0;
+        QTest::newRow("label without digits") << "Tu" << 0.0;
+        QTest::newRow("exponent") << "12e2x" << 1200.0;
+        QTest::newRow("e without digits") << "2ex" << 2.0;
+        QTest::newRow("leading point") << ".5" << 0.5;
     }
     void leadingNumber() {
         QFETCH(QString, text);

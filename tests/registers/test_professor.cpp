@@ -590,6 +590,19 @@ private slots:
         cep->setText(QStringLiteral("12345678"));
         caixa(QStringLiteral("txtCidade"))->setFocus();
         QTRY_COMPARE(cep->text(), QStringLiteral("12345-678"));
+
+        // The window losing the focus (another program, a message) is no leaving of the box:
+        // the formatted text is not formatted again.
+        for (Qt::FocusReason r : {Qt::ActiveWindowFocusReason, Qt::PopupFocusReason}) {
+            QFocusEvent saida(QEvent::FocusOut, r);
+            QCoreApplication::sendEvent(cep, &saida);
+            QCOMPARE(cep->text(), QStringLiteral("12345-678"));
+        }
+        QLineEdit *cpf = caixa(QStringLiteral("txtCpf"));
+        cpf->setText(QStringLiteral("12345678901"));
+        QFocusEvent tab(QEvent::FocusOut, Qt::TabFocusReason);
+        QCoreApplication::sendEvent(cpf, &tab);
+        QCOMPARE(cpf->text(), QStringLiteral("123.456.789-01"));
     }
 
     void modal_newTeacherSavedClosesWindow() {
@@ -653,7 +666,11 @@ private slots:
         caixa(QStringLiteral("txtPesq"))->setText(QStringLiteral("zeca"));
         QTest::keyClick(caixa(QStringLiteral("txtPesq")), Qt::Key_Return);
         QCOMPARE(MessageBoxSeam::texts(), QStringList{QStringLiteral("Falha na pesquisa.")});
-        // Enter in another box of the window presses OK too.
+        // Enter in another box or combo of the window presses OK too.
+        MessageBoxSeam::clear();
+        caixa(QStringLiteral("txtPesq"))->setText(QStringLiteral("zeca"));
+        QTest::keyClick(ctl<QComboBox>(QStringLiteral("cboEstCivil"))->lineEdit(), Qt::Key_Return);
+        QCOMPARE(MessageBoxSeam::texts(), QStringList{QStringLiteral("Falha na pesquisa.")});
         MessageBoxSeam::clear();
         caixa(QStringLiteral("txtPesq"))->setText(QStringLiteral("mary"));
         QTest::keyClick(caixa(QStringLiteral("txtTelefone")), Qt::Key_Enter, Qt::KeypadModifier);

@@ -191,6 +191,22 @@ private slots:
         QVERIFY(Padrao::Banco && Padrao::Banco->isOpen());
     }
 
+    void copyModeCopiesAnyMdbFileAsItIs() {
+        // A file that is no database (an old file of another program) is copied byte for byte.
+        const QByteArray conteudo("Standard Jet DB\0 arquivo antigo", 32);
+        escreveArquivo(fx->path() + "/antigo.mdb", conteudo);
+        QTemporaryDir destino;
+        Backup *w = abre(false);
+        QVERIFY(w->selectFile("antigo.mdb"));
+        w->setDestinationFolder(destino.path());
+        w->DirDestino_DragDrop();
+        QCOMPARE(qv::MessageBoxSeam::texts(), QStringList{"Arquivo(s) Copiado(s) com sucesso."});
+        QFile copia(destino.filePath("antigo.mdb"));
+        QVERIFY(copia.open(QIODevice::ReadOnly));
+        QCOMPARE(copia.readAll(), conteudo);
+        QCOMPARE(QDir(destino.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"antigo.mdb"});
+    }
+
     void dropOnFileListCopiesNothing() {
         Backup *w = abre(false);
         QVERIFY(w->selectFile("quorvantis.mdb"));

@@ -152,6 +152,8 @@ private slots:
         }
         acao(w, "tlbGravar")->trigger();
         QCOMPARE(qv::MessageBoxSeam::last().text, QStringLiteral("Gravado com sucesso."));
+        QVERIFY(qv::MessageBoxSeam::texts().contains(
+            QStringLiteral("O RM 121 já foi dado a outro aluno. Este aluno foi gravado com o RM 122.")));
         QCOMPARE(campo(122, "Nome").toString(), QStringLiteral("Maria Da Silva"));
         QCOMPARE(campo(122, "numOrdem").toString(), QStringLiteral("08"));
         QCOMPARE(campo(121, "Nome").toString(), QStringLiteral("Pedro"));
@@ -262,6 +264,9 @@ private slots:
         acao(w, "tlbNovo")->trigger();
         escolheTurma(w, QStringLiteral("03 - 5ª Série A"));
         caixa(w, "txtNomeAluno")->setText(QStringLiteral("Bia"));
+        // A window opened meanwhile moved the student window's own recordset off the new row.
+        doAluno->moveFirst();
+        w->formActivate();
         Padrao::AbreBanco();
         Padrao::AbreTabela(Padrao::rsTurmas, QStringLiteral("tblTurmas"), 1);
         acao(w, "tlbGravar")->trigger();
@@ -627,8 +632,10 @@ private slots:
         QCOMPARE(lista(w, "cboEstado")->count(), 27);
         pesquisa(w, QStringLiteral("optRm"), QStringLiteral("77"));
         QCOMPARE(caixa(w, "txtNomeAluno")->text(), QStringLiteral("Carlos"));
+        QCOMPARE(lista(w, "cboTurma")->currentText(), QStringLiteral("03 - 5ª Série A"));
         w->cboTurma_Click();
-        QCOMPARE(qv::MessageBoxSeam::last().text, QStringLiteral("Turma inválida !"));
+        QCOMPARE(qv::MessageBoxSeam::last().text, QStringLiteral("Turma não localizada."));
+        QCOMPARE(qv::MessageBoxSeam::last().icon, qv::mb::Critical);
         caixa(w, "txtCidade")->setText(QStringLiteral("limeira"));
         acao(w, "tlbSair")->trigger();
         QCOMPARE(campo(77, "Cidade").toString(), QStringLiteral("Limeira"));

@@ -164,6 +164,11 @@ private slots:
         w->cmdOk_Click();
         QCOMPARE(linhasComAluno, 0);
         QCOMPARE(caixa(w, "txtNomeAluno")->text(), QStringLiteral("Bruno"));
+        // The loading stopped before its end: the scratch table stays until the next search.
+        auto db = qv::Database::open(fx->databasePath());
+        QVERIFY(db->hasTable(QStringLiteral("pesquisa")));
+        QCOMPARE(db->fields(QStringLiteral("pesquisa")).size(), 4);
+        db->close();
     }
 
     void cabecalhoDaGrade() {

@@ -1,6 +1,7 @@
 // The pedagogical guardian of the student shown in the student window.
 #include "JanelasDoAluno.h"
 
+#include "platform/Database.h"
 #include "platform/MessageBox.h"
 
 #include <QGroupBox>
@@ -99,6 +100,19 @@ private slots:
         QCOMPARE(campo(2, "Endereco"), QStringLiteral("Av. Brasil, 10"));
         QCOMPARE(campo(2, "OrgExp"), QStringLiteral("SSP"));
         QCOMPARE(campo(2, "Email"), QStringLiteral("PAI@CASA.COM"));
+    }
+
+    void closingPassKeepsWhatAnotherCopyWrote() {
+        QVERIFY(mostraAluno(1));
+        abre([&](qv::FormWindow *) {
+            // Another running copy changes the other student's row while this window is open.
+            auto outra = qv::Database::open(fx->databasePath());
+            outra->execute(QStringLiteral("Update RespPed Set Nome = 'MARIA LIMA', Email = 'mae@casa.com' Where Rm = 2"));
+            outra->close();
+        });
+        QCOMPARE(campo(2, "Nome"), QStringLiteral("Maria Lima"));
+        QCOMPARE(campo(2, "Email"), QStringLiteral("mae@casa.com"));
+        QCOMPARE(campo(2, "Endereco"), QStringLiteral("Av. Brasil, 10"));
     }
 
     void longStudentNameIsCutTo30() {

@@ -1,0 +1,107 @@
+// The grade tables as delivered: fields and types, the Disciplina keys, the batch counter's row.
+#include "support/Fixture.h"
+
+#include "platform/Database.h"
+
+#include <QtTest>
+
+using qv::FieldType;
+
+class TestTabelasNotas : public QObject {
+    Q_OBJECT
+    std::unique_ptr<qvtest::ProgramFolderFixture> fx;
+    qv::DatabasePtr db;
+
+private slots:
+    void init() {
+        fx = std::make_unique<qvtest::ProgramFolderFixture>();
+        db = qv::Database::open(fx->databasePath());
+    }
+    void cleanup() {
+        db->close();
+        db.reset();
+        fx.reset();
+    }
+
+    void camposNaOrdem_data() {
+        QTest::addColumn<QString>("tabela");
+        QTest::addColumn<QStringList>("campos");
+        QTest::addColumn<QList<int>>("tipos");
+        const auto t = [](std::initializer_list<FieldType> l) {
+            QList<int> r;
+            for (FieldType f : l) r << int(f);
+            return r;
+        };
+        QTest::newRow("Notas")
+            << "Notas"
+            << QStringList{"Rm", "Disciplina", "notBimestre", "notAnoLetivo", "notNota", "notFalta", "Aulas", "Lote"}
+            << t({FieldType::Integer, FieldType::Byte, FieldType::Integer, FieldType::Integer, FieldType::Single,
+                  FieldType::Integer, FieldType::Byte, FieldType::Integer});
+        QTest::newRow("NotasFinais")
+            << "NotasFinais"
+            << QStringList{"Rm", "Disciplina", "notAnoLetivo", "notNota", "notFalta", "Aulas", "Lote", "Situacao"}
+            << t({FieldType::Integer, FieldType::Byte, FieldType::Integer, FieldType::Single, FieldType::Integer,
+                  FieldType::Byte, FieldType::Integer, FieldType::Text});
+        QTest::newRow("ControleLote")
+            << "ControleLote" << QStringList{"Lote", "Turma", "Disciplina", "Bimestre", "Ano"}
+            << t({FieldType::Integer, FieldType::Integer, FieldType::Integer, FieldType::Text, FieldType::Integer});
+        QTest::newRow("UltLote") << "UltLote" << QStringList{"Lote"} << t({FieldType::Long});
+    }
+    void camposNaOrdem() {
+        QFETCH(QString, tabela);
+        QFETCH(QStringList, campos);
+        QFETCH(QList<int>, tipos);
+        const QList<qv::FieldInfo> f = db->fields(tabela);
+        QCOMPARE(f.size(), campos.size());
+        for (int i = 0; i < f.size(); ++i) {
+            QCOMPARE(f[i].name, campos[i]);
+            QCOMPARE(int(f[i].type), tipos[i]);
+        }
+    }
+
+    void larguraDosTextos() {
+        QVERIFY(db->fields(QStringLiteral("NotasFinais")).last().size >= 11);   // "Recuperação"
+        QCOMPARE(db->fields(QStringLiteral("ControleLote"))[3].size, 1);
+    }
+
+    void linhasIniciais() {
+        for (const char *t : {"Notas", "NotasFinais", "ControleLote"})
+            QCOMPARE(db->scalar(QStringLiteral("Select Count(*) From %1").arg(QLatin1String(t))).toInt(), 0);
+        QCOMPARE(db->scalar(QStringLiteral("Select Count(*) From UltLote")).toInt(), 1);
+    }
+
+    // The grade of one student, subject, bimester and year is found by its whole key.
+    void chaveDisciplina_data() {
+        QTest::addColumn<QString>("tabela");
+        QTest::addColumn<QString>("insere");
+        QTest::addColumn<QVariantList>("linha");
+        QTest::addColumn<QVariantList>("chave");
+        QTest::addColumn<QVariantList>("outraChave");
+        QTest::newRow("Notas")
+            << "Notas"
+            << "Insert Into Notas (Rm, Disciplina, notBimestre, notAnoLetivo, notNota) Values (?, ?, ?, ?, ?)"
+            << QVariantList{7, 3, 2, 2003, 8.5} << QVariantList{7, 3, 2, 2003} << QVariantList{7, 3, 1, 2003};
+        QTest::newRow("NotasFinais")
+            << "NotasFinais"
+            << "Insert Into NotasFinais (Rm, Disciplina, notAnoLetivo, notNota) Values (?, ?, ?, ?)"
+            << QVariantList{7, 3, 2003, 8.5} << QVariantList{7, 3, 2003} << QVariantList{7, 3, 2004};
+    }
+    void chaveDisciplina() {
+        QFETCH(QString, tabela);
+        QFETCH(QString, insere);
+        QFETCH(QVariantList, linha);
+        QFETCH(QVariantList, chave);
+        QFETCH(QVariantList, outraChave);
+        db->execute(insere, linha);
+        auto rs = db->openRecordset(tabela, qv::RecordsetKind::Table);
+        rs->setIndex(QStringLiteral("Disciplina"));
+        rs->seek(QStringLiteral("="), chave);
+        QVERIFY(!rs->noMatch());
+        QCOMPARE(rs->value(QStringLiteral("notNota")).toFloat(), 8.5f);
+        rs->seek(QStringLiteral("="), outraChave);
+        QVERIFY(rs->noMatch());
+    }
+};
+
+QTEST_MAIN(TestTabelasNotas)
+#include "test_tabelasnotas.moc"
