@@ -279,6 +279,33 @@ private slots:
         }
     }
 
+    void fontNamesMapToInstalledFonts_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("installed");
+        QTest::newRow("Times New Roman") << "Times New Roman" << "LiberationSerif";
+        QTest::newRow("Times new Roman") << "Times new Roman" << "LiberationSerif";
+        QTest::newRow("MS Serif") << "Ms Serif" << "LiberationSerif";
+        QTest::newRow("Arial") << "Arial" << "LiberationSans";
+        QTest::newRow("MS Sans Serif") << "MS Sans Serif" << "LiberationSans";
+        QTest::newRow("Verdana") << "Verdana" << "LiberationSans";
+        QTest::newRow("Courier") << "Courier" << "LiberationMono";
+        QTest::newRow("Courier New") << "Courier New" << "LiberationMono";
+        QTest::newRow("Fixedsys") << "Fixedsys" << "LiberationMono";
+    }
+    void fontNamesMapToInstalledFonts() {
+        QFETCH(QString, name);
+        QFETCH(QString, installed);
+        if (!hasTool("pdffonts")) QSKIP("pdffonts não instalado");
+        PrinterSeam::enable(true);
+        p.setFontName(name);
+        p.setFontBold(false);
+        ImprimeTexto(20, 20, "Fonte de teste");
+        const QString path = p.endDoc();
+        QCOMPARE(PrinterSeam::lastJob().items.first().font, name);   // as the program asked
+        const QString fonts = runTool("pdffonts", {path});
+        QVERIFY2(fonts.contains(installed), qPrintable(fonts));
+    }
+
     void landscapePdfPage() {
         if (!hasTool("pdfinfo")) QSKIP("pdfinfo não instalado");
         PrinterSeam::enable(true);

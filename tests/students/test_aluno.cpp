@@ -266,6 +266,7 @@ private slots:
         caixa(w, "txtNomeAluno")->setText(QStringLiteral("Bia"));
         // A window opened meanwhile moved the student window's own recordset off the new row.
         doAluno->moveFirst();
+        QVERIFY(!doAluno->adding());
         w->formActivate();
         Padrao::AbreBanco();
         Padrao::AbreTabela(Padrao::rsTurmas, QStringLiteral("tblTurmas"), 1);
