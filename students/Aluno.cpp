@@ -18,6 +18,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -39,6 +40,22 @@ QString janelaDoBotao(const QString &key) {
     if (key == QLatin1String("H")) return QStringLiteral("Observacoes");
     if (key == QLatin1String("I")) return QStringLiteral("RespPedag");
     return QString();
+}
+
+// The picture of each captioned toolbar button.
+QIcon figuraDoBotao(QStyle *estilo, const QString &key) {
+    static const QHash<QString, QStyle::StandardPixmap> figuras = {
+        {QStringLiteral("A"), QStyle::SP_FileIcon},
+        {QStringLiteral("B"), QStyle::SP_DialogSaveButton},
+        {QStringLiteral("C"), QStyle::SP_FileDialogDetailedView},
+        {QStringLiteral("D"), QStyle::SP_ArrowRight},
+        {QStringLiteral("E"), QStyle::SP_ArrowForward},
+        {QStringLiteral("F"), QStyle::SP_FileDialogContentsView},
+        {QStringLiteral("G"), QStyle::SP_FileDialogInfoView},
+        {QStringLiteral("H"), QStyle::SP_MessageBoxInformation},
+        {QStringLiteral("I"), QStyle::SP_DirHomeIcon},
+        {QStringLiteral("J"), QStyle::SP_DialogCloseButton}};
+    return estilo->standardIcon(figuras.value(key, QStyle::SP_FileIcon));
 }
 
 // Conversion failures and values the database refuses: what the search reports as incompatible.
@@ -95,6 +112,7 @@ QComboBox *Aluno::combo(QGridLayout *g, int linha, int coluna, const QString &ro
 QAction *Aluno::botao(const QString &legenda, const QString &chave, const QString &dica,
                       const QString &nome) {
     QAction *a = tlbControles->addAction(legenda);
+    a->setIcon(figuraDoBotao(style(), chave));
     a->setObjectName(nome);
     a->setData(chave);
     a->setToolTip(dica);
@@ -143,7 +161,7 @@ void Aluno::montaJanela() {
     // Toolbar: 16 positions, separators included.
     tlbControles = new QToolBar(this);
     tlbControles->setObjectName(QStringLiteral("tlbControles"));
-    tlbControles->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    tlbControles->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     auto separador = [this] { m_botoes.append(tlbControles->addSeparator()); };
     botao(QStringLiteral("&Novo"), QStringLiteral("A"), QStringLiteral("Cadastra novos alunos"),
           QStringLiteral("tlbNovo"));

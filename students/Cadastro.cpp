@@ -511,7 +511,8 @@ bool Aluno::gravaNovo(QList<Valor> valores) {
             m_cadastro->setValue(QStringLiteral("numOrdem"), numOrdemGravado);
             m_cadastro->update();
 
-            m_banco->execute(QStringLiteral("Update ControleRm Set UltNum = ?"), {rm});
+            if (m_banco->execute(QStringLiteral("Update ControleRm Set UltNum = ?"), {rm}) == 0)
+                m_banco->execute(QStringLiteral("Insert Into ControleRm (UltNum) Values (?)"), {rm});
             m_banco->execute(QStringLiteral("Update tblTurmas Set UltNum = ? Where TurCodigo = ?"), {ultTurma + 1, codigo});
 
             m_saude->addNew();

@@ -175,6 +175,22 @@ private slots:
         QCOMPARE(fx->scalar(QStringLiteral("Select UltNum From ControleRm")).toInt(), 123);
     }
 
+    // A counter table that lost its row gets it back with the number given.
+    void contadorSemLinhaEReposto() {
+        turma(*fx, 3, QStringLiteral("5ª Série A"), 6);
+        fx->exec(QStringLiteral("Delete From ControleRm"));
+        aluno(*fx, 1, QStringLiteral("Pedro"), QStringLiteral("Lima"));
+        Aluno *w = abre();
+        acao(w, "tlbNovo")->trigger();
+        QCOMPARE(caixa(w, "txtRm")->text(), QStringLiteral("2"));
+        escolheTurma(w, QStringLiteral("03 - 5ª Série A"));
+        caixa(w, "txtNomeAluno")->setText(QStringLiteral("Bia"));
+        acao(w, "tlbGravar")->trigger();
+        QCOMPARE(qv::MessageBoxSeam::last().text, QStringLiteral("Gravado com sucesso."));
+        QCOMPARE(fx->scalar(QStringLiteral("Select Count(*) From ControleRm")).toInt(), 1);
+        QCOMPARE(fx->scalar(QStringLiteral("Select UltNum From ControleRm")).toInt(), 2);
+    }
+
     // A failure part-way through the save stores none of it, and the addition stays open.
     void falhaNaGravacaoNaoGuardaNada() {
         escolaBasica();

@@ -7,7 +7,10 @@
 #include "students/Pesquisa.h"
 #include "students/RegistroMostrado.h"
 
+#include <QMenu>
+#include <QMenuBar>
 #include <QTableWidget>
+#include <QToolBar>
 
 #include <QtTest>
 
@@ -198,6 +201,63 @@ private slots:
         QCOMPARE(fx->scalar(QStringLiteral("Select celular From tblCadastro Where Rm = ?"), {78}).toString(),
                  QStringLiteral("99999-0000"));
         QVERIFY(fx->scalar(QStringLiteral("Select celular From tblCadastro Where Rm = ?"), {77}).isNull());
+    }
+
+    void botoesDaBarra_data() {
+        QTest::addColumn<int>("posicao");
+        QTest::addColumn<QString>("legenda");
+        QTest::addColumn<QString>("chave");
+        QTest::addColumn<QString>("dica");
+        QTest::newRow("1") << 1 << "&Novo" << "A" << "Cadastra novos alunos";
+        QTest::newRow("3") << 3 << "&Gravar" << "B" << "Gravar dados ";
+        QTest::newRow("5") << 5 << "&Ficha Saúde" << "C" << "Ficha de saúde do aluno";
+        QTest::newRow("6") << 6 << "&Remanejo" << "D" << "Remanejamento do aluno  ";
+        QTest::newRow("7") << 7 << "&Transferir" << "E" << "Transfere o aluno";
+        QTest::newRow("8") << 8 << "&Notas" << "F" << "Consulta as notas do aluno";
+        QTest::newRow("9") << 9 << "&Histórico" << "G" << "Emite do histórico escolar";
+        QTest::newRow("10") << 10 << "&Observação" << "H" << "Observações sobre o aluno";
+        QTest::newRow("13") << 13 << "Resp.Pedag." << "I" << "Responsável pedagógico";
+        QTest::newRow("16") << 16 << "&Sair" << "J" << "Sair do cadastro de alunos";
+    }
+    void botoesDaBarra() {
+        QFETCH(int, posicao);
+        QFETCH(QString, legenda);
+        QFETCH(QString, chave);
+        QFETCH(QString, dica);
+        Aluno *w = abre();
+        const QList<QAction *> botoes = w->findChild<QToolBar *>(QStringLiteral("tlbControles"))->actions();
+        QCOMPARE(botoes.size(), 16);
+        for (int p : {2, 4, 11, 12, 14, 15}) QVERIFY(botoes[p - 1]->isSeparator());
+        QAction *b = botoes[posicao - 1];
+        QCOMPARE(b->text(), legenda);
+        QCOMPARE(b->data().toString(), chave);
+        QCOMPARE(b->toolTip(), dica);
+        QVERIFY(!b->icon().isNull());
+        // At opening only "&Novo" and "&Sair" can be used.
+        QCOMPARE(b->isEnabled(), posicao == 1 || posicao == 16);
+    }
+
+    void menusDaJanela() {
+        Aluno *w = abre();
+        auto *barra = w->findChild<QMenuBar *>();
+        QStringList titulos;
+        for (QAction *a : barra->actions()) titulos << a->text();
+        QCOMPARE(titulos, (QStringList{"Débitos", "Documentos", "Conceito Final", "Relatórios"}));
+        auto textos = [w](const char *menu) {
+            QStringList t;
+            for (QAction *a : w->findChild<QMenu *>(QString::fromLatin1(menu))->actions())
+                t << (a->isSeparator() ? QStringLiteral("-") : a->text());
+            return t;
+        };
+        QCOMPARE(textos("mnuDeb"), (QStringList{"Lançamentos", "-", "Extrato"}));
+        QCOMPARE(textos("mnuDoc"), (QStringList{"check List", "-", "Imprime chek list"}));
+        QCOMPARE(textos("mnuRel"), (QStringList{"Boletim Avulso"}));
+        auto *bol = w->findChild<QAction *>(QStringLiteral("mnuBol"));
+        QCOMPARE(bol->shortcut(), QKeySequence(QStringLiteral("Ctrl+B")));
+        for (const char *n : {"mnuLanca", "mnuExtrado", "mnuCheck", "mnuImprimeCheck", "mnuConceito", "mnuBol"})
+            QVERIFY2(!w->findChild<QAction *>(QString::fromLatin1(n))->isEnabled(), n);
+        for (const char *n : {"mnuDeb", "mnuDoc", "mnuRel"})
+            QVERIFY2(!w->findChild<QMenu *>(QString::fromLatin1(n))->menuAction()->isEnabled(), n);
     }
 
     void teclaDesconhecidaNaoFazNada() {
