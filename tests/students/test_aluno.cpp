@@ -314,6 +314,9 @@ private slots:
         lista(w, "cboSexoAluno")->setEditText(QStringLiteral("feminino"));
         caixa(w, "txtCpfAluno")->setText(QStringLiteral("12345678901"));
         w->txtCpfAluno_LostFocus();   // no mask while editing
+        caixa(w, "txtMens")->setText(QStringLiteral("1.234,50"));
+        caixa(w, "txtVcto")->setText(QStringLiteral("7"));
+        w->findChild<QCheckBox *>(QStringLiteral("chkBoleto"))->setChecked(false);
         if (como == QLatin1String("sair")) acao(w, "tlbSair")->trigger();
         else if (como == QLatin1String("fechar")) w->close();
         else if (como == QLatin1String("pesquisa")) pesquisa(w, QStringLiteral("optRm"), QStringLiteral("78"));
@@ -323,6 +326,9 @@ private slots:
         QCOMPARE(campo(77, "UF").toString(), QStringLiteral("SP"));
         QCOMPARE(campo(77, "Sexo").toString(), QStringLiteral("F"));
         QCOMPARE(campo(77, "Cpf").toString(), QStringLiteral("12345678901"));
+        QCOMPARE(campo(77, "Mensalidade").toDouble(), 1234.5);
+        QCOMPARE(campo(77, "Vcto").toString(), QStringLiteral("07"));
+        QCOMPARE(campo(77, "emitebol").toBool(), false);
         if (como == QLatin1String("vazia")) {
             // Still shown, and saved again later.
             QVERIFY(w->mostrando());
@@ -494,6 +500,41 @@ private slots:
         QCOMPARE(campo(77, "RespFin").toString(), QStringLiteral("Jorge Prado"));
         QCOMPARE(campo(77, "EndFin").toString(), QStringLiteral("Rua Um"));
         QCOMPARE(campo(77, "emitebol").toBool(), true);
+    }
+
+    // The relationship stored picks the guardian option, whose copy fills what was never stored;
+    // combos of the student shown before do not linger.
+    void opcaoDoResponsavelPeloParentesco_data() {
+        QTest::addColumn<QVariant>("parentesco");
+        QTest::addColumn<QString>("escolhida");
+        QTest::addColumn<QString>("nomeNoQuadro");
+        QTest::newRow("Pai") << QVariant(QStringLiteral("Pai")) << "optPai" << "Jorge Prado";
+        QTest::newRow("Mãe") << QVariant(QStringLiteral("Mãe")) << "optMae" << "Vera Prado";
+        QTest::newRow("Aluno") << QVariant(QStringLiteral("Aluno")) << "optAluno" << "Rita Prado";
+        QTest::newRow("Avó") << QVariant(QStringLiteral("Avó")) << "optOutro" << "";
+        QTest::newRow("pai minúsculo") << QVariant(QStringLiteral("pai")) << "optOutro" << "";
+        QTest::newRow("nulo") << QVariant() << "optOutro" << "";
+    }
+    void opcaoDoResponsavelPeloParentesco() {
+        QFETCH(QVariant, parentesco);
+        QFETCH(QString, escolhida);
+        QFETCH(QString, nomeNoQuadro);
+        escolaBasica();
+        fx->exec(QStringLiteral("Insert Into tblProfissoes (proDescricao) Values (?)"), {QStringLiteral("Pedreiro")});
+        aluno(*fx, 77, QStringLiteral("Carlos"), QStringLiteral("Prado"));
+        aluno(*fx, 78, QStringLiteral("Rita"), QStringLiteral("Prado"));
+        fx->exec(QStringLiteral("Update tblCadastro Set Profissao = ?, Estciv = ?, RespFin = ?, Parentesco = ? Where Rm = ?"),
+                 {QStringLiteral("Pedreiro"), QStringLiteral("Casado"), QStringLiteral("Outra Pessoa"), QStringLiteral("Tio"), 77});
+        fx->exec(QStringLiteral("Update tblCadastro Set Pai = ?, Mae = ?, Parentesco = ? Where Rm = ?"),
+                 {QStringLiteral("Jorge Prado"), QStringLiteral("Vera Prado"), parentesco, 78});
+        Aluno *w = abre();
+        pesquisa(w, QStringLiteral("optRm"), QStringLiteral("77"));
+        QCOMPARE(lista(w, "cboProfissaoaluno")->currentText(), QStringLiteral("Pedreiro"));
+        pesquisa(w, QStringLiteral("optRm"), QStringLiteral("78"));
+        QVERIFY(opcao(w, escolhida.toLatin1().constData())->isChecked());
+        QCOMPARE(caixa(w, "txtFinanceiro")->text(), nomeNoQuadro);
+        QCOMPARE(lista(w, "cboProfissaoaluno")->currentText(), QString());
+        QCOMPARE(lista(w, "cboEstCivilAluno")->currentIndex(), -1);
     }
 
     // With no guardian and no parents, the student pays.
