@@ -5,6 +5,7 @@
 // in any bench/*.cpp.
 #include <QElapsedTimer>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <vector>
 
@@ -30,6 +31,16 @@ struct Registration {
     Registration(const Group &g) { groups().push_back(g); }
     Registration(const Case &c) { cases().push_back(c); }
 };
+
+// Names for the generated schools: each first name and surname appears often, with accents and
+// an apostrophe, so searches meet many near rows and the Portuguese order is exercised.
+inline const QStringList firstNames = {
+    "Ana", "Álvaro", "Bruno", "Beatriz", "Carlos", "Cecília", "Davi", "Débora", "Eduardo", "Érica",
+    "Fábio", "Flávia", "Gustavo", "Helena", "Ícaro", "Joana", "José", "Lúcia", "Marcos", "Natália",
+    "Otávio", "Paula", "Rafael", "Sônia", "Tiago", "Úrsula", "Vítor", "Zé"};
+inline const QStringList lastNames = {"Silva", "Souza", "Oliveira", "Santos", "Lima", "Pereira",
+                                      "Costa", "D'Ávila", "Ribeiro", "Almeida", "Gonçalves",
+                                      "Araújo", "Melo", "Barbosa"};
 
 template <class F>
 double timeMs(F &&f) {

@@ -37,12 +37,8 @@ constexpr int Runs = 40;
 const char *const GroupName = "Janela do aluno (escola de 2.000 alunos)";
 const char *const ChildVariable = "QV_BENCH_ALUNO";
 
-const QStringList firstNames = {"Ana", "Álvaro", "Bruno", "Beatriz", "Carlos", "Cecília", "Davi", "Débora",
-                                "Eduardo", "Érica", "Fábio", "Flávia", "Gustavo", "Helena", "Ícaro",
-                                "Joana", "José", "Lúcia", "Marcos", "Natália", "Otávio", "Paula", "Rafael",
-                                "Sônia", "Tiago", "Úrsula", "Vítor", "Zé"};
-const QStringList lastNames = {"Silva", "Souza", "Oliveira", "Santos", "Lima", "Pereira", "Costa", "D'Ávila",
-                               "Ribeiro", "Almeida", "Gonçalves", "Araújo", "Melo", "Barbosa"};
+using qvbench::firstNames;
+using qvbench::lastNames;
 
 // Each first name and surname appears often, each pair once: a search meets many near rows.
 QString nameOf(int i) { return firstNames[i % firstNames.size()] + QString::number(i / 200); }

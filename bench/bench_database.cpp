@@ -19,12 +19,8 @@ constexpr int Opens = 10;
 
 const char *const Group = "Banco de dados (escola de 2.000 alunos)";
 
-const QStringList firstNames = {"Ana", "Álvaro", "Bruno", "Beatriz", "Carlos", "Cecília", "Davi", "Débora",
-                                "Eduardo", "Érica", "Fábio", "Flávia", "Gustavo", "Helena", "Ícaro",
-                                "Joana", "José", "Lúcia", "Marcos", "Natália", "Otávio", "Paula", "Rafael",
-                                "Sônia", "Tiago", "Úrsula", "Vítor", "Zé"};
-const QStringList lastNames = {"Silva", "Souza", "Oliveira", "Santos", "Lima", "Pereira", "Costa", "D'Ávila",
-                               "Ribeiro", "Almeida", "Gonçalves", "Araújo", "Melo", "Barbosa"};
+using qvbench::firstNames;
+using qvbench::lastNames;
 
 QString nameOf(int i) { return firstNames[i % firstNames.size()]; }
 QString surnameOf(int i) { return lastNames[(i / firstNames.size()) % lastNames.size()] + QString::number(i / 400); }
