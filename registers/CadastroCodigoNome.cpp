@@ -30,16 +30,11 @@ CadastroCodigoNome::CadastroCodigoNome(const TabelaCodigoNome &tabela) : m_tabel
     dados->addWidget(txtNome, 1, 1);
     dados->setColumnStretch(1, 1);
 
-    cmdNova = botao(QStringLiteral("cmdNova"), QStringLiteral("&Novo "));
-    cmdGrava = botao(QStringLiteral("cmdGrava"), QStringLiteral("Gravar "));
-    cmdAnt = botao(QStringLiteral("cmdAnt"), QStringLiteral("<< Anterior "));
-    cmdProx = botao(QStringLiteral("cmdProx"), QStringLiteral("Próximo >>"));
+    QHBoxLayout *botoes = botoesPadrao(QStringLiteral("&Novo "));
     cmdCancela = botao(QStringLiteral("cmdCancela"), QStringLiteral("&Cancela"));
     cmdVisual = botao(QStringLiteral("cmdVisual"), QStringLiteral("&Visualizar"));
-    auto *botoes = new QHBoxLayout;
-    for (QPushButton *b : {cmdNova.data(), cmdGrava.data(), cmdAnt.data(), cmdProx.data(),
-                           cmdCancela, cmdVisual})
-        botoes->addWidget(b);
+    botoes->addWidget(cmdCancela);
+    botoes->addWidget(cmdVisual);
 
     auto *tudo = new QVBoxLayout(this);
     tudo->addWidget(titulo);

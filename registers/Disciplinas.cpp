@@ -58,13 +58,7 @@ Disciplinas::Disciplinas()
     g->addWidget(chkBase, 3, 2);
     g->addWidget(chkDiver, 4, 2);
 
-    cmdNova = botao(QStringLiteral("cmdNova"), QStringLiteral("&Nova "));
-    cmdGrava = botao(QStringLiteral("cmdGrava"), QStringLiteral("Gravar "));
-    cmdAnt = botao(QStringLiteral("cmdAnt"), QStringLiteral("<< Anterior "));
-    cmdProx = botao(QStringLiteral("cmdProx"), QStringLiteral("Próximo >>"));
-    auto *botoes = new QHBoxLayout;
-    for (QPushButton *b : {cmdNova.data(), cmdGrava.data(), cmdAnt.data(), cmdProx.data()})
-        botoes->addWidget(b);
+    QHBoxLayout *botoes = botoesPadrao(QStringLiteral("&Nova "));
 
     auto *tudo = new QVBoxLayout(this);
     tudo->addWidget(titulo);

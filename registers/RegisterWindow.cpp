@@ -1,5 +1,7 @@
 #include "registers/RegisterWindow.h"
 
+#include <QHBoxLayout>
+
 #include <QAbstractSpinBox>
 #include <QCheckBox>
 #include <QComboBox>
@@ -147,6 +149,18 @@ QPushButton *RegisterWindow::botao(const QString &nome, const QString &legenda)
     b->setObjectName(nome);
     b->setAutoDefault(false);
     return b;
+}
+
+QHBoxLayout *RegisterWindow::botoesPadrao(const QString &legendaNova)
+{
+    cmdNova = botao(QStringLiteral("cmdNova"), legendaNova);
+    cmdGrava = botao(QStringLiteral("cmdGrava"), QStringLiteral("Gravar "));
+    cmdAnt = botao(QStringLiteral("cmdAnt"), QStringLiteral("<< Anterior "));
+    cmdProx = botao(QStringLiteral("cmdProx"), QStringLiteral("Próximo >>"));
+    auto *botoes = new QHBoxLayout;
+    for (QPushButton *b : {cmdNova.data(), cmdGrava.data(), cmdAnt.data(), cmdProx.data()})
+        botoes->addWidget(b);
+    return botoes;
 }
 
 QCheckBox *RegisterWindow::marca(const QString &nome, const QString &legenda)

@@ -58,6 +58,8 @@ protected:
     QLineEdit *caixa(const QString &nome, int maximo);
     QPushButton *botao(const QString &nome, const QString &legenda);
     QCheckBox *marca(const QString &nome, const QString &legenda);
+    // The new, save, previous and next buttons of the pattern, in a row.
+    class QHBoxLayout *botoesPadrao(const QString &legendaNova);
     // Wires the pattern's buttons (those that exist) to their handlers and the proper case of
     // the name box.
     void ligaPadrao();

@@ -58,13 +58,7 @@ Turmas::Turmas()
         grade->addWidget(txtDisc[k], linha + 1, coluna);
     }
 
-    cmdNova = botao(QStringLiteral("cmdNova"), QStringLiteral("&Nova "));
-    cmdGrava = botao(QStringLiteral("cmdGrava"), QStringLiteral("Gravar "));
-    cmdAnt = botao(QStringLiteral("cmdAnt"), QStringLiteral("<< Anterior "));
-    cmdProx = botao(QStringLiteral("cmdProx"), QStringLiteral("Próximo >>"));
-    auto *botoes = new QHBoxLayout;
-    for (QPushButton *b : {cmdNova.data(), cmdGrava.data(), cmdAnt.data(), cmdProx.data()})
-        botoes->addWidget(b);
+    QHBoxLayout *botoes = botoesPadrao(QStringLiteral("&Nova "));
 
     auto *tudo = new QVBoxLayout(this);
     tudo->addLayout(dados);
