@@ -1,5 +1,11 @@
 #include "platform/Text.h"
 
+#include <algorithm>
+
+#include <QComboBox>
+
+#include <QCollator>
+
 #include <QLineEdit>
 #include <QLocale>
 #include <QRegularExpression>
@@ -302,6 +308,27 @@ void setBoxText(QLineEdit *box, const QString &text) {
     if (!box) return;
     const int limit = box->maxLength();
     box->setText(limit > 0 && text.size() > limit ? text.left(limit) : text);
+}
+
+int comparePortuguese(const QString &a, const QString &b) {
+    static const QCollator collator = [] {
+        QCollator c(QLocale(QLocale::Portuguese, QLocale::Brazil));
+        c.setCaseSensitivity(Qt::CaseInsensitive);
+        return c;
+    }();
+    return collator.compare(a, b);
+}
+
+void sortPortuguese(QStringList &list) {
+    std::stable_sort(list.begin(), list.end(), [](const QString &a, const QString &b) {
+        return comparePortuguese(a, b) < 0;
+    });
+}
+
+void addSorted(QComboBox *combo, const QString &item) {
+    int pos = 0;
+    while (pos < combo->count() && comparePortuguese(combo->itemText(pos), item) <= 0) ++pos;
+    combo->insertItem(pos, item);
 }
 
 }  // namespace qv

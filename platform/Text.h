@@ -7,6 +7,7 @@
 #include <QString>
 #include <QVariant>
 
+class QComboBox;
 class QLineEdit;
 
 namespace qv {
@@ -67,6 +68,13 @@ private:
     int m_length;
     QString m_text;
 };
+
+// Alphabetical order of Portuguese names, without regard to letter case (accents count):
+// Alice, Álvaro, Ana, Ângela, Bruno, Zé.
+int comparePortuguese(const QString &a, const QString &b);
+void sortPortuguese(QStringList &list);
+// A list box that keeps its items in alphabetical order whatever order they arrive in.
+void addSorted(QComboBox *combo, const QString &item);
 
 // A box's length limit also cuts text the program puts into it.
 void setBoxText(QLineEdit *box, const QString &text);

@@ -5,7 +5,6 @@
 
 #include <QAction>
 #include <QCheckBox>
-#include <QCollator>
 #include <QComboBox>
 #include <QEvent>
 #include <QFocusEvent>
@@ -59,18 +58,6 @@ std::optional<QVariant> numeroDaCaixa(const QLineEdit *box, Conversao converte) 
         throw;
     }
     return QVariant::fromValue(static_cast<int>(converte(QVariant(n))));
-}
-
-// Neighbourhood names stay in alphabetical order whatever order they arrive in.
-void adicionaOrdenado(QComboBox *cbo, const QString &item) {
-    static const QCollator collator = [] {
-        QCollator c(QLocale(QLocale::Portuguese, QLocale::Brazil));
-        c.setCaseSensitivity(Qt::CaseInsensitive);
-        return c;
-    }();
-    int pos = 0;
-    while (pos < cbo->count() && collator.compare(cbo->itemText(pos), item) <= 0) ++pos;
-    cbo->insertItem(pos, item);
 }
 
 qv::Recordset &professores() {
@@ -306,7 +293,7 @@ bool Professor::formLoad() {
         if (rsBairros->recordCount() > 0) {
             rsBairros->moveFirst();
             while (!rsBairros->eof()) {
-                adicionaOrdenado(cboBairro, qv::properCase(rsBairros->value(1).toString()));
+                qv::addSorted(cboBairro, qv::properCase(rsBairros->value(1).toString()));
                 rsBairros->moveNext();
             }
         }

@@ -487,7 +487,7 @@ void Aluno::Destrava() {
 // --- Loading ----------------------------------------------------------------------------------
 
 void Aluno::preencheLista(QComboBox *c, QStringList itens) {
-    Cadastro::ordenaAlfabetica(itens);
+    qv::sortPortuguese(itens);
     const QSignalBlocker calado(c);
     c->addItems(itens);
     c->setCurrentIndex(-1);

@@ -7,7 +7,6 @@
 #include "students/Aluno.h"
 
 #include <QCheckBox>
-#include <QCollator>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QLocale>
@@ -38,13 +37,6 @@ QStringList parentescos() {
 }
 
 QStringList sexos() { return {QStringLiteral("Masculino"), QStringLiteral("Feminino")}; }
-
-void ordenaAlfabetica(QStringList &lista) {
-    QCollator c(QLocale(QLocale::Portuguese, QLocale::Brazil));
-    c.setCaseSensitivity(Qt::CaseInsensitive);
-    std::stable_sort(lista.begin(), lista.end(),
-                     [&c](const QString &a, const QString &b) { return c.compare(a, b) < 0; });
-}
 
 void removeItensDePassagem(QComboBox *combo) {
     for (int i = combo->count() - 1; i >= 0; --i)

@@ -20,8 +20,6 @@ QStringList parentescos();              // "Aluno", "Avó", ... "Tio"
 QStringList sexos();                    // "Masculino", "Feminino"
 
 // Sorts texts alphabetically as a Brazilian reader expects (accents after their letter, no
-// regard to letter case).
-void ordenaAlfabetica(QStringList &lista);
 
 // Puts a stored text into a combo box. An editable combo shows it as its text. A pick-only combo
 // selects the entry that reads exactly so; a text it does not hold is shown as a passing entry

@@ -100,7 +100,7 @@ bool RespPedag::formLoad() {
     } catch (const qv::Error &e) {
         MsgBox(e.description());
     }
-    Cadastro::ordenaAlfabetica(bairros);
+    qv::sortPortuguese(bairros);
     cboBairroPed->addItems(bairros);
     cboBairroPed->setCurrentIndex(-1);
     return true;

@@ -1,6 +1,7 @@
 // Text, number and date helpers: pt-BR forms whatever the machine's locale.
 #include "platform/Text.h"
 
+#include <QComboBox>
 #include <QLineEdit>
 #include <QLocale>
 #include <QtTest>
@@ -264,6 +265,21 @@ private slots:
         QCOMPARE(box.text(), QString("abcde"));
         qv::setBoxText(&box, "ab");
         QCOMPARE(box.text(), QString("ab"));
+    }
+
+    void portugueseOrder() {
+        const QStringList expected{"alice", "Álvaro", "ana", "Ângela", "Bruno", "Zé"};
+        QStringList names{"Zé", "Ângela", "Bruno", "ana", "alice", "Álvaro"};
+        qv::sortPortuguese(names);
+        QCOMPARE(names, expected);
+        QCOMPARE(qv::comparePortuguese("ÂNGELA", "Ângela"), 0);
+
+        QComboBox combo;
+        for (const char *n : {"Zé", "Ângela", "Bruno", "ana", "alice", "Álvaro"})
+            qv::addSorted(&combo, QString::fromUtf8(n));
+        QStringList shown;
+        for (int i = 0; i < combo.count(); ++i) shown << combo.itemText(i);
+        QCOMPARE(shown, expected);
     }
 };
 
