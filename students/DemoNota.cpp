@@ -119,13 +119,22 @@ void DemoNota::lista() {
     msGrade->clearContents();
     msGrade->setRowCount(LinhasIniciais);
 
-    for (rs->moveFirst(); !rs->eof(); rs->moveNext()) {
+    // Only this student's rows of the year (and bimester), still in stored order: years of
+    // grades of the whole school are not walked row by row.
+    QString consulta = final ? QStringLiteral("Select * From NotasFinais Where Rm = ? And notAnoLetivo = ?")
+                             : QStringLiteral("Select * From Notas Where Rm = ? And notAnoLetivo = ?");
+    QVariantList valores{rm, ano};
+    if (!final) {
+        consulta += QStringLiteral(" And notBimestre = ?");
+        valores << bimestre;
+    }
+    consulta += QStringLiteral(" Order By rowid");
+    if (!Banco || !Banco->isOpen()) return;
+    RecordsetPtr linhas = Banco->openRecordset(consulta, qv::RecordsetKind::Snapshot, valores);
+    for (; !linhas->eof(); linhas->moveNext()) {
         if (msGrade->rowCount() + 1 < Contador + 2) msGrade->setRowCount(Contador + 1);
-        if (rs->value(QStringLiteral("Rm")).toInt() != rm) continue;
-        if (rs->value(QStringLiteral("notAnoLetivo")).toInt() != ano) continue;
-        if (!final && rs->value(QStringLiteral("notBimestre")).toInt() != bimestre) continue;
 
-        const QVariant disciplina = rs->value(QStringLiteral("Disciplina"));
+        const QVariant disciplina = linhas->value(QStringLiteral("Disciplina"));
         QString nome = disciplina.toString();   // a subject no longer registered shows its code
         if (rsDisciplinas) {
             rsDisciplinas->seek(QStringLiteral("="), {disciplina});
@@ -136,8 +145,8 @@ void DemoNota::lista() {
         auto *materia = new QTableWidgetItem(nome);
         materia->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         msGrade->setItem(linha, 0, materia);
-        msGrade->setItem(linha, 1, new QTableWidgetItem(notaSimples(rs->value(QStringLiteral("notNota")))));
-        auto *faltas = new QTableWidgetItem(rs->value(QStringLiteral("notFalta")).toString());
+        msGrade->setItem(linha, 1, new QTableWidgetItem(notaSimples(linhas->value(QStringLiteral("notNota")))));
+        auto *faltas = new QTableWidgetItem(linhas->value(QStringLiteral("notFalta")).toString());
         faltas->setTextAlignment(Qt::AlignCenter);
         msGrade->setItem(linha, 2, faltas);
         ++Contador;
