@@ -480,6 +480,10 @@ QString Principal::destinoCopia() {
 // into a temporary file beside the target, then a rename over it.
 void Principal::copiaBanco() {
     const QString destino = destinoCopia();
+    // A fresh account may have no Documents folder yet; the default target is made, a folder
+    // the office chose is not (a missing drive must fail, not get a new empty folder).
+    if (!qv::Settings::value(QStringLiteral("Copia/Destino")).isValid())
+        QDir().mkpath(QFileInfo(destino).absolutePath());
     const QString temporario = destino + QStringLiteral(".copiando");
     QFile::remove(temporario);
     qv::DatabasePtr origem = qv::Database::open(qv::ProgramFolder::databasePath());

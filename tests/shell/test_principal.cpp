@@ -438,6 +438,23 @@ private slots:
         QVERIFY(!Principal::destinoCopia().contains(QStringLiteral("C:")));
     }
 
+    void defaultCopyTargetFolderIsMade() {
+        // A fresh account without a Documents folder still gets its shutdown copy.
+        const QByteArray casaAntiga = qgetenv("HOME");
+        const QString casa = f->path() + QStringLiteral("/casa");
+        QVERIFY(QDir().mkpath(casa));
+        qputenv("HOME", casa.toLocal8Bit());
+        abre();
+        qv::MessageBoxSeam::queue({qv::mb::Yes, qv::mb::Yes});
+        p->mnuFechar_Click();
+        const QString destino = Principal::destinoCopia();
+        qputenv("HOME", casaAntiga);
+        QVERIFY2(destino.startsWith(casa), qPrintable(destino));
+        QVERIFY(QFile::exists(destino));
+        QCOMPARE(qv::MessageBoxSeam::texts().value(2),
+                 QStringLiteral("Arquivo copiado com sucesso."));
+    }
+
     void menuShutdownEndsAfterFailedCopy() {
         qv::Settings::setValue(QStringLiteral("Copia/Destino"),
                                f->path() + QStringLiteral("/nao existe/quorvantis.mdb"));
