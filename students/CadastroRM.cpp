@@ -70,19 +70,30 @@ void CadastroRM::Command1_Click() {
     }
     if (!rsCadastro || !rsCadastro->isOpen() || !m_contador) return;
     try {
-        rsCadastro->seek(QStringLiteral("="), {numero});
-        if (!rsCadastro->noMatch()) {
+        bool usado = false;
+        // The check and the write go together, so another running copy cannot give that number
+        // to a student in between.
+        auto grava = [&] {
+            rsCadastro->seek(QStringLiteral("="), {numero});
+            usado = !rsCadastro->noMatch();
+            if (usado) return;
+            m_contador->requery();
+            if (m_contador->eof()) {
+                m_contador->addNew();
+            } else {
+                m_contador->edit();
+            }
+            m_contador->setValue(QStringLiteral("UltNum"), numero);
+            m_contador->update();
+        };
+        if (Banco && Banco->isOpen())
+            Banco->transaction(grava);
+        else
+            grava();
+        if (usado) {
             MsgBox(QStringLiteral("Já existe um RM com este número"), qv::mb::Critical);
             return;
         }
-        m_contador->requery();
-        if (m_contador->eof()) {
-            m_contador->addNew();
-        } else {
-            m_contador->edit();
-        }
-        m_contador->setValue(QStringLiteral("UltNum"), numero);
-        m_contador->update();
     } catch (const qv::Error &e) {
         MsgBox(e.description(), qv::mb::Critical);
         return;
