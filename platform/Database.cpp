@@ -2,6 +2,7 @@
 // DatabaseRecordset.cpp.
 #include "platform/Database.h"
 #include "platform/DatabasePrivate.h"
+#include "platform/DatabaseSeam.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -965,6 +966,17 @@ static QVariantList typedWrites(Database::Impl *d, QList<Token> &all, const QVar
             if (number < out.size()) out[number] = storeValue(field, out[number]);
         } else if (value.kind == Token::Number && field.type == FieldType::Currency) {
             all[at[last]].text = QString::number(storeValue(field, value.text.toDouble()).toLongLong());
+        } else if (value.kind == Token::Number
+                   && (field.type == FieldType::Byte || field.type == FieldType::Integer
+                       || field.type == FieldType::Long)) {
+            // A typed-in number is checked as a bound one: out of range is overflow, a fraction
+            // rounds half to even. The sign stays its own token.
+            const double number = value.text.toDouble();
+            const QVariant stored = storeValue(field, v.size() == 2 ? -number : number);
+            all[at[last]].text = QString::number(qAbs(stored.toLongLong()));
+        } else if (value.kind == Token::String && field.type == FieldType::Text && v.size() == 1) {
+            storeValue(field, value.text.mid(1, value.text.size() - 2).replace(QLatin1String("''"),
+                                                                              QLatin1String("'")));
         } else if (value.kind == Token::String && field.type == FieldType::Date && v.size() == 1) {
             const QString text = value.text.mid(1, value.text.size() - 2);
             all[at[last]].text = QLatin1Char('\'') + storeValue(field, text).toString() + QLatin1Char('\'');
@@ -1009,6 +1021,7 @@ int Database::execute(const QString &statement, const QVariantList &params) {
         if (intoAt >= 0) {
             result = selectInto(x, all, intoAt, params);
         } else {
+            seamBeforeStatement(text);
             QList<Token> tokens = all;
             const QVariantList typed = typedWrites(x, tokens, params);
             Stmt s = x->prepare(rewriteQuery(joinTokens(tokens), x->textColumnNames()));

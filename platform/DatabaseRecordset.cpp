@@ -7,6 +7,7 @@
 // Seek is a binary search over it. Snapshots and SQL recordsets hold their rows.
 #include "platform/Database.h"
 #include "platform/DatabasePrivate.h"
+#include "platform/DatabaseSeam.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -86,6 +87,8 @@ struct Recordset::Impl {
     bool noMatch = false;
 
     QHash<qint64, Row> block;
+    Stamp blockStamp;             // the changes the rows read ahead reflect
+    QHash<qint64, Row> staleBlock;
     int lastAt = -1;
     Stamp seenStamp;            // table recordsets: the changes their index order reflects
 
@@ -156,11 +159,31 @@ struct Recordset::Impl {
 
     const Row &liveRow(int at) {
         const qint64 id = rowids[at];
+        // Rows read ahead are stale once anyone wrote to the file: another window's save must
+        // show, or saving this record again would put the old values back. The stale rows stay
+        // at hand for when the table can no longer be read at all (dropped meanwhile).
+        const Stamp now = connectionStamp(dbi());
+        if (now != blockStamp) {
+            if (!block.isEmpty()) staleBlock = block;
+            block.clear();
+            blockStamp = now;
+        }
         auto it = block.constFind(id);
         if (it != block.constEnd()) {
             lastAt = at;
             return it.value();
         }
+        try {
+            return readRows(at, id);
+        } catch (const Error &e) {
+            auto old = staleBlock.constFind(id);
+            if (e.number() == 3167 || old == staleBlock.constEnd()) throw;
+            block.insert(id, old.value());
+            return block.constFind(id).value();
+        }
+    }
+
+    const Row &readRows(int at, qint64 id) {
         // Walking reads a block ahead in the direction of travel; a jump (Seek, bookmark) reads
         // the one row.
         const bool forward = lastAt >= 0 && at == lastAt + 1;
@@ -182,14 +205,38 @@ struct Recordset::Impl {
             for (int i = 0; i < fields.size(); ++i) r[i] = s.raw(i + 1);
             block.insert(s.int64(0), r);
         }
-        it = block.constFind(id);
+        auto it = block.constFind(id);
         if (it == block.constEnd()) throw deletedRecord();
         return it.value();
     }
 
     const Row &current() {
         requireCurrent();
-        return live ? liveRow(pos) : rows[pos];
+        if (live) return liveRow(pos);
+        if (writable && hasRowids && meta) refreshHeldRow();
+        return rows[pos];
+    }
+
+    // An updatable SELECT holds its rows: after anyone wrote to the file, the current row's
+    // table fields are read again, so others' saves show (a row gone meanwhile keeps what it held).
+    QSet<qint64> rereadRows;
+    Stamp rowsStamp;
+    void refreshHeldRow() {
+        const Stamp now = connectionStamp(dbi());
+        if (now == rowsStamp && rereadRows.contains(-1)) return;   // unchanged since read
+        if (now != rowsStamp) {
+            rowsStamp = now;
+            rereadRows.clear();
+        }
+        const qint64 id = rowids[pos];
+        if (rereadRows.contains(id)) return;
+        rereadRows.insert(id);
+        try {
+            const Row r = fetchFresh(id);
+            for (int i = 0; i < fields.size(); ++i)
+                if (baseCol[i] >= 0) rows[pos][i] = r[i];
+        } catch (const Error &) {
+        }
     }
 
     QVariant valueAt(int i) {
@@ -273,16 +320,29 @@ struct Recordset::Impl {
 
     // A table recordset sees records that others added or removed: its order is read again when
     // the file changed since, keeping the current record.
+    // When the current record was deleted elsewhere, the next record that remains takes its
+    // place, as after a Delete of our own.
     void refreshIfStale() {
         if (kind != RecordsetKind::Table || !live) return;
         if (connectionStamp(dbi()) == seenStamp) return;
         const bool had = hasCurrent();
-        const qint64 cur = had ? rowids[pos] : -1;
+        const bool wasDeleted = deletedCurrent && pos >= 0;
         const bool wasEof = !had && !deletedCurrent && pos >= count();
+        const QVector<qint64> old = rowids;
+        const int oldPos = pos;
         loadOrder();
-        if (had) {
-            const int at = int(rowids.indexOf(cur));
-            pos = at >= 0 ? at : count();
+        if (had || wasDeleted) {
+            QHash<qint64, int> at;
+            at.reserve(rowids.size());
+            for (int i = 0; i < rowids.size(); ++i) at.insert(rowids[i], i);
+            if (had && at.contains(old[oldPos])) {
+                pos = at.value(old[oldPos]);
+                return;
+            }
+            int k = had ? oldPos + 1 : oldPos;
+            while (k < old.size() && !at.contains(old[k])) ++k;
+            pos = k < old.size() ? at.value(old[k]) : count();
+            deletedCurrent = true;
         } else if (wasEof) {
             pos = count();
         }
@@ -330,6 +390,8 @@ struct Recordset::Impl {
     // SQL source: rows in memory; a simple select of one table keeps its rowids for writing.
     void loadSql(bool describe) {
         Database::Impl *d = dbi();
+        rowsStamp = connectionStamp(d);
+        rereadRows = {-1};   // every row as read
         QString text = rewriteQuery(sql, d->textColumnNames());
         const bool withRowid = hasRowids;
         if (withRowid) {
@@ -653,6 +715,7 @@ void Recordset::moveLast() {
 
 void Recordset::moveNext() {
     d->check();
+    d->refreshIfStale();
     const int n = d->count();
     if (d->deletedCurrent) {
         d->leave();   // the position already holds the record after the deleted one
@@ -666,6 +729,7 @@ void Recordset::moveNext() {
 
 void Recordset::movePrevious() {
     d->check();
+    d->refreshIfStale();
     const int n = d->count();
     if (d->deletedCurrent) {
         d->leave();
@@ -919,6 +983,7 @@ void Recordset::update() {
     Database::Impl *db = d->dbi();
     const auto &meta = d->meta;
     d->checkUnique();
+    seamBeforeWrite(meta->name);
     const Stamp before = d->stampBeforeWrite();
     QStringList cols;
     QVariantList values;
@@ -1026,6 +1091,7 @@ void Recordset::remove() {
     d->check();
     d->writable_();
     d->requireCurrent();
+    seamBeforeWrite(d->meta->name);
     Database::Impl *db = d->dbi();
     const qint64 id = d->rowids[d->pos];
     const Stamp before = d->stampBeforeWrite();

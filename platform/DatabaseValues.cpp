@@ -590,8 +590,16 @@ KeyPart makeKeyPart(const FieldInfo &f, const QVariant &val) {
         return k;
     case FieldType::Currency:
         k.kind = 1;
-        k.num = val.userType() == qMetaTypeId<Money>() ? double(val.value<Money>().cents())
-                                                          : val.toDouble() * 100;
+        // In whole cents, as stored: 10.1 * 100 in binary is not 1010.
+        if (val.userType() == qMetaTypeId<Money>()) {
+            k.num = double(val.value<Money>().cents());
+        } else if (val.typeId() == QMetaType::QString) {
+            bool ok = false;
+            const Money m = Money::fromText(val.toString(), &ok);
+            k.num = ok ? double(m.cents()) : 0;
+        } else {
+            k.num = double(Money::fromDouble(val.toDouble()).cents());
+        }
         return k;
     case FieldType::Boolean:
         k.kind = 1;

@@ -5,6 +5,7 @@
 
 #include "common/Padrao.h"
 #include "platform/Database.h"
+#include "platform/DatabaseSeam.h"
 #include "platform/MessageBox.h"
 #include "registers/RotuloTurma.h"
 
@@ -142,6 +143,49 @@ private slots:
         }));
         QCOMPARE(carga(1, QStringLiteral("Mat")).toInt(), 35);
         QCOMPARE(linhasDeCarga(1), 2);   // updated in place, never a second row
+    }
+
+    // A workload write failing midway keeps every workload of the class as it was (new slots
+    // get no row); the class stays on screen, the user is told, and the next save stores all.
+    void falhaNoMeioDaCargaMantemAAnterior_data()
+    {
+        QTest::addColumn<int>("gravacoesAntes");
+        QTest::newRow("na segunda vaga") << 1;
+        QTest::newRow("na terceira vaga") << 2;
+        QTest::newRow("na vaga nova") << 3;
+    }
+    void falhaNoMeioDaCargaMantemAAnterior()
+    {
+        QFETCH(int, gravacoesAntes);
+        turma(1, QStringLiteral("1ª Série A"));
+        turma(2, QStringLiteral("2ª Série A"));
+        disciplinas({"Port", "Mat", "Hist"});
+        QVERIFY(abre(QStringLiteral("Turmas"), [](qv::FormWindow *w) {
+            for (int k = 0; k < 3; ++k) vaga(w, k)->setText(QString::number(10 * (k + 1)));
+            fecha(w);
+        }));
+        disciplinas({"Geo"});
+        QVERIFY(abre(QStringLiteral("Turmas"), [&](qv::FormWindow *w) {
+            for (int k = 0; k < 4; ++k) vaga(w, k)->setText(QString::number(10 * (k + 1) + 5));
+            qv::DatabaseSeam::failWriteAfter(QStringLiteral("Carga"), gravacoesAntes);
+            botao(w, QStringLiteral("cmdProx"))->click();
+            QVERIFY2(!qv::DatabaseSeam::pending(), "a falha simulada não foi alcançada");
+            QCOMPARE(qv::MessageBoxSeam::last().icon, qv::mb::Critical);
+            QCOMPARE(caixa(w, QStringLiteral("txtCod"))->text(), QStringLiteral("1"));
+            QCOMPARE(linhasDeCarga(1), 3);
+            QCOMPARE(carga(1, QStringLiteral("Port")).toInt(), 10);
+            QCOMPARE(carga(1, QStringLiteral("Mat")).toInt(), 20);
+            QCOMPARE(carga(1, QStringLiteral("Hist")).toInt(), 30);
+            QVERIFY(carga(1, QStringLiteral("Geo")).isNull());
+            // What was typed is still there, and goes in whole on leaving.
+            QCOMPARE(vaga(w, 0)->text(), QStringLiteral("15"));
+            fecha(w);
+        }));
+        QCOMPARE(linhasDeCarga(1), 4);
+        QCOMPARE(carga(1, QStringLiteral("Port")).toInt(), 15);
+        QCOMPARE(carga(1, QStringLiteral("Mat")).toInt(), 25);
+        QCOMPARE(carga(1, QStringLiteral("Hist")).toInt(), 35);
+        QCOMPARE(carga(1, QStringLiteral("Geo")).toInt(), 45);
     }
 
     void abreviacaoRenomeadaVoltaAZero()

@@ -4,6 +4,7 @@
 
 #include "common/Padrao.h"
 #include "platform/Database.h"
+#include "platform/DatabaseSeam.h"
 #include "platform/MessageBox.h"
 
 #include <QtTest>
@@ -227,6 +228,47 @@ private slots:
         QCOMPARE(campo(121, "numOrdem").toString(), QStringLiteral("07"));
         QCOMPARE(fx->scalar(QStringLiteral("Select UltNum From ControleRm")).toInt(), 121);
         QCOMPARE(contaLinhas(QStringLiteral("tblSaude"), 121), 1);
+    }
+
+    // Whichever step of a new student's save fails, nothing of it is stored: no student, no
+    // companion rows, the RM counter and the class's last roll number as they were. The user
+    // is told, the addition stays open, and the same addition is stored whole on the next try.
+    void falhaEmQualquerPassoDaInclusao_data() {
+        QTest::addColumn<QString>("tabela");
+        QTest::addColumn<int>("gravacoesAntes");   // writes on that table that still go through
+        QTest::newRow("aluno") << QStringLiteral("tblCadastro") << 0;
+        QTest::newRow("contador de RM") << QStringLiteral("ControleRm") << 1;
+        QTest::newRow("número da turma") << QStringLiteral("tblTurmas") << 0;
+        QTest::newRow("ficha de saúde") << QStringLiteral("tblSaude") << 0;
+        QTest::newRow("responsável pedagógico") << QStringLiteral("RespPed") << 0;
+    }
+    void falhaEmQualquerPassoDaInclusao() {
+        QFETCH(QString, tabela);
+        QFETCH(int, gravacoesAntes);
+        escolaBasica();
+        Aluno *w = novoTipico();
+        qv::DatabaseSeam::failWriteAfter(tabela, gravacoesAntes, qv::err::Locked);
+        acao(w, "tlbGravar")->trigger();
+        QVERIFY2(!qv::DatabaseSeam::pending(), "a falha simulada não foi alcançada");
+
+        QCOMPARE(qv::MessageBoxSeam::last().icon, qv::mb::Critical);
+        QVERIFY(qv::MessageBoxSeam::last().text.startsWith(QStringLiteral("Não foi possível gravar o aluno:")));
+        QVERIFY(qv::Forms::find(QStringLiteral("Aluno")));
+        QVERIFY(w->adicionando());
+        QCOMPARE(fx->scalar(QStringLiteral("Select Count(*) From tblCadastro")).toInt(), 0);
+        QCOMPARE(fx->scalar(QStringLiteral("Select Count(*) From tblSaude")).toInt(), 0);
+        QCOMPARE(fx->scalar(QStringLiteral("Select Count(*) From RespPed")).toInt(), 0);
+        QCOMPARE(fx->scalar(QStringLiteral("Select UltNum From ControleRm")).toInt(), 120);
+        QCOMPARE(fx->scalar(QStringLiteral("Select UltNum From tblTurmas Where TurCodigo = ?"), {3}).toInt(), 6);
+
+        acao(w, "tlbGravar")->trigger();
+        QCOMPARE(qv::MessageBoxSeam::last().text, QStringLiteral("Gravado com sucesso."));
+        QCOMPARE(fx->scalar(QStringLiteral("Select Count(*) From tblCadastro")).toInt(), 1);
+        QCOMPARE(campo(121, "numOrdem").toString(), QStringLiteral("07"));
+        QCOMPARE(fx->scalar(QStringLiteral("Select UltNum From ControleRm")).toInt(), 121);
+        QCOMPARE(fx->scalar(QStringLiteral("Select UltNum From tblTurmas Where TurCodigo = ?"), {3}).toInt(), 7);
+        QCOMPARE(contaLinhas(QStringLiteral("tblSaude"), 121), 1);
+        QCOMPARE(contaLinhas(QStringLiteral("RespPed"), 121), 1);
     }
 
     // "&Novo" while a student is shown keeps the class shown; the save finds the class by its

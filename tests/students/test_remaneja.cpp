@@ -2,6 +2,7 @@
 #include "JanelasDoAluno.h"
 
 #include "common/Padrao.h"
+#include "platform/DatabaseSeam.h"
 #include "platform/Environment.h"
 #include "platform/MessageBox.h"
 
@@ -185,6 +186,53 @@ private slots:
         QCOMPARE(fx->scalar("Select UltNum From tblTurmas Where TurCodigo = ?", {b}).toInt(), 99);
         QCOMPARE(fx->scalar("Select numOrdem From tblCadastro Where Rm = 500").toString(), QStringLiteral("01"));
         QCOMPARE(textoDe(aluno, QStringLiteral("cboTurma")), rotulo(a, QStringLiteral("1º Ano A")));
+    }
+
+    // A move that fails at any of its writes leaves no history row, the student in the old
+    // class with the old number and the target's last number as it was; the window stays open
+    // and says why.
+    void moveFailingAtAnyWriteWritesNothing_data() {
+        QTest::addColumn<QString>("tabela");
+        QTest::newRow("histórico") << QStringLiteral("Remanejamento");
+        QTest::newRow("aluno") << QStringLiteral("tblCadastro");
+        QTest::newRow("turma") << QStringLiteral("tblTurmas");
+    }
+    void moveFailingAtAnyWriteWritesNothing() {
+        QFETCH(QString, tabela);
+        const int a = novaTurma(*fx, QStringLiteral("6ª Série A"), 4);
+        const int b = novaTurma(*fx, QStringLiteral("6ª Série B"), 9);
+        novoAluno(*fx, 300, QStringLiteral("Caio"), QStringLiteral("Lima"),
+                  rotulo(a, QStringLiteral("6ª Série A")), QStringLiteral("02"));
+        Aluno *aluno = mostraAluno(300);
+        QVERIFY(aluno);
+        bool aberta = false;
+        qv::FormsSeam::onModal(QStringLiteral("Remaneja"), [&](qv::FormWindow *w) {
+            auto *cbo = w->findChild<QComboBox *>(QStringLiteral("cboDestino"));
+            cbo->setCurrentIndex(cbo->findText(rotulo(b, QStringLiteral("6ª Série B"))));
+            qv::DatabaseSeam::failNextWrite(tabela, qv::err::Locked);
+            w->findChild<QPushButton *>(QStringLiteral("cmdRema"))->click();
+            aberta = w->isVisible();
+        });
+        mostraModal(QStringLiteral("Remaneja"));
+
+        QVERIFY2(!qv::DatabaseSeam::pending(), "a falha simulada não foi alcançada");
+        QVERIFY(aberta);
+        QCOMPARE(qv::MessageBoxSeam::last().icon, qv::mb::Critical);
+        QVERIFY(!qv::MessageBoxSeam::last().text.isEmpty());
+        QCOMPARE(fx->scalar("Select Count(*) From Remanejamento").toInt(), 0);
+        QCOMPARE(fx->scalar("Select UltNum From tblTurmas Where TurCodigo = ?", {b}).toInt(), 9);
+        QCOMPARE(fx->scalar("Select UltNum From tblTurmas Where TurCodigo = ?", {a}).toInt(), 4);
+        QCOMPARE(fx->scalar("Select Turma From tblCadastro Where Rm = 300").toString(),
+                 rotulo(a, QStringLiteral("6ª Série A")));
+        QCOMPARE(fx->scalar("Select numOrdem From tblCadastro Where Rm = 300").toString(), QStringLiteral("02"));
+        QCOMPARE(textoDe(aluno, QStringLiteral("cboTurma")), rotulo(a, QStringLiteral("6ª Série A")));
+        QCOMPARE(textoDe(aluno, QStringLiteral("txtNumOrd")), QStringLiteral("02"));
+
+        // The same move goes through whole once the cause is gone.
+        remaneja(rotulo(b, QStringLiteral("6ª Série B")));
+        QCOMPARE(fx->scalar("Select Count(*) From Remanejamento").toInt(), 1);
+        QCOMPARE(fx->scalar("Select UltNum From tblTurmas Where TurCodigo = ?", {b}).toInt(), 10);
+        QCOMPARE(fx->scalar("Select numOrdem From tblCadastro Where Rm = 300").toString(), QStringLiteral("10"));
     }
 
     void dateTypedWithFourDigitYearIsKeptShort() {

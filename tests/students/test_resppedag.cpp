@@ -2,6 +2,7 @@
 #include "JanelasDoAluno.h"
 
 #include "platform/Database.h"
+#include "platform/DatabaseSeam.h"
 #include "platform/MessageBox.h"
 
 #include <QGroupBox>
@@ -100,6 +101,31 @@ private slots:
         QCOMPARE(campo(2, "Endereco"), QStringLiteral("Av. Brasil, 10"));
         QCOMPARE(campo(2, "OrgExp"), QStringLiteral("SSP"));
         QCOMPARE(campo(2, "Email"), QStringLiteral("PAI@CASA.COM"));
+    }
+
+    // The closing pass re-cases every row or none: a write failing on a later row leaves the
+    // rows before it as they were, the user is told, and the next closing does them all.
+    void closingPassFailingOnALaterRowChangesNoRow() {
+        novoAluno(*fx, 3, QStringLiteral("Caio"), QStringLiteral("Reis"));
+        guardiao(3, QStringLiteral("LUIZ REIS"), QStringLiteral("rua nova, 3"), QStringLiteral("detran"));
+        QVERIFY(mostraAluno(1));
+        abre([](qv::FormWindow *) { qv::DatabaseSeam::failWriteAfter(QStringLiteral("RespPed"), 1); });
+        QVERIFY2(!qv::DatabaseSeam::pending(), "a falha simulada não foi alcançada");
+        QVERIFY(!qv::MessageBoxSeam::last().text.isEmpty());
+        QVERIFY(!qv::Forms::find(QStringLiteral("RespPedag")));
+        QCOMPARE(campo(1, "Nome"), QStringLiteral("Ana Souza"));
+        QCOMPARE(campo(2, "Nome"), QStringLiteral("JOSÉ DA SILVA"));
+        QCOMPARE(campo(2, "Endereco"), QStringLiteral("av. brasil, 10"));
+        QCOMPARE(campo(2, "OrgExp"), QStringLiteral("ssp"));
+        QCOMPARE(campo(3, "Nome"), QStringLiteral("LUIZ REIS"));
+        QCOMPARE(campo(3, "OrgExp"), QStringLiteral("detran"));
+
+        abre();
+        QCOMPARE(campo(2, "Nome"), QStringLiteral("José Da Silva"));
+        QCOMPARE(campo(2, "OrgExp"), QStringLiteral("SSP"));
+        QCOMPARE(campo(3, "Nome"), QStringLiteral("Luiz Reis"));
+        QCOMPARE(campo(3, "Endereco"), QStringLiteral("Rua Nova, 3"));
+        QCOMPARE(campo(3, "OrgExp"), QStringLiteral("DETRAN"));
     }
 
     void closingPassKeepsWhatAnotherCopyWrote() {

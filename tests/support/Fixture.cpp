@@ -3,6 +3,7 @@
 #include "common/Padrao.h"
 #include "platform/Database.h"
 #include "platform/DatabaseBuilder.h"
+#include "platform/DatabaseSeam.h"
 #include "platform/Environment.h"
 #include "platform/Forms.h"
 #include "platform/MessageBox.h"
@@ -31,6 +32,7 @@ ProgramFolderFixture::ProgramFolderFixture(bool withDatabase)
     qv::FormsSeam::clear();
     qv::PrinterSeam::enable();
     qv::PrinterSeam::clear();
+    qv::DatabaseSeam::clear();
     Padrao::ResetaVariaveis();
     Padrao::Banco.reset();
     g_exitCalls = 0;
@@ -51,6 +53,7 @@ ProgramFolderFixture::~ProgramFolderFixture() {
     qv::FormsSeam::clear();
     qv::MessageBoxSeam::clear();
     qv::PrinterSeam::clear();
+    qv::DatabaseSeam::clear();
     qv::Clock::release();
     qv::ProgramFolder::setPath(QString());
 }
