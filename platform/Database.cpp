@@ -5,6 +5,7 @@
 #include "platform/DatabaseSeam.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlDatabase>
@@ -53,6 +54,16 @@ QList<Token> solid(const QList<Token> &all) {
 
 bool isName(const Token &t) { return t.kind == Token::Ident || t.kind == Token::Quoted; }
 
+bool isKeywordLike(const QString &word) {
+    static const QSet<QString> words = {
+        QStringLiteral("WHERE"), QStringLiteral("ORDER"), QStringLiteral("GROUP"), QStringLiteral("INNER"),
+        QStringLiteral("LEFT"), QStringLiteral("RIGHT"), QStringLiteral("JOIN"), QStringLiteral("ON"),
+        QStringLiteral("SET"), QStringLiteral("VALUES"), QStringLiteral("SELECT"), QStringLiteral("HAVING"),
+        QStringLiteral("UNION"), QStringLiteral("CROSS"), QStringLiteral("NATURAL"), QStringLiteral("OUTER"),
+        QStringLiteral("LIMIT"), QStringLiteral("IN")};
+    return words.contains(word.toUpper());
+}
+
 Error notFound(const QString &name) {
     return Error(err::ObjectNotFound,
                  QStringLiteral("Não foi possível localizar o objeto '%1'.").arg(name));
@@ -70,8 +81,13 @@ QHash<QString, Database::Impl *> &transactionOwners() {
 
 Database::Impl *routed(Database::Impl *d) {
     if (!d->open) return d;
-    Database::Impl *owner = transactionOwners().value(d->path);
-    return owner && owner != d && owner->open ? owner : d;
+    const auto it = transactionOwners().constFind(d->path);
+    if (it == transactionOwners().constEnd()) return d;
+    // The connection that held the transaction was closed inside it: what it held is rolled
+    // back, so nothing more may be written as if the operation were still whole.
+    if (!it.value())
+        throw Error(err::ObjectInvalid, QStringLiteral("Objeto inválido ou não mais definido."));
+    return it.value() != d && it.value()->open ? it.value() : d;
 }
 
 // The file itself: a restored copy is another file even at the same path.
@@ -95,10 +111,50 @@ QString changeStamp(const QString &path) {
            + QString::number(localWrites().value(path)) + QLatin1Char('/') + fileState;
 }
 Stamp connectionStamp(Database::Impl *d) {
-    static const QString pragma = QStringLiteral("PRAGMA data_version");
-    Stmt s = d->prepare(pragma);
-    s.step();
-    return Stamp{localWrites().value(d->path), s.int64(0)};
+    // This program's own writes count at once. Asking the file for other programs' commits
+    // costs a read of its header, so that answer is kept for a moment: recordsets ask on every
+    // move and read, and a walk must not pay it per record.
+    static QElapsedTimer clock;
+    if (!clock.isValid()) clock.start();
+    const qint64 now = clock.elapsed();
+    if (d->dataVersionAt < 0 || now - d->dataVersionAt > 250) {
+        static const QString pragma = QStringLiteral("PRAGMA data_version");
+        Stmt s = d->prepare(pragma);
+        s.step();
+        d->dataVersion = s.int64(0);
+        d->dataVersionAt = now;
+    }
+    return Stamp{localWrites().value(d->path), d->dataVersion};
+}
+}  // namespace dbi
+
+namespace dbi {
+std::function<const FieldInfo *(const QString &)> statementFields(Database::Impl *d, const QString &sql) {
+    QList<Token> t;
+    for (const Token &k : tokenize(sql))
+        if (k.kind != Token::Space) t.append(k);
+    QList<std::shared_ptr<const TableMeta>> metas;
+    for (int i = 0; i + 1 < t.size(); ++i) {
+        const QString up = t[i].kind == Token::Ident ? t[i].text.toUpper() : QString();
+        if (up != QLatin1String("FROM") && up != QLatin1String("JOIN") && up != QLatin1String("UPDATE")
+            && up != QLatin1String("INTO"))
+            continue;
+        for (int k = i + 1; k < t.size() && isName(t[k]); ) {
+            if (auto m = d->table(t[k].ident())) metas.append(m);
+            ++k;
+            if (k < t.size() && t[k].kind == Token::Ident && t[k].text.compare(QLatin1String("AS"), Qt::CaseInsensitive) == 0) ++k;
+            if (k < t.size() && t[k].kind == Token::Ident && !isKeywordLike(t[k].text)) ++k;   // an alias
+            if (k < t.size() && t[k].kind == Token::Punct && t[k].text == QLatin1String(",")) ++k;
+            else break;
+        }
+    }
+    return [metas](const QString &name) -> const FieldInfo * {
+        for (const auto &m : metas) {
+            const int f = m->fieldIndex(name);
+            if (f >= 0) return &m->fields[f];
+        }
+        return nullptr;
+    };
 }
 }  // namespace dbi
 
@@ -342,7 +398,7 @@ void Database::close() {
         sqlite3_exec(d->h, "ROLLBACK", nullptr, nullptr, nullptr);
         openTransactions -= d->transactionDepth;
         d->transactionDepth = 0;
-        if (transactionOwners().value(d->path) == d.get()) transactionOwners().remove(d->path);
+        if (transactionOwners().value(d->path) == d.get()) transactionOwners()[d->path] = nullptr;
     }
     d->finalizeAll();
     d->open = false;
@@ -409,8 +465,9 @@ QString Database::realTableName(const QString &name) const {
 QVariant Database::scalar(const QString &select, const QVariantList &params) {
     Impl *const x = routed(d.get());
     x->checkOpen();
-    Stmt s = x->prepare(rewriteQuery(select, x->textColumnNames()));
-    s.bindAll(params);
+    const auto fieldOf = statementFields(x, select);
+    Stmt s = x->prepare(rewriteQuery(moneyAggregates(select, fieldOf), x->textColumnNames()));
+    s.bindAll(typedComparisons(select, params, false, fieldOf));
     if (!s.step()) return QVariant();
     const char *decl = sqlite3_column_decltype(s.get(), 0);
     const QVariant raw = s.raw(0);
@@ -447,10 +504,15 @@ void Database::transaction(const std::function<void()> &fn) {
             }
             x->schemaVersion = -1;
             x->wrote();
+        } else if (outer) {
+            transactionOwners().remove(x->path);
         }
         throw;
     }
-    x->checkOpen();
+    if (!x->open) {
+        if (outer) transactionOwners().remove(x->path);
+        x->checkOpen();
+    }
     --x->transactionDepth;
     --openTransactions;
     if (outer) transactionOwners().remove(x->path);
@@ -1023,7 +1085,9 @@ int Database::execute(const QString &statement, const QVariantList &params) {
         } else {
             seamBeforeStatement(text);
             QList<Token> tokens = all;
-            const QVariantList typed = typedWrites(x, tokens, params);
+            const QString sql = joinTokens(tokens);
+            QVariantList typed = typedWrites(x, tokens, params);
+            typed = typedComparisons(sql, typed, false, statementFields(x, sql));
             Stmt s = x->prepare(rewriteQuery(joinTokens(tokens), x->textColumnNames()));
             s.bindAll(typed);
             while (s.step()) {

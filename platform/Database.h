@@ -9,7 +9,10 @@
 //
 // Values as handed out: integers as int, single/double as double, currency as qv::Money (which
 // also converts to double and to "1.234,50" text), dates as QDate, yes/no as bool, text as
-// QString; Null as an invalid QVariant. Parameters take the same types (QDate, Money, bool...).
+// QString; Null as an invalid QVariant. Parameters take the same types (QDate, Money, bool...);
+// one compared with a money, date or yes/no field ("Valor > ?") is converted to that field's
+// type first (10.1 is an amount, "25/12/26" a day, -1 True), and Sum/Avg/Min/Max of a money field
+// give the amount as a double.
 // Text conditions (in SQL and FindFirst) and index order compare in Portuguese order without
 // regard to letter case, accents counting; "Like" takes "*" and "?" (and "%" and "_").
 // A write through a connection waits up to 5 s for another program's write to end, then raises
@@ -163,9 +166,14 @@ public:
 
     // Opens a table (in any letter case) or an SQL SELECT as a recordset. Missing table:
     // ObjectNotFound (3011). A Table kind needs a table name. A table recordset sees records that
-    // others add or delete when it next seeks or moves to its first or last record; a dynaset
-    // sees others' edits of its records; a snapshot sees nothing after opening. A SELECT of one
-    // table (no join, grouping or DISTINCT) opened as a dynaset can be edited.
+    // others add or delete when it next seeks or moves (its current record deleted elsewhere is
+    // then passed over like one it deleted itself); table recordsets and dynasets see others'
+    // edits of their records (this program's at once, other programs' within a moment); a
+    // snapshot sees nothing after opening. A SELECT of one table (no join, grouping or DISTINCT)
+    // opened as a dynaset can be edited.
+    // Closing the connection that holds a transaction() ends it: what it wrote is rolled back and
+    // every connection of the program to that file raises ObjectInvalid until the transaction's
+    // function returns.
     RecordsetPtr openRecordset(const QString &source, RecordsetKind kind,
                                const QVariantList &params = {});
 

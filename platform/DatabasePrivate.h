@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QSet>
 #include <QVector>
+#include <functional>
 #include <optional>
 #include <sqlite3.h>
 
@@ -100,6 +101,18 @@ QString joinTokens(const QList<Token> &t);
 // Rewrites Jet spellings ([names], &, #dates#) and adds the text collation to text columns in
 // conditions and orderings, so that text compares without regard to letter case.
 QString rewriteQuery(const QString &sql, const QSet<QString> &textColumns);
+// Parameters compared with a money, date or yes/no field ("Valor = ?", "? <= Data", "Data Between
+// ? And ?") converted to the field's stored form, as the engine converted them: 10.1 against a
+// money field means 1010 cents, "25/12/2026" against a date field that day, -1 True. Only the condition part
+// counts (after WHERE, ON or HAVING; the whole text when wholeIsCondition). A value that does not
+// convert is left as it is.
+QVariantList typedComparisons(const QString &sql, const QVariantList &params, bool wholeIsCondition,
+                              const std::function<const FieldInfo *(const QString &)> &fieldOf);
+// Sum, Avg, Min and Max of a money field give the amount, not the stored cents:
+// "Sum(Valor)" becomes "(Sum(Valor) / 100.0)".
+QString moneyAggregates(const QString &sql, const std::function<const FieldInfo *(const QString &)> &fieldOf);
+// The fields of the tables a statement reads or writes (after FROM, JOIN, UPDATE, INTO).
+std::function<const FieldInfo *(const QString &)> statementFields(Database::Impl *d, const QString &sql);
 // A find condition evaluated against in-memory rows: user "?"s become ?1..?n, the fields named
 // become ?(n+1+position); fieldKinds: 't' text, 'n' number, 'o' other.
 QString rewriteCondition(const QString &cond, const QHash<QString, int> &fieldsLower,
@@ -118,6 +131,8 @@ struct Database::Impl {
     int transactionDepth = 0;
     QHash<QString, sqlite3_stmt *> cache;
     int schemaVersion = -1;
+    qint64 dataVersion = -1;        // other processes' commits, as last asked
+    qint64 dataVersionAt = -1;      // when (ms of a steady clock)
     std::shared_ptr<const QHash<QString, std::shared_ptr<const dbi::TableMeta>>> tables;
     std::shared_ptr<const QSet<QString>> textColumns;
 

@@ -392,7 +392,8 @@ struct Recordset::Impl {
         Database::Impl *d = dbi();
         rowsStamp = connectionStamp(d);
         rereadRows = {-1};   // every row as read
-        QString text = rewriteQuery(sql, d->textColumnNames());
+        const auto fieldOf = statementFields(d, sql);
+        QString text = rewriteQuery(moneyAggregates(sql, fieldOf), d->textColumnNames());
         const bool withRowid = hasRowids;
         if (withRowid) {
             const int at = text.indexOf(QRegularExpression(QStringLiteral("\\bselect\\b"),
@@ -400,7 +401,7 @@ struct Recordset::Impl {
             text.insert(at + 6, QStringLiteral(" %1.rowid AS __qv_rowid, ").arg(quoteId(meta->name)));
         }
         Stmt s = d->prepareOnce(text);
-        s.bindAll(params);
+        s.bindAll(typedComparisons(sql, params, false, fieldOf));
         const int first = withRowid ? 1 : 0;
         const int n = s.columnCount() - first;
         if (describe) {
@@ -472,7 +473,11 @@ struct Recordset::Impl {
             auto hits = std::make_shared<QSet<qint64>>();
             try {
                 Stmt s = d->prepare(q);
-                s.bindAll(params);
+                const auto m = meta;
+                s.bindAll(typedComparisons(cond, params, true, [m](const QString &n) -> const FieldInfo * {
+                    const int f = m->fieldIndex(n);
+                    return f >= 0 ? &m->fields[f] : nullptr;
+                }));
                 while (s.step()) hits->insert(s.int64(0));
             } catch (const Error &e) {
                 if (e.number() == 3061)
@@ -494,7 +499,11 @@ struct Recordset::Impl {
                                                  "de campo da expressão '%1'.").arg(cond));
             throw;
         }
-        for (int k = 0; k < params.size(); ++k) s->bind(k + 1, params[k]);
+        const QVariantList typed = typedComparisons(cond, params, true, [this](const QString &n) -> const FieldInfo * {
+            const int f = byName.value(n.toLower(), -1);
+            return f >= 0 ? &fields[f] : nullptr;
+        });
+        for (int k = 0; k < typed.size(); ++k) s->bind(k + 1, typed[k]);
         const int userCount = int(params.size());
         return [this, s, used, userCount](int i) {
             for (int f : used) s->bind(userCount + 1 + f, rows[i][f]);
@@ -865,9 +874,15 @@ void Recordset::seek(const QString &comparison, const QVariantList &keyValues) {
     for (int k = 0; k < parts; ++k) {
         const FieldInfo &f = d->fields[d->index.columns[k]];
         QVariant v = keyValues[k];
+        // A text key for a number or date field must read as one ("" and "abc" do not).
         if (f.type != FieldType::Text && f.type != FieldType::Memo && !v.isNull()
-            && v.typeId() == QMetaType::QString && v.toString().trimmed().isEmpty())
-            throw Error(err::TypeMismatch, QStringLiteral("Tipos incompatíveis"));
+            && v.typeId() == QMetaType::QString) {
+            if (v.toString().trimmed().isEmpty())
+                throw Error(err::TypeMismatch, QStringLiteral("Tipos incompatíveis"));
+            FieldInfo wide = f;
+            if (wide.type == FieldType::Byte || wide.type == FieldType::Integer) wide.type = FieldType::Long;
+            v = readValue(wide, storeValue(wide, v));
+        }
         sk.append(makeKeyPart(f, v));
     }
     const QString cmp = comparison.trimmed();

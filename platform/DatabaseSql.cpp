@@ -1,5 +1,6 @@
 // SQL text: the tokenizer and the rewrites from the engine's spellings to SQLite's.
 #include "platform/DatabasePrivate.h"
+#include "platform/Money.h"
 
 #include <QStack>
 
@@ -168,6 +169,24 @@ static bool isPunct(const QList<Token> &t, int i, char c) {
     return i >= 0 && i < t.size() && t[i].kind == Token::Punct && t[i].text == QLatin1Char(c);
 }
 
+// Words of SQL that the school's tables also use as field names ("natural" in the student table):
+// where a value fits, and no join or call follows, they name the field.
+static bool isFieldWord(const QList<Token> &t, int i) {
+    const QString up = t[i].text.toUpper();
+    if (up != QLatin1String("NATURAL") && up != QLatin1String("FIRST") && up != QLatin1String("LAST"))
+        return false;
+    const int nx = nextSolid(t, i);
+    if (isPunct(t, nx, '(')) return false;
+    if (nx >= 0 && t[nx].kind == Token::Ident) {
+        static const QSet<QString> joins = {QStringLiteral("JOIN"), QStringLiteral("OUTER"),
+                                            QStringLiteral("INNER"), QStringLiteral("LEFT"),
+                                            QStringLiteral("RIGHT"), QStringLiteral("CROSS")};
+        if (joins.contains(t[nx].text.toUpper())) return false;
+    }
+    const int pv = prevSolid(t, i);
+    return !(pv >= 0 && t[pv].kind == Token::Ident && t[pv].text.toUpper() == QLatin1String("NULLS"));
+}
+
 static const QString collateSuffix() {
     return QStringLiteral(" COLLATE ") + QLatin1String(CollationName);
 }
@@ -179,6 +198,8 @@ QString rewriteQuery(const QString &sql, const QSet<QString> &textColumns) {
     Region region = Other;
     QStack<Region> stack;
     for (int i = 0; i < t.size(); ++i) {
+        if (t[i].kind == Token::Ident && region != Other && region != From && isFieldWord(t, i))
+            t[i] = Token{Token::Quoted, quoteId(t[i].text)};
         const Token &k = t[i];
         if (k.kind == Token::Op && k.text == QLatin1String("&")) {
             out += QLatin1String("||");
@@ -217,6 +238,97 @@ QString rewriteQuery(const QString &sql, const QSet<QString> &textColumns) {
     return out;
 }
 
+QString moneyAggregates(const QString &sql, const std::function<const FieldInfo *(const QString &)> &fieldOf) {
+    const QList<Token> t = tokenize(sql);
+    QString out;
+    bool changed = false;
+    for (int i = 0; i < t.size(); ++i) {
+        const QString up = t[i].kind == Token::Ident ? t[i].text.toUpper() : QString();
+        if (up == QLatin1String("SUM") || up == QLatin1String("AVG") || up == QLatin1String("MIN")
+            || up == QLatin1String("MAX")) {
+            const int open = nextSolid(t, i);
+            const int name = open >= 0 ? nextSolid(t, open) : -1;
+            int close = name >= 0 ? nextSolid(t, name) : -1;
+            int field = name;
+            // A qualified name: Sum(d.Valor).
+            if (isPunct(t, close, '.')) {
+                field = nextSolid(t, close);
+                close = field >= 0 ? nextSolid(t, field) : -1;
+            }
+            if (isPunct(t, open, '(') && isPunct(t, close, ')') && field >= 0
+                && (t[field].kind == Token::Ident || t[field].kind == Token::Quoted)) {
+                const FieldInfo *f = fieldOf(t[field].ident());
+                if (f && f->type == FieldType::Currency) {
+                    QString call;
+                    for (int k = i; k <= close; ++k) call += t[k].text;
+                    out += QLatin1Char('(') + call + QLatin1String(" / 100.0)");
+                    i = close;
+                    changed = true;
+                    continue;
+                }
+            }
+        }
+        out += t[i].text;
+    }
+    return changed ? out : sql;
+}
+
+QVariantList typedComparisons(const QString &sql, const QVariantList &params, bool wholeIsCondition,
+                              const std::function<const FieldInfo *(const QString &)> &fieldOf) {
+    if (params.isEmpty()) return params;
+    QList<Token> t;
+    for (const Token &k : tokenize(sql))
+        if (k.kind != Token::Space) t.append(k);
+    auto upper = [&](int i) { return i >= 0 && i < t.size() && t[i].kind == Token::Ident ? t[i].text.toUpper() : QString(); };
+    auto isCompare = [&](int i) {
+        if (i < 0 || i >= t.size() || t[i].kind != Token::Op) return false;
+        const QString &o = t[i].text;
+        return o == QLatin1String("=") || o == QLatin1String("<>") || o == QLatin1String("<")
+               || o == QLatin1String(">") || o == QLatin1String("<=") || o == QLatin1String(">=")
+               || o == QLatin1String("!=");
+    };
+    // The field a name token stands for (the last part of a qualified name).
+    auto fieldAt = [&](int i) -> const FieldInfo * {
+        if (i < 0 || i >= t.size()) return nullptr;
+        if (t[i].kind != Token::Ident && t[i].kind != Token::Quoted) return nullptr;
+        if (i + 1 < t.size() && t[i + 1].kind == Token::Punct && t[i + 1].text == QLatin1String("(")) return nullptr;
+        return fieldOf(t[i].ident());
+    };
+    QVariantList out = params;
+    bool inCondition = wholeIsCondition;
+    int number = 0;
+    for (int i = 0; i < t.size(); ++i) {
+        const QString up = upper(i);
+        if (up == QLatin1String("WHERE") || up == QLatin1String("ON") || up == QLatin1String("HAVING"))
+            inCondition = true;
+        if (t[i].kind != Token::Param) continue;
+        const int n = number++;
+        if (!inCondition || n >= out.size()) continue;
+        const FieldInfo *f = nullptr;
+        if (isCompare(i - 1)) f = fieldAt(i - 2);
+        else if (isCompare(i + 1)) f = fieldAt(i + 2);
+        else if (upper(i - 1) == QLatin1String("BETWEEN")) f = fieldAt(i - 2);
+        else if (upper(i - 1) == QLatin1String("AND") && t.value(i - 2).kind == Token::Param
+                 && upper(i - 3) == QLatin1String("BETWEEN"))
+            f = fieldAt(i - 4);
+        // An amount against anything but a stored money field (a number field, a total) is
+        // the amount itself, not cents.
+        if (out[n].userType() == qMetaTypeId<Money>()
+            && (!f || (f->type != FieldType::Currency && f->type != FieldType::Text && f->type != FieldType::Memo))) {
+            out[n] = out[n].value<Money>().toDouble();
+            continue;
+        }
+        if (!f) continue;
+        if (f->type != FieldType::Currency && f->type != FieldType::Date && f->type != FieldType::Boolean)
+            continue;
+        try {
+            out[n] = storeValue(*f, out[n]);
+        } catch (const Error &) {
+        }
+    }
+    return out;
+}
+
 QString rewriteCondition(const QString &cond, const QHash<QString, int> &fieldsLower,
                          const QVector<char> &fieldKinds, int userParams, QSet<int> *usedFields) {
     QList<Token> t = tokenize(cond);
@@ -233,7 +345,8 @@ QString rewriteCondition(const QString &cond, const QHash<QString, int> &fieldsL
             continue;
         }
         if (k.kind == Token::Ident || k.kind == Token::Quoted) {
-            if (k.kind == Token::Ident && isKeyword(k.text.toUpper())) {
+            if (k.kind == Token::Ident && isKeyword(k.text.toUpper())
+                && !(isFieldWord(t, i) && fieldsLower.contains(k.text.toLower()))) {
                 out += k.text;
                 continue;
             }

@@ -280,6 +280,9 @@ private slots:
         QCOMPARE(rs->value(QStringLiteral("Rm")).toInt(), 3);
         rs->seek(QStringLiteral("<"), {QStringLiteral("3")});
         QCOMPARE(rs->value(QStringLiteral("Rm")).toInt(), 2);
+        QCOMPARE(errorOf([&] { rs->seek(QStringLiteral(">="), {QStringLiteral("abc")}); }), err::TypeMismatch);
+        QCOMPARE(errorOf([&] { rs->seek(QStringLiteral("="), {QStringLiteral(" ")}); }), err::TypeMismatch);
+        QCOMPARE(rs->value(QStringLiteral("Rm")).toInt(), 2);
     }
 
     void seekMoneyKeyIsExact() {
@@ -352,6 +355,93 @@ private slots:
         QCOMPARE(rs->recordCount(), count);
     }
 
+    // A value compared with a money or date field means what it says: 10.1 is ten reais and ten
+    // cents, a typed date is that day.
+    void comparisonsWithMoneyAndDates_data() {
+        QTest::addColumn<QString>("cond");
+        QTest::addColumn<QVariantList>("params");
+        QTest::addColumn<int>("rm");   // first match, 0 for none
+        const QVariant money = QVariant::fromValue(Money::fromCents(1010));
+        QTest::newRow("money = double") << "Valor = ?" << QVariantList{10.1} << 2;
+        QTest::newRow("money = Money") << "Valor = ?" << QVariantList{money} << 2;
+        QTest::newRow("money = text") << "Valor = ?" << QVariantList{"10,10"} << 2;
+        QTest::newRow("money > int") << "Valor > ?" << QVariantList{10} << 2;
+        QTest::newRow("money reversed") << "? < Valor" << QVariantList{10.2} << 4;
+        QTest::newRow("money between") << "Valor Between ? And ?" << QVariantList{10.5, 20} << 4;
+        QTest::newRow("date = typed") << "Nasc = ?" << QVariantList{"25/12/26"} << 3;
+        QTest::newRow("date >= QDate") << "Nasc >= ? And Turma = ?" << QVariantList{QDate(2026, 12, 1), "b"} << 3;
+        QTest::newRow("date between typed") << "Nasc Between ? And ?" << QVariantList{"01/01/2026", "31/12/2026"} << 3;
+        QTest::newRow("date miss") << "Nasc < ?" << QVariantList{"01/01/2000"} << 0;
+        QTest::newRow("number = Money") << "Pontos = ?" << QVariantList{QVariant::fromValue(Money::fromCents(3000))} << 3;
+        QTest::newRow("yes/no = -1") << "Ativo = ?" << QVariantList{-1} << 5;
+        QTest::newRow("yes/no = true") << "Ativo = ?" << QVariantList{true} << 5;
+        QTest::newRow("yes/no = false") << "Ativo = ? And Rm > ?" << QVariantList{false, 3} << 4;
+    }
+    void comparisonsWithMoneyAndDates() {
+        QFETCH(QString, cond);
+        QFETCH(QVariantList, params);
+        QFETCH(int, rm);
+        db->execute(QStringLiteral("Update Alunos Set Valor = ? Where Rm = 2"), {10.1});
+        db->execute(QStringLiteral("Update Alunos Set Valor = ? Where Rm = 4"), {QStringLiteral("12,50")});
+        db->execute(QStringLiteral("Update Alunos Set Nasc = ? Where Rm = 3"), {QDate(2026, 12, 25)});
+        db->execute(QStringLiteral("Update Alunos Set Ativo = ?"), {false});
+        db->execute(QStringLiteral("Update Alunos Set Ativo = ? Where Rm = 5"), {-1});
+        for (int kind : {1, 2, 3}) {
+            auto rs = db->openRecordset(QStringLiteral("Alunos"), RecordsetKind(kind));
+            if (kind == 1) rs->setIndex(QStringLiteral("Rm"));
+            rs->findFirst(cond, params);
+            QCOMPARE(rs->noMatch(), rm == 0);
+            if (rm) QCOMPARE(rs->value(QStringLiteral("Rm")).toInt(), rm);
+        }
+        const QString where = QStringLiteral(" From Alunos Where ") + cond;
+        QCOMPARE(db->scalar(QStringLiteral("Select Min(Rm)") + where, params).toInt(), rm);
+        auto sel = db->openRecordset(QStringLiteral("Select *") + where + QStringLiteral(" Order By Rm"),
+                                     RecordsetKind::Dynaset, params);
+        QCOMPARE(sel->recordCount() > 0, rm != 0);
+        if (rm) QCOMPARE(sel->value(QStringLiteral("Rm")).toInt(), rm);
+        QCOMPARE(db->execute(QStringLiteral("Update Alunos Set Pontos = 0") + where.mid(12), params) > 0, rm != 0);
+    }
+
+    void moneyTotalsAreAmounts() {
+        db->execute(QStringLiteral("Update Alunos Set Valor = ? Where Rm <= 2"), {0.1});
+        db->execute(QStringLiteral("Update Alunos Set Valor = ? Where Rm = 3"), {0.2});
+        QCOMPARE(db->scalar(QStringLiteral("Select Sum(Valor) From Alunos")).toDouble(), 0.4);
+        QCOMPARE(db->scalar(QStringLiteral("Select Max(a.Valor) From Alunos a Where Rm < ?"), {3}).toDouble(), 0.1);
+        auto rs = db->openRecordset(QStringLiteral("Select Turma, Sum(Valor) As Total From Alunos Group By Turma "
+                                                   "Having Sum(Valor) > ? Order By Turma"),
+                                    RecordsetKind::Snapshot, {0.1});
+        QCOMPARE(rs->recordCount(), 2);
+        auto byMoney = db->openRecordset(QStringLiteral("Select Turma From Alunos Group By Turma Having Sum(Valor) >= ?"),
+                                         RecordsetKind::Snapshot, {QVariant::fromValue(Money::fromCents(20))});
+        QCOMPARE(byMoney->recordCount(), 2);
+        QCOMPARE(Money::fromDouble(rs->value(QStringLiteral("Total")).toDouble()), Money::fromCents(20));
+        // The stored column itself still reads as an exact amount.
+        QCOMPARE(db->scalar(QStringLiteral("Select Valor From Alunos Where Rm = 3")).value<Money>(), Money::fromCents(20));
+    }
+
+    // Field names that are also words of SQL ("natural", "first") still name their fields.
+    void fieldNamedLikeAnSqlWord_data() {
+        QTest::addColumn<int>("kind");
+        QTest::newRow("table") << int(RecordsetKind::Table);
+        QTest::newRow("snapshot") << int(RecordsetKind::Snapshot);
+    }
+    void fieldNamedLikeAnSqlWord() {
+        QFETCH(int, kind);
+        db->execute(QStringLiteral("Create Table Pessoas(Nome Varchar(10), natural Varchar(25), First long)"));
+        db->execute(QStringLiteral("Insert Into Pessoas (Nome, natural, First) Values (?, ?, ?)"),
+                    {QStringLiteral("Ana"), QStringLiteral("Niterói"), 1});
+        db->execute(QStringLiteral("Insert Into Pessoas (Nome, natural, First) Values (?, ?, ?)"),
+                    {QStringLiteral("Rui"), QStringLiteral("Recife"), 2});
+        auto rs = db->openRecordset(QStringLiteral("Pessoas"), RecordsetKind(kind));
+        rs->findFirst(QStringLiteral("Natural = ?"), {QStringLiteral("recife")});
+        QCOMPARE(rs->value(QStringLiteral("Nome")).toString(), QStringLiteral("Rui"));
+        rs->findFirst(QStringLiteral("First = 1"));
+        QCOMPARE(rs->value(QStringLiteral("Nome")).toString(), QStringLiteral("Ana"));
+        QCOMPARE(db->scalar(QStringLiteral("Select Nome From Pessoas Where natural Like 'N*'")).toString(),
+                 QStringLiteral("Ana"));
+        QCOMPARE(db->scalar(QStringLiteral("Select Count(*) From Pessoas Where Nome Like 'R?i'")).toInt(), 1);
+    }
+
     // --- transactions -----------------------------------------------------------------------------
 
     void nestedTransactionRollsBackOnlyItsPart() {
@@ -396,6 +486,25 @@ private slots:
         QVERIFY(rs->noMatch());
     }
 
+    // A window that closes the connection in the middle of an operation ends it: nothing the
+    // operation wrote stays, and nothing after the close is written as if it were whole.
+    void closingTheConnectionEndsTheTransaction() {
+        auto other = Database::open(path);
+        QCOMPARE(errorOf([&] {
+                     db->transaction([&] {
+                         db->execute(QStringLiteral("Update Alunos Set Pontos = 1 Where Rm = 1"));
+                         db->close();
+                         other->execute(QStringLiteral("Update Alunos Set Pontos = 2 Where Rm = 2"));
+                     });
+                 }),
+                 err::ObjectInvalid);
+        QCOMPARE(other->scalar(QStringLiteral("Select Pontos From Alunos Where Rm = 1")).toInt(), 10);
+        QCOMPARE(other->scalar(QStringLiteral("Select Pontos From Alunos Where Rm = 2")).toInt(), 20);
+        // Afterwards the other connection works on its own again.
+        other->transaction([&] { other->execute(QStringLiteral("Update Alunos Set Pontos = 3 Where Rm = 3")); });
+        QCOMPARE(other->scalar(QStringLiteral("Select Pontos From Alunos Where Rm = 3")).toInt(), 3);
+    }
+
     void closedConnectionRaisesObjectInvalid_data() {
         QTest::addColumn<QString>("call");
         for (const char *c : {"value", "moveNext", "edit", "update", "seek", "find", "count", "bookmark",
@@ -425,6 +534,61 @@ private slots:
             if (call == "eof") rs->eof();
         });
         QCOMPARE(e, err::ObjectInvalid);
+    }
+
+    // An empty table: every call answers with a condition or a plain answer, never a crash.
+    void emptyRecordsetAnswersEveryCall_data() {
+        QTest::addColumn<int>("kind");
+        QTest::newRow("table") << int(RecordsetKind::Table);
+        QTest::newRow("dynaset") << int(RecordsetKind::Dynaset);
+        QTest::newRow("snapshot") << int(RecordsetKind::Snapshot);
+        QTest::newRow("select") << 0;
+    }
+    void emptyRecordsetAnswersEveryCall() {
+        QFETCH(int, kind);
+        db->execute(QStringLiteral("Delete From Alunos"));
+        auto rs = kind ? db->openRecordset(QStringLiteral("Alunos"), RecordsetKind(kind))
+                       : db->openRecordset(QStringLiteral("Select * From Alunos Where Rm = ?"),
+                                           RecordsetKind::Dynaset, {1});
+        if (kind == 1) rs->setIndex(QStringLiteral("Rm"));
+        QVERIFY(rs->bof() && rs->eof());
+        QCOMPARE(rs->recordCount(), 0);
+        QCOMPARE(rs->absolutePosition(), -1);
+        QCOMPARE(rs->percentPosition(), 0.0);
+        QCOMPARE(errorOf([&] { rs->value(QStringLiteral("Nome")); }), err::NoCurrentRecord);
+        QCOMPARE(errorOf([&] { rs->moveFirst(); }), err::NoCurrentRecord);
+        QCOMPARE(errorOf([&] { rs->moveLast(); }), err::NoCurrentRecord);
+        QCOMPARE(errorOf([&] { rs->moveNext(); }), err::NoCurrentRecord);
+        QCOMPARE(errorOf([&] { rs->movePrevious(); }), err::NoCurrentRecord);
+        QCOMPARE(errorOf([&] { rs->move(1); }), err::NoCurrentRecord);
+        QCOMPARE(errorOf([&] { rs->bookmark(); }), err::NoCurrentRecord);
+        QCOMPARE(errorOf([&] { rs->setPercentPosition(50); }), err::NoCurrentRecord);
+        QVERIFY(errorOf([&] { rs->setAbsolutePosition(0); }) != 0);
+        QVERIFY(errorOf([&] { rs->setBookmark(1); }) != 0);
+        QCOMPARE(errorOf([&] { rs->edit(); }), kind == 3 ? err::ReadOnly : err::NoCurrentRecord);
+        QCOMPARE(errorOf([&] { rs->remove(); }), kind == 3 ? err::ReadOnly : err::NoCurrentRecord);
+        QCOMPARE(errorOf([&] { rs->update(); }), err::UpdateWithoutEdit);
+        QCOMPARE(errorOf([&] { rs->lastModified(); }), err::NoCurrentRecord);
+        rs->findFirst(QStringLiteral("Rm = ?"), {1});
+        QVERIFY(rs->noMatch());
+        rs->findLast(QStringLiteral("Rm = ?"), {1});
+        QVERIFY(rs->noMatch());
+        if (kind == 1) {
+            rs->seek(QStringLiteral(">="), {1});
+            QVERIFY(rs->noMatch());
+        }
+        rs->requery();
+        QVERIFY(rs->eof());
+        if (kind != 3) {
+            rs->addNew();
+            rs->setValue(QStringLiteral("Rm"), 1);
+            rs->update();
+            QCOMPARE(rs->recordCount(), 1);
+            rs->moveFirst();
+            QCOMPARE(rs->value(QStringLiteral("Rm")).toInt(), 1);
+        }
+        rs->close();
+        QCOMPARE(errorOf([&] { rs->eof(); }), err::ObjectInvalid);
     }
 
     // --- schema statements with recordsets open ----------------------------------------------------

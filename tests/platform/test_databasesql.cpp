@@ -32,6 +32,13 @@ private slots:
         QTest::newRow("strings kept, date literal")
             << "Select * From t Where Nome = 'O''Neil' And Data = #12/25/2026#"
             << "Select * From t Where Nome COLLATE QV_PT = 'O''Neil' And Data = '2026-12-25'";
+        QTest::newRow("field named natural, joins kept")
+            << "Select natural From a Inner Join b On a.x = b.x Natural Join c Where natural = ? Order By t.natural"
+            << "Select \"natural\" From a Inner Join b On a.x = b.x Natural Join c Where \"natural\" COLLATE QV_PT = ? "
+               "Order By t.\"natural\" COLLATE QV_PT";
+        QTest::newRow("first and last as fields, nulls first kept")
+            << "Select * From t Where First > Last Order By Nome Nulls First"
+            << "Select * From t Where \"First\" > \"Last\" Order By Nome COLLATE QV_PT Nulls First";
         QTest::newRow("explicit collation kept")
             << "Select * From t Where Nome Collate Nocase = ?"
             << "Select * From t Where Nome Collate Nocase = ?";
@@ -39,7 +46,8 @@ private slots:
     void rewriteQuery() {
         QFETCH(QString, sql);
         QFETCH(QString, expected);
-        const QSet<QString> texts = {QStringLiteral("nome"), QStringLiteral("sobrenome"), QStringLiteral("turma")};
+        const QSet<QString> texts = {QStringLiteral("nome"), QStringLiteral("sobrenome"), QStringLiteral("turma"),
+                                     QStringLiteral("natural")};
         QCOMPARE(qv::dbi::rewriteQuery(sql, texts), expected);
     }
 
