@@ -5,18 +5,11 @@
 
 #include <QtTest>
 
+#include "support/Errors.h"
+
 using namespace Padrao;
 
-namespace {
-int errorOf(const std::function<void()> &fn) {
-    try {
-        fn();
-    } catch (const qv::Error &e) {
-        return e.number();
-    }
-    return 0;
-}
-}  // namespace
+using qvtest::errorOf;
 
 class TestPadrao : public QObject {
     Q_OBJECT

@@ -8,18 +8,13 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "support/Errors.h"
+
 using namespace qv;
 
 namespace {
 
-int errorOf(const std::function<void()> &fn) {
-    try {
-        fn();
-    } catch (const Error &e) {
-        return e.number();
-    }
-    return 0;
-}
+using qvtest::errorOf;
 
 QStringList names(const RecordsetPtr &rs, const QString &field = QStringLiteral("Nome")) {
     QStringList out;
