@@ -5,6 +5,8 @@
 #include "platform/DatabaseSeam.h"
 
 #include <QtTest>
+
+#include "support/Errors.h"
 #include <memory>
 
 class TestWriteFailureSeam : public QObject {
@@ -15,15 +17,7 @@ class TestWriteFailureSeam : public QObject {
     int count(const QString &table) {
         return db->scalar(QStringLiteral("Select Count(*) From %1").arg(table)).toInt();
     }
-    // Runs fn and returns the condition number it raised (0 when none).
-    static int raised(const std::function<void()> &fn) {
-        try {
-            fn();
-        } catch (const qv::Error &e) {
-            return e.number();
-        }
-        return 0;
-    }
+    static int raised(const std::function<void()> &fn) { return qvtest::errorOf(fn); }
 
 private slots:
     void init() {
