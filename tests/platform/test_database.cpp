@@ -9,6 +9,7 @@
 #include <QtTest>
 
 #include "support/Errors.h"
+#include "support/Recordsets.h"
 
 using namespace qv;
 
@@ -17,14 +18,7 @@ namespace {
 using qvtest::errorOf;
 
 QStringList names(const RecordsetPtr &rs, const QString &field = QStringLiteral("Nome")) {
-    QStringList out;
-    if (rs->recordCount() == 0) return out;
-    rs->moveFirst();
-    while (!rs->eof()) {
-        out.append(rs->value(field).toString());
-        rs->moveNext();
-    }
-    return out;
+    return qvtest::fieldValues(rs, field, QString());
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <QtTest>
 
 #include "support/Errors.h"
+#include "support/Recordsets.h"
 
 using namespace qv;
 
@@ -17,15 +18,7 @@ namespace {
 using qvtest::errorOf;
 
 QStringList walk(const RecordsetPtr &rs, const QString &field = QStringLiteral("Nome")) {
-    QStringList out;
-    if (rs->recordCount() == 0) return out;
-    rs->moveFirst();
-    while (!rs->eof()) {
-        const QVariant v = rs->value(field);
-        out.append(v.isNull() ? QStringLiteral("<null>") : v.toString());
-        rs->moveNext();
-    }
-    return out;
+    return qvtest::fieldValues(rs, field, QStringLiteral("<null>"));
 }
 
 }  // namespace
