@@ -1,0 +1,190 @@
+#pragma once
+// The data control: binds a window's text boxes, combo boxes, check boxes and masked boxes to
+// the columns of one recordset, after Qt's QDataWidgetMapper (a map of controls to columns,
+// submitted when the row changes).
+//
+// It is bound at run time to a database file, a record source (a table name or a SELECT) and a
+// recordset kind, and refresh() opens them through a connection of the control's own; or it
+// works on a recordset the window opened itself (setRecordset). The window reaches the
+// recordset through recordset() for anything the control does not do itself.
+//
+// Showing a row puts each bound column into its control and remembers what each control then
+// showed. Writing (submit(), and every move, seek, find, refresh and close, which submit first)
+// writes only the columns whose control now differs from what it showed, so another running
+// copy's changes to the other columns of the row survive. A new row (addNew) is written with
+// every bound column that has a value. A value that a column cannot take throws qv::Error whose
+// description names the box ("Valor inválido em \"Nascimento do pai\": 31/02/80"), and nothing
+// of the row is written.
+//
+// Testing: the control needs no seam of its own. Build it over a fixture database (any
+// connection of platform/Database.h), bind plain widgets, set their texts as a user would and
+// call the moves; a second qv::Database::open on the same file plays another running copy.
+#include "platform/Database.h"
+
+#include <QObject>
+#include <QPointer>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QWidget;
+
+namespace qv {
+
+// What an empty box writes into its column.
+enum class EmptyBox {
+    Null,       // the column becomes Null (a box never typed in)
+    Text,       // the empty text ""
+    KeepStored  // nothing: an emptied box keeps the stored value (dates, counters)
+};
+
+// One control bound to one column. The setters return the binding so a window can write its
+// field map as one expression per control.
+class Binding {
+public:
+    // How the box is named in messages ("Nascimento do pai"); the control's name by default.
+    Binding &caption(const QString &text);
+    Binding &empty(EmptyBox how);
+    // Shown but never written (a code the database gives).
+    Binding &readOnly();
+    // A Null column leaves the control as it is (the register windows clear their boxes first).
+    Binding &keepControlOnNull();
+    // The control's value (text, or bool for a check box) turned into the column's value before
+    // writing: proper case, upper case, a mask... A qv::Error it throws is told with the box's
+    // name; an empty result counts as an empty box.
+    Binding &toColumn(std::function<QVariant(const QVariant &)> convert);
+    // Writes the converted value also when the box was left as shown, whenever it differs from
+    // the stored text (names kept in proper case are brought to it on every save).
+    Binding &rewriteConverted();
+    // Shows the column's value (Null too, unless keepControlOnNull) in the control instead of
+    // the plain text form.
+    Binding &toControl(std::function<void(QWidget *, const QVariant &)> show);
+
+    QWidget *control() const { return m_control; }
+    QString column() const { return m_column; }
+    QString captionText() const;
+
+private:
+    friend class DataControl;
+    Binding(QWidget *control, const QString &column) : m_control(control), m_column(column) {}
+
+    QPointer<QWidget> m_control;
+    QString m_column;
+    QString m_caption;
+    EmptyBox m_empty = EmptyBox::Null;
+    bool m_keepOnNull = false;
+    bool m_readOnly = false;
+    bool m_rewriteConverted = false;
+    std::function<QVariant(const QVariant &)> m_toColumn;
+    std::function<void(QWidget *, const QVariant &)> m_toControl;
+    QVariant m_shown;    // the control's value right after the row was shown
+    QVariant m_stored;   // the column's value when the row was shown
+};
+
+class DataControl : public QObject {
+    Q_OBJECT
+public:
+    explicit DataControl(QObject *parent = nullptr);
+    ~DataControl() override;
+
+    // The source, taken by the next refresh().
+    void setDatabaseName(const QString &path);
+    void setRecordSource(const QString &tableOrSelect);
+    void setRecordsetKind(RecordsetKind kind);
+    QString databaseName() const { return m_databaseName; }
+    QString recordSource() const { return m_recordSource; }
+    RecordsetKind recordsetKind() const { return m_kind; }
+
+    // Writes the row shown, then (re)opens the source (its own connection is opened the first
+    // time or when the database name changed) and shows the first row, if any. On a recordset
+    // handed in by setRecordset it re-reads the rows instead.
+    void refresh();
+    // Works on a recordset the window opened; the control opens and closes no connection then.
+    // Nothing is shown until a move or show().
+    void setRecordset(const RecordsetPtr &rs);
+    RecordsetPtr recordset() const { return m_rs; }
+    // The same row reached through another recordset (the window reopened its table and found
+    // the row again): what the controls showed stays the base of the next write.
+    void continueOn(const RecordsetPtr &rs);
+    // The control's own connection (null when it works on a window's recordset).
+    DatabasePtr database() const { return m_db; }
+
+    Binding &bind(QWidget *control, const QString &column);
+    const std::vector<std::unique_ptr<Binding>> &bindings() const { return m_bindings; }
+    Binding *binding(const QWidget *control) const;
+
+    // Raised before each move, seek, find or refresh writes and leaves the row; returning false
+    // cancels the move (the old platform's Validate event).
+    void setValidation(std::function<bool()> validate) { m_validate = std::move(validate); }
+
+    // The current row into the bound controls; what they show becomes the base of the next write.
+    void show();
+    // Whether a row is shown (and will be written); false after a miss, a delete or release().
+    bool onRow() const { return m_onRow; }
+    // Nothing is shown any more; nothing will be written.
+    void release();
+
+    // Writes the columns whose controls changed (every column with a value for a new row), plus
+    // the extra column values the window computed. Returns whether anything was written. After
+    // a new row is written it becomes the current row and is shown. Throws qv::Error naming the
+    // box when a value does not fit; the row is then left as it was.
+    bool submit(const QList<QPair<QString, QVariant>> &extra = {});
+    // Whether some bound control differs from what the row showed.
+    bool changed() const;
+    bool changed(const QWidget *control) const;
+
+    // Moves; each writes the row shown first. Past either end the recordset goes back to the
+    // end row, nothing is shown again and the move returns false.
+    bool moveFirst();
+    bool moveLast();
+    bool moveNext();
+    bool movePrevious();
+    // Table recordsets: the index for seek().
+    void setIndex(const QString &indexName);
+    // Writes the row shown, seeks, and shows the row found; false (and no row shown) on a miss.
+    bool seek(const QString &comparison, const QVariantList &keys);
+    // The same with a condition over the recordset's columns ("Rm = ?").
+    bool findFirst(const QString &condition, const QVariantList &params = {});
+    bool noMatch() const;
+
+    // Writes the row shown, then starts a new row; the bound controls are emptied (or keep what
+    // they show, as a starting value) for the window to fill, and the row is written by the next
+    // submit, move or close.
+    enum class NewRow { EmptyControls, KeepControls };
+    void addNew(NewRow controls = NewRow::EmptyControls);
+    bool adding() const { return m_adding; }
+    // Drops a new row that was not written.
+    void cancelNew();
+    // Deletes the current row without writing the edits shown; no row is shown afterwards.
+    void deleteCurrent();
+
+    // Writes the row shown and closes the recordset (and the control's own connection); a new
+    // row not yet written is dropped. A value the row refuses is thrown after closing.
+    // Closing again, or with nothing open, does nothing.
+    void close();
+
+private:
+    bool usable() const;
+    bool leaveRow();
+    bool moveTo(const std::function<void()> &move, bool forward);
+    void clearControls();
+    void snapshot();
+
+    QString m_databaseName;
+    QString m_recordSource;
+    RecordsetKind m_kind = RecordsetKind::Dynaset;
+    DatabasePtr m_db;
+    QString m_dbPath;    // the file m_db was opened on
+    RecordsetPtr m_rs;
+    bool m_ownsRecordset = false;
+    std::vector<std::unique_ptr<Binding>> m_bindings;
+    std::function<bool()> m_validate;
+    bool m_onRow = false;
+    bool m_adding = false;
+};
+
+// The value a bound control holds as the data control reads it: the text of a text box (empty
+// when a masked box holds only its mask), the text of a combo box, a check box's state.
+QVariant controlValue(const QWidget *control);
+
+}  // namespace qv

@@ -1,0 +1,274 @@
+// The data control: bound boxes show the current row, and only what the user changed is written
+// back when the row changes or the control closes.
+#include "support/Fixture.h"
+
+#include "platform/DataControl.h"
+#include "platform/Database.h"
+#include "platform/Text.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QWidget>
+#include <QtTest>
+
+using namespace qvtest;
+
+class TestDataControl : public QObject {
+    Q_OBJECT
+    std::unique_ptr<ProgramFolderFixture> fx;
+    std::unique_ptr<QWidget> janela;
+    QLineEdit *txtNome = nullptr, *txtNasc = nullptr, *txtQtde = nullptr;
+    QComboBox *cboCor = nullptr;
+    QCheckBox *chkAtivo = nullptr;
+
+    // A control over the test table with its five boxes bound.
+    std::unique_ptr<qv::DataControl> controle(qv::RecordsetKind kind = qv::RecordsetKind::Dynaset) {
+        auto dc = std::make_unique<qv::DataControl>();
+        dc->setDatabaseName(fx->databasePath());
+        dc->setRecordSource(QStringLiteral("Ficha"));
+        dc->setRecordsetKind(kind);
+        dc->bind(txtNome, QStringLiteral("Nome")).caption(QStringLiteral("Nome"));
+        dc->bind(txtNasc, QStringLiteral("Nasc")).caption(QStringLiteral("Nascimento do pai"));
+        dc->bind(txtQtde, QStringLiteral("Qtde")).caption(QStringLiteral("Quantidade"));
+        dc->bind(cboCor, QStringLiteral("Cor"));
+        dc->bind(chkAtivo, QStringLiteral("Ativo"));
+        return dc;
+    }
+    QVariant campo(int rm, const char *nome) {
+        return fx->scalar(QStringLiteral("Select %1 From Ficha Where Rm = ?").arg(QLatin1String(nome)), {rm});
+    }
+
+private slots:
+    void init() {
+        fx = std::make_unique<ProgramFolderFixture>();
+        fx->exec(QStringLiteral("Create Table Ficha (Rm integer, Nome varchar(10), Nasc datetime, Qtde byte, Cor varchar(10), Ativo bit)"));
+        fx->exec(QStringLiteral("Create Index Rm on Ficha(Rm)"));
+        fx->exec(QStringLiteral("Insert Into Ficha Values (1, 'Ana', '1980-05-02', 3, 'Azul', 1)"));
+        fx->exec(QStringLiteral("Insert Into Ficha Values (2, 'Bia', Null, Null, Null, 0)"));
+        janela = std::make_unique<QWidget>();
+        txtNome = new QLineEdit(janela.get());
+        txtNasc = new QLineEdit(janela.get());
+        txtQtde = new QLineEdit(janela.get());
+        cboCor = new QComboBox(janela.get());
+        cboCor->setEditable(true);
+        chkAtivo = new QCheckBox(janela.get());
+    }
+    void cleanup() {
+        janela.reset();
+        fx.reset();
+    }
+
+    void showsTheCurrentRow() {
+        auto dc = controle();
+        dc->refresh();
+        QVERIFY(dc->onRow());
+        QCOMPARE(txtNome->text(), QStringLiteral("Ana"));
+        QCOMPARE(txtNasc->text(), QStringLiteral("02/05/80"));
+        QCOMPARE(txtQtde->text(), QStringLiteral("3"));
+        QCOMPARE(cboCor->currentText(), QStringLiteral("Azul"));
+        QVERIFY(chkAtivo->isChecked());
+        QVERIFY(!dc->changed());
+        // Null columns empty their boxes.
+        QVERIFY(dc->moveNext());
+        QCOMPARE(txtNasc->text(), QString());
+        QCOMPARE(txtQtde->text(), QString());
+        QCOMPARE(cboCor->currentText(), QString());
+        QVERIFY(!chkAtivo->isChecked());
+        // Past the end the last row stays shown.
+        QVERIFY(!dc->moveNext());
+        QCOMPARE(txtNome->text(), QStringLiteral("Bia"));
+        QCOMPARE(dc->recordset()->value(QStringLiteral("Rm")).toInt(), 2);
+        dc->close();
+    }
+
+    // Another running copy changes one column while this one edits another: both survive.
+    void movingWritesOnlyWhatTheUserChanged() {
+        auto dc = controle();
+        dc->refresh();
+        auto outra = qv::Database::open(fx->databasePath());
+        outra->execute(QStringLiteral("Update Ficha Set Nome = 'Ana Maria', Qtde = 9 Where Rm = 1"));
+        qv::setBoxText(txtNasc, QStringLiteral("10/10/81"));
+        chkAtivo->setChecked(false);
+        QVERIFY(dc->changed(txtNasc));
+        QVERIFY(!dc->changed(txtNome));
+        QVERIFY(dc->moveNext());
+        QCOMPARE(campo(1, "Nasc").toDate(), QDate(1981, 10, 10));
+        QCOMPARE(campo(1, "Ativo").toBool(), false);
+        QCOMPARE(campo(1, "Nome").toString(), QStringLiteral("Ana Maria"));
+        QCOMPARE(campo(1, "Qtde").toInt(), 9);
+
+        // Leaving a row untouched writes nothing, even what another copy changed meanwhile.
+        outra->execute(QStringLiteral("Update Ficha Set Nome = 'Beatriz' Where Rm = 2"));
+        QVERIFY(dc->movePrevious());
+        QCOMPARE(campo(2, "Nome").toString(), QStringLiteral("Beatriz"));
+        outra->close();
+
+        // Closing writes the row shown.
+        qv::setBoxText(txtQtde, QStringLiteral("7"));
+        dc->close();
+        QCOMPARE(campo(1, "Qtde").toInt(), 7);
+        QVERIFY(!dc->recordset());
+    }
+
+    void aValueTheColumnRefusesNamesItsBox_data() {
+        QTest::addColumn<QString>("caixa");
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<QString>("mensagem");
+        QTest::newRow("data impossível") << "txtNasc" << "31/02/80" << "Valor inválido em \"Nascimento do pai\": 31/02/80";
+        QTest::newRow("letras numa data") << "txtNasc" << "ontem" << "Valor inválido em \"Nascimento do pai\": ontem";
+        QTest::newRow("acima do limite") << "txtQtde" << "300" << "Valor fora dos limites em \"Quantidade\": 300 (aceita de 0 a 255)";
+        QTest::newRow("negativo") << "txtQtde" << "-1" << "Valor fora dos limites em \"Quantidade\": -1 (aceita de 0 a 255)";
+        QTest::newRow("letras num número") << "txtQtde" << "dez" << "Valor inválido em \"Quantidade\": dez";
+        QTest::newRow("texto longo") << "txtNome" << "Maria Aparecida" << "Texto longo demais em \"Nome\": aceita até 10 caracteres.";
+    }
+    void aValueTheColumnRefusesNamesItsBox() {
+        QFETCH(QString, caixa);
+        QFETCH(QString, texto);
+        QFETCH(QString, mensagem);
+        auto dc = controle();
+        dc->refresh();
+        // Another box changed too: nothing of the row may be written.
+        chkAtivo->setChecked(false);
+        QLineEdit *alvo = caixa == QLatin1String("txtNasc") ? txtNasc : caixa == QLatin1String("txtQtde") ? txtQtde : txtNome;
+        qv::setBoxText(alvo, texto);
+        QString recusa;
+        try {
+            dc->moveNext();
+        } catch (const qv::Error &e) {
+            recusa = e.description();
+        }
+        QCOMPARE(recusa, mensagem);
+        QCOMPARE(campo(1, "Ativo").toBool(), true);
+        QCOMPARE(campo(1, "Nome").toString(), QStringLiteral("Ana"));
+        QCOMPARE(campo(1, "Qtde").toInt(), 3);
+        // The row stays shown with what was typed, for the user to correct.
+        QCOMPARE(dc->recordset()->value(QStringLiteral("Rm")).toInt(), 1);
+        QVERIFY(dc->changed(alvo));
+        qv::setBoxText(alvo, caixa == QLatin1String("txtNasc") ? QStringLiteral("01/01/80") : QStringLiteral("5"));
+        QVERIFY(dc->moveNext());
+        QCOMPARE(campo(1, "Ativo").toBool(), false);
+        dc->close();
+    }
+
+    void anEmptiedBoxWrites_data() {
+        QTest::addColumn<int>("modo");
+        QTest::addColumn<QVariant>("gravado");
+        QTest::newRow("Null") << int(qv::EmptyBox::Null) << QVariant();
+        QTest::newRow("texto vazio") << int(qv::EmptyBox::Text) << QVariant(QString());
+        QTest::newRow("mantém") << int(qv::EmptyBox::KeepStored) << QVariant(QStringLiteral("Azul"));
+    }
+    void anEmptiedBoxWrites() {
+        QFETCH(int, modo);
+        QFETCH(QVariant, gravado);
+        qv::DataControl dc;
+        dc.setDatabaseName(fx->databasePath());
+        dc.setRecordSource(QStringLiteral("Select * From Ficha Where Rm = 1"));
+        dc.bind(cboCor, QStringLiteral("Cor")).empty(qv::EmptyBox(modo));
+        dc.refresh();
+        cboCor->setEditText(QString());
+        dc.close();
+        const QVariant cor = campo(1, "Cor");
+        QCOMPARE(cor.isNull(), gravado.isNull());
+        if (!gravado.isNull()) QCOMPARE(cor.toString(), gravado.toString());
+    }
+
+    void addNewIsFilledByTheBoxesThenDeleted() {
+        auto dc = controle(qv::RecordsetKind::Table);
+        dc->bind(new QLineEdit(janela.get()), QStringLiteral("Rm"));
+        dc->refresh();
+        dc->addNew();
+        QVERIFY(dc->adding());
+        QCOMPARE(txtNome->text(), QString());   // the boxes are emptied for the new row
+        dc->bindings().back()->control()->setProperty("text", QStringLiteral("3"));
+        qv::setBoxText(txtNome, QStringLiteral("Caio"));
+        qv::setBoxText(txtQtde, QStringLiteral("4"));
+        QVERIFY(dc->submit());
+        QVERIFY(!dc->adding());
+        QCOMPARE(campo(3, "Nome").toString(), QStringLiteral("Caio"));
+        QCOMPARE(campo(3, "Qtde").toInt(), 4);
+        QVERIFY(campo(3, "Nasc").isNull());
+        // The new row is the one shown.
+        QCOMPARE(dc->recordset()->value(QStringLiteral("Rm")).toInt(), 3);
+
+        dc->deleteCurrent();
+        QVERIFY(!dc->onRow());
+        QCOMPARE(fx->scalar(QStringLiteral("Select Count(*) From Ficha")).toInt(), 2);
+
+        // A new row dropped before it is written leaves nothing.
+        dc->addNew();
+        qv::setBoxText(txtNome, QStringLiteral("Duda"));
+        dc->cancelNew();
+        dc->close();
+        QCOMPARE(fx->scalar(QStringLiteral("Select Count(*) From Ficha")).toInt(), 2);
+    }
+
+    void seekWithAnIndexAndNoMatch() {
+        auto dc = controle(qv::RecordsetKind::Table);
+        dc->refresh();
+        dc->setIndex(QStringLiteral("Rm"));
+        QVERIFY(dc->seek(QStringLiteral("="), {2}));
+        QCOMPARE(txtNome->text(), QStringLiteral("Bia"));
+        qv::setBoxText(txtNome, QStringLiteral("Bianca"));
+        QVERIFY(!dc->seek(QStringLiteral("="), {5}));
+        QVERIFY(dc->noMatch());
+        QVERIFY(!dc->onRow());
+        QCOMPARE(campo(2, "Nome").toString(), QStringLiteral("Bianca"));   // written before the seek
+        // With no row shown nothing is written.
+        qv::setBoxText(txtNome, QStringLiteral("Zeca"));
+        dc->close();
+        QCOMPARE(fx->scalar(QStringLiteral("Select Count(*) From Ficha Where Nome = 'Zeca'")).toInt(), 0);
+    }
+
+    void refreshReadsWhatOthersWrote() {
+        auto dc = controle(qv::RecordsetKind::Snapshot);
+        dc->refresh();
+        fx->exec(QStringLiteral("Update Ficha Set Nome = 'Aninha' Where Rm = 1"));
+        dc->refresh();
+        QCOMPARE(txtNome->text(), QStringLiteral("Aninha"));
+        QCOMPARE(dc->recordset()->recordCount(), 2);
+        dc->close();
+    }
+
+    void validationCanStopAMove() {
+        auto dc = controle();
+        bool deixa = false;
+        dc->setValidation([&] { return deixa; });
+        dc->refresh();
+        qv::setBoxText(txtNome, QStringLiteral("Alice"));
+        QVERIFY(!dc->moveNext());
+        QCOMPARE(txtNome->text(), QStringLiteral("Alice"));
+        QCOMPARE(campo(1, "Nome").toString(), QStringLiteral("Ana"));
+        deixa = true;
+        QVERIFY(dc->moveNext());
+        QCOMPARE(campo(1, "Nome").toString(), QStringLiteral("Alice"));
+        dc->close();
+    }
+
+    // A window's recordset: the control writes through it and leaves it open.
+    void worksOnAWindowsRecordset() {
+        auto banco = qv::Database::open(fx->databasePath());
+        auto rs = banco->openRecordset(QStringLiteral("Ficha"), qv::RecordsetKind::Dynaset);
+        qv::DataControl dc;
+        dc.bind(txtNome, QStringLiteral("Nome")).keepControlOnNull().toColumn([](const QVariant &v) {
+            return QVariant(v.toString().toUpper());
+        });
+        dc.setRecordset(rs);
+        dc.moveFirst();
+        QCOMPARE(txtNome->text(), QStringLiteral("Ana"));
+        qv::setBoxText(txtNome, QStringLiteral("ana"));
+        dc.submit({{QStringLiteral("Qtde"), 8}});
+        QCOMPARE(campo(1, "Nome").toString(), QStringLiteral("ANA"));
+        QCOMPARE(campo(1, "Qtde").toInt(), 8);
+        // A Null column leaves the box as it is.
+        fx->exec(QStringLiteral("Update Ficha Set Nome = Null Where Rm = 2"));
+        dc.moveNext();
+        QCOMPARE(txtNome->text(), QStringLiteral("ana"));
+        dc.close();
+        QVERIFY(rs->isOpen());
+        banco->close();
+    }
+};
+
+QTEST_MAIN(TestDataControl)
+#include "test_datacontrol.moc"
