@@ -62,7 +62,12 @@ Empresa::Empresa() {
         grade->addWidget(caixa, d.linha * 2 + 1, d.coluna, 1, d.largura);
         if (anterior) setTabOrder(anterior, caixa);
         anterior = caixa;
-        m_campos.append({d.campo, caixa, d.nomeProprio});
+        qv::Binding &b = Data1.bind(caixa, QString::fromLatin1(d.campo))
+                             .caption(QString::fromUtf8(d.rotulo))
+                             .empty(qv::EmptyBox::Text);
+        if (d.nomeProprio)
+            b.toColumn([](const QVariant &v) { return QVariant(qv::properCase(v.toString())); })
+                .rewriteConverted();
     }
 
     Image1 = new QLabel(this);
@@ -77,8 +82,8 @@ bool Empresa::formLoad() {
     AbreBanco();
     TabelaAberta = AbreTabela(rsEmpresa, QStringLiteral("Empresa"), 1);
     if (rsEmpresa && rsEmpresa->isOpen() && !rsEmpresa->noCurrent()) {
-        for (const Campo &c : m_campos)
-            qv::setBoxText(c.caixa, rsEmpresa->value(QString::fromLatin1(c.campo)).toString());
+        Data1.setRecordset(rsEmpresa);
+        Data1.show();
     }
     const QImage logo = qv::Pictures::image(QStringLiteral("logo.gif"));
     if (!logo.isNull()) Image1->setPixmap(QPixmap::fromImage(logo));
@@ -90,17 +95,13 @@ void Empresa::formActivate() { TabelaAberta = true; }
 bool Empresa::formUnload() {
     if (!TabelaAberta) return true;
     try {
-        if (!rsEmpresa)
+        if (!rsEmpresa || Data1.recordset() != rsEmpresa)
             throw qv::Error(qv::err::ObjectInvalid,
                             QStringLiteral("Cadastro da empresa não aberto."));
-        rsEmpresa->edit();
-        for (const Campo &c : m_campos) {
-            const QString texto = c.nomeProprio ? qv::properCase(c.caixa->text()) : c.caixa->text();
-            rsEmpresa->setValue(QString::fromLatin1(c.campo), texto);
-        }
-        rsEmpresa->update();
+        // Only what was typed (and names not yet in proper case) is written, so what another
+        // running copy changed in the other boxes is kept.
+        Data1.close();
     } catch (const qv::Error &e) {
-        if (rsEmpresa && rsEmpresa->isOpen() && rsEmpresa->editing()) rsEmpresa->cancelUpdate();
         MsgBox(e.description(), qv::mb::Critical);
     }
     TabelaAberta = false;

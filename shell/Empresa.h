@@ -1,11 +1,9 @@
 #pragma once
 // The school record: the one Empresa row, saved whenever the window closes.
+#include "platform/DataControl.h"
 #include "platform/Forms.h"
 
-#include <QList>
-
 class QLabel;
-class QLineEdit;
 
 class Empresa : public qv::FormWindow {
     Q_OBJECT
@@ -16,11 +14,6 @@ public:
     bool formUnload() override;
 
 private:
-    struct Campo {
-        const char *campo;  // field of Empresa
-        QLineEdit *caixa;
-        bool nomeProprio;  // stored in proper case
-    };
-    QList<Campo> m_campos;
+    qv::DataControl Data1;   // the boxes over the shared rsEmpresa
     QLabel *Image1;
 };

@@ -12,6 +12,8 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
+#include <tuple>
+
 using namespace Padrao;
 
 namespace {
@@ -64,28 +66,28 @@ RespPedag::RespPedag() {
     txtCelPed->setToolTip(TelefoneDica);
     txtEMailPed = caixa("txtEMailPed", QStringLiteral("E-mail"), 40);
 
-    Data1.vincula(QStringLiteral("Nome"), txtPed);
-    Data1.vincula(QStringLiteral("Parentesco"), cboPed);
-    Data1.vincula(QStringLiteral("Rg"), txtRgPed);
-    Data1.vincula(QStringLiteral("Cpf"), txtCpfPed);
-    Data1.vincula(QStringLiteral("OrgExp"), txtOrgPed);
-    Data1.vincula(QStringLiteral("Endereco"), txtEndPed);
-    Data1.vincula(QStringLiteral("Compl"), txtComplPed);
-    Data1.vincula(QStringLiteral("Bairro"), cboBairroPed);
-    Data1.vincula(QStringLiteral("Cidade"), txtCidadePed);
-    Data1.vincula(QStringLiteral("Fone"), txtFonePed);
-    Data1.vincula(QStringLiteral("Celular"), txtCelPed);
-    Data1.vincula(QStringLiteral("Email"), txtEMailPed);
+    const std::initializer_list<std::tuple<QWidget *, const char *, const char *>> campos = {
+        {txtPed, "Nome", "Nome"},           {cboPed, "Parentesco", "Parentesco"},
+        {txtRgPed, "Rg", "R.G."},           {txtCpfPed, "Cpf", "CPF"},
+        {txtOrgPed, "OrgExp", "Org Exp."},  {txtEndPed, "Endereco", "Logradouro"},
+        {txtComplPed, "Compl", "Complemento"}, {cboBairroPed, "Bairro", "Bairro"},
+        {txtCidadePed, "Cidade", "Cidade"}, {txtFonePed, "Fone", "Telefone"},
+        {txtCelPed, "Celular", "Celular"},  {txtEMailPed, "Email", "E-mail"}};
+    for (const auto &[controle, campo, nome] : campos)
+        Data1.bind(controle, QString::fromLatin1(campo)).caption(QString::fromUtf8(nome));
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(fraPedagogico);
 }
 
-RespPedag::~RespPedag() { Data1.fecha(); }
+RespPedag::~RespPedag() = default;
 
 bool RespPedag::formLoad() {
     try {
-        Data1.abre(QStringLiteral("RespPed"));
+        Data1.setDatabaseName(qv::ProgramFolder::databasePath());
+        Data1.setRecordSource(QStringLiteral("RespPed"));
+        Data1.setRecordsetKind(qv::RecordsetKind::Dynaset);
+        Data1.refresh();
     } catch (const qv::Error &e) {
         MsgBox(e.description());
         return false;
@@ -111,12 +113,12 @@ void RespPedag::formActivate() {
     const int rm = AlunoAtual::rm(&temRm);
     bool achou = false;
     try {
-        achou = temRm && Data1.procuraRm(rm);
+        achou = temRm && Data1.findFirst(QStringLiteral("Rm = ?"), {rm});
     } catch (const qv::Error &e) {
         MsgBox(e.description());
     }
     if (!achou) {
-        Data1.solta();
+        Data1.release();
         MsgBox(QStringLiteral("Responsável pedagógico não localizado."), qv::mb::Critical);
         fraPedagogico->setEnabled(false);
         return;
@@ -163,12 +165,12 @@ void RespPedag::preencheDoAluno() {
 // columns are written, and only where they change, so other columns that another running copy
 // changed are kept.
 void RespPedag::acertaMaiusculas() {
-    qv::RecordsetPtr rs = Data1.linhas();
+    qv::RecordsetPtr rs = Data1.recordset();
     if (!rs || !rs->isOpen()) return;
     static const QStringList nomes = {QStringLiteral("Nome"), QStringLiteral("Endereco"),
                                       QStringLiteral("Compl"), QStringLiteral("Bairro"),
                                       QStringLiteral("Cidade")};
-    Data1.banco()->transaction([&] {
+    Data1.database()->transaction([&] {
         rs->requery();
         if (rs->recordCount() == 0) return;   // an empty table is passed over
         for (rs->moveFirst(); !rs->eof(); rs->moveNext()) {
@@ -193,13 +195,14 @@ void RespPedag::acertaMaiusculas() {
 bool RespPedag::formUnload() {
     qv::WaitCursor ampulheta;
     try {
-        Data1.grava();
-        Data1.solta();
+        Data1.submit();
+        Data1.release();
         acertaMaiusculas();
     } catch (const qv::Error &e) {
         MsgBox(e.description());
     }
-    Data1.fecha();
+    Data1.release();   // written above, or refused and reported: nothing is left to write
+    Data1.close();
     return true;
 }
 

@@ -3,7 +3,7 @@
 // filled from the person chosen in the student window and edited in place through a connection
 // of the window's own. Closing brings the names and addresses of every row into proper case.
 #include "platform/Forms.h"
-#include "students/FichaVinculada.h"
+#include "platform/DataControl.h"
 
 class QComboBox;
 class QGroupBox;
@@ -22,7 +22,7 @@ private:
     void preencheDoAluno();
     void acertaMaiusculas();
 
-    FichaVinculada Data1;
+    qv::DataControl Data1;
     QGroupBox *fraPedagogico;
     QLineEdit *txtPed, *txtRgPed, *txtCpfPed, *txtOrgPed, *txtEndPed, *txtComplPed,
         *txtCidadePed, *txtFonePed, *txtCelPed, *txtEMailPed;

@@ -1,6 +1,7 @@
 #include "students/Saude.h"
 
 #include "common/Padrao.h"
+#include "platform/Environment.h"
 #include "students/AlunoAtual.h"
 
 #include <QCheckBox>
@@ -50,7 +51,7 @@ Saude::Saude() {
             auto *chk = new QCheckBox(QString::fromUtf8(m.legenda), frame);
             chk->setObjectName(QString::fromLatin1(m.controle));
             grade->addWidget(chk, i / (colunas * 2), i % (colunas * 2));
-            Data1.vincula(QString::fromLatin1(m.campo), chk);
+            Data1.bind(chk, QString::fromLatin1(m.campo)).caption(chk->text());
             ++i;
         }
         if (i % (colunas * 2)) i += colunas * 2 - i % (colunas * 2);
@@ -59,7 +60,7 @@ Saude::Saude() {
             QLineEdit *box = novaCaixa(frame, c.controle, c.largura);
             grade->addWidget(rotulo, i / (colunas * 2), i % (colunas * 2));
             grade->addWidget(box, i / (colunas * 2), i % (colunas * 2) + 1);
-            Data1.vincula(QString::fromLatin1(c.campo), box);
+            Data1.bind(box, QString::fromLatin1(c.campo)).caption(rotulo->text().remove(QLatin1Char(':')));
             i += 2;
         }
         layout->addWidget(frame);
@@ -146,23 +147,27 @@ Saude::Saude() {
         QLineEdit *qtde = novaCaixa(emCaso, r.controleQtde, 15);
         tabela->addWidget(rem, linha, bloco * 3 + 1);
         tabela->addWidget(qtde, linha, bloco * 3 + 2);
-        Data1.vincula(QString::fromLatin1(r.campoRem), rem);
-        Data1.vincula(QString::fromLatin1(r.campoQtde), qtde);
+        const QString queixa = QString::fromUtf8(r.queixa).remove(QLatin1Char(':'));
+        Data1.bind(rem, QString::fromLatin1(r.campoRem)).caption(queixa + QStringLiteral(": medicação"));
+        Data1.bind(qtde, QString::fromLatin1(r.campoQtde)).caption(queixa + QStringLiteral(": gotas"));
     }
     layout->addWidget(emCaso);
 
     auto *Check1 = new QCheckBox(
         QStringLiteral("O aluno está apto para as atividades de Educação Física"), this);
     Check1->setObjectName(QStringLiteral("Check1"));
-    Data1.vincula(QStringLiteral("AptoEdFis"), Check1);
+    Data1.bind(Check1, QStringLiteral("AptoEdFis")).caption(Check1->text());
     layout->addWidget(Check1);
 }
 
-Saude::~Saude() { Data1.fecha(); }
+Saude::~Saude() = default;
 
 bool Saude::formLoad() {
     try {
-        Data1.abre(QStringLiteral("tblSaude"));
+        Data1.setDatabaseName(qv::ProgramFolder::databasePath());
+        Data1.setRecordSource(QStringLiteral("tblSaude"));
+        Data1.setRecordsetKind(qv::RecordsetKind::Dynaset);
+        Data1.refresh();
     } catch (const qv::Error &e) {
         MsgBox(e.description());
         return false;
@@ -175,7 +180,7 @@ void Saude::formActivate() {
     const int rm = AlunoAtual::rm(&temRm);
     if (AlunoAtual::texto(QStringLiteral("txtRm")).isEmpty()) {
         MsgBox(QStringLiteral("RM inválido."), qv::mb::Information);
-        Data1.solta();
+        Data1.release();
         unload();
         return;
     }
@@ -183,13 +188,13 @@ void Saude::formActivate() {
     // other student's row.
     bool achou = false;
     try {
-        achou = temRm && Data1.procuraRm(rm);
+        achou = temRm && Data1.findFirst(QStringLiteral("Rm = ?"), {rm});
     } catch (const qv::Error &e) {
         MsgBox(e.description());
     }
     if (!achou) {
         MsgBox(QStringLiteral("Ficha de saúde do aluno não localizada."), qv::mb::Information);
-        Data1.solta();
+        Data1.release();
         unload();
         return;
     }
@@ -198,11 +203,10 @@ void Saude::formActivate() {
 
 bool Saude::formUnload() {
     try {
-        Data1.grava();
+        Data1.close();
     } catch (const qv::Error &e) {
         MsgBox(e.description());
     }
-    Data1.fecha();
     return true;
 }
 

@@ -2,7 +2,7 @@
 // The health record of the student shown in the student window: one row of tblSaude, edited in
 // place through a connection of the window's own.
 #include "platform/Forms.h"
-#include "students/FichaVinculada.h"
+#include "platform/DataControl.h"
 
 class Saude : public qv::FormWindow {
     Q_OBJECT
@@ -14,5 +14,5 @@ public:
     bool formUnload() override;
 
 private:
-    FichaVinculada Data1;
+    qv::DataControl Data1;
 };
