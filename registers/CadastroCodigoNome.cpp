@@ -23,6 +23,14 @@ CadastroCodigoNome::CadastroCodigoNome(const TabelaCodigoNome &tabela) : m_tabel
     txtCod = caixa(QStringLiteral("txtCod"), 4);
     txtCod->setReadOnly(true);
     txtNome = caixa(QStringLiteral("txtNome"), 20);
+    liga(txtCod, m_tabela.campoCodigo).readOnly();
+    liga(txtNome, m_tabela.campoNome)
+        .caption(QStringLiteral("Nome"))
+        .toControl([](QWidget *w, const QVariant &v) {
+            qv::setBoxText(static_cast<QLineEdit *>(w), qv::properCase(v.toString()));
+        })
+        .toColumn([](const QVariant &v) { return QVariant(qv::properCase(v.toString())); })
+        .rewriteConverted();
     auto *dados = new QGridLayout;
     dados->addWidget(new QLabel(QStringLiteral("Cód."), this), 0, 0);
     dados->addWidget(txtCod, 1, 0);
@@ -64,21 +72,6 @@ bool CadastroCodigoNome::formLoad()
     return true;
 }
 
-void CadastroCodigoNome::mostra()
-{
-    qv::RecordsetPtr &rs = registros();
-    mostraTexto(txtCod, rs->value(m_tabela.campoCodigo));
-    const QVariant nome = rs->value(m_tabela.campoNome);
-    if (!nome.isNull()) qv::setBoxText(txtNome, qv::properCase(nome.toString()));
-}
-
-bool CadastroCodigoNome::Grava()
-{
-    return gravaRegistro([this] {
-        registros()->setValue(m_tabela.campoNome, qv::properCase(txtNome->text()));
-    });
-}
-
 void CadastroCodigoNome::aoIncluir()
 {
     // The pick list reopens the table, which would lose the pending record.
@@ -107,7 +100,10 @@ void CadastroCodigoNome::voltaAoAnotado(const QVariant &codigo)
     }
     if (codigo.isValid() && !codigo.isNull()) {
         rs->findFirst(m_tabela.campoCodigo + QStringLiteral(" = ?"), {codigo});
-        if (!rs->noMatch()) return;   // the display is that record's, edits included
+        if (!rs->noMatch()) {
+            m_dados.continueOn(rs);   // the display is that record's, edits included
+            return;
+        }
     }
     rs->moveLast();
     limpa();

@@ -22,8 +22,6 @@ public:
     bool formLoad() override;
     bool formUnload() override;
 
-    void mostra() override;
-    bool Grava() override;
     void cmdCancela_Click();
     void cmdVisual_Click();
 

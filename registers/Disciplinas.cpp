@@ -37,6 +37,23 @@ Disciplinas::Disciplinas()
     chkBase = marca(QStringLiteral("chkBase"), QStringLiteral("Base comum Nacional"));
     chkDiver = marca(QStringLiteral("chkDiver"), QStringLiteral("Parte Diversificada"));
 
+    const auto proprio = [](const QVariant &v) { return QVariant(qv::properCase(v.toString())); };
+    liga(txtCod, QStringLiteral("discodigo")).readOnly();
+    liga(txtNome, QStringLiteral("Nome")).caption(QStringLiteral("Nome")).toColumn(proprio).rewriteConverted();
+    liga(txtNomeAbrev, QStringLiteral("disNomeResumido"))
+        .caption(QStringLiteral("Abreviação"))
+        .toColumn(proprio)
+        .rewriteConverted();
+    liga(txtSeq, QStringLiteral("Sequencia")).caption(QStringLiteral("Ordem")).toColumn([](const QVariant &v) {
+        return QVariant(qlonglong(qv::roundHalfEven(qv::leadingNumber(v.toString()))));
+    });
+    liga(chkNota, QStringLiteral("repNota"));
+    liga(chkFalta, QStringLiteral("repfalta"));
+    liga(chkFundamental, QStringLiteral("EFundamental"));
+    liga(chkMedio, QStringLiteral("EMedio"));
+    liga(chkBase, QStringLiteral("BaseNacional"));
+    liga(chkDiver, QStringLiteral("Diversificada"));
+
     auto *Frame1 = new QGroupBox(QStringLiteral("Dados da disciplina"), this);
     Frame1->setObjectName(QStringLiteral("Frame1"));
     auto *g = new QGridLayout(Frame1);
@@ -92,37 +109,6 @@ bool Disciplinas::formLoad()
 void Disciplinas::formActivate()
 {
     if (cmdProx->isEnabled()) cmdProx->setFocus();
-}
-
-void Disciplinas::mostra()
-{
-    mostraTexto(txtCod, rsDisciplinas->value(QStringLiteral("discodigo")));
-    mostraTexto(txtNome, rsDisciplinas->value(QStringLiteral("Nome")));
-    mostraTexto(txtNomeAbrev, rsDisciplinas->value(QStringLiteral("disNomeResumido")));
-    mostraTexto(txtSeq, rsDisciplinas->value(QStringLiteral("Sequencia")));
-    chkNota->setChecked(marcado(rsDisciplinas->value(QStringLiteral("repNota"))));
-    chkFalta->setChecked(marcado(rsDisciplinas->value(QStringLiteral("repfalta"))));
-    chkFundamental->setChecked(marcado(rsDisciplinas->value(QStringLiteral("EFundamental"))));
-    chkMedio->setChecked(marcado(rsDisciplinas->value(QStringLiteral("EMedio"))));
-    chkBase->setChecked(marcado(rsDisciplinas->value(QStringLiteral("BaseNacional"))));
-    chkDiver->setChecked(marcado(rsDisciplinas->value(QStringLiteral("Diversificada"))));
-}
-
-bool Disciplinas::Grava()
-{
-    return gravaRegistro([this] {
-        rsDisciplinas->setValue(QStringLiteral("Nome"), qv::properCase(txtNome->text()));
-        rsDisciplinas->setValue(QStringLiteral("disNomeResumido"),
-                                qv::properCase(txtNomeAbrev->text()));
-        rsDisciplinas->setValue(QStringLiteral("repNota"), chkNota->isChecked());
-        rsDisciplinas->setValue(QStringLiteral("repfalta"), chkFalta->isChecked());
-        rsDisciplinas->setValue(QStringLiteral("EFundamental"), chkFundamental->isChecked());
-        rsDisciplinas->setValue(QStringLiteral("EMedio"), chkMedio->isChecked());
-        rsDisciplinas->setValue(QStringLiteral("BaseNacional"), chkBase->isChecked());
-        rsDisciplinas->setValue(QStringLiteral("Diversificada"), chkDiver->isChecked());
-        rsDisciplinas->setValue(QStringLiteral("Sequencia"),
-                                qlonglong(qv::roundHalfEven(qv::leadingNumber(txtSeq->text()))));
-    });
 }
 
 void Disciplinas::chkBase_Click() { chkDiver->setChecked(false); }

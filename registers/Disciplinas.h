@@ -11,8 +11,6 @@ public:
     void formActivate() override;
     bool formUnload() override;
 
-    void mostra() override;
-    bool Grava() override;
     void chkBase_Click();
     void chkDiver_Click();
 

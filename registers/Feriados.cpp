@@ -16,6 +16,9 @@ Feriados::Feriados()
 
     txtData = caixa(QStringLiteral("txtData"), 8);
     txtCom = caixa(QStringLiteral("txtCom"), 20);
+    // An emptied box keeps its field.
+    liga(txtData, QStringLiteral("FerData")).caption(QStringLiteral("Data")).empty(qv::EmptyBox::KeepStored);
+    liga(txtCom, QStringLiteral("FerComemora")).caption(QStringLiteral("Feriado")).empty(qv::EmptyBox::KeepStored);
     auto *dados = new QGridLayout;
     dados->addWidget(new QLabel(QStringLiteral("Data"), this), 0, 0);
     dados->addWidget(txtData, 1, 0);
@@ -58,44 +61,27 @@ bool Feriados::formLoad()
     return true;
 }
 
-void Feriados::mostra()
-{
-    mostraTexto(txtData, rsFeriados->value(QStringLiteral("FerData")));
-    mostraTexto(txtCom, rsFeriados->value(QStringLiteral("FerComemora")));
-}
-
 bool Feriados::Grava()
 {
-    // The callers open the record (or started the new one); an emptied box keeps its field.
     const QString data = txtData->text().trimmed();
-    QDate dia;
-    if (!data.isEmpty()) {
-        dia = qv::parseDate(data);
-        if (!dia.isValid()) {
-            if (!Novo && rsFeriados->editing()) rsFeriados->cancelUpdate();
-            MsgBox(QStringLiteral("Data inválida. Digite dia/mês/ano, por exemplo 25/12/26."),
-                   qv::mb::Critical);
-            txtData->setFocus();
-            return false;
-        }
-        rsFeriados->setValue(QStringLiteral("FerData"), dia);
+    if (!data.isEmpty() && !qv::parseDate(data).isValid()) {
+        MsgBox(QStringLiteral("Data inválida. Digite dia/mês/ano, por exemplo 25/12/26."),
+               qv::mb::Critical);
+        txtData->setFocus();
+        return false;
     }
-    if (!txtCom->text().isEmpty()) rsFeriados->setValue(QStringLiteral("FerComemora"), txtCom->text());
-    rsFeriados->update();
+    dados().submit();
     return true;
 }
 
-bool Feriados::salvaAntesDeMover()
-{
-    rsFeriados->edit();
-    return Grava();
-}
+bool Feriados::salvaAntesDeMover() { return Grava(); }
 
 void Feriados::Command1_Click()
 {
     protege([this] {
+        dados().release();   // limpa empties the boxes of the holiday shown: nothing to save
         limpa();
-        rsFeriados->addNew();
+        dados().addNew();
         txtData->setFocus();
         cmdProx->setEnabled(false);
         cmdAnt->setEnabled(false);
@@ -127,9 +113,8 @@ bool Feriados::formUnload()
         protege([this, &fecha] {
             if (!Novo) {
                 if (semRegistroAtual()) return;
-                rsFeriados->edit();
                 fecha = Grava();
-            } else if (rsFeriados->adding()) {
+            } else if (dados().adding()) {
                 fecha = Grava();
                 if (fecha) rsFeriados->close();
             }

@@ -9,7 +9,6 @@ public:
     bool formLoad() override;
     bool formUnload() override;
 
-    void mostra() override;
     bool Grava() override;
     void Command1_Click();
     void cmdCancela_Click();

@@ -36,30 +36,42 @@ void RegisterWindow::mostraAtual()
     if (!semRegistroAtual()) mostra();
 }
 
-bool RegisterWindow::gravaRegistro(const std::function<void()> &escreveCampos)
+qv::DataControl &RegisterWindow::dados()
+{
+    // The shared variable may have been reopened (by this window or a pick list) since.
+    if (m_dados.recordset() != registros()) m_dados.setRecordset(registros());
+    return m_dados;
+}
+
+qv::Binding &RegisterWindow::liga(QWidget *controle, const QString &campo)
+{
+    return m_dados.bind(controle, campo).keepControlOnNull().empty(qv::EmptyBox::Text);
+}
+
+void RegisterWindow::mostra() { dados().show(); }
+
+bool RegisterWindow::Grava() { return gravaRegistro(); }
+
+bool RegisterWindow::gravaRegistro()
 {
     qv::RecordsetPtr &rs = registros();
     const bool nova = inclusao();
     if (!nova) {
         // An empty table shows nothing, so there is nothing to save.
         if (semRegistroAtual()) return true;
-        rs->edit();
-    } else if (!rs || !rs->isOpen() || !rs->adding()) {
+    } else if (!rs || !rs->isOpen() || !dados().adding()) {
         return true;
     }
-    try {
-        escreveCampos();
-        rs->update();
-    } catch (...) {
-        if (!nova && rs && rs->isOpen() && rs->editing()) rs->cancelUpdate();
-        throw;
-    }
+    // Only the boxes the user changed are written, so what another running copy changed in the
+    // others is kept.
+    dados().submit();
     if (nova) unload();
     return true;
 }
 
 void RegisterWindow::descartaInclusao()
 {
+    dados().cancelNew();
     qv::RecordsetPtr &rs = registros();
     if (rs && rs->isOpen() && rs->adding()) rs->cancelUpdate();
 }
@@ -81,9 +93,10 @@ void RegisterWindow::cmdNova_Click()
         if (cmdAnt) cmdAnt->setEnabled(false);
         if (cmdProx) cmdProx->setEnabled(false);
         inclusao() = true;
+        dados().release();   // limpa empties the boxes of the record shown: nothing to save
         limpa();
         if (cmdGrava) cmdGrava->setEnabled(true);
-        registros()->addNew();
+        dados().addNew(qv::DataControl::NewRow::KeepControls);
         if (cmdNova) cmdNova->setEnabled(false);
         aoIncluir();
     });

@@ -2,8 +2,9 @@
 // The way every small register window works: one record of its table shown at a time, previous
 // and next buttons that save the shown record before moving, a new button that starts an
 // addition, and closing the window saving the shown record. Each window supplies its recordset,
-// its insert flag and its own mostra/Grava; the rest lives here once.
+// its insert flag and the binding of its boxes to the record's fields; the rest lives here once.
 #include "common/Padrao.h"
+#include "platform/DataControl.h"
 
 #include <QPointer>
 #include <functional>
@@ -19,12 +20,13 @@ public:
     explicit RegisterWindow(QWidget *parent = nullptr);
 
     // Record to boxes. A Null field leaves its box as it is.
-    virtual void mostra() = 0;
+    virtual void mostra();
     // Empties every text box and unticks every check box (combo boxes keep their text).
     virtual void limpa();
-    // Boxes to record: edit unless adding, write, update; a stored addition closes the window.
-    // False when the boxes hold something the record cannot take (nothing was written then).
-    virtual bool Grava() = 0;
+    // Boxes to record: writes the boxes the user changed (a new record: every box with a value)
+    // and closes the window after storing a new record. Throws qv::Error naming the box when a
+    // box holds something the record cannot take; nothing is written then.
+    virtual bool Grava();
 
     void cmdNova_Click();
     void cmdGrava_Click();
@@ -46,9 +48,13 @@ protected:
     bool semRegistroAtual() const;
     // limpa and mostra when there is a record to show.
     void mostraAtual();
-    // The body every Grava shares: edit unless adding, write the fields, update, and close the
-    // window after storing a new record.
-    bool gravaRegistro(const std::function<void()> &escreveCampos);
+    // The boxes bound to the fields of the window's recordset (whichever recordset the shared
+    // variable holds now). A binding made with liga leaves its box as it is for a Null field and
+    // writes an emptied box as the empty text.
+    qv::DataControl &dados();
+    qv::Binding &liga(QWidget *controle, const QString &campo);
+    // Writes the shown or new record through dados(); a stored addition closes the window.
+    bool gravaRegistro();
     // Drops a pending addition without writing anything.
     void descartaInclusao();
     // Runs a handler; an unexpected engine condition is shown instead of escaping the event loop.
@@ -70,6 +76,7 @@ protected:
     QPointer<QPushButton> cmdGrava;
     QPointer<QPushButton> cmdAnt;
     QPointer<QPushButton> cmdProx;
+    qv::DataControl m_dados;
 
     bool eventFilter(QObject *obj, QEvent *e) override;
 

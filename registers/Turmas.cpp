@@ -33,6 +33,22 @@ Turmas::Turmas()
     txtUltNum->setToolTip(QStringLiteral("Ultimo número de ordem na turma"));
     aceitaSoDigitos(txtUltNum);
 
+    liga(txtCod, QStringLiteral("TurCodigo")).readOnly();
+    liga(txtNome, QStringLiteral("TurNome"))
+        .caption(QStringLiteral("Turma"))
+        .toColumn([](const QVariant &v) { return QVariant(qv::properCase(v.toString())); })
+        .rewriteConverted();
+    liga(cboPeriodo, QStringLiteral("TurPeriodo"))
+        .caption(QStringLiteral("Período"))
+        .toControl([](QWidget *w, const QVariant &v) {
+            // A period the list does not hold leaves the list as it is.
+            auto *lista = static_cast<QComboBox *>(w);
+            const int i = lista->findText(v.toString());
+            if (i >= 0 || v.toString().isEmpty()) lista->setCurrentIndex(i);
+        });
+    // An emptied box keeps the stored number.
+    liga(txtUltNum, QStringLiteral("UltNum")).caption(QStringLiteral("Últ.Num")).empty(qv::EmptyBox::KeepStored);
+
     auto *dados = new QGridLayout;
     dados->addWidget(new QLabel(QStringLiteral("Código"), this), 0, 0);
     dados->addWidget(txtCod, 1, 0);
@@ -129,19 +145,13 @@ int Turmas::vagasUsadas() const
 
 void Turmas::mostra()
 {
-    mostraTexto(txtCod, rsTurmas->value(QStringLiteral("TurCodigo")));
-    mostraTexto(txtNome, rsTurmas->value(QStringLiteral("TurNome")));
-    mostraTexto(txtUltNum, rsTurmas->value(QStringLiteral("UltNum")));
-    const QVariant periodo = rsTurmas->value(QStringLiteral("TurPeriodo"));
-    if (!periodo.isNull()) {
-        const int i = cboPeriodo->findText(periodo.toString());
-        if (i >= 0 || periodo.toString().isEmpty()) cboPeriodo->setCurrentIndex(i);
-    }
+    RegisterWindow::mostra();
     lixo();
 }
 
 void Turmas::lixo()
 {
+    m_cargaMostrada.fill(QString());
     if (txtCod->text().isEmpty()) return;
     const int codigo = txtCod->text().toInt();
     for (int k = 0; k < vagasUsadas(); ++k) {
@@ -152,6 +162,7 @@ void Turmas::lixo()
             const QVariant carga = rsCarga->value(QStringLiteral("Carga"));
             txtDisc[k]->setText(carga.isNull() ? QString() : carga.toString());
         }
+        m_cargaMostrada[k] = txtDisc[k]->text();
     }
 }
 
@@ -160,23 +171,40 @@ void Turmas::GravaCarga()
     if (txtCod->text().isEmpty() || !rsCarga) return;
     const int codigo = txtCod->text().toInt();
     // All the slots of a class are stored together or not at all.
-    Banco->transaction([&] {
-        for (int k = 0; k < vagasUsadas(); ++k) {
-            const QString disciplina = lblDisc[k]->text();
-            const QVariant carga = numeroDaCaixa(txtDisc[k]);
-            rsCarga->seek(QStringLiteral("="), {codigo, disciplina});
-            if (!rsCarga->noMatch()) {
-                rsCarga->edit();
-                if (!carga.isNull()) rsCarga->setValue(QStringLiteral("Carga"), carga);
-            } else {
-                rsCarga->addNew();
-                rsCarga->setValue(QStringLiteral("CodTur"), codigo);
-                rsCarga->setValue(QStringLiteral("Disciplina"), disciplina);
-                if (!carga.isNull()) rsCarga->setValue(QStringLiteral("Carga"), carga);
-            }
-            rsCarga->update();
+    QList<int> gravadas;
+    Banco->transaction([&] { gravadas = gravaCargaDe(codigo, false); });
+    for (int k : gravadas) m_cargaMostrada[k] = txtDisc[k]->text();
+}
+
+QList<int> Turmas::gravaCargaDe(int codigo, bool turmaNova)
+{
+    QList<int> gravadas;
+    for (int k = 0; k < vagasUsadas(); ++k) {
+        const QString disciplina = lblDisc[k]->text();
+        const QVariant carga = numeroDaCaixa(txtDisc[k]);
+        rsCarga->seek(QStringLiteral("="), {codigo, disciplina});
+        if (!rsCarga->noMatch()) {
+            // Only a workload the user changed is written, so another running copy's stays.
+            if (carga.isNull() || txtDisc[k]->text() == m_cargaMostrada[k]) continue;
+            rsCarga->edit();
+            rsCarga->setValue(QStringLiteral("Carga"), carga);
+        } else {
+            // A new class gets rows only for the workloads typed.
+            if (turmaNova && carga.isNull()) continue;
+            rsCarga->addNew();
+            rsCarga->setValue(QStringLiteral("CodTur"), codigo);
+            rsCarga->setValue(QStringLiteral("Disciplina"), disciplina);
+            if (!carga.isNull()) rsCarga->setValue(QStringLiteral("Carga"), carga);
         }
-    });
+        try {
+            rsCarga->update();
+        } catch (const qv::Error &) {
+            if (rsCarga->editing()) rsCarga->cancelUpdate();
+            throw;
+        }
+        gravadas.append(k);
+    }
+    return gravadas;
 }
 
 int Turmas::maiorCodigo() const
@@ -210,21 +238,32 @@ bool Turmas::podeIncluir()
 
 bool Turmas::Grava()
 {
-    auto escreve = [this] {
-        rsTurmas->setValue(QStringLiteral("TurNome"), qv::properCase(txtNome->text()));
-        rsTurmas->setValue(QStringLiteral("TurPeriodo"), cboPeriodo->currentText());
-        const QVariant ultimo = numeroDaCaixa(txtUltNum);
-        if (!ultimo.isNull()) rsTurmas->setValue(QStringLiteral("UltNum"), ultimo);
-    };
-    if (!NovaTurma) return gravaRegistro(escreve);
+    if (!NovaTurma) return gravaRegistro();
 
-    if (!rsTurmas->adding()) return true;
-    escreve();
-    rsTurmas->update();
-    // The database gives the code; one at or past the reserved code would break the labels.
-    rsTurmas->setBookmark(rsTurmas->lastModified());
-    if (rsTurmas->value(QStringLiteral("TurCodigo")).toInt() >= CodigoTurmaReservado) {
-        rsTurmas->remove();
+    if (!dados().adding()) return true;
+    bool reservado = false;
+    // The class and the workloads typed for it are stored together: the database gives the
+    // code the workload rows need.
+    try {
+        Banco->transaction([&] {
+            dados().submit();
+            const int codigo = rsTurmas->value(QStringLiteral("TurCodigo")).toInt();
+            // One at or past the reserved code would break the labels.
+            if (codigo >= CodigoTurmaReservado) {
+                rsTurmas->remove();
+                reservado = true;
+                return;
+            }
+            gravaCargaDe(codigo, true);
+        });
+    } catch (const qv::Error &) {
+        // Rolled back: the addition stays open with everything typed, for another try.
+        dados().release();
+        txtCod->clear();
+        dados().addNew(qv::DataControl::NewRow::KeepControls);
+        throw;
+    }
+    if (reservado) {
         if (rsTurmas->recordCount() > 0) rsTurmas->moveFirst();
         recusaCodigoReservado();
     }

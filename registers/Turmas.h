@@ -33,6 +33,9 @@ private:
     int vagasUsadas() const;
     void recusaCodigoReservado();
     int maiorCodigo() const;
+    // Writes the workload boxes of class `codigo` that the user changed; a new class gets rows
+    // only for the workloads typed. Gives the slots written.
+    QList<int> gravaCargaDe(int codigo, bool turmaNova);
 
     bool NovaTurma = false;
     qv::RecordsetPtr rsCarga;
@@ -40,4 +43,5 @@ private:
     QComboBox *cboPeriodo = nullptr;
     std::array<QLabel *, Vagas> lblDisc{};
     std::array<QLineEdit *, Vagas> txtDisc{};
+    std::array<QString, Vagas> m_cargaMostrada{};   // what lixo showed in each slot
 };

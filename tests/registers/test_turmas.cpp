@@ -302,6 +302,80 @@ private slots:
         QCOMPARE(fx->scalar(QStringLiteral("Select UltNum From tblTurmas Where TurCodigo = 2")).toInt(), 9);
     }
 
+    // Another running copy enrols a student (Últ.Num 6 becomes 7) and changes a workload while
+    // this copy shows the class: moving on without typing writes neither back.
+    void oQueOutraCopiaGravouSobreviveAoProximo()
+    {
+        turma(1, QStringLiteral("1ª Série A"), 6);
+        turma(2, QStringLiteral("2ª Série A"), 3);
+        disciplinas({"Port", "Mat"});
+        QVERIFY(abre(QStringLiteral("Turmas"), [](qv::FormWindow *w) { fecha(w); }));   // Carga rows
+        QVERIFY(abre(QStringLiteral("Turmas"), [this](qv::FormWindow *w) {
+            QCOMPARE(caixa(w, QStringLiteral("txtUltNum"))->text(), QStringLiteral("6"));
+            auto outra = qv::Database::open(fx->databasePath());
+            outra->execute(QStringLiteral("Update tblTurmas Set UltNum = 7 Where TurCodigo = 1"));
+            outra->execute(QStringLiteral("Update Carga Set Carga = 30 Where CodTur = 1 And Disciplina = 'Port'"));
+            outra->close();
+            vaga(w, 1)->setText(QStringLiteral("4"));   // what this user typed is written
+            botao(w, QStringLiteral("cmdProx"))->click();
+            QCOMPARE(caixa(w, QStringLiteral("txtCod"))->text(), QStringLiteral("2"));
+            caixa(w, QStringLiteral("txtUltNum"))->setText(QStringLiteral("5"));
+            fecha(w);
+        }));
+        QCOMPARE(fx->scalar(QStringLiteral("Select UltNum From tblTurmas Where TurCodigo = 1")).toInt(), 7);
+        QCOMPARE(carga(1, QStringLiteral("Port")).toInt(), 30);
+        QCOMPARE(carga(1, QStringLiteral("Mat")).toInt(), 4);
+        QCOMPARE(fx->scalar(QStringLiteral("Select UltNum From tblTurmas Where TurCodigo = 2")).toInt(), 5);
+    }
+
+    // The workloads typed for a new class are stored with it: the slots typed get a row each.
+    void turmaNovaGravaACargaDigitada()
+    {
+        turma(1, QStringLiteral("1ª Série A"));
+        disciplinas({"Port", "Mat", "Hist"});
+        QVERIFY(abre(QStringLiteral("Turmas"), [](qv::FormWindow *w) {
+            botao(w, QStringLiteral("cmdNova"))->click();
+            for (int k = 0; k < 3; ++k) QVERIFY(vaga(w, k)->text().isEmpty());
+            caixa(w, QStringLiteral("txtNome"))->setText(QStringLiteral("3ª série c"));
+            vaga(w, 0)->setText(QStringLiteral("40"));
+            vaga(w, 2)->setText(QStringLiteral("20"));
+            botao(w, QStringLiteral("cmdGrava"))->click();
+        }));
+        QCOMPARE(turmas(), 2);
+        QCOMPARE(linhasDeCarga(2), 2);
+        QCOMPARE(carga(2, QStringLiteral("Port")).toInt(), 40);
+        QCOMPARE(carga(2, QStringLiteral("Hist")).toInt(), 20);
+        QVERIFY(qv::MessageBoxSeam::shown().isEmpty());
+    }
+
+    // A workload that cannot be written keeps the new class out too; the window stays with what
+    // was typed, and the next "Gravar " stores both.
+    void falhaNaCargaDaTurmaNovaNaoGravaATurma()
+    {
+        turma(1, QStringLiteral("1ª Série A"));
+        disciplinas({"Port", "Mat"});
+        QVERIFY(abre(QStringLiteral("Turmas"), [this](qv::FormWindow *w) {
+            botao(w, QStringLiteral("cmdNova"))->click();
+            caixa(w, QStringLiteral("txtNome"))->setText(QStringLiteral("Nova"));
+            vaga(w, 0)->setText(QStringLiteral("40"));
+            vaga(w, 1)->setText(QStringLiteral("30"));
+            qv::DatabaseSeam::failWriteAfter(QStringLiteral("Carga"), 1);
+            botao(w, QStringLiteral("cmdGrava"))->click();
+            QVERIFY(!qv::DatabaseSeam::pending());
+            QCOMPARE(qv::MessageBoxSeam::last().icon, qv::mb::Critical);
+            QVERIFY(w->loaded());
+            QCOMPARE(turmas(), 1);
+            QCOMPARE(fx->scalar(QStringLiteral("Select Count(*) From Carga")).toInt(), 0);
+            QCOMPARE(caixa(w, QStringLiteral("txtNome"))->text(), QStringLiteral("Nova"));
+            QCOMPARE(vaga(w, 1)->text(), QStringLiteral("30"));
+            botao(w, QStringLiteral("cmdGrava"))->click();
+        }));
+        QCOMPARE(turmas(), 2);
+        const int codigo = fx->scalar(QStringLiteral("Select TurCodigo From tblTurmas Where TurNome = 'Nova'")).toInt();
+        QCOMPARE(carga(codigo, QStringLiteral("Port")).toInt(), 40);
+        QCOMPARE(carga(codigo, QStringLiteral("Mat")).toInt(), 30);
+    }
+
     void caixasDeNumeroSoAceitamDigitos()
     {
         turma(1, QStringLiteral("1ª Série A"));
