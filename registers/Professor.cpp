@@ -21,7 +21,6 @@
 #include <QVBoxLayout>
 
 #include <functional>
-#include <optional>
 
 using namespace Padrao;
 
@@ -39,26 +38,25 @@ QString campoSlot(QChar letra, int k) {
     return QStringLiteral("%1%2").arg(letra).arg(k, 2, 10, QLatin1Char('0'));
 }
 
-// The empty text, never a Null, for boxes left empty.
-QVariant texto(const QString &s) {
-    return s.isEmpty() ? QVariant(QStringLiteral("")) : QVariant(s);
+// A box's whole number, converted to the field's width, or Null (the field then keeps its value)
+// when the box is empty or holds no number. An overflow goes on to the caller.
+template <class Conversao>
+auto numero(Conversao converte) {
+    return [converte](const QVariant &caixa) {
+        const QString t = caixa.toString();
+        if (t.trimmed().isEmpty()) return QVariant();
+        double n = 0;
+        try {
+            n = qv::toNumber(t);
+        } catch (const qv::Error &e) {
+            if (e.is(qv::err::TypeMismatch)) return QVariant();
+            throw;
+        }
+        return QVariant::fromValue(static_cast<int>(converte(QVariant(n))));
+    };
 }
 
-// A box's whole number, or nothing when the box is empty or holds no number (the field then
-// keeps its value). An overflow goes on to the caller.
-template <class Conversao>
-std::optional<QVariant> numeroDaCaixa(const QLineEdit *box, Conversao converte) {
-    const QString t = box->text();
-    if (t.trimmed().isEmpty()) return std::nullopt;
-    double n = 0;
-    try {
-        n = qv::toNumber(t);
-    } catch (const qv::Error &e) {
-        if (e.is(qv::err::TypeMismatch)) return std::nullopt;
-        throw;
-    }
-    return QVariant::fromValue(static_cast<int>(converte(QVariant(n))));
-}
+QVariant proprio(const QVariant &v) { return qv::properCase(v.toString()); }
 
 qv::Recordset &professores() {
     if (!rsProfessores)
@@ -263,6 +261,72 @@ Professor::Professor(QWidget *parent) : qv::FormWindow(parent) {
     raiz->addLayout(baixo);
 
     txtPesq->setFocus();
+    ligaCampos();
+}
+
+// The field-control map: what mostra shows and Grava writes.
+void Professor::ligaCampos() {
+    auto texto = [this](QWidget *c, const char *campo, const char *nome) -> qv::Binding & {
+        return m_dados.bind(c, QString::fromLatin1(campo))
+            .caption(QString::fromUtf8(nome))
+            .keepControlOnNull()
+            .empty(qv::EmptyBox::Text);
+    };
+    auto nomeProprio = [&](QWidget *c, const char *campo, const char *nome) {
+        texto(c, campo, nome).toColumn(proprio).rewriteConverted();
+    };
+    auto lista = [this](QComboBox *c, const char *campo, const char *nome) -> qv::Binding & {
+        return m_dados.bind(c, QString::fromLatin1(campo)).caption(QString::fromUtf8(nome)).empty(qv::EmptyBox::Text);
+    };
+    m_dados.bind(txtCod, QStringLiteral("codigo"))
+        .caption(QStringLiteral("Código"))
+        .keepControlOnNull()
+        .empty(qv::EmptyBox::KeepStored)
+        .toColumn(numero([](const QVariant &v) { return qv::toByte(v); }));
+    nomeProprio(txtNome, "proNome", "Nome");
+    nomeProprio(txtApelido, "proApelido", "Apelido");
+    // A date that is not one is passed over; an emptied box keeps the stored date.
+    m_dados.bind(txtDtNascto, QStringLiteral("proDataNascimento"))
+        .caption(QStringLiteral("Nascimento"))
+        .keepControlOnNull()
+        .empty(qv::EmptyBox::KeepStored)
+        .toColumn([](const QVariant &v) {
+            const QDate d = qv::parseDate(v.toString());
+            return d.isValid() ? QVariant(d) : QVariant();
+        });
+    lista(cboEstCivil, "EstCiv", "Estado civil").toColumn(proprio).rewriteConverted();
+    texto(txtCpf, "proCPF", "CPF");
+    texto(txtRg, "proRG", "RG");
+    texto(txtOrgExp, "OrgExp", "Org. Exp.").toColumn([](const QVariant &v) { return QVariant(v.toString().toUpper()); });
+    nomeProprio(txtLogradouro, "proEndereco", "Endereço");
+    lista(cboBairro, "Bairro", "Bairro").toColumn(proprio).rewriteConverted();
+    texto(txtCep, "proCEP", "CEP");
+    nomeProprio(txtCidade, "Cidade", "Cidade");
+    texto(txtTelefone, "proTelefone", "Telefone");
+    texto(txtCelular, "proTelefone2", "Celular");
+    texto(txtEmail, "proEmail", "E-mail");
+    lista(cboSexo, "proSexo", "Sexo")
+        .toControl([](QWidget *c, const QVariant &v) {
+            static_cast<QComboBox *>(c)->setCurrentIndex(!v.isNull() && v.toString() == QLatin1String("M") ? 0 : 1);
+        })
+        .toColumn([](const QVariant &v) { return QVariant(v.toString().left(1).toUpper()); });
+    for (int k = 1; k <= 18; ++k)
+        m_dados.bind(txtCarga[k - 1], campoSlot(QLatin1Char('C'), k))
+            .caption(QStringLiteral("Carga %1").arg(k))
+            .keepControlOnNull()
+            .empty(qv::EmptyBox::KeepStored)
+            .toColumn(numero([](const QVariant &v) { return qv::toInteger(v); }));
+    for (int k = 1; k <= 18; ++k) m_dados.bind(Check[k - 1], campoSlot(QLatin1Char('D'), k));
+    m_dados.bind(Check34, QStringLiteral("Curso1"));
+    m_dados.bind(Check35, QStringLiteral("Curso2"));
+    m_dados.bind(Check19, QStringLiteral("Curso3"));
+    m_dados.bind(Check36, QStringLiteral("Curso4"));
+}
+
+qv::DataControl &Professor::dados() {
+    // The shared variable may have been reopened since the teacher was shown.
+    if (m_dados.recordset() != rsProfessores) m_dados.setRecordset(rsProfessores);
+    return m_dados;
 }
 
 QLineEdit *Professor::caixa(const QString &nome, int limite) {
@@ -321,10 +385,7 @@ bool Professor::formLoad() {
 
 bool Professor::formUnload() {
     try {
-        if (Flag && temProfessorAtual()) {
-            abreEdicao();
-            Grava();
-        }
+        if (Flag && temProfessorAtual()) Grava();
         // A new teacher never saved, or a refused save, leaves nothing pending behind.
         descartaPendente();
     } catch (const qv::Error &e) {
@@ -364,23 +425,16 @@ bool Professor::temProfessorAtual() const {
 }
 
 void Professor::descartaPendente() {
+    dados().release();
     if (rsProfessores && rsProfessores->isOpen() && rsProfessores->editing())
         rsProfessores->cancelUpdate();
-}
-
-void Professor::abreEdicao() {
-    descartaPendente();
-    professores().edit();
 }
 
 // --- Search -------------------------------------------------------------------------------
 
 void Professor::cmdOk_Click() {
     try {
-        if (Flag && temProfessorAtual()) {
-            abreEdicao();
-            Grava();
-        }
+        if (Flag && temProfessorAtual()) Grava();
     } catch (const qv::Error &e) {
         MsgBox(e.description());
     }
@@ -414,7 +468,6 @@ void Professor::cmdOk_Click() {
         Destrava();
         limpa();
         mostra();
-        rs.edit();
         Flag = true;
         cmdOk->setEnabled(false);
     } catch (const qv::Error &e) {
@@ -455,7 +508,7 @@ void Professor::Destrava() {
 
 void Professor::novo() {
     // Without the teachers' table no code is taken for a teacher that could not be added.
-    qv::Recordset &rs = professores();
+    professores();
     if (!rsControleProf) throw qv::Error(qv::err::ObjectInvalid,
                                          QStringLiteral("Tabela ControleProf não aberta."));
     // The counter is read inside its edit, so the value advanced is the one stored now.
@@ -490,13 +543,13 @@ void Professor::novo() {
     fraCriterio->setEnabled(false);
 
     Novo = true;
-    rs.addNew();
+    // The check boxes and combos keep what they showed: they are the new teacher's starting values.
+    dados().addNew(qv::DataControl::NewRow::KeepControls);
     txtCod->setText(QString::number(codigo));
 }
 
 void Professor::proximo() {
     if (!temProfessorAtual()) return;
-    abreEdicao();
     Grava();
     qv::Recordset &rs = professores();
     descartaPendente();
@@ -513,7 +566,6 @@ void Professor::proximo() {
 
 void Professor::anterior() {
     if (!temProfessorAtual()) return;
-    abreEdicao();
     Grava();
     qv::Recordset &rs = professores();
     descartaPendente();
@@ -534,8 +586,7 @@ void Professor::cancelar() {
         MsgBox(QStringLiteral(" Tem Certeza ?"), qv::mb::YesNo));
     if (Resposta == qv::mb::No) return;
     qv::Recordset &rs = professores();
-    descartaPendente();
-    rs.remove();
+    dados().deleteCurrent();   // a pending edit of it is dropped
     limpa();
     if (rs.recordCount() == 0) {
         Flag = false;
@@ -561,77 +612,10 @@ void Professor::txtCpf_LostFocus() {
 
 void Professor::limpa() {
     for (QLineEdit *box : std::as_const(m_caixas)) box->setText(QString());
-    m_dtMostrada.clear();
 }
 
 void Professor::mostra() {
-    // Each control is set on its own: a Null leaves it cleared, a conversion error skips it,
-    // any other error ends the showing.
-    auto passo = [](const std::function<void()> &fn) {
-        try {
-            fn();
-            return true;
-        } catch (const qv::Error &e) {
-            if (e.is(ConversaoDeTipo)) return true;
-            MsgBox(e.description());
-            return false;
-        }
-    };
-    auto valor = [](const QString &campo) { return professores().value(campo); };
-    auto caixaTexto = [&](QLineEdit *box, const QString &campo) {
-        return passo([&] {
-            const QVariant v = valor(campo);
-            if (!v.isNull()) qv::setBoxText(box, v.toString());
-        });
-    };
-    auto comboTexto = [&](QComboBox *cbo, const QString &campo) {
-        return passo([&] {
-            const QVariant v = valor(campo);
-            cbo->setEditText(v.isNull() ? QString() : v.toString());
-        });
-    };
-    auto marca = [&](QCheckBox *chk, const QString &campo) {
-        return passo([&] {
-            const QVariant v = valor(campo);
-            chk->setCheckState(!v.isNull() && v.toInt() != 0 ? Qt::Checked : Qt::Unchecked);
-        });
-    };
-
-    if (!caixaTexto(txtCod, QStringLiteral("codigo"))) return;
-    if (!caixaTexto(txtNome, QStringLiteral("proNome"))) return;
-    if (!caixaTexto(txtApelido, QStringLiteral("proApelido"))) return;
-    if (!passo([&] {
-            const QVariant v = valor(QStringLiteral("proDataNascimento"));
-            if (!v.isNull()) {
-                qv::setBoxText(txtDtNascto, qv::shortDate(v.toDate()));
-                m_dtMostrada = txtDtNascto->text();
-            }
-        }))
-        return;
-    if (!caixaTexto(txtCpf, QStringLiteral("proCPF"))) return;
-    if (!caixaTexto(txtRg, QStringLiteral("proRG"))) return;
-    if (!caixaTexto(txtOrgExp, QStringLiteral("OrgExp"))) return;
-    if (!passo([&] {
-            const QVariant v = valor(QStringLiteral("proSexo"));
-            cboSexo->setCurrentIndex(!v.isNull() && v.toString() == QLatin1String("M") ? 0 : 1);
-        }))
-        return;
-    if (!caixaTexto(txtLogradouro, QStringLiteral("proEndereco"))) return;
-    if (!comboTexto(cboBairro, QStringLiteral("Bairro"))) return;
-    if (!caixaTexto(txtCep, QStringLiteral("proCEP"))) return;
-    if (!caixaTexto(txtCidade, QStringLiteral("Cidade"))) return;
-    if (!caixaTexto(txtTelefone, QStringLiteral("proTelefone"))) return;
-    if (!caixaTexto(txtCelular, QStringLiteral("proTelefone2"))) return;
-    if (!caixaTexto(txtEmail, QStringLiteral("proEmail"))) return;
-    if (!comboTexto(cboEstCivil, QStringLiteral("EstCiv"))) return;
-    for (int k = 1; k <= 18; ++k)
-        if (!caixaTexto(txtCarga[k - 1], campoSlot(QLatin1Char('C'), k))) return;
-    for (int k = 1; k <= 18; ++k)
-        if (!marca(Check[k - 1], campoSlot(QLatin1Char('D'), k))) return;
-    if (!marca(Check34, QStringLiteral("Curso1"))) return;
-    if (!marca(Check35, QStringLiteral("Curso2"))) return;
-    if (!marca(Check19, QStringLiteral("Curso3"))) return;
-    marca(Check36, QStringLiteral("Curso4"));
+    if (temProfessorAtual()) dados().show();
 }
 
 void Professor::Grava() {
@@ -640,42 +624,8 @@ void Professor::Grava() {
         return;
     }
     try {
-        qv::Recordset &rs = professores();
-        auto numero = [&rs](const QString &campo, const QLineEdit *box, auto converte) {
-            if (auto v = numeroDaCaixa(box, converte)) rs.setValue(campo, *v);
-        };
-        auto flag = [&rs](const QString &campo, const QCheckBox *chk) {
-            rs.setValue(campo, chk->checkState() == Qt::Checked ? 1 : 0);
-        };
-
-        numero(QStringLiteral("codigo"), txtCod, [](const QVariant &v) { return qv::toByte(v); });
-        rs.setValue(QStringLiteral("proNome"), texto(qv::properCase(txtNome->text())));
-        rs.setValue(QStringLiteral("proApelido"), texto(qv::properCase(txtApelido->text())));
-        if (!txtDtNascto->text().isEmpty() && txtDtNascto->text() != m_dtMostrada) {
-            const QDate data = qv::parseDate(txtDtNascto->text());
-            if (data.isValid()) rs.setValue(QStringLiteral("proDataNascimento"), data);
-        }
-        rs.setValue(QStringLiteral("EstCiv"), texto(qv::properCase(cboEstCivil->currentText())));
-        rs.setValue(QStringLiteral("proCPF"), texto(txtCpf->text()));
-        rs.setValue(QStringLiteral("proRG"), texto(txtRg->text()));
-        rs.setValue(QStringLiteral("OrgExp"), texto(txtOrgExp->text().toUpper()));
-        rs.setValue(QStringLiteral("proEndereco"), texto(qv::properCase(txtLogradouro->text())));
-        rs.setValue(QStringLiteral("Bairro"), texto(qv::properCase(cboBairro->currentText())));
-        rs.setValue(QStringLiteral("proCEP"), texto(txtCep->text()));
-        rs.setValue(QStringLiteral("Cidade"), texto(qv::properCase(txtCidade->text())));
-        rs.setValue(QStringLiteral("proTelefone"), texto(txtTelefone->text()));
-        rs.setValue(QStringLiteral("proTelefone2"), texto(txtCelular->text()));
-        rs.setValue(QStringLiteral("proEmail"), texto(txtEmail->text()));
-        rs.setValue(QStringLiteral("proSexo"), texto(cboSexo->currentText().left(1).toUpper()));
-        for (int k = 1; k <= 18; ++k)
-            numero(campoSlot(QLatin1Char('C'), k), txtCarga[k - 1],
-                   [](const QVariant &v) { return qv::toInteger(v); });
-        for (int k = 1; k <= 18; ++k) flag(campoSlot(QLatin1Char('D'), k), Check[k - 1]);
-        flag(QStringLiteral("Curso1"), Check34);
-        flag(QStringLiteral("Curso2"), Check35);
-        flag(QStringLiteral("Curso3"), Check19);
-        flag(QStringLiteral("Curso4"), Check36);
-        rs.update();
+        // Only the boxes the user changed are written (a new teacher: every box with a value).
+        dados().submit();
     } catch (const qv::Error &e) {
         MsgBox(e.description());
         return;

@@ -1,6 +1,7 @@
 #pragma once
 // The teacher register: finds a teacher by code, name or nickname, shows and saves the record,
 // adds teachers with the next code of ControleProf, browses and deletes.
+#include "platform/DataControl.h"
 #include "platform/Database.h"
 #include "platform/Forms.h"
 
@@ -53,9 +54,11 @@ private:
     void proximo();
     void anterior();
     void cancelar();
-    // Puts the current teacher into edit mode, dropping whatever a refused save left pending.
-    void abreEdicao();
+    // Drops whatever a refused save or an unsaved new teacher left pending.
     void descartaPendente();
+    void ligaCampos();
+    // The boxes bound to the current record of rsProfessores.
+    qv::DataControl &dados();
     bool temProfessorAtual() const;
 
     QLineEdit *caixa(const QString &nome, int limite);
@@ -87,9 +90,7 @@ private:
     std::array<QAction *, 12> m_botoes{};     // by position, 1-based
     QList<QLineEdit *> m_caixas;              // every text box, for limpa
     QList<QWidget *> m_semDica;               // toolbar buttons that show no tip
-    // The birth date as mostra put it in the box: saved back unchanged it keeps the stored date
-    // (a two-digit year would otherwise move a date before 1930 a century on).
-    QString m_dtMostrada;
+    qv::DataControl m_dados;
 
     qv::RecordsetPtr rsControleProf;
 };

@@ -315,14 +315,9 @@ private slots:
     void gravar_overflowShowsDescriptionAndWritesNothing() {
         QFETCH(QString, caixaNome);
         QFETCH(QString, texto);
-        QString estouro;
-        try {
-            qv::toInteger(QVariant(40000));
-        } catch (const qv::Error &e) {
-            QCOMPARE(e.number(), qv::err::Overflow);
-            estouro = e.description();
-        }
-        QVERIFY(!estouro.isEmpty());
+        // The message names the box and its limits.
+        const QString estouro = QStringLiteral("Valor fora dos limites em \"Carga %1\": %2 (aceita de -32768 a 32767)")
+                                    .arg(caixaNome.mid(8), texto);
 
         // A new teacher: nothing added, the window stays open and can save again.
         QVERIFY(abre());
@@ -347,7 +342,8 @@ private slots:
         caixa(QStringLiteral("txtTelefone"))->setText(QStringLiteral("2222"));
         caixa(QStringLiteral("txtCarga1"))->setText(QStringLiteral("40000"));
         fecha();
-        QCOMPARE(MessageBoxSeam::texts(), QStringList{estouro});
+        QCOMPARE(MessageBoxSeam::texts(),
+                 QStringList{QStringLiteral("Valor fora dos limites em \"Carga 1\": 40000 (aceita de -32768 a 32767)")});
         QCOMPARE(campo(20, QStringLiteral("proTelefone")).toString(), QStringLiteral("1111"));
         QCOMPARE(campo(20, QStringLiteral("C01")).toInt(), 5);
     }
