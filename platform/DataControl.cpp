@@ -45,6 +45,11 @@ Binding &Binding::rewriteConverted() {
     return *this;
 }
 
+Binding &Binding::writtenWhen(std::function<bool()> condition) {
+    m_condition = std::move(condition);
+    return *this;
+}
+
 Binding &Binding::toControl(std::function<void(QWidget *, const QVariant &)> show) {
     m_toControl = std::move(show);
     return *this;
@@ -117,6 +122,22 @@ Error refusal(const Error &e, const Binding &b, const QVariant &typed, const Fie
 }
 
 }  // namespace
+
+bool sameValue(const QVariant &stored, const QVariant &value) {
+    if (stored.isNull() || value.isNull()) return stored.isNull() && value.isNull();
+    switch (stored.typeId()) {
+    case QMetaType::QString: return value.typeId() == QMetaType::QString && stored.toString() == value.toString();
+    case QMetaType::QDate: return stored.toDate() == value.toDate();
+    case QMetaType::Bool: return stored.toBool() == value.toBool();
+    case QMetaType::Float:
+    case QMetaType::Double: return float(stored.toDouble()) == float(value.toDouble());
+    default: break;
+    }
+    bool a = false, b = false;
+    const qlonglong x = stored.toLongLong(&a), y = value.toLongLong(&b);
+    if (a && b) return x == y;
+    return stored == value;
+}
 
 QVariant controlValue(const QWidget *control) {
     // A greyed check box counts as not ticked.
@@ -243,7 +264,11 @@ bool DataControl::changed() const {
 
 bool DataControl::submit(const QList<QPair<QString, QVariant>> &extra) {
     if (!usable() || (!m_onRow && !m_adding)) return false;
-    if (m_adding && !m_rs->adding()) m_rs->addNew();   // a window's own use moved it off the new row
+    if (m_adding && !m_rs->adding()) {
+        // A window's own use of the recordset moved it off the new row.
+        if (m_rs->editing()) m_rs->cancelUpdate();
+        m_rs->addNew();
+    }
 
     struct Write {
         const Binding *binding;
@@ -253,7 +278,7 @@ bool DataControl::submit(const QList<QPair<QString, QVariant>> &extra) {
     };
     QList<Write> writes;
     for (const auto &b : m_bindings) {
-        if (!b->m_control || b->m_readOnly) continue;
+        if (!b->m_control || b->m_readOnly || (b->m_condition && !b->m_condition())) continue;
         const QVariant now = controlValue(b->m_control);
         QVariant value = now;
         if (b->m_toColumn) {
@@ -275,7 +300,13 @@ bool DataControl::submit(const QList<QPair<QString, QVariant>> &extra) {
         }
         writes.append({b.get(), b->m_column, value, now});
     }
-    for (const auto &x : extra) writes.append({nullptr, x.first, x.second, x.second});
+    // A value the window computed takes the place of its column's box, and is written only when
+    // it differs from the row (a new row takes them all).
+    for (const auto &x : extra) {
+        writes.removeIf([&x](const Write &w) { return w.column.compare(x.first, Qt::CaseInsensitive) == 0; });
+        if (!m_adding && sameValue(m_rs->value(x.first), x.second)) continue;
+        writes.append({nullptr, x.first, x.second, x.second});
+    }
     if (writes.isEmpty() && !m_adding) return false;
 
     const bool adding = m_adding;
@@ -303,9 +334,12 @@ bool DataControl::submit(const QList<QPair<QString, QVariant>> &extra) {
         throw;
     }
     if (adding) {
+        // The new row becomes the one shown, with what the controls hold now.
         m_adding = false;
         m_rs->setBookmark(m_rs->lastModified());
-        show();
+        m_onRow = true;
+        snapshot();
+        for (const auto &b : m_bindings) b->m_stored = m_rs->value(b->m_column);
     } else {
         for (const Write &w : writes) {
             if (!w.binding) continue;

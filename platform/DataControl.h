@@ -53,9 +53,13 @@ public:
     // writing: proper case, upper case, a mask... A qv::Error it throws is told with the box's
     // name; an empty result counts as an empty box.
     Binding &toColumn(std::function<QVariant(const QVariant &)> convert);
-    // Writes the converted value also when the box was left as shown, whenever it differs from
-    // the stored text (names kept in proper case are brought to it on every save).
+    // Writes the (converted) value also when the control was left as shown, whenever it differs
+    // from the stored value: names kept in proper case are brought to it, a Null shown as a
+    // default is stored as shown.
     Binding &rewriteConverted();
+    // The control is written only while the condition holds (a frame that counts only when its
+    // first box is filled).
+    Binding &writtenWhen(std::function<bool()> condition);
     // Shows the column's value (Null too, unless keepControlOnNull) in the control instead of
     // the plain text form.
     Binding &toControl(std::function<void(QWidget *, const QVariant &)> show);
@@ -77,6 +81,7 @@ private:
     bool m_rewriteConverted = false;
     std::function<QVariant(const QVariant &)> m_toColumn;
     std::function<void(QWidget *, const QVariant &)> m_toControl;
+    std::function<bool()> m_condition;
     QVariant m_shown;    // the control's value right after the row was shown
     QVariant m_stored;   // the column's value when the row was shown
 };
@@ -125,9 +130,10 @@ public:
     void release();
 
     // Writes the columns whose controls changed (every column with a value for a new row), plus
-    // the extra column values the window computed. Returns whether anything was written. After
-    // a new row is written it becomes the current row and is shown. Throws qv::Error naming the
-    // box when a value does not fit; the row is then left as it was.
+    // the column values the window computed (each in place of its column's box, and written only
+    // when it differs from the row). Returns whether anything was written. A new row, once
+    // written, becomes the current row, shown by what the controls hold. Throws qv::Error naming
+    // the box when a value does not fit; the row is then left as it was.
     bool submit(const QList<QPair<QString, QVariant>> &extra = {});
     // Whether some bound control differs from what the row showed.
     bool changed() const;
@@ -182,6 +188,10 @@ private:
     bool m_onRow = false;
     bool m_adding = false;
 };
+
+// Whether a value about to be written equals the one stored, so the write can be left out.
+// Null equals only Null; the empty text is a value of its own.
+bool sameValue(const QVariant &stored, const QVariant &value);
 
 // The value a bound control holds as the data control reads it: the text of a text box (empty
 // when a masked box holds only its mask), the text of a combo box, a check box's state.

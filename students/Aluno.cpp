@@ -403,6 +403,7 @@ void Aluno::montaJanela() {
     ligaBotao(16, true);
     ligaMenus(false);
     ligaCheck(false);
+    ligaCampos();
 }
 
 bool Aluno::eventFilter(QObject *obj, QEvent *e) {
@@ -587,8 +588,6 @@ void Aluno::optSobrenome_Click() { txtPesq->setFocus(); }
 // Saves the student shown. Returns false when the save failed and the user keeps the window.
 bool Aluno::salvaMostrado(bool fechando) {
     try {
-        if (m_cadastro->editing()) m_cadastro->cancelUpdate();
-        m_cadastro->edit();
         Grava();
         return true;
     } catch (const qv::Error &e) {
@@ -635,6 +634,7 @@ void Aluno::cmdOk_Click() {
         }
         m_cadastro->seek(QStringLiteral("="), {chave});
         if (m_cadastro->noMatch()) {
+            ficha().release();
             MsgBox(QStringLiteral("Falha na pesquisa."));
             limpa();
             Trava();
@@ -647,13 +647,13 @@ void Aluno::cmdOk_Click() {
             mostra();
         } catch (const qv::Error &e) {
             // A student shown only in part is never saved over its row.
+            ficha().release();
             MsgBox(e.description());
             limpa();
             Trava();
             defineEstado(false, m_novo);
             return;
         }
-        m_cadastro->edit();
         defineEstado(true, m_novo);
         fraStatus->setEnabled(true);
         txtRm->setEnabled(true);
@@ -799,9 +799,11 @@ void Aluno::novoAluno() {
     cboTurma->setFocus();
     qv::setBoxText(txtRm, QString::number(proposto));
     try {
-        // Changes typed for a student shown before are dropped.
+        // Changes typed for a student shown before are dropped; the boxes set above are the new
+        // student's starting values.
         if (m_cadastro->editing()) m_cadastro->cancelUpdate();
-        m_cadastro->addNew();
+        ficha().release();
+        ficha().addNew(qv::DataControl::NewRow::KeepControls);
     } catch (const qv::Error &e) {
         MsgBox(e.description());
     }
@@ -810,10 +812,6 @@ void Aluno::novoAluno() {
 void Aluno::gravar() {
     if (!m_cadastro) return;
     try {
-        if (!m_novo) {
-            if (m_cadastro->editing()) m_cadastro->cancelUpdate();
-            m_cadastro->edit();
-        }
         Grava();
     } catch (const qv::Error &e) {
         MsgBox(QStringLiteral("Não foi possível gravar o aluno:\n") + e.description(), qv::mb::Critical);
@@ -859,13 +857,13 @@ void Aluno::formActivate() {
     if (!m_flag || m_novo) return;
     try {
         if (!m_cadastro->isOpen() || m_cadastro->adding()) return;
-        const QVariant rm = m_mostrados.value(QStringLiteral("rm"));
+        const QVariant rm = m_rmMostrado;
         if (rm.isNull()) return;
         if (!m_cadastro->noCurrent() && m_cadastro->value(QStringLiteral("Rm")).toInt() == rm.toInt()) return;
         if (m_cadastro->editing()) m_cadastro->cancelUpdate();
         m_cadastro->setIndex(QStringLiteral("RM"));
         m_cadastro->seek(QStringLiteral("="), {rm});
-        if (!m_cadastro->noMatch()) m_cadastro->edit();
+        if (!m_cadastro->noMatch()) m_ficha.continueOn(m_cadastro);
     } catch (const qv::Error &) {
         // The next save reports what went wrong.
     }
@@ -876,6 +874,7 @@ bool Aluno::formUnload() {
     if (m_novo) {
         // A student being added is dropped: no row, no number taken.
         try {
+            ficha().cancelNew();
             if (m_cadastro && m_cadastro->isOpen() && m_cadastro->adding()) m_cadastro->cancelUpdate();
         } catch (const qv::Error &) {
         }
@@ -885,6 +884,7 @@ bool Aluno::formUnload() {
         } catch (const qv::Error &) {
         }
     }
+    m_ficha.release();
     defineEstado(false, false);
     return true;
 }

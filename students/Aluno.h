@@ -1,6 +1,7 @@
 #pragma once
 // The student window: finds a student by RM, first name or surname, shows and edits the record,
 // enrols a new student, and is the current student for the windows opened from it.
+#include "platform/DataControl.h"
 #include "platform/Database.h"
 #include "platform/Forms.h"
 
@@ -59,12 +60,12 @@ public:
     void limpa();
     void LimpaFram();
     void mostra();
-    // Writes the controls into the current row of rsCadastro; for a new student also takes its
-    // numbers and adds its companion rows, all in one transaction. Returns false when nothing
-    // was written (empty first name, or a new student without a valid class). Throws qv::Error when the save fails; then
-    // nothing of it reached the database.
+    // Writes the boxes the user changed into the current row of rsCadastro; for a new student
+    // also takes its numbers and adds its companion rows, all in one transaction. Returns false
+    // when nothing was written (empty first name, or a new student without a valid class).
+    // Throws qv::Error, naming the box, when the save fails; then nothing of it reached the
+    // database.
     bool Grava();
-    static QString Fcpf(const QString &texto);
 
     // The window's own state (not the module flags, which other windows change).
     bool adicionando() const { return m_novo; }
@@ -77,10 +78,7 @@ protected:
     bool eventFilter(QObject *obj, QEvent *e) override;
 
 private:
-    struct Valor {
-        QString campo;
-        QVariant valor;
-    };
+    using Campos = QList<QPair<QString, QVariant>>;
     void montaJanela();
     QLineEdit *caixa(QGridLayout *g, int linha, int coluna, const QString &rotulo,
                      const QString &nome, int limite, int largura = 1);
@@ -99,8 +97,11 @@ private:
     void selecionaParentesco(const QString &item);
     void preencheLista(QComboBox *c, QStringList itens);
     void aplicaMascara(QLineEdit *box, const QString &mascara);
-    QList<Valor> valoresDosControles();
-    bool gravaNovo(QList<Valor> valores);
+    void ligaCampos();
+    qv::DataControl &ficha();
+    Campos responsavelDerivado() const;
+    Campos responsavelPedagogico() const;
+    bool gravaNovo();
     bool salvaMostrado(bool fechando);
     QString rotulo(QWidget *controle) const;
 
@@ -168,8 +169,8 @@ private:
     QList<bool> m_botaoLigado;
     int m_numOrdemProposto = -1;   // the roll number the class picker proposed while adding
     QHash<QWidget *, QString> m_rotulos;
-    // The row as shown, and the texts the date boxes showed: a save writes only what differs,
-    // so it neither undoes what another copy changed meanwhile nor rereads a shown date.
-    QHash<QString, QVariant> m_mostrados;
-    QHash<QLineEdit *, QString> m_datasMostradas;
+    // The boxes bound to the student's row; a save writes only what the user changed, so it
+    // neither undoes what another copy changed meanwhile nor rereads a shown date.
+    qv::DataControl m_ficha;
+    QVariant m_rmMostrado;   // the RM of the student shown, to find the row again
 };

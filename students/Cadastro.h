@@ -1,8 +1,11 @@
 #pragma once
 // What the student windows share about the student record: the fixed lists, the masks, the way
 // a stored text is put into a pick list, and the numbers a new student takes when it is stored.
+#include "platform/DataControl.h"
 #include "platform/Database.h"
 
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 
@@ -19,8 +22,6 @@ QStringList estadosCivisFemininos();    // "Solteira", "Casada", ...
 QStringList parentescos();              // "Aluno", "Avó", ... "Tio"
 QStringList sexos();                    // "Masculino", "Feminino"
 
-// Sorts texts alphabetically as a Brazilian reader expects (accents after their letter, no
-
 // Puts a stored text into a combo box. An editable combo shows it as its text. A pick-only combo
 // selects the entry that reads exactly so; a text it does not hold is shown as a passing entry
 // (dropped again the next time the combo is set), so the student keeps it when saved. An empty
@@ -36,14 +37,33 @@ void desmarca(std::initializer_list<QRadioButton *> opcoes);
 // a masked box twice does not spoil it.
 QString mascara(const QString &texto, const QString &mascara);
 
-// Whether a value about to be written equals the one stored (so the write can be left out).
-// Null equals only Null; the empty text is a value of its own.
-bool mesmoValor(const QVariant &guardado, const QVariant &novo);
-
 // The RM a new student is stored with, decided inside the save's transaction: the number
 // proposed when the addition began, unless another running copy has meanwhile given it (the
 // counter reached it, or a student holds it); then the next number that no student holds.
 // Throws qv::Error(Overflow) when no 16-bit number is left.
 int rmParaGravar(qv::Database &db, int proposto);
+
+using Campos = QList<QPair<QString, QVariant>>;
+
+// What a new student's save takes from the student window, besides its bound boxes.
+struct NovoAluno {
+    int rmMostrado = 0;          // the RM proposed when the addition began
+    QString numOrdem;            // the roll number in its box
+    int numOrdemProposto = -1;   // the roll number the class picker proposed (-1: none)
+    int codigoTurma = 0;
+    Campos derivados;            // student columns the window computed (the financial guardian)
+    Campos responsavelPedagogico;   // the RespPed row, without its Rm
+};
+
+struct NumerosDoAluno {
+    int rm = 0;
+    QString numOrdem;
+};
+
+// Stores a new student: the row pending in `ficha`, its numbers and its health and pedagogical
+// guardian rows, in one transaction. Throws qv::Error when the save fails; then nothing of it
+// reached the database and `ficha` holds a new row again with everything typed, for another try.
+NumerosDoAluno gravaNovo(qv::Database &banco, qv::DataControl &ficha, qv::Recordset &saude,
+                         qv::Recordset &respPed, const NovoAluno &novo);
 
 }  // namespace Cadastro

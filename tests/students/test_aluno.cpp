@@ -397,6 +397,21 @@ private slots:
         QCOMPARE(campo(77, "Telefone").toString(), QStringLiteral("3333-0000"));
     }
 
+    // Another copy's change to one column survives this copy's save of another.
+    void alunoEditadoMantemOQueOutraCopiaMudou() {
+        escolaBasica();
+        aluno(*fx, 77, QStringLiteral("Carlos"), QStringLiteral("Prado"));
+        Aluno *w = abre();
+        pesquisa(w, QStringLiteral("optRm"), QStringLiteral("77"));
+        auto outra = qv::Database::open(fx->databasePath());
+        outra->execute(QStringLiteral("Update tblCadastro Set Telefone = ? Where Rm = ?"), {QStringLiteral("3333-0000"), 77});
+        outra->close();
+        caixa(w, "txtCidade")->setText(QStringLiteral("limeira"));
+        acao(w, "tlbSair")->trigger();
+        QCOMPARE(campo(77, "Cidade").toString(), QStringLiteral("Limeira"));
+        QCOMPARE(campo(77, "Telefone").toString(), QStringLiteral("3333-0000"));
+    }
+
     // A date outside the two-digit window of the boxes survives being shown and saved.
     void dataAntigaMostradaNaoMuda() {
         escolaBasica();

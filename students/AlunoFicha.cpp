@@ -1,0 +1,325 @@
+// The student window's record: the map of its boxes to the columns of tblCadastro, showing a
+// student and saving one.
+#include "students/Aluno.h"
+
+#include "common/Padrao.h"
+#include "platform/Text.h"
+#include "registers/RotuloTurma.h"
+#include "students/Cadastro.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QRadioButton>
+
+using namespace Padrao;
+
+namespace {
+
+QVariant proprio(const QVariant &v) { return qv::properCase(v.toString()); }
+QVariant maiuscula(const QVariant &v) { return v.toString().toUpper(); }
+// A number typed in a two-digit box, stored as two digits ("7" is "07").
+QVariant doisDigitos(const QVariant &v) {
+    const QString t = v.toString();
+    return t.isEmpty() ? QVariant() : QVariant(qv::formatNumber(t, QStringLiteral("00")));
+}
+void naLista(QWidget *c, const QVariant &v) {
+    Cadastro::mostraNaLista(static_cast<QComboBox *>(c), v.isNull() ? QString() : v.toString());
+}
+
+}  // namespace
+
+void Aluno::limpa() {
+    for (QLineEdit *box : findChildren<QLineEdit *>()) {
+        // The editable combo boxes' own edit lines belong to the combos, which keep their text.
+        if (qobject_cast<QComboBox *>(box->parentWidget())) continue;
+        box->setText(QString());
+        if (box == txtMens) box->setText(QStringLiteral("0,00"));
+    }
+}
+
+void Aluno::LimpaFram() {
+    for (QLineEdit *box : {txtFinanceiro, txtRgFinanceiro, txtOrgFin, txtCpfFinanceiro, txtEndFin,
+                           txtComplFin, txtCidadeFin, txtFoneFin, txtCelFin, txtEMailFin})
+        box->setText(QString());
+    for (QComboBox *c : {cboParentesco, cboBairroFin}) {
+        c->setCurrentIndex(-1);
+        c->setEditText(QString());
+    }
+}
+
+void Aluno::aplicaMascara(QLineEdit *box, const QString &m) {
+    if (!m_novo) return;
+    qv::setBoxText(box, Cadastro::mascara(box->text(), m));
+}
+
+void Aluno::txtCpfAluno_LostFocus() { aplicaMascara(txtCpfAluno, Cadastro::MascaraCpf); }
+void Aluno::txtCpfPai_LostFocus() { aplicaMascara(txtCpfPai, Cadastro::MascaraCpf); }
+void Aluno::txtCpfMae_Lostfocus() { aplicaMascara(txtCpfMae, Cadastro::MascaraCpf); }
+void Aluno::txtCep_LostFocus() { aplicaMascara(txtCep, Cadastro::MascaraCep); }
+
+// Texts are stored as typed (an emptied box as the empty text), names and addresses in proper
+// case, dates only when the box holds one.
+void Aluno::ligaCampos() {
+    auto texto = [this](QWidget *c, const char *campo) -> qv::Binding & {
+        return m_ficha.bind(c, QString::fromLatin1(campo)).caption(rotulo(c)).empty(qv::EmptyBox::Text);
+    };
+    auto nome = [&](QWidget *c, const char *campo) -> qv::Binding & {
+        return texto(c, campo).toColumn(proprio).rewriteConverted();
+    };
+    auto lista = [&](QComboBox *c, const char *campo) -> qv::Binding & { return texto(c, campo).toControl(naLista); };
+    auto data = [this](QLineEdit *c, const char *campo) {
+        m_ficha.bind(c, QString::fromLatin1(campo)).caption(rotulo(c)).empty(qv::EmptyBox::KeepStored);
+    };
+
+    // Student.
+    nome(txtNomeAluno, "Nome");
+    nome(txtSobrenomeAluno, "SobreNome");
+    data(txtDtNasctoAluno, "Data_Nasc");
+    texto(cboSexoAluno, "Sexo")
+        .toControl([](QWidget *c, const QVariant &v) {
+            static_cast<QComboBox *>(c)->setCurrentIndex(v.toString() == QLatin1String("M") ? 0 : 1);
+        })
+        .toColumn([](const QVariant &v) { return QVariant(v.toString().left(1).toUpper()); })
+        .rewriteConverted();
+    lista(cboEstCivilAluno, "Estciv").toColumn(proprio).rewriteConverted();
+    lista(cboProfissaoaluno, "Profissao").toColumn(proprio).rewriteConverted();
+    nome(txtNacionalAluno, "Nacionalid");
+    nome(txtNatural, "natural");
+    lista(cboEstado, "UF").toColumn(maiuscula).rewriteConverted();
+    texto(txtCertidao, "Certidao");
+    texto(txtFLS, "FLS");
+    texto(txtCpfAluno, "Cpf");
+    texto(txtRgAluno, "Rg");
+    texto(txtOrgExpaluno, "Org_Esped").toColumn(maiuscula).rewriteConverted();
+    data(txtEmissaoRgAluno, "emissao");
+    texto(txtRgEscolar, "Rg_Escolar");
+
+    // Address.
+    nome(txtLogradouro, "endereco");
+    texto(txtNumero, "Numero");
+    texto(txtCompl, "complemento");
+    lista(cboBairro, "Bairro").toColumn(proprio).rewriteConverted();
+    texto(txtCep, "CEP");
+    nome(txtCidade, "Cidade");
+    texto(txtFone, "Telefone");
+    texto(txtCel, "celular").empty(qv::EmptyBox::KeepStored);
+    texto(txtMail, "Email");
+
+    // Number and class.
+    texto(txtRm, "Rm").toColumn([](const QVariant &v) {
+        bool ok = false;
+        const int rm = v.toString().trimmed().toInt(&ok);
+        if (!ok || rm < -32768 || rm > 32767) throw qv::Error(qv::err::TypeMismatch, v.toString());
+        return QVariant(rm);
+    });
+    lista(cboTurma, "Turma");
+    texto(txtNumOrd, "numOrdem").toColumn(doisDigitos).empty(qv::EmptyBox::KeepStored);
+    nome(txtStatus, "status");
+    data(txtTransf, "DataTransf");
+
+    // Parents.
+    nome(txtNomePai, "Pai");
+    texto(txtRGPai, "Rg_pai");
+    texto(txtCpfPai, "Cpf_Pai");
+    lista(cboProfissaoPai, "Prof_pai").toColumn(proprio).rewriteConverted();
+    nome(txtEmpresaPai, "Empr_Pai");
+    texto(txtFonePai, "Fone_Pai");
+    data(txtDtNasctoPai, "Nasc_Pai");
+    lista(cboEstCivilPai, "Estciv_pai").toColumn(proprio).rewriteConverted();
+    nome(txtNacionalPai, "Nacion_pai");
+    texto(txtSecaoPai, "Secao_Pai");
+    texto(txtRamalPai, "Ramal_Pai");
+
+    nome(txtMae, "Mae");
+    texto(txtRgMae, "Rg_Mae");
+    texto(txtCpfMae, "Cpf_Mae");
+    lista(cboProfmae, "Prof_Mae").toColumn(proprio).rewriteConverted();
+    nome(txtEmpresaMae, "Empr_Mae");
+    texto(txtFoneMae, "Fone_Mae");
+    data(txtDtNasctoMae, "Nasc_Mae");
+    lista(cboEstCivilMae, "Estciv_mae").toColumn(proprio).rewriteConverted();
+    nome(txtNacionalMae, "Nacion_Mae");
+    texto(txtSecaoMae, "Secao_Mae");
+    texto(txtRamalMae, "Ramal_Mae");
+
+    // The financial guardian: a stored field shows over what the guardian option copied, a
+    // Null one leaves the copy (see mostra). The frame is written only when its name is filled;
+    // otherwise the save stores the guardian it derives (responsavelDerivado).
+    auto guardiao = [&](QWidget *c, const char *campo) -> qv::Binding & {
+        return texto(c, campo).keepControlOnNull().writtenWhen([this] { return !txtFinanceiro->text().isEmpty(); });
+    };
+    guardiao(txtFinanceiro, "RespFin").toColumn(proprio).rewriteConverted();
+    guardiao(cboParentesco, "Parentesco").toControl(naLista).toColumn(proprio).rewriteConverted();
+    guardiao(txtRgFinanceiro, "Rg_fin");
+    guardiao(txtOrgFin, "orgexpFin");
+    guardiao(txtCpfFinanceiro, "Cpf_fin");
+    guardiao(txtEndFin, "EndFin").toColumn(proprio).rewriteConverted();
+    guardiao(txtComplFin, "ComplFin");
+    guardiao(cboBairroFin, "BairroFin").toControl(naLista).toColumn(proprio).rewriteConverted();
+    guardiao(txtCidadeFin, "CidadeFin").toColumn(proprio).rewriteConverted();
+    guardiao(txtFoneFin, "FoneFin");
+    guardiao(txtCelFin, "CelularFin");
+    guardiao(txtEMailFin, "Emailfin");
+
+    // Fees.
+    texto(txtMens, "Mensalidade")
+        .toControl([](QWidget *c, const QVariant &v) {
+            qv::setBoxText(static_cast<QLineEdit *>(c),
+                           qv::formatNumber(v.isNull() ? 0.0 : v.toDouble(), QStringLiteral("0.00")));
+        })
+        .toColumn([](const QVariant &v) {
+            const QString t = v.toString().trimmed();
+            if (!qv::isNumeric(t)) throw qv::Error(qv::err::TypeMismatch, v.toString());
+            return QVariant(qv::toNumber(t));
+        });
+    texto(txtVcto, "Vcto").toColumn(doisDigitos).empty(qv::EmptyBox::KeepStored);
+    m_ficha.bind(chkBoleto, QStringLiteral("emitebol")).toControl([](QWidget *c, const QVariant &v) {
+        static_cast<QCheckBox *>(c)->setChecked(v.isNull() || v.toBool());   // a slip unless told otherwise
+    }).rewriteConverted();
+}
+
+qv::DataControl &Aluno::ficha() {
+    if (m_ficha.recordset() != m_cadastro) m_ficha.setRecordset(m_cadastro);
+    return m_ficha;
+}
+
+void Aluno::mostra() {
+    // 1. A fee never stored reads 0 from now on.
+    if (m_cadastro->value(QStringLiteral("Mensalidade")).isNull()) {
+        m_cadastro->edit();
+        m_cadastro->setValue(QStringLiteral("Mensalidade"), 0.0);
+        m_cadastro->update();
+    }
+    // 2. Every box from its field.
+    ficha().show();
+    m_rmMostrado = m_cadastro->value(QStringLiteral("Rm"));
+
+    // 3. The guardian option, whose behaviour fills the frame from the boxes above.
+    const QVariant parentesco = m_cadastro->value(QStringLiteral("Parentesco"));
+    const QString qual = parentesco.isNull() ? QString() : parentesco.toString();
+    if (qual == QLatin1String("Pai")) {
+        optPai->setChecked(true);
+        optPai_Click();
+    } else if (qual == QStringLiteral("Mãe")) {
+        optMae->setChecked(true);
+        optMae_Click();
+    } else if (qual == QLatin1String("Aluno")) {
+        optAluno->setChecked(true);
+        optAluno_Click();
+    } else {
+        optOutro->setChecked(true);
+        optOutro_Click();
+    }
+
+    // 4. The stored guardian over what the option copied.
+    for (QWidget *c : std::initializer_list<QWidget *>{txtFinanceiro, cboParentesco, txtRgFinanceiro, txtOrgFin,
+                                                       txtCpfFinanceiro, txtEndFin, txtComplFin, cboBairroFin,
+                                                       txtCidadeFin, txtFoneFin, txtCelFin, txtEMailFin}) {
+        const QVariant v = m_cadastro->value(m_ficha.binding(c)->column());
+        if (v.isNull()) continue;
+        if (auto *box = qobject_cast<QLineEdit *>(c)) qv::setBoxText(box, v.toString());
+        else naLista(c, v);
+    }
+}
+
+// The financial guardian a save stores when its frame is left empty: the father, else the
+// mother, else the student.
+Cadastro::Campos Aluno::responsavelDerivado() const {
+    if (!txtFinanceiro->text().isEmpty()) return {};
+    auto p = [](const QString &t) { return qv::properCase(t); };
+    if (!txtNomePai->text().isEmpty())
+        return {{QStringLiteral("RespFin"), p(txtNomePai->text())},
+                {QStringLiteral("Parentesco"), QStringLiteral("Pai")},
+                {QStringLiteral("Rg_fin"), txtRGPai->text()},
+                {QStringLiteral("Cpf_fin"), txtCpfPai->text()}};
+    if (!txtMae->text().isEmpty())
+        return {{QStringLiteral("RespFin"), p(txtMae->text())},
+                {QStringLiteral("Parentesco"), QStringLiteral("Mãe")},
+                {QStringLiteral("Rg_fin"), txtRgMae->text()},
+                {QStringLiteral("Cpf_fin"), txtCpfMae->text()}};
+    return {{QStringLiteral("RespFin"), p(txtNomeAluno->text() + QLatin1Char(' ') + txtSobrenomeAluno->text()).left(30)},
+            {QStringLiteral("Parentesco"), QStringLiteral("Aluno")},
+            {QStringLiteral("Rg_fin"), txtRgAluno->text()},
+            {QStringLiteral("orgexpFin"), txtOrgExpaluno->text()},
+            {QStringLiteral("Cpf_fin"), txtCpfAluno->text()},
+            {QStringLiteral("EndFin"), p(txtLogradouro->text())},
+            {QStringLiteral("ComplFin"), txtCompl->text()},
+            {QStringLiteral("BairroFin"), p(cboBairro->currentText())},
+            {QStringLiteral("CidadeFin"), p(txtCidade->text())},
+            {QStringLiteral("FoneFin"), txtFone->text()},
+            {QStringLiteral("CelularFin"), txtCel->text()},
+            {QStringLiteral("Emailfin"), txtMail->text()}};
+}
+
+// The pedagogical guardian's row of a new student.
+Cadastro::Campos Aluno::responsavelPedagogico() const {
+    Cadastro::Campos row;
+    auto p = [](const QString &t) { return qv::properCase(t); };
+    if (optPedPai->isChecked()) {
+        row = {{QStringLiteral("Nome"), p(txtNomePai->text())},
+               {QStringLiteral("Fone"), txtFonePai->text()},
+               {QStringLiteral("Rg"), txtRGPai->text()},
+               {QStringLiteral("Parentesco"), QStringLiteral("Pai")},
+               {QStringLiteral("Cpf"), txtCpfPai->text()}};
+    } else if (optPedaMae->isChecked()) {
+        row = {{QStringLiteral("Nome"), p(txtMae->text())},
+               {QStringLiteral("Fone"), txtFoneMae->text()},
+               {QStringLiteral("Rg"), txtRgMae->text()},
+               {QStringLiteral("Parentesco"), QStringLiteral("Mãe")},
+               {QStringLiteral("Cpf"), txtCpfMae->text()}};
+    }
+    row.append({QStringLiteral("Endereco"), p(txtLogradouro->text())});
+    row.append({QStringLiteral("Compl"), txtCompl->text()});
+    row.append({QStringLiteral("Bairro"), p(cboBairro->currentText())});
+    row.append({QStringLiteral("Cidade"), p(txtCidade->text())});
+    return row;
+}
+
+bool Aluno::Grava() {
+    if (txtNomeAluno->text().isEmpty()) return false;
+    if (m_novo) return gravaNovo();
+    // Only what differs from the row as shown is written; a student left unchanged costs no
+    // write at all, so browsing stays quick.
+    ficha().submit(responsavelDerivado());
+    return true;
+}
+
+// A new student: the student, its numbers and its companion rows are stored together or not at
+// all. The RM and roll number shown are confirmed there, against what other running copies may
+// have taken since they were proposed.
+bool Aluno::gravaNovo() {
+    const QString rotuloTurma = cboTurma->currentText();
+    if (rotuloTurma.isEmpty()) {
+        MsgBox(QStringLiteral("Turma inválida !"));
+        return false;
+    }
+    const int codigo = CodigoDaTurma(rotuloTurma);
+    if (m_banco->scalar(QStringLiteral("Select TurCodigo From tblTurmas Where TurCodigo = ?"), {codigo}).isNull()) {
+        MsgBox(QStringLiteral("Turma não localizada."), qv::mb::Critical);
+        return false;
+    }
+    if (!m_saude || !m_respPed)
+        throw qv::Error(qv::err::ObjectNotFound, QStringLiteral("Tabelas da ficha de saúde ou do responsável pedagógico não abertas."));
+
+    Cadastro::NovoAluno novo;
+    novo.rmMostrado = txtRm->text().trimmed().toInt();
+    novo.numOrdem = txtNumOrd->text();
+    novo.numOrdemProposto = m_numOrdemProposto;
+    novo.codigoTurma = codigo;
+    novo.derivados = responsavelDerivado();
+    novo.responsavelPedagogico = responsavelPedagogico();
+    const Cadastro::NumerosDoAluno gravado = Cadastro::gravaNovo(*m_banco, ficha(), *m_saude, *m_respPed, novo);
+
+    qv::setBoxText(txtRm, QString::number(gravado.rm));
+    qv::setBoxText(txtNumOrd, gravado.numOrdem);
+    // The office writes the number on the student's papers: say so when it is not the one shown.
+    if (gravado.rm != novo.rmMostrado)
+        MsgBox(QStringLiteral("O RM %1 já foi dado a outro aluno. Este aluno foi gravado com o RM %2.")
+                   .arg(novo.rmMostrado)
+                   .arg(gravado.rm),
+               qv::mb::Information);
+    MsgBox(QStringLiteral("Gravado com sucesso."));
+    unload();
+    return true;
+}
