@@ -245,6 +245,42 @@ private slots:
         dc->close();
     }
 
+    // The rules a window's field map can give: a box never written, a stored name brought to
+    // proper case though untouched, a frame written only while its condition holds, and values
+    // the window computed, each in place of its column's box and written only when it differs.
+    void fieldMapRules() {
+        fx->exec(QStringLiteral("Update Ficha Set Nome = 'ana', Cor = 'Azul' Where Rm = 1"));
+        auto *txtRm = new QLineEdit(janela.get());
+        bool frameConta = false;
+        qv::DataControl dc;
+        dc.setDatabaseName(fx->databasePath());
+        dc.setRecordSource(QStringLiteral("Ficha"));
+        dc.bind(txtRm, QStringLiteral("Rm")).readOnly();
+        dc.bind(txtNome, QStringLiteral("Nome"))
+            .toColumn([](const QVariant &v) { return QVariant(qv::properCase(v.toString())); })
+            .rewriteConverted();
+        dc.bind(txtQtde, QStringLiteral("Qtde")).writtenWhen([&] { return frameConta; });
+        dc.bind(cboCor, QStringLiteral("Cor"));
+        dc.refresh();
+        QCOMPARE(txtNome->text(), QStringLiteral("ana"));
+        qv::setBoxText(txtRm, QStringLiteral("9"));
+        qv::setBoxText(txtQtde, QStringLiteral("8"));
+        cboCor->setEditText(QStringLiteral("Verde"));
+        const QList<QPair<QString, QVariant>> calculados = {{QStringLiteral("Cor"), QStringLiteral("Azul")},
+                                                            {QStringLiteral("Ativo"), true}};
+        QVERIFY(dc.submit(calculados));
+        QCOMPARE(fx->scalar(QStringLiteral("Select Count(*) From Ficha Where Rm = 9")).toInt(), 0);
+        QCOMPARE(campo(1, "Nome").toString(), QStringLiteral("Ana"));
+        QCOMPARE(campo(1, "Qtde").toInt(), 3);
+        QCOMPARE(campo(1, "Cor").toString(), QStringLiteral("Azul"));   // the computed value won
+        // Nothing left to write: computed values equal to the row cost no write.
+        QVERIFY(!dc.submit(calculados));
+        frameConta = true;
+        QVERIFY(dc.submit());
+        QCOMPARE(campo(1, "Qtde").toInt(), 8);
+        dc.close();
+    }
+
     // A window's recordset: the control writes through it and leaves it open.
     void worksOnAWindowsRecordset() {
         auto banco = qv::Database::open(fx->databasePath());
