@@ -61,14 +61,16 @@ void Aluno::txtCep_LostFocus() { aplicaMascara(txtCep, Cadastro::MascaraCep); }
 // Texts are stored as typed (an emptied box as the empty text), names and addresses in proper
 // case, dates only when the box holds one.
 void Aluno::ligaCampos() {
-    auto texto = [this](QWidget *c, const char *campo) -> qv::Binding & {
+    auto texto = [this](QWidget *c, const QByteArray &campo) -> qv::Binding & {
         return m_ficha.bind(c, QString::fromLatin1(campo)).caption(rotulo(c)).empty(qv::EmptyBox::Text);
     };
-    auto nome = [&](QWidget *c, const char *campo) -> qv::Binding & {
+    auto nome = [&](QWidget *c, const QByteArray &campo) -> qv::Binding & {
         return texto(c, campo).toColumn(proprio).rewriteConverted();
     };
-    auto lista = [&](QComboBox *c, const char *campo) -> qv::Binding & { return texto(c, campo).toControl(naLista); };
-    auto data = [this](QLineEdit *c, const char *campo) {
+    auto lista = [&](QComboBox *c, const QByteArray &campo) -> qv::Binding & {
+        return texto(c, campo).toControl(naLista);
+    };
+    auto data = [this](QLineEdit *c, const QByteArray &campo) {
         m_ficha.bind(c, QString::fromLatin1(campo)).caption(rotulo(c)).empty(qv::EmptyBox::KeepStored);
     };
 
@@ -118,35 +120,33 @@ void Aluno::ligaCampos() {
     nome(txtStatus, "status");
     data(txtTransf, "DataTransf");
 
-    // Parents.
-    nome(txtNomePai, "Pai");
-    texto(txtRGPai, "Rg_pai");
-    texto(txtCpfPai, "Cpf_Pai");
-    lista(cboProfissaoPai, "Prof_pai").toColumn(proprio).rewriteConverted();
-    nome(txtEmpresaPai, "Empr_Pai");
-    texto(txtFonePai, "Fone_Pai");
-    data(txtDtNasctoPai, "Nasc_Pai");
-    lista(cboEstCivilPai, "Estciv_pai").toColumn(proprio).rewriteConverted();
-    nome(txtNacionalPai, "Nacion_pai");
-    texto(txtSecaoPai, "Secao_Pai");
-    texto(txtRamalPai, "Ramal_Pai");
-
-    nome(txtMae, "Mae");
-    texto(txtRgMae, "Rg_Mae");
-    texto(txtCpfMae, "Cpf_Mae");
-    lista(cboProfmae, "Prof_Mae").toColumn(proprio).rewriteConverted();
-    nome(txtEmpresaMae, "Empr_Mae");
-    texto(txtFoneMae, "Fone_Mae");
-    data(txtDtNasctoMae, "Nasc_Mae");
-    lista(cboEstCivilMae, "Estciv_mae").toColumn(proprio).rewriteConverted();
-    nome(txtNacionalMae, "Nacion_Mae");
-    texto(txtSecaoMae, "Secao_Mae");
-    texto(txtRamalMae, "Ramal_Mae");
+    // Father and mother: the same boxes, their columns named after them ("Rg_Pai", "Rg_Mae").
+    auto genitor = [&](const char *quem, QLineEdit *nomeBox, QLineEdit *rg, QLineEdit *cpf, QComboBox *profissao,
+                       QLineEdit *empresa, QLineEdit *fone, QLineEdit *nascimento, QComboBox *estCivil,
+                       QLineEdit *nacional, QLineEdit *secao, QLineEdit *ramal) {
+        const QByteArray q(quem);
+        auto c = [&q](const char *prefixo) { return QByteArray(prefixo) + q; };
+        nome(nomeBox, q);
+        texto(rg, c("Rg_"));
+        texto(cpf, c("Cpf_"));
+        lista(profissao, c("Prof_")).toColumn(proprio).rewriteConverted();
+        nome(empresa, c("Empr_"));
+        texto(fone, c("Fone_"));
+        data(nascimento, c("Nasc_"));
+        lista(estCivil, c("Estciv_")).toColumn(proprio).rewriteConverted();
+        nome(nacional, c("Nacion_"));
+        texto(secao, c("Secao_"));
+        texto(ramal, c("Ramal_"));
+    };
+    genitor("Pai", txtNomePai, txtRGPai, txtCpfPai, cboProfissaoPai, txtEmpresaPai, txtFonePai, txtDtNasctoPai,
+            cboEstCivilPai, txtNacionalPai, txtSecaoPai, txtRamalPai);
+    genitor("Mae", txtMae, txtRgMae, txtCpfMae, cboProfmae, txtEmpresaMae, txtFoneMae, txtDtNasctoMae,
+            cboEstCivilMae, txtNacionalMae, txtSecaoMae, txtRamalMae);
 
     // The financial guardian: a stored field shows over what the guardian option copied, a
     // Null one leaves the copy (see mostra). The frame is written only when its name is filled;
     // otherwise the save stores the guardian it derives (responsavelDerivado).
-    auto guardiao = [&](QWidget *c, const char *campo) -> qv::Binding & {
+    auto guardiao = [&](QWidget *c, const QByteArray &campo) -> qv::Binding & {
         return texto(c, campo).keepControlOnNull().writtenWhen([this] { return !txtFinanceiro->text().isEmpty(); });
     };
     guardiao(txtFinanceiro, "RespFin").toColumn(proprio).rewriteConverted();
