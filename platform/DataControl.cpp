@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
+#include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpression>
 
@@ -81,6 +82,8 @@ void putIntoControl(QWidget *control, const QVariant &value) {
         button->setChecked(value.isValid() && !value.isNull() && value.toBool());
     } else if (auto *box = qobject_cast<QLineEdit *>(control)) {
         setBoxText(box, isEmptyValue(value) ? QString() : displayText(value));
+    } else if (auto *label = qobject_cast<QLabel *>(control)) {
+        label->setText(isEmptyValue(value) ? QString() : displayText(value));
     } else if (auto *combo = qobject_cast<QComboBox *>(control)) {
         const QString text = isEmptyValue(value) ? QString() : displayText(value);
         if (combo->isEditable()) {
@@ -153,6 +156,7 @@ QVariant controlValue(const QWidget *control) {
         return box->text();
     }
     if (auto *combo = qobject_cast<const QComboBox *>(control)) return combo->currentText();
+    if (auto *label = qobject_cast<const QLabel *>(control)) return label->text();
     return QVariant();
 }
 
@@ -212,6 +216,8 @@ void DataControl::continueOn(const RecordsetPtr &rs) {
 
 Binding &DataControl::bind(QWidget *control, const QString &column) {
     m_bindings.push_back(std::unique_ptr<Binding>(new Binding(control, column)));
+    // A label only shows.
+    if (qobject_cast<QLabel *>(control)) m_bindings.back()->readOnly();
     return *m_bindings.back();
 }
 

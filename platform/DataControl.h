@@ -1,6 +1,6 @@
 #pragma once
-// The data control: binds a window's text boxes, combo boxes, check boxes and masked boxes to
-// the columns of one recordset, after Qt's QDataWidgetMapper (a map of controls to columns,
+// The data control: binds a window's text boxes, combo boxes, check boxes and masked boxes (and
+// labels, which only show) to the columns of one recordset, after Qt's QDataWidgetMapper (a map of controls to columns,
 // submitted when the row changes).
 //
 // It is bound at run time to a database file, a record source (a table name or a SELECT) and a

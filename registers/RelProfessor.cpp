@@ -81,6 +81,17 @@ RelProfessor::RelProfessor(QWidget *parent) : qv::FormWindow(parent) {
     lblCep = dado(QStringLiteral("lblCep"), 330, 5640);
     lblCidade = dado(QStringLiteral("lblCidade"), 2640, 5670);
     lnlEmail = dado(QStringLiteral("lnlEmail"), 6750, 5640);
+    const std::pair<QLabel *, const char *> campos[] = {
+        {lblNome, "proNome"},   {lblEstCivil, "EstCiv"}, {Label3, "proDataNascimento"},
+        {lblRg, "proRG"},       {lblOrgExp, "OrgExp"},   {lblCpf, "proCPF"},
+        {lblFone, "proTelefone"}, {lblCel, "proTelefone2"}, {lblEnd, "proEndereco"},
+        {lblBairro, "Bairro"},  {lblCep, "proCEP"},      {lblCidade, "Cidade"},
+        {lnlEmail, "proEmail"}};
+    for (const auto &[rotulo, campo] : campos) m_dados.bind(rotulo, QString::fromLatin1(campo));
+    m_dados.setValidation([this] {
+        dtaProf_Validate();
+        return true;
+    });
 
     // The navigation bar: first, previous, caption, next, last.
     dtaProf = new QWidget(this);
@@ -142,8 +153,10 @@ QLabel *RelProfessor::dado(const QString &nome, int left, int top) {
 bool RelProfessor::formLoad() {
     // The card reads the file through a connection of its own, as a table in name order.
     try {
-        m_banco = qv::Database::open(qv::ProgramFolder::databasePath());
-        m_rs = m_banco->openRecordset(QStringLiteral("tblProfessores"), qv::RecordsetKind::Table);
+        m_dados.setDatabaseName(qv::ProgramFolder::databasePath());
+        m_dados.setRecordSource(QStringLiteral("tblProfessores"));
+        m_dados.setRecordsetKind(qv::RecordsetKind::Table);
+        m_dados.refresh();
     } catch (const qv::Error &e) {
         Padrao::MsgBox(e.description(), qv::mb::Critical);
         return false;
@@ -164,7 +177,7 @@ bool RelProfessor::formLoad() {
         QString escola;
         try {
             qv::RecordsetPtr empresa =
-                m_banco->openRecordset(QStringLiteral("Empresa"), qv::RecordsetKind::Snapshot);
+                m_dados.database()->openRecordset(QStringLiteral("Empresa"), qv::RecordsetKind::Snapshot);
             if (!empresa->noCurrent()) escola = empresa->value(QStringLiteral("Nome")).toString();
             empresa->close();
         } catch (const qv::Error &) {
@@ -177,10 +190,10 @@ bool RelProfessor::formLoad() {
 }
 
 void RelProfessor::formActivate() {
-    if (!m_rs || !m_rs->isOpen()) return;
+    if (!m_dados.recordset()) return;
     try {
-        m_rs->setIndex(QStringLiteral("Nome"));
-        m_rs->moveFirst();
+        m_dados.setIndex(QStringLiteral("Nome"));
+        m_dados.moveFirst();
     } catch (const qv::Error &) {
         // An empty table leaves the card blank.
     }
@@ -191,33 +204,23 @@ void RelProfessor::formActivate() {
 
 bool RelProfessor::formUnload() {
     // The card only reads: closing just lets go of its own connection.
-    if (m_banco) m_banco->close();
-    m_rs.reset();
-    m_banco.reset();
+    m_dados.release();
+    m_dados.close();
     return true;
 }
 
 void RelProfessor::dtaProf_Validate() {}
 
 void RelProfessor::move(Movimento m) {
-    if (!m_rs || !m_rs->isOpen() || m_rs->recordCount() == 0) return;
-    dtaProf_Validate();
+    const qv::RecordsetPtr rs = m_dados.recordset();
+    if (!rs || !rs->isOpen() || rs->recordCount() == 0) return;
     try {
+        // Past either end the card stays on the end teacher.
         switch (m) {
-        case Movimento::Primeiro:
-            m_rs->moveFirst();
-            break;
-        case Movimento::Ultimo:
-            m_rs->moveLast();
-            break;
-        case Movimento::Anterior:
-            m_rs->movePrevious();
-            if (m_rs->bof()) m_rs->moveFirst();
-            break;
-        case Movimento::Proximo:
-            m_rs->moveNext();
-            if (m_rs->eof()) m_rs->moveLast();
-            break;
+        case Movimento::Primeiro: m_dados.moveFirst(); break;
+        case Movimento::Ultimo: m_dados.moveLast(); break;
+        case Movimento::Anterior: m_dados.movePrevious(); break;
+        case Movimento::Proximo: m_dados.moveNext(); break;
         }
     } catch (const qv::Error &e) {
         Padrao::MsgBox(e.description());
@@ -227,40 +230,23 @@ void RelProfessor::move(Movimento m) {
 }
 
 void RelProfessor::mostraRegistro() {
-    const bool temAtual = m_rs && m_rs->isOpen() && !m_rs->noCurrent();
-    auto liga = [&](QLabel *l, const QString &campo) {
-        QString texto;
-        if (temAtual) {
-            const QVariant v = m_rs->value(campo);
-            if (!v.isNull())
-                texto = v.typeId() == QMetaType::QDate ? qv::shortDate(v.toDate()) : v.toString();
-        }
-        l->setText(texto);
-        l->adjustSize();
-    };
-    liga(lblNome, QStringLiteral("proNome"));
-    liga(lblEstCivil, QStringLiteral("EstCiv"));
-    liga(Label3, QStringLiteral("proDataNascimento"));
-    liga(lblRg, QStringLiteral("proRG"));
-    liga(lblOrgExp, QStringLiteral("OrgExp"));
-    liga(lblCpf, QStringLiteral("proCPF"));
-    liga(lblFone, QStringLiteral("proTelefone"));
-    liga(lblCel, QStringLiteral("proTelefone2"));
-    liga(lblEnd, QStringLiteral("proEndereco"));
-    liga(lblBairro, QStringLiteral("Bairro"));
-    liga(lblCep, QStringLiteral("proCEP"));
-    liga(lblCidade, QStringLiteral("Cidade"));
-    liga(lnlEmail, QStringLiteral("proEmail"));
+    const qv::RecordsetPtr rs = m_dados.recordset();
+    if (rs && rs->isOpen() && !rs->noCurrent()) {
+        m_dados.show();
+    } else {
+        for (const auto &b : m_dados.bindings()) static_cast<QLabel *>(b->control())->clear();
+    }
+    for (const auto &b : m_dados.bindings()) b->control()->adjustSize();
     mostraPercentual();
 }
 
 void RelProfessor::mostraPercentual() {
     QString texto;
-    if (m_rs && m_rs->isOpen() && !m_rs->noCurrent()) {
-        const int total = m_rs->recordCount();
+    const qv::RecordsetPtr rs = m_dados.recordset();
+    if (rs && rs->isOpen() && !rs->noCurrent()) {
+        const int total = rs->recordCount();
         if (total > 0)
-            texto = qv::formatNumber(m_rs->absolutePosition() * 100.0 / total,
-                                     QStringLiteral("0.00"));
+            texto = qv::formatNumber(rs->absolutePosition() * 100.0 / total, QStringLiteral("0.00"));
     }
     lblPerc->setText(texto);
     lblPerc->adjustSize();

@@ -1,7 +1,7 @@
 #pragma once
 // The teacher card: one teacher at a time written over the blank card picture, browsed in name
 // order and printed as the image of the window.
-#include "platform/Database.h"
+#include "platform/DataControl.h"
 #include "platform/Forms.h"
 
 #include <QList>
@@ -46,7 +46,6 @@ private:
     QLabel *lblSimbol = nullptr;
     QPushButton *cmdImprime = nullptr;
 
-    // The data control's own connection and table recordset.
-    qv::DatabasePtr m_banco;
-    qv::RecordsetPtr m_rs;
+    // The data control behind the navigation bar: its own connection, the teachers' table.
+    qv::DataControl m_dados;
 };
