@@ -8,6 +8,7 @@
 #include <QDate>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QRegularExpression>
 
 #include <exception>
@@ -82,6 +83,8 @@ void putIntoControl(QWidget *control, const QVariant &value) {
         button->setChecked(value.isValid() && !value.isNull() && value.toBool());
     } else if (auto *box = qobject_cast<QLineEdit *>(control)) {
         setBoxText(box, isEmptyValue(value) ? QString() : displayText(value));
+    } else if (auto *text = qobject_cast<QPlainTextEdit *>(control)) {
+        text->setPlainText(isEmptyValue(value) ? QString() : displayText(value));
     } else if (auto *label = qobject_cast<QLabel *>(control)) {
         label->setText(isEmptyValue(value) ? QString() : displayText(value));
     } else if (auto *combo = qobject_cast<QComboBox *>(control)) {
@@ -156,6 +159,7 @@ QVariant controlValue(const QWidget *control) {
         return box->text();
     }
     if (auto *combo = qobject_cast<const QComboBox *>(control)) return combo->currentText();
+    if (auto *text = qobject_cast<const QPlainTextEdit *>(control)) return text->toPlainText();
     if (auto *label = qobject_cast<const QLabel *>(control)) return label->text();
     return QVariant();
 }

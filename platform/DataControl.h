@@ -1,6 +1,6 @@
 #pragma once
-// The data control: binds a window's text boxes, combo boxes, check boxes and masked boxes (and
-// labels, which only show) to the columns of one recordset, after Qt's QDataWidgetMapper (a map of controls to columns,
+// The data control: binds a window's text boxes (one line or several), combo boxes, check boxes
+// and masked boxes (and labels, which only show) to the columns of one recordset, after Qt's QDataWidgetMapper (a map of controls to columns,
 // submitted when the row changes).
 //
 // It is bound at run time to a database file, a record source (a table name or a SELECT) and a
@@ -194,7 +194,8 @@ private:
 bool sameValue(const QVariant &stored, const QVariant &value);
 
 // The value a bound control holds as the data control reads it: the text of a text box (empty
-// when a masked box holds only its mask), the text of a combo box, a check box's state.
+// when a masked box holds only its mask), the text of a combo box or label, a check box's state
+// (a greyed one counts as not ticked).
 QVariant controlValue(const QWidget *control);
 
 }  // namespace qv

@@ -22,6 +22,7 @@ Observacoes::Observacoes() {
     layout->addWidget(txtObs);
     resize(420, 220);
     connect(txtObs, &QPlainTextEdit::textChanged, this, &Observacoes::limitaTexto);
+    Data1.bind(txtObs, QStringLiteral("Observ")).caption(QStringLiteral("Observações")).empty(qv::EmptyBox::Text);
 }
 
 // The box takes at most 250 characters, typed or pasted.
@@ -44,9 +45,8 @@ bool Observacoes::formLoad() {
         return false;
     }
     try {
-        const QVariant obs = rsCadastro->value(QStringLiteral("Observ"));
-        if (!obs.isNull() && !obs.toString().isEmpty()) txtObs->setPlainText(obs.toString());
-        if (!rsCadastro->editing()) rsCadastro->edit();
+        Data1.setRecordset(rsCadastro);
+        Data1.show();
     } catch (const qv::Error &e) {
         MsgBox(e.description());
         return false;
@@ -55,13 +55,10 @@ bool Observacoes::formLoad() {
 }
 
 bool Observacoes::formUnload() {
-    if (!rsCadastro || !rsCadastro->isOpen()) return true;
     try {
-        if (!rsCadastro->editing()) rsCadastro->edit();
-        rsCadastro->setValue(QStringLiteral("Observ"), txtObs->toPlainText());
-        rsCadastro->update();
+        // Only a text the user changed is written.
+        Data1.close();
     } catch (const qv::Error &e) {
-        if (rsCadastro->editing()) rsCadastro->cancelUpdate();
         MsgBox(e.description());
     }
     return true;

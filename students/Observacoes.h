@@ -1,6 +1,7 @@
 #pragma once
 // Free observations about the student shown in the student window (tblCadastro.Observ).
 // Closing the window saves them.
+#include "platform/DataControl.h"
 #include "platform/Forms.h"
 
 class QPlainTextEdit;
@@ -16,4 +17,5 @@ public:
 private:
     void limitaTexto();
     QPlainTextEdit *txtObs;
+    qv::DataControl Data1;   // the box over the shared student recordset
 };
