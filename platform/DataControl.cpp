@@ -290,6 +290,8 @@ bool DataControl::submit(const QList<QPair<QString, QVariant>> &extra) {
     for (const auto &b : m_bindings) {
         if (!b->m_control || b->m_readOnly || (b->m_condition && !b->m_condition())) continue;
         const QVariant now = controlValue(b->m_control);
+        const bool typed = m_adding || now != b->m_shown;
+        if (!typed && !b->m_rewriteConverted) continue;
         QVariant value = now;
         if (b->m_toColumn) {
             try {
@@ -298,7 +300,7 @@ bool DataControl::submit(const QList<QPair<QString, QVariant>> &extra) {
                 throw refusal(e, *b, now, m_rs->field(b->m_column));
             }
         }
-        if (!m_adding && now == b->m_shown) {
+        if (!typed) {
             const bool differs = b->m_rewriteConverted && !(isEmptyValue(value) && isEmptyValue(b->m_stored))
                                  && value.toString() != b->m_stored.toString();
             if (!differs) continue;
