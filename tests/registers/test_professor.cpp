@@ -348,6 +348,21 @@ private slots:
         QCOMPARE(campo(20, QStringLiteral("C01")).toInt(), 5);
     }
 
+    // Another running copy changes the teacher's telephone while this one shows him: saving the
+    // nickname typed here keeps that telephone.
+    void gravar_keepsWhatAnotherCopyChanged() {
+        professor(12, QStringLiteral("Maria Da Silva"), QStringLiteral("Mary"), QStringLiteral("1111"));
+        QVERIFY(abre());
+        pesquisa(opt("optCod"), QStringLiteral("12"));
+        auto outra = qv::Database::open(fx->databasePath());
+        outra->execute(QStringLiteral("Update tblProfessores Set proTelefone = '2222' Where codigo = 12"));
+        outra->close();
+        caixa(QStringLiteral("txtApelido"))->setText(QStringLiteral("mariazinha"));
+        fecha();
+        QCOMPARE(campo(12, QStringLiteral("proApelido")).toString(), QStringLiteral("Mariazinha"));
+        QCOMPARE(campo(12, QStringLiteral("proTelefone")).toString(), QStringLiteral("2222"));
+    }
+
     void gravar_emptyNameRefused() {
         professor(20, QStringLiteral("Ana"), QStringLiteral("Aninha"), QStringLiteral("1111"));
         QVERIFY(abre());

@@ -1,6 +1,7 @@
 // The school record: boxes, limits, tab order, saving on every close.
 #include "ShellDeTeste.h"
 
+#include "platform/Database.h"
 #include "platform/Printer.h"
 
 #include <QLabel>
@@ -123,6 +124,19 @@ private slots:
         abre([](qv::FormWindow *) {});
         QCOMPARE(campo("Nome"), QStringLiteral("Escola Bom-jesus D'ajuda"));
         QCOMPARE(campo("Estado"), QStringLiteral("Mg"));
+    }
+
+    // Another running copy changes the telephone while the window is open: closing writes the
+    // e-mail typed here and keeps that telephone.
+    void closingKeepsWhatAnotherCopyChanged() {
+        abre([&](qv::FormWindow *w) {
+            auto outra = qv::Database::open(f->databasePath());
+            outra->execute(QStringLiteral("Update Empresa Set Telefone = '3333-4444'"));
+            outra->close();
+            w->findChild<QLineEdit *>(QStringLiteral("txtMail"))->setText(QStringLiteral("escola@exemplo.br"));
+        });
+        QCOMPARE(campo("Email"), QStringLiteral("escola@exemplo.br"));
+        QCOMPARE(campo("Telefone"), QStringLiteral("3333-4444"));
     }
 
     void pageHeaderPrintsNameInUpperCase() {
