@@ -254,6 +254,7 @@ void DataControl::show() {
     snapshot();
     m_onRow = true;
     m_adding = false;
+    emit rowChanged();
 }
 
 void DataControl::release() {
@@ -390,6 +391,13 @@ bool DataControl::moveFirst() { return moveTo([this] { m_rs->moveFirst(); }, fal
 bool DataControl::moveLast() { return moveTo([this] { m_rs->moveLast(); }, true); }
 bool DataControl::moveNext() { return moveTo([this] { m_rs->moveNext(); }, true); }
 bool DataControl::movePrevious() { return moveTo([this] { m_rs->movePrevious(); }, false); }
+
+bool DataControl::moveTo(Bookmark position) {
+    if (!usable() || !leaveRow()) return false;
+    m_rs->setBookmark(position);
+    show();
+    return m_onRow;
+}
 
 void DataControl::setIndex(const QString &indexName) {
     if (usable()) m_rs->setIndex(indexName);

@@ -145,6 +145,9 @@ public:
     bool moveLast();
     bool moveNext();
     bool movePrevious();
+    // Writes the row shown, then shows the row at `position` (a bookmark of the recordset): how a
+    // data-bound grid moves the control to the row the user picked.
+    bool moveTo(Bookmark position);
     // Table recordsets: the index for seek().
     void setIndex(const QString &indexName);
     // Writes the row shown, seeks, and shows the row found; false (and no row shown) on a miss.
@@ -168,6 +171,10 @@ public:
     // row not yet written is dropped. A value the row refuses is thrown after closing.
     // Closing again, or with nothing open, does nothing.
     void close();
+
+signals:
+    // Another row is shown (or none): a data-bound grid follows the current row through it.
+    void rowChanged();
 
 private:
     bool usable() const;

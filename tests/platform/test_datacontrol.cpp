@@ -281,6 +281,23 @@ private slots:
         dc.close();
     }
 
+    // A data-bound grid moves the control to a row by its bookmark and follows it by rowChanged.
+    void aGridMovesByBookmark() {
+        auto dc = controle();
+        int mostradas = 0;
+        connect(dc.get(), &qv::DataControl::rowChanged, this, [&] { ++mostradas; });
+        dc->refresh();
+        dc->moveLast();
+        const qv::Bookmark segunda = dc->recordset()->bookmark();
+        dc->moveFirst();
+        qv::setBoxText(txtNome, QStringLiteral("Alice"));
+        QVERIFY(dc->moveTo(segunda));
+        QCOMPARE(txtNome->text(), QStringLiteral("Bia"));
+        QCOMPARE(campo(1, "Nome").toString(), QStringLiteral("Alice"));
+        QCOMPARE(mostradas, 4);
+        dc->close();
+    }
+
     // A window's recordset: the control writes through it and leaves it open.
     void worksOnAWindowsRecordset() {
         auto banco = qv::Database::open(fx->databasePath());
