@@ -121,7 +121,7 @@ private slots:
             fecha(w);
         }));
         QCOMPARE(linhasDeCarga(1), 3);
-        for (const QString &d : {"Port", "Mat", "Hist"}) QCOMPARE(carga(1, d).toInt(), 0);
+        for (const char *d : {"Port", "Mat", "Hist"}) QCOMPARE(carga(1, d).toInt(), 0);
         // Closing saved the second class too.
         QCOMPARE(linhasDeCarga(2), 3);
     }
