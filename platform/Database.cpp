@@ -5,12 +5,8 @@
 #include "platform/DatabaseSeam.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QSqlDatabase>
-#include <QSqlDriver>
-#include <QSqlError>
 #include <QVariant>
 #include <sys/stat.h>
 
@@ -25,22 +21,50 @@ QList<std::weak_ptr<Database>> &registry() {
     return list;
 }
 
-int connectionSeq = 0;
-
 // Schema knowledge shared by the connections of one file, valid for one schema version.
 struct SchemaCache {
     int version = -1;
     std::shared_ptr<const QHash<QString, std::shared_ptr<const TableMeta>>> tables;
-    std::shared_ptr<const QSet<QString>> textColumns;
 };
 QHash<QString, SchemaCache> &schemaCaches() {
     static QHash<QString, SchemaCache> c;
     return c;
 }
 
-QHash<QString, qint64> &localWrites() {
-    static QHash<QString, qint64> w;
-    return w;
+// The change tracking of each file, shared by this program's connections to it.
+QHash<QString, std::shared_ptr<FileChanges>> &fileChanges() {
+    static QHash<QString, std::shared_ptr<FileChanges>> f;
+    return f;
+}
+
+// SQLite's file change counter, read through the connection's own file handle (opening the file
+// a second time and closing it would drop the locks SQLite holds on it).
+bool readChangeCounter(sqlite3_file *file, quint32 *out) {
+    if (!file || !file->pMethods) return false;
+    unsigned char b[4] = {0, 0, 0, 0};
+    const int rc = file->pMethods->xRead(file, b, 4, 24);
+    if (rc != SQLITE_OK && rc != SQLITE_IOERR_SHORT_READ) return false;   // short: an empty file
+    *out = (quint32(b[0]) << 24) | (quint32(b[1]) << 16) | (quint32(b[2]) << 8) | quint32(b[3]);
+    return true;
+}
+
+void updateHook(void *arg, int, const char *, const char *table, sqlite3_int64) {
+    static_cast<Database::Impl *>(arg)->rowChanged(table);
+}
+
+int commitHook(void *arg) {
+    auto *d = static_cast<Database::Impl *>(arg);
+    if (!d->writing) {   // a write that changed no row (or only the schema)
+        d->noteForeign();
+        d->writing = true;
+    }
+    return 0;
+}
+
+void rollbackHook(void *arg) {
+    auto *d = static_cast<Database::Impl *>(arg);
+    d->writing = false;
+    d->changedAll();
 }
 
 QString upperWord(const Token &t) { return t.kind == Token::Ident ? t.text.toUpper() : QString(); }
@@ -97,39 +121,12 @@ static QString fileIdentity(const QString &path) {
     return QStringLiteral("%1:%2").arg(qulonglong(st.st_ino)).arg(qulonglong(st.st_dev));
 }
 
-QString changeStamp(const QString &path) {
-    // The file change counter of the SQLite header moves on every commit, from any process.
-    QFile f(path);
-    QByteArray header;
-    if (f.open(QIODevice::ReadOnly)) header = f.read(100);
-    struct stat st;
-    QString fileState;
-    if (::stat(QFile::encodeName(path).constData(), &st) == 0)
-        fileState = QStringLiteral("%1:%2:%3:%4").arg(qulonglong(st.st_ino)).arg(qlonglong(st.st_size))
-                        .arg(qlonglong(st.st_mtim.tv_sec)).arg(qlonglong(st.st_mtim.tv_nsec));
-    return QString::fromLatin1(header.mid(24, 8).toHex()) + QLatin1Char('/')
-           + QString::number(localWrites().value(path)) + QLatin1Char('/') + fileState;
-}
-Stamp connectionStamp(Database::Impl *d) {
-    // This program's own writes count at once. Asking the file for other programs' commits
-    // costs a read of its header, so that answer is kept for a moment: recordsets ask on every
-    // move and read, and a walk must not pay it per record.
-    static QElapsedTimer clock;
-    if (!clock.isValid()) clock.start();
-    const qint64 now = clock.elapsed();
-    if (d->dataVersionAt < 0 || now - d->dataVersionAt > 250) {
-        static const QString pragma = QStringLiteral("PRAGMA data_version");
-        Stmt s = d->prepare(pragma);
-        s.step();
-        d->dataVersion = s.int64(0);
-        d->dataVersionAt = now;
-    }
-    return Stamp{localWrites().value(d->path), d->dataVersion};
-}
+std::function<void(const QString &)> statementTrace;
 }  // namespace dbi
 
 namespace dbi {
-std::function<const FieldInfo *(const QString &)> statementFields(Database::Impl *d, const QString &sql) {
+// The tables a statement reads or writes (after FROM, JOIN, UPDATE, INTO).
+static QList<std::shared_ptr<const TableMeta>> statementTables(Database::Impl *d, const QString &sql) {
     QList<Token> t;
     for (const Token &k : tokenize(sql))
         if (k.kind != Token::Space) t.append(k);
@@ -148,6 +145,19 @@ std::function<const FieldInfo *(const QString &)> statementFields(Database::Impl
             else break;
         }
     }
+    return metas;
+}
+
+QSet<QString> statementTextColumns(Database::Impl *d, const QString &sql) {
+    QSet<QString> texts;
+    for (const auto &m : statementTables(d, sql))
+        for (const FieldInfo &f : m->fields)
+            if (f.type == FieldType::Text || f.type == FieldType::Memo) texts.insert(f.name.toLower());
+    return texts;
+}
+
+std::function<const FieldInfo *(const QString &)> statementFields(Database::Impl *d, const QString &sql) {
+    const QList<std::shared_ptr<const TableMeta>> metas = statementTables(d, sql);
     return [metas](const QString &name) -> const FieldInfo * {
         for (const auto &m : metas) {
             const int f = m->fieldIndex(name);
@@ -167,6 +177,7 @@ void Database::Impl::checkOpen() const {
 
 Stmt Database::Impl::prepare(const QString &sql) {
     checkOpen();
+    if (statementTrace) statementTrace(sql);
     auto it = cache.find(sql);
     if (it != cache.end()) return Stmt(h, it.value());
     sqlite3_stmt *s = nullptr;
@@ -184,6 +195,7 @@ Stmt Database::Impl::prepare(const QString &sql) {
 
 Stmt Database::Impl::prepareOnce(const QString &sql) {
     checkOpen();
+    if (statementTrace) statementTrace(sql);
     sqlite3_stmt *s = nullptr;
     const QByteArray utf8 = sql.toUtf8();
     const int rc = sqlite3_prepare_v2(h, utf8.constData(), int(utf8.size()), &s, nullptr);
@@ -205,7 +217,51 @@ void Database::Impl::finalizeAll() {
     cache.clear();
 }
 
-void Database::Impl::wrote() { ++localWrites()[path]; }
+void Database::Impl::noteForeign() {
+    quint32 now = 0;
+    if (!readChangeCounter(file, &now)) return;
+    if (changes->counterKnown && now != changes->counter) changes->everything = changes->touch();
+    changes->counter = now;
+    changes->counterKnown = true;
+}
+
+void Database::Impl::syncForeign() {
+    // While this program holds the file's write lock nobody else can commit.
+    if (!h || transactionOwners().contains(path)) return;
+    settle();
+    noteForeign();
+}
+
+qint64 Database::Impl::tableStamp(const QString &table) {
+    syncForeign();
+    return qMax(changes->everything, changes->tables.value(table.toLower(), 0));
+}
+
+void Database::Impl::changedAll() { changes->everything = changes->touch(); }
+
+void Database::Impl::rowChanged(const char *table) {
+    if (!writing) {
+        // The first change of a write: SQLite holds the write lock now, so any commit we did not
+        // make shows in the counter before ours moves it.
+        noteForeign();
+        writing = true;
+    }
+    if (lastTable != table) {
+        lastTable = QByteArray(table);
+        lastTableKey = QString::fromUtf8(lastTable).toLower();
+    }
+    changes->tables.insert(lastTableKey, changes->touch());
+}
+
+void Database::Impl::settle() {
+    if (!writing || !h || !sqlite3_get_autocommit(h)) return;
+    writing = false;
+    quint32 now = 0;
+    if (readChangeCounter(file, &now)) {
+        changes->counter = now;
+        changes->counterKnown = true;
+    }
+}
 
 void Database::Impl::refreshSchema() {
     checkOpen();
@@ -221,11 +277,9 @@ void Database::Impl::refreshSchema() {
     if (shared.version == version && shared.tables && autocommit) {
         schemaVersion = version;
         tables = shared.tables;
-        textColumns = shared.textColumns;
         return;
     }
     auto map = std::make_shared<QHash<QString, std::shared_ptr<const TableMeta>>>();
-    auto texts = std::make_shared<QSet<QString>>();
     QList<QPair<QString, QString>> names;
     {
         Stmt s = prepareOnce(QStringLiteral(
@@ -297,17 +351,13 @@ void Database::Impl::refreshSchema() {
             }
             t->indexes.append(im);
         }
-        for (const FieldInfo &f : t->fields)
-            if (f.type == FieldType::Text || f.type == FieldType::Memo) texts->insert(f.name.toLower());
         map->insert(name.toLower(), t);
     }
     schemaVersion = version;
     tables = map;
-    textColumns = texts;
     if (autocommit) {
         shared.version = version;
         shared.tables = map;
-        shared.textColumns = texts;
     }
 }
 
@@ -317,11 +367,6 @@ std::shared_ptr<const TableMeta> Database::Impl::table(const QString &name) {
     if (n.startsWith(QLatin1Char('[')) && n.endsWith(QLatin1Char(']'))) n = n.mid(1, n.size() - 2);
     if (n.startsWith(QLatin1Char('"')) && n.endsWith(QLatin1Char('"'))) n = n.mid(1, n.size() - 2);
     return tables->value(n.toLower());
-}
-
-const QSet<QString> &Database::Impl::textColumnNames() {
-    refreshSchema();
-    return *textColumns;
 }
 
 // ---- Database ----------------------------------------------------------------------------------
@@ -334,34 +379,32 @@ DatabasePtr openDatabaseFile(const QString &path, bool create) {
     DatabasePtr db(new Database());
     Database::Impl *d = db->d.get();
     d->path = QFileInfo(path).absoluteFilePath();
-    d->connectionName = QStringLiteral("qv_conn_%1").arg(++connectionSeq);
-    {
-        QSqlDatabase q = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), d->connectionName);
-        q.setDatabaseName(d->path);
-        q.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
-        if (!q.open()) {
-            const QString why = q.lastError().text();
-            q = QSqlDatabase();
-            QSqlDatabase::removeDatabase(d->connectionName);
-            throw Error(err::Generic, QStringLiteral("Não foi possível abrir %1: %2").arg(path, why));
-        }
-        const QVariant handle = q.driver()->handle();
-        if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0)
-            d->h = *static_cast<sqlite3 *const *>(handle.constData());
+    const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0) | SQLITE_OPEN_NOMUTEX;
+    const int rc = sqlite3_open_v2(QFile::encodeName(d->path).constData(), &d->h, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        const QString why = d->h ? QString::fromUtf8(sqlite3_errmsg(d->h)) : QString::fromUtf8(sqlite3_errstr(rc));
+        sqlite3_close_v2(d->h);
+        d->h = nullptr;
+        throw Error(err::Generic, QStringLiteral("Não foi possível abrir %1: %2").arg(path, why));
     }
-    if (!d->h) {
-        QSqlDatabase::removeDatabase(d->connectionName);
-        throw Error(err::Generic, QStringLiteral("Driver SQLite sem acesso ao banco."));
-    }
+    sqlite3_file_control(d->h, "main", SQLITE_FCNTL_FILE_POINTER, &d->file);
+    auto &changes = fileChanges()[d->path];
+    if (!changes) changes = std::make_shared<FileChanges>();
+    d->changes = changes;
     d->open = true;
     try {
         sqlite3_busy_timeout(d->h, 5000);
+        sqlite3_extended_result_codes(d->h, 1);
         registerConnectionFunctions(d->h);
+        sqlite3_update_hook(d->h, updateHook, d);
+        sqlite3_commit_hook(d->h, commitHook, d);
+        sqlite3_rollback_hook(d->h, rollbackHook, d);
         // One file holds the whole database (no WAL side files): a file copy is a backup.
         d->exec(QStringLiteral("PRAGMA journal_mode=DELETE"));
         d->exec(QStringLiteral("PRAGMA synchronous=FULL"));
         if (create) d->exec(QStringLiteral("PRAGMA user_version=1"));
         d->refreshSchema();
+        d->syncForeign();
     } catch (const Error &) {
         db->close();
         throw;
@@ -369,8 +412,7 @@ DatabasePtr openDatabaseFile(const QString &path, bool create) {
     registry().append(db);
     static bool closingHooked = false;
     if (!closingHooked && QCoreApplication::instance()) {
-        // Connections still open when the application object goes are closed while the SQL
-        // driver is still there.
+        // Connections still open when the application object goes are closed with it.
         qAddPostRoutine([] { Database::closeAll(); });
         closingHooked = true;
     }
@@ -402,12 +444,9 @@ void Database::close() {
     }
     d->finalizeAll();
     d->open = false;
+    sqlite3_close_v2(d->h);
     d->h = nullptr;
-    {
-        QSqlDatabase q = QSqlDatabase::database(d->connectionName, false);
-        q.close();
-    }
-    QSqlDatabase::removeDatabase(d->connectionName);
+    d->file = nullptr;
     auto &reg = registry();
     for (int i = reg.size() - 1; i >= 0; --i) {
         auto p = reg[i].lock();
@@ -466,7 +505,7 @@ QVariant Database::scalar(const QString &select, const QVariantList &params) {
     Impl *const x = routed(d.get());
     x->checkOpen();
     const auto fieldOf = statementFields(x, select);
-    Stmt s = x->prepare(rewriteQuery(moneyAggregates(select, fieldOf), x->textColumnNames()));
+    Stmt s = x->prepare(rewriteQuery(moneyAggregates(select, fieldOf), statementTextColumns(x, select)));
     s.bindAll(typedComparisons(select, params, false, fieldOf));
     if (!s.step()) return QVariant();
     const char *decl = sqlite3_column_decltype(s.get(), 0);
@@ -486,6 +525,7 @@ void Database::transaction(const std::function<void()> &fn) {
     const bool outer = sqlite3_get_autocommit(x->h) != 0;
     const QString savepoint = QStringLiteral("qv_tx_%1").arg(x->transactionDepth + 1);
     x->exec(outer ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("SAVEPOINT ") + savepoint);
+    if (outer) x->noteForeign();   // the write lock is ours: whatever moved the counter was not
     ++x->transactionDepth;
     ++openTransactions;
     if (outer) transactionOwners().insert(x->path, x);
@@ -503,7 +543,8 @@ void Database::transaction(const std::function<void()> &fn) {
                              nullptr, nullptr);
             }
             x->schemaVersion = -1;
-            x->wrote();
+            x->changedAll();
+            x->settle();
         } else if (outer) {
             transactionOwners().remove(x->path);
         }
@@ -520,10 +561,11 @@ void Database::transaction(const std::function<void()> &fn) {
         x->exec(outer ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE ") + savepoint);
     } catch (...) {
         if (outer) sqlite3_exec(x->h, "ROLLBACK", nullptr, nullptr, nullptr);
-        x->wrote();
+        x->changedAll();
+        x->settle();
         throw;
     }
-    x->wrote();
+    x->settle();
 }
 
 void Database::backupTo(const QString &targetPath) {
@@ -900,7 +942,7 @@ static int selectInto(Database::Impl *d, const QList<Token> &all, int intoAt, co
     if (auto t = d->table(target))
         throw Error(err::TableExists, QStringLiteral("A tabela '%1' já existe.").arg(t->name));
     const QString select = joinTokens(all.mid(0, intoAt)) + QLatin1Char(' ') + joinTokens(all.mid(k + 1));
-    const QString sql = rewriteQuery(select, d->textColumnNames());
+    const QString sql = rewriteQuery(select, statementTextColumns(d, select));
     QStringList cols;
     {
         Stmt s = d->prepareOnce(sql);
@@ -1088,14 +1130,23 @@ int Database::execute(const QString &statement, const QVariantList &params) {
             const QString sql = joinTokens(tokens);
             QVariantList typed = typedWrites(x, tokens, params);
             typed = typedComparisons(sql, typed, false, statementFields(x, sql));
-            Stmt s = x->prepare(rewriteQuery(joinTokens(tokens), x->textColumnNames()));
+            Stmt s = x->prepare(rewriteQuery(joinTokens(tokens), statementTextColumns(x, sql)));
             s.bindAll(typed);
-            while (s.step()) {
+            try {
+                while (s.step()) {
+                }
+            } catch (...) {
+                x->settle();
+                throw;
             }
             result = sqlite3_stmt_readonly(s.get()) ? 0 : sqlite3_changes(x->h);
+            x->settle();
+            return result;
         }
     }
-    x->wrote();
+    // A schema statement: what recordsets read of any table may have changed shape.
+    x->changedAll();
+    x->settle();
     return result;
 }
 

@@ -101,6 +101,9 @@ QString joinTokens(const QList<Token> &t);
 // Rewrites Jet spellings ([names], &, #dates#) and adds the text collation to text columns in
 // conditions and orderings, so that text compares without regard to letter case.
 QString rewriteQuery(const QString &sql, const QSet<QString> &textColumns);
+// The text columns (lower-case names) of the tables a statement names, for rewriteQuery: a
+// number column never takes the collation, which would keep SQLite from its index.
+QSet<QString> statementTextColumns(Database::Impl *d, const QString &sql);
 // Parameters compared with a money, date or yes/no field ("Valor = ?", "? <= Data", "Data Between
 // ? And ?") converted to the field's stored form, as the engine converted them: 10.1 against a
 // money field means 1010 cents, "25/12/2026" against a date field that day, -1 True. Only the condition part
@@ -122,19 +125,35 @@ QString rewriteCondition(const QString &cond, const QHash<QString, int> &fieldsL
 
 namespace qv {
 
+// Changes to the tables of one file, as this program knows them. Every change hands out a new
+// stamp from one sequence: a table's stamp is that of its last change, or of the last change to
+// everything (a schema statement, a rollback, another program's commit) when that came later.
+// Recordsets keep what they read for as long as their table's stamp stays the same.
+struct FileChanges {
+    qint64 seq = 0;
+    qint64 everything = 0;
+    QHash<QString, qint64> tables;   // lower-case table name -> stamp of its last change
+    // SQLite's file change counter (header bytes 24..27) as last accounted for: each commit of any
+    // process moves it, so a value we did not cause is another program's commit.
+    quint32 counter = 0;
+    bool counterKnown = false;
+    qint64 touch() { return ++seq; }
+};
+
 // One SQLite connection behind a Database.
 struct Database::Impl {
     QString path;
-    QString connectionName;
     sqlite3 *h = nullptr;
+    sqlite3_file *file = nullptr;    // SQLite's handle of the database file
     bool open = false;
     int transactionDepth = 0;
     QHash<QString, sqlite3_stmt *> cache;
     int schemaVersion = -1;
-    qint64 dataVersion = -1;        // other processes' commits, as last asked
-    qint64 dataVersionAt = -1;      // when (ms of a steady clock)
     std::shared_ptr<const QHash<QString, std::shared_ptr<const dbi::TableMeta>>> tables;
-    std::shared_ptr<const QSet<QString>> textColumns;
+    std::shared_ptr<FileChanges> changes;
+    bool writing = false;            // rows changed since this connection's last commit
+    QByteArray lastTable;            // the table the update hook saw last, and its key
+    QString lastTableKey;
 
     void checkOpen() const;
     dbi::Stmt prepare(const QString &sql);        // cached, reset after use
@@ -142,29 +161,26 @@ struct Database::Impl {
     void exec(const QString &sql);                // no parameters, no rows
     void refreshSchema();                         // reload when the schema changed
     std::shared_ptr<const dbi::TableMeta> table(const QString &name);  // null when missing
-    const QSet<QString> &textColumnNames();
-    void wrote();                                 // a change went through this connection
     void finalizeAll();
+
+    // Change tracking (see FileChanges).
+    qint64 tableStamp(const QString &table);      // notices other programs' commits first
+    void changedAll();                            // schema statements, rollbacks
+    void rowChanged(const char *table);           // the update hook
+    void settle();                                // after a write of ours: its commit is ours
+    void syncForeign();                           // another program's commit changes everything
+    void noteForeign();                           // the same, while the write lock is ours
 };
 
 namespace dbi {
-// Change stamp of a database file: differs whenever any connection of any process changed it.
-QString changeStamp(const QString &path);
-// Changes seen by one connection: this process's writes to the file and other connections' commits.
-struct Stamp {
-    qint64 local = -1;
-    qint64 version = -1;
-    bool operator==(const Stamp &o) const { return local == o.local && version == o.version; }
-    bool operator!=(const Stamp &o) const { return !(*this == o); }
-    bool valid() const { return local >= 0; }
-};
-Stamp connectionStamp(Database::Impl *d);
 extern int openTransactions;
 // While a connection of this program holds a transaction on a file, every connection of this
 // program to that file works through it, so the transaction holds all of this program's changes
 // (another connection would only wait for the lock this one holds).
 QHash<QString, Database::Impl *> &transactionOwners();
 Database::Impl *routed(Database::Impl *d);
+// Test seam: sees every statement the layer prepares, as SQLite gets it.
+extern std::function<void(const QString &)> statementTrace;
 }  // namespace dbi
 
 }  // namespace qv

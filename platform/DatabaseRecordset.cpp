@@ -1,17 +1,20 @@
 // Recordsets: table (index order, Seek), dynaset (FindFirst, updatable) and snapshot (a copy).
 //
-// A table or dynaset recordset keeps only the rowids of its records, in its order, and reads the
-// rows as it moves (a few dozen at a time), so it sees what other connections wrote and opens
-// fast. An index order is built once in memory (keys sorted in Portuguese order without regard
-// to letter case, rowid breaking ties) and shared by later openings while the file is unchanged;
-// Seek is a binary search over it. Snapshots and SQL recordsets hold their rows.
+// A table recordset, or a dynaset of a whole table, is a cursor over the table: it holds its
+// current record's key and rowid, never a copy of the table, and reads the records it moves to
+// a block at a time in index order. An index of numbers, amounts and dates is read through
+// SQLite's own index (Seek, moves, FindFirst and positions are each one indexed query). SQLite's
+// stored indexes order text by bytes, so an index with a text (or yes/no) part keeps its order in
+// memory instead (Portuguese order without regard to letter case, rowid breaking ties), shared by
+// every recordset on it until that table changes. What a recordset read stays valid while its
+// table's change stamp does (see FileChanges). Snapshots and SQL recordsets hold their rows.
 #include "platform/Database.h"
 #include "platform/DatabasePrivate.h"
 #include "platform/DatabaseSeam.h"
 
-#include <QFileInfo>
 #include <QRegularExpression>
 #include <algorithm>
+#include <cmath>
 #include <numeric>
 
 namespace qv {
@@ -24,20 +27,30 @@ namespace {
 
 constexpr int BlockSize = 48;
 
-struct OrderEntry {
-    QString stamp;
+struct Fetched {
+    qint64 rowid = -1;
+    Row row;
+};
+
+// The order of an index SQLite cannot give, for one table at one stamp.
+struct MemoryOrder {
+    qint64 stamp = -1;
     QVector<qint64> rowids;
     QVector<Key> keys;
 };
 
-QHash<QString, OrderEntry> &orderCache() {
-    static QHash<QString, OrderEntry> c;
+QHash<QString, std::shared_ptr<const MemoryOrder>> &memoryOrders() {
+    static QHash<QString, std::shared_ptr<const MemoryOrder>> c;
     return c;
 }
 
 Error noCurrentError() { return Error(err::NoCurrentRecord, QStringLiteral("Nenhum registro atual.")); }
 Error deletedRecord() { return Error(3167, QStringLiteral("O registro foi excluído.")); }
 Error invalidArgument() { return Error(3001, QStringLiteral("Argumento inválido.")); }
+Error unknownField(const QString &cond) {
+    return Error(3070, QStringLiteral("O mecanismo de banco de dados não reconhece um nome de campo da "
+                                      "expressão '%1'.").arg(cond));
+}
 
 int compareKeys(const Key &a, const Key &b, const QVector<bool> &desc, int parts) {
     for (int k = 0; k < parts; ++k) {
@@ -56,6 +69,21 @@ char kindOf(FieldType t) {
     }
 }
 
+// Whether SQLite's own index orders a field as the engine did: numbers, amounts (whole cents) and
+// dates (ISO text) yes; text (bytes, letter case counting) and yes/no (True first) no.
+bool sqliteOrders(FieldType t) {
+    return t != FieldType::Text && t != FieldType::Memo && t != FieldType::Boolean;
+}
+
+// A Seek key as bound against the stored column.
+QVariant boundKey(const FieldInfo &f, const KeyPart &k) {
+    if (k.kind == 0) return QVariant();
+    if (k.kind == 2) return k.text;
+    if (f.type == FieldType::Date) return QDate::fromJulianDay(qint64(k.num)).toString(Qt::ISODate);
+    if (k.num == std::floor(k.num) && std::fabs(k.num) < 9e15) return QVariant(qint64(k.num));
+    return k.num;
+}
+
 }  // namespace
 
 struct Recordset::Impl {
@@ -63,7 +91,7 @@ struct Recordset::Impl {
     RecordsetKind kind = RecordsetKind::Dynaset;
     bool open = true;
     bool writable = false;
-    bool live = false;            // rows read from the table by rowid
+    bool live = false;            // a cursor over the table (table recordsets, table dynasets)
     bool hasRowids = false;
     std::shared_ptr<const TableMeta> meta;   // the table written to (null: read-only SQL)
     QString tableName;            // "" for SQL
@@ -75,22 +103,36 @@ struct Recordset::Impl {
     QVariantList params;
     QString fetchSql;             // the fields of one row by rowid
     QString blockSql;             // the fields of BlockSize rows by rowid
+    QString headSql;              // live: "SELECT rowid, <fields> FROM <table>"
 
+    // Held rows (snapshots and SQL recordsets).
     QVector<qint64> rowids;
-    QVector<Row> rows;            // materialised recordsets
+    QVector<Row> rows;
+    int pos = 0;
+
     bool hasIndex = false;
     IndexMeta index;
-    QVector<Key> keys;
-
-    int pos = 0;
     bool deletedCurrent = false;
     bool noMatch = false;
 
-    QHash<qint64, Row> block;
-    Stamp blockStamp;             // the changes the rows read ahead reflect
-    QHash<qint64, Row> staleBlock;
-    int lastAt = -1;
-    Stamp seenStamp;            // table recordsets: the changes their index order reflects
+    // Live: the position. "On" with deletedCurrent is a record deleted since: moves go on from
+    // where it stood.
+    enum class At { Bof, On, Eof };
+    At at = At::Bof;
+    qint64 curRowid = -1;
+    Row curRow;                   // the current record as read
+    qint64 curStamp = -1;         // its table's stamp then
+    QVector<QVariant> curKey;     // its index key as stored, where the cursor stands
+    // The records read ahead of the current one in the direction of travel.
+    QVector<Fetched> ahead;
+    int aheadAt = 0;
+    int aheadDir = 0;
+    bool aheadEnd = false;        // nothing beyond them
+    qint64 aheadStamp = -1;
+    int countCache = -1;
+    qint64 countStamp = -1;
+    bool memOrdered = false;      // the index order is kept in memory
+    std::shared_ptr<const MemoryOrder> mem;
 
     int mode = 0;                 // 0 none, 1 edit, 2 add
     Row buffer;
@@ -98,15 +140,18 @@ struct Recordset::Impl {
     qint64 editRowid = -1;
     qint64 lastModified = -1;
 
-    int count() const { return live ? int(rowids.size()) : int(rows.size()); }
     Database::Impl *dbi() const { return routed(db->d.get()); }
+    int heldCount() const { return int(rows.size()); }
 
     void check() const {
         if (!open || !db->d->open)
             throw Error(err::ObjectInvalid, QStringLiteral("Objeto inválido ou não mais definido."));
     }
-    bool hasCurrent() const { return !deletedCurrent && pos >= 0 && pos < count(); }
-    void requireCurrent() const {
+    bool hasCurrent() {
+        if (live) return at == At::On && !deletedCurrent;
+        return !deletedCurrent && pos >= 0 && pos < heldCount();
+    }
+    void requireCurrent() {
         if (deletedCurrent) throw deletedRecord();
         if (!hasCurrent()) throw noCurrentError();
     }
@@ -138,6 +183,9 @@ struct Recordset::Impl {
             cols.append(quoteId(fields[i].name));
         }
         buildFetchSql(cols);
+        headSql = QStringLiteral("SELECT rowid%1%2 FROM %3")
+                      .arg(cols.isEmpty() ? QString() : QStringLiteral(", "), cols.join(QLatin1String(", ")),
+                           quoteId(meta->name));
     }
     void buildFetchSql(const QStringList &cols) {
         const QString list = cols.isEmpty() ? QStringLiteral("rowid") : cols.join(QLatin1String(", "));
@@ -157,72 +205,444 @@ struct Recordset::Impl {
         return r;
     }
 
-    const Row &liveRow(int at) {
-        const qint64 id = rowids[at];
-        // Rows read ahead are stale once anyone wrote to the file: another window's save must
-        // show, or saving this record again would put the old values back. The stale rows stay
-        // at hand for when the table can no longer be read at all (dropped meanwhile).
-        const Stamp now = connectionStamp(dbi());
-        if (now != blockStamp) {
-            if (!block.isEmpty()) staleBlock = block;
-            block.clear();
-            blockStamp = now;
+    // ---- live cursor -------------------------------------------------------------------------
+
+    qint64 stamp() { return dbi()->tableStamp(meta->name); }
+    int parts() const { return hasIndex ? int(index.columns.size()) : 0; }
+    QString column(int part) const { return quoteId(fields[index.columns[part]].name); }
+
+    QVector<QVariant> keyValues(const Row &r) const {
+        QVector<QVariant> k;
+        for (int p = 0; p < parts(); ++p) k.append(r[index.columns[p]]);
+        return k;
+    }
+    Key memKey(const QVector<QVariant> &stored) const {
+        Key k;
+        for (int p = 0; p < parts(); ++p) {
+            const FieldInfo &f = fields[index.columns[p]];
+            k.append(makeKeyPart(f, readValue(f, stored[p])));
         }
-        auto it = block.constFind(id);
-        if (it != block.constEnd()) {
-            lastAt = at;
-            return it.value();
-        }
-        try {
-            return readRows(at, id);
-        } catch (const Error &e) {
-            auto old = staleBlock.constFind(id);
-            if (e.number() == 3167 || old == staleBlock.constEnd()) throw;
-            block.insert(id, old.value());
-            return block.constFind(id).value();
-        }
+        return k;
     }
 
-    const Row &readRows(int at, qint64 id) {
-        // Walking reads a block ahead in the direction of travel; a jump (Seek, bookmark) reads
-        // the one row.
-        const bool forward = lastAt >= 0 && at == lastAt + 1;
-        const bool backward = lastAt >= 0 && at == lastAt - 1;
-        lastAt = at;
-        block.clear();
-        if (!forward && !backward) {
-            block.insert(id, fetchFresh(id));
-            return block.constFind(id).value();
-        }
-        const int from = backward ? qMax(0, at - BlockSize + 1) : at;
-        Stmt s = dbi()->prepare(blockSql);
-        for (int k = 0; k < BlockSize; ++k) {
-            const int idx = qMin(from + k, int(rowids.size()) - 1);
-            s.bind(k + 1, rowids[idx]);
-        }
-        while (s.step()) {
-            Row r(fields.size());
-            for (int i = 0; i < fields.size(); ++i) r[i] = s.raw(i + 1);
-            block.insert(s.int64(0), r);
-        }
-        auto it = block.constFind(id);
-        if (it == block.constEnd()) throw deletedRecord();
-        return it.value();
+    void land(const Fetched &f, qint64 now) {
+        at = At::On;
+        deletedCurrent = false;
+        curRowid = f.rowid;
+        curRow = f.row;
+        curStamp = now;
+        curKey = keyValues(f.row);
+    }
+    void resetAhead() {
+        ahead.clear();
+        aheadAt = 0;
+        aheadDir = 0;
+        aheadEnd = false;
     }
 
-    const Row &current() {
+    const Row &liveRow() {
         requireCurrent();
-        if (live) return liveRow(pos);
+        const qint64 now = stamp();
+        if (curStamp == now) return curRow;
+        try {
+            curRow = fetchFresh(curRowid);
+            curStamp = now;
+        } catch (const Error &e) {
+            // Deleted elsewhere: say so. The table unreadable (dropped meanwhile): what was read.
+            if (e.number() == 3167 || curStamp < 0) throw;
+        }
+        return curRow;
+    }
+
+    Fetched readFetched(Stmt &s) const {
+        Fetched f;
+        f.rowid = s.int64(0);
+        f.row.resize(fields.size());
+        for (int i = 0; i < fields.size(); ++i) f.row[i] = s.raw(i + 1);
+        return f;
+    }
+
+    // SQL order: " ORDER BY <index columns>, rowid" for travelling in dir.
+    QString orderBy(int dir) const {
+        QStringList by;
+        for (int p = 0; p < parts(); ++p)
+            by.append(column(p) + (index.desc.value(p) != (dir < 0) ? QLatin1String(" DESC") : QLatin1String("")));
+        by.append(dir < 0 ? QStringLiteral("rowid DESC") : QStringLiteral("rowid"));
+        return QStringLiteral(" ORDER BY ") + by.join(QLatin1String(", "));
+    }
+    // A key part beyond `v` in the direction of travel (SQLite puts Null first).
+    QString beyondPart(int p, int dir, const QVariant &v, QVariantList *params) const {
+        const bool ascending = index.desc.value(p) == (dir < 0);
+        const QString c = column(p);
+        if (v.isNull()) return ascending ? c + QLatin1String(" IS NOT NULL") : QStringLiteral("0");
+        params->append(v);
+        return ascending ? c + QLatin1String(" > ?") : QStringLiteral("(%1 < ? OR %1 IS NULL)").arg(c);
+    }
+    // Records whose first `n` key parts come beyond `key` in the direction of travel; with
+    // `rowid` >= 0 the rowid breaks ties, else ties count when `inclusive`.
+    QString beyond(const QVector<QVariant> &key, int n, qint64 rowid, bool inclusive, int dir,
+                   QVariantList *params) const {
+        bool plain = rowid >= 0;
+        for (int p = 0; p < n; ++p) plain = plain && !index.desc.value(p) && !key[p].isNull();
+        if (plain) {
+            // A row value: SQLite seeks its index straight to it.
+            QStringList cols, marks;
+            for (int p = 0; p < n; ++p) {
+                cols.append(column(p));
+                marks.append(QStringLiteral("?"));
+                params->append(key[p]);
+            }
+            cols.append(QStringLiteral("rowid"));
+            marks.append(QStringLiteral("?"));
+            params->append(rowid);
+            return QStringLiteral("(%1) %2 (%3)").arg(cols.join(QLatin1String(", ")),
+                                                     dir > 0 ? QStringLiteral(">") : QStringLiteral("<"),
+                                                     marks.join(QLatin1String(", ")));
+        }
+        QString chain;
+        QVariantList chainParams;
+        if (rowid >= 0) {
+            chain = dir > 0 ? QStringLiteral("rowid > ?") : QStringLiteral("rowid < ?");
+            chainParams.append(rowid);
+        } else {
+            chain = inclusive ? QStringLiteral("1") : QStringLiteral("0");
+        }
+        for (int p = n - 1; p >= 0; --p) {
+            QVariantList mine;
+            const QString past = beyondPart(p, dir, key[p], &mine);
+            chain = QStringLiteral("(%1 OR (%2 IS ? AND %3))").arg(past, column(p), chain);
+            mine.append(key[p]);
+            chainParams = mine + chainParams;
+        }
+        // The leading part as a range too, so SQLite starts its index there.
+        if (n > 0 && !key[0].isNull() && index.desc.value(0) == (dir < 0)) {
+            chain = QStringLiteral("%1 >= ? AND %2").arg(column(0), chain);
+            chainParams.prepend(key[0]);
+        }
+        *params += chainParams;
+        return chain;
+    }
+
+    // The in-memory order of a text index, shared while the table is unchanged.
+    const MemoryOrder &memOrder() {
+        Database::Impl *d = dbi();
+        const qint64 now = stamp();
+        if (mem && mem->stamp == now) return *mem;
+        const QString cacheKey = d->path + QLatin1Char('|') + meta->name.toLower() + QLatin1Char('|')
+                                 + index.physical.toLower();
+        auto it = memoryOrders().constFind(cacheKey);
+        if (it != memoryOrders().constEnd() && it.value()->stamp == now) {
+            mem = it.value();
+            return *mem;
+        }
+        QStringList cols;
+        for (int p = 0; p < parts(); ++p) cols.append(column(p));
+        Stmt s = d->prepare(QStringLiteral("SELECT rowid, %1 FROM %2")
+                                .arg(cols.join(QLatin1String(", ")), quoteId(meta->name)));
+        QVector<qint64> ids;
+        QVector<Key> ks;
+        while (s.step()) {
+            ids.append(s.int64(0));
+            QVector<QVariant> stored;
+            for (int p = 0; p < parts(); ++p) stored.append(s.raw(p + 1));
+            ks.append(memKey(stored));
+        }
+        QVector<int> perm(ids.size());
+        std::iota(perm.begin(), perm.end(), 0);
+        const int n = parts();
+        std::sort(perm.begin(), perm.end(), [&](int a, int b) {
+            const int c = compareKeys(ks[a], ks[b], index.desc, n);
+            if (c) return c < 0;
+            return ids[a] < ids[b];
+        });
+        auto order = std::make_shared<MemoryOrder>();
+        order->stamp = now;
+        order->rowids.resize(ids.size());
+        order->keys.resize(ids.size());
+        for (int i = 0; i < perm.size(); ++i) {
+            order->rowids[i] = ids[perm[i]];
+            order->keys[i] = std::move(ks[perm[i]]);
+        }
+        // Bounded: the text indexes of a few registers, not every table ever opened.
+        qsizetype held = order->rowids.size();
+        for (const auto &e : std::as_const(memoryOrders())) held += e->rowids.size();
+        if (memoryOrders().size() > 40 || held > 400000) memoryOrders().clear();
+        memoryOrders().insert(cacheKey, order);
+        mem = order;
+        return *mem;
+    }
+    // Where the cursor's key and rowid stand in the memory order: the first entry not before it.
+    int memSlot(const MemoryOrder &o) const {
+        const Key k = memKey(curKey);
+        const int n = parts();
+        int lo = 0, hi = int(o.rowids.size());
+        while (lo < hi) {
+            const int mid = (lo + hi) / 2;
+            int c = compareKeys(o.keys[mid], k, index.desc, n);
+            if (!c) c = o.rowids[mid] < curRowid ? -1 : (o.rowids[mid] > curRowid ? 1 : 0);
+            if (c < 0) lo = mid + 1;
+            else hi = mid;
+        }
+        return lo;
+    }
+    // The rows of some rowids, in that order (any deleted meanwhile left out).
+    QVector<Fetched> rowsOf(const QVector<qint64> &ids) {
+        QHash<qint64, Row> got;
+        for (int from = 0; from < ids.size(); from += BlockSize) {
+            Stmt s = dbi()->prepare(blockSql);
+            for (int k = 0; k < BlockSize; ++k) s.bind(k + 1, ids[qMin(from + k, int(ids.size()) - 1)]);
+            while (s.step()) {
+                Fetched f = readFetched(s);
+                got.insert(f.rowid, std::move(f.row));
+            }
+        }
+        QVector<Fetched> out;
+        for (qint64 id : ids) {
+            auto it = got.constFind(id);
+            if (it != got.constEnd()) out.append(Fetched{id, it.value()});
+        }
+        return out;
+    }
+
+    // Up to `limit` records beyond the cursor (fromCursor) or from the start of the order in the
+    // direction of travel, after skipping `skip` of them.
+    QVector<Fetched> walk(bool fromCursor, int dir, int limit, int skip = 0) {
+        if (memOrdered) {
+            const MemoryOrder &o = memOrder();
+            const int n = int(o.rowids.size());
+            int i;
+            if (!fromCursor) i = dir > 0 ? 0 : n - 1;
+            else {
+                const int slot = memSlot(o);
+                const bool exact = slot < n && o.rowids[slot] == curRowid;
+                i = dir > 0 ? (exact ? slot + 1 : slot) : slot - 1;
+            }
+            i += dir * skip;
+            QVector<qint64> ids;
+            for (; i >= 0 && i < n && ids.size() < limit; i += dir) ids.append(o.rowids[i]);
+            return rowsOf(ids);
+        }
+        QVariantList params;
+        QString q = headSql;
+        if (fromCursor) q += QLatin1String(" WHERE ") + beyond(curKey, parts(), curRowid, false, dir, &params);
+        q += orderBy(dir) + QStringLiteral(" LIMIT %1").arg(limit);
+        if (skip > 0) q += QStringLiteral(" OFFSET %1").arg(skip);
+        Stmt s = dbi()->prepare(q);
+        s.bindAll(params);
+        QVector<Fetched> out;
+        while (s.step()) out.append(readFetched(s));
+        return out;
+    }
+
+    // Lands on the first (dir > 0) or last record; false when there is none.
+    bool goEnd(int dir) {
+        resetAhead();
+        const qint64 now = stamp();
+        QVector<Fetched> got = walk(false, dir, BlockSize);
+        if (got.isEmpty()) return false;
+        land(got[0], now);
+        keepAhead(std::move(got), dir, now);
+        return true;
+    }
+    void keepAhead(QVector<Fetched> &&got, int dir, qint64 now) {
+        aheadEnd = got.size() < BlockSize;
+        ahead = std::move(got);
+        aheadAt = 1;
+        aheadDir = dir;
+        aheadStamp = now;
+    }
+    // The next record in the direction of travel from the cursor; false at the end.
+    bool step(int dir) {
+        const qint64 now = stamp();
+        if (aheadDir == dir && aheadStamp == now) {
+            if (aheadAt < ahead.size()) {
+                land(ahead[aheadAt++], now);
+                return true;
+            }
+            if (aheadEnd) return false;
+        }
+        resetAhead();
+        QVector<Fetched> got = walk(true, dir, BlockSize);
+        if (got.isEmpty()) {
+            aheadDir = dir;
+            aheadStamp = now;
+            aheadEnd = true;
+            return false;
+        }
+        land(got[0], now);
+        keepAhead(std::move(got), dir, now);
+        return true;
+    }
+
+    int liveCount() {
+        const qint64 now = stamp();
+        if (countStamp == now) return countCache;
+        if (memOrdered) {
+            countCache = int(memOrder().rowids.size());
+        } else {
+            Stmt s = dbi()->prepare(QStringLiteral("SELECT count(*) FROM %1").arg(quoteId(meta->name)));
+            s.step();
+            countCache = int(s.int64(0));
+        }
+        countStamp = now;
+        return countCache;
+    }
+    bool liveEmpty() {
+        if (countStamp == stamp()) return countCache == 0;
+        Stmt s = dbi()->prepare(QStringLiteral("SELECT 1 FROM %1 LIMIT 1").arg(quoteId(meta->name)));
+        return !s.step();
+    }
+    // The records before the cursor.
+    int rank() {
+        if (memOrdered) return memSlot(memOrder());
+        QVariantList params;
+        const QString q = QStringLiteral("SELECT count(*) FROM %1 WHERE ").arg(quoteId(meta->name))
+                          + beyond(curKey, parts(), curRowid, false, -1, &params);
+        Stmt s = dbi()->prepare(q);
+        s.bindAll(params);
+        s.step();
+        return int(s.int64(0));
+    }
+    // Lands on the record at a position of the order; false when there is none.
+    bool goTo(int position) {
+        resetAhead();
+        const qint64 now = stamp();
+        if (position < 0) return false;
+        const QVector<Fetched> got = walk(false, 1, 1, position);
+        if (got.isEmpty()) return false;
+        land(got[0], now);
+        return true;
+    }
+
+    // Seek: the record found, as one indexed query (or a binary search of a text order).
+    bool liveSeek(const QString &cmp, const Key &sk) {
+        const int n = int(sk.size());
+        const qint64 now = stamp();
+        if (memOrdered) {
+            const MemoryOrder &o = memOrder();
+            const int count = int(o.rowids.size());
+            auto cmpAt = [&](int r) { return compareKeys(o.keys[r], sk, index.desc, n); };
+            int lo = 0, hi = count;
+            while (lo < hi) {
+                const int mid = (lo + hi) / 2;
+                if (cmpAt(mid) < 0) lo = mid + 1;
+                else hi = mid;
+            }
+            const int lower = lo;   // first >= key
+            hi = count;
+            while (lo < hi) {
+                const int mid = (lo + hi) / 2;
+                if (cmpAt(mid) <= 0) lo = mid + 1;
+                else hi = mid;
+            }
+            const int upper = lo;   // first > key
+            int found = -1;
+            if (cmp == QLatin1String("=")) found = (lower < count && cmpAt(lower) == 0) ? lower : -1;
+            else if (cmp == QLatin1String(">=")) found = lower < count ? lower : -1;
+            else if (cmp == QLatin1String(">")) found = upper < count ? upper : -1;
+            else if (cmp == QLatin1String("<=")) found = upper - 1;
+            else found = lower - 1;
+            if (found < 0) return false;
+            const QVector<Fetched> got = rowsOf({o.rowids[found]});
+            if (got.isEmpty()) return false;
+            land(got[0], now);
+            return true;
+        }
+        QVector<QVariant> key;
+        for (int p = 0; p < n; ++p) key.append(boundKey(fields[index.columns[p]], sk[p]));
+        QVariantList params;
+        QString where;
+        int dir = 1;
+        if (cmp == QLatin1String("=")) {
+            QStringList eq;
+            for (int p = 0; p < n; ++p) {
+                eq.append(column(p) + QLatin1String(" IS ?"));
+                params.append(key[p]);
+            }
+            where = eq.join(QLatin1String(" AND "));
+        } else {
+            const bool inclusive = cmp == QLatin1String(">=") || cmp == QLatin1String("<=");
+            dir = cmp.startsWith(QLatin1Char('>')) ? 1 : -1;
+            where = beyond(key, n, -1, inclusive, dir, &params);
+        }
+        Stmt s = dbi()->prepare(headSql + QLatin1String(" WHERE ") + where + orderBy(dir) + QLatin1String(" LIMIT 1"));
+        s.bindAll(params);
+        if (!s.step()) return false;
+        land(readFetched(s), now);
+        return true;
+    }
+
+    // FindFirst and the rest: the first record satisfying the condition beyond the cursor (or from
+    // an end) in the direction of travel.
+    bool liveFind(const QString &cond, const QVariantList &userParams, int dir, bool fromCursor) {
+        const qint64 now = stamp();
+        const auto m = meta;
+        const QVariantList typed = typedComparisons(cond, userParams, true, [m](const QString &n) -> const FieldInfo * {
+            const int f = m->fieldIndex(n);
+            return f >= 0 ? &m->fields[f] : nullptr;
+        });
+        QSet<QString> texts;
+        for (const FieldInfo &f : std::as_const(fields))
+            if (kindOf(f.type) == 't') texts.insert(f.name.toLower());
+        try {
+            if (memOrdered) {
+                QSet<qint64> hits;
+                Stmt s = dbi()->prepare(rewriteQuery(
+                    QStringLiteral("SELECT rowid FROM %1 WHERE ").arg(quoteId(meta->name)) + cond, texts));
+                s.bindAll(typed);
+                while (s.step()) hits.insert(s.int64(0));
+                if (hits.isEmpty()) return false;
+                const MemoryOrder &o = memOrder();
+                const int n = int(o.rowids.size());
+                int i = dir > 0 ? 0 : n - 1;
+                if (fromCursor) {
+                    const int slot = memSlot(o);
+                    const bool exact = slot < n && o.rowids[slot] == curRowid;
+                    i = dir > 0 ? (exact ? slot + 1 : slot) : slot - 1;
+                }
+                for (; i >= 0 && i < n; i += dir) {
+                    if (!hits.contains(o.rowids[i])) continue;
+                    const QVector<Fetched> got = rowsOf({o.rowids[i]});
+                    if (got.isEmpty()) return false;
+                    land(got[0], now);
+                    return true;
+                }
+                return false;
+            }
+            QVariantList params = typed;
+            QString q = headSql + QLatin1String(" WHERE (") + cond + QLatin1Char(')');
+            if (fromCursor) q += QLatin1String(" AND ") + beyond(curKey, parts(), curRowid, false, dir, &params);
+            q += orderBy(dir) + QLatin1String(" LIMIT 1");
+            Stmt s = dbi()->prepare(rewriteQuery(q, texts));
+            s.bindAll(params);
+            if (!s.step()) return false;
+            land(readFetched(s), now);
+            return true;
+        } catch (const Error &e) {
+            if (e.number() == 3061) throw unknownField(cond);
+            throw;
+        }
+    }
+
+    // The first record, or the end of an empty table.
+    void startLive() {
+        if (!goEnd(1)) at = At::Eof;
+    }
+
+    // Held rows.
+    const Row &current() {
+        if (live) return liveRow();
+        requireCurrent();
         if (writable && hasRowids && meta) refreshHeldRow();
         return rows[pos];
     }
 
-    // An updatable SELECT holds its rows: after anyone wrote to the file, the current row's
+    // An updatable SELECT holds its rows: after anyone wrote to its table, the current row's
     // table fields are read again, so others' saves show (a row gone meanwhile keeps what it held).
     QSet<qint64> rereadRows;
-    Stamp rowsStamp;
+    qint64 rowsStamp = -1;
     void refreshHeldRow() {
-        const Stamp now = connectionStamp(dbi());
+        const qint64 now = dbi()->tableStamp(meta->name);
         if (now == rowsStamp && rereadRows.contains(-1)) return;   // unchanged since read
         if (now != rowsStamp) {
             rowsStamp = now;
@@ -244,127 +664,6 @@ struct Recordset::Impl {
         checkIndex(i);
         if (mode != 0) return readValue(fields[i], buffer[i]);
         return readValue(fields[i], current()[i]);
-    }
-
-    Key keyOf(const Row &r) const {
-        Key k;
-        for (int c : index.columns) {
-            const int f = c;   // table recordsets hold every column in declared order
-            k.append(makeKeyPart(fields[f], readValue(fields[f], r[f])));
-        }
-        return k;
-    }
-
-    void loadOrder() {
-        Database::Impl *d = dbi();
-        block.clear();
-        lastAt = -1;
-        if (kind == RecordsetKind::Table) seenStamp = connectionStamp(d);
-        if (!hasIndex) {
-            keys.clear();
-            rowids.clear();
-            Stmt s = d->prepare(QStringLiteral("SELECT rowid FROM %1 ORDER BY rowid").arg(quoteId(meta->name)));
-            while (s.step()) rowids.append(s.int64(0));
-            return;
-        }
-        const QString cacheKey = d->path + QLatin1Char('|') + meta->name.toLower() + QLatin1Char('|')
-                                 + index.physical.toLower();
-        const bool cacheable = openTransactions == 0;
-        QString stamp;
-        if (cacheable) {
-            stamp = changeStamp(d->path);
-            auto it = orderCache().constFind(cacheKey);
-            if (it != orderCache().constEnd() && it->stamp == stamp) {
-                rowids = it->rowids;
-                keys = it->keys;
-                return;
-            }
-        }
-        QStringList cols;
-        for (int c : index.columns) cols.append(quoteId(fields[c].name));
-        Stmt s = d->prepare(QStringLiteral("SELECT rowid, %1 FROM %2")
-                                .arg(cols.join(QLatin1String(", ")), quoteId(meta->name)));
-        QVector<qint64> ids;
-        QVector<Key> ks;
-        while (s.step()) {
-            ids.append(s.int64(0));
-            Key k;
-            for (int j = 0; j < index.columns.size(); ++j) {
-                const FieldInfo &f = fields[index.columns[j]];
-                k.append(makeKeyPart(f, readValue(f, s.raw(j + 1))));
-            }
-            ks.append(std::move(k));
-        }
-        QVector<int> perm(ids.size());
-        std::iota(perm.begin(), perm.end(), 0);
-        const int parts = int(index.columns.size());
-        std::sort(perm.begin(), perm.end(), [&](int a, int b) {
-            const int c = compareKeys(ks[a], ks[b], index.desc, parts);
-            if (c) return c < 0;
-            return ids[a] < ids[b];
-        });
-        rowids.resize(ids.size());
-        keys.resize(ids.size());
-        for (int i = 0; i < perm.size(); ++i) {
-            rowids[i] = ids[perm[i]];
-            keys[i] = std::move(ks[perm[i]]);
-        }
-        if (cacheable) {
-            // Keep the memory bounded: a few large tables or many small ones.
-            qsizetype rowsHeld = rowids.size();
-            for (const OrderEntry &e : std::as_const(orderCache())) rowsHeld += e.rowids.size();
-            if (orderCache().size() > 40 || rowsHeld > 1500000) orderCache().clear();
-            orderCache().insert(cacheKey, {stamp, rowids, keys});
-        }
-    }
-
-    // A table recordset sees records that others added or removed: its order is read again when
-    // the file changed since, keeping the current record.
-    // When the current record was deleted elsewhere, the next record that remains takes its
-    // place, as after a Delete of our own.
-    void refreshIfStale() {
-        if (kind != RecordsetKind::Table || !live) return;
-        if (connectionStamp(dbi()) == seenStamp) return;
-        const bool had = hasCurrent();
-        const bool wasDeleted = deletedCurrent && pos >= 0;
-        const bool wasEof = !had && !deletedCurrent && pos >= count();
-        const QVector<qint64> old = rowids;
-        const int oldPos = pos;
-        loadOrder();
-        if (had || wasDeleted) {
-            QHash<qint64, int> at;
-            at.reserve(rowids.size());
-            for (int i = 0; i < rowids.size(); ++i) at.insert(rowids[i], i);
-            if (had && at.contains(old[oldPos])) {
-                pos = at.value(old[oldPos]);
-                return;
-            }
-            int k = had ? oldPos + 1 : oldPos;
-            while (k < old.size() && !at.contains(old[k])) ++k;
-            pos = k < old.size() ? at.value(old[k]) : count();
-            deletedCurrent = true;
-        } else if (wasEof) {
-            pos = count();
-        }
-    }
-    // Our own write changes the stamp; when nothing else changed meanwhile, the order is current.
-    Stamp stampBeforeWrite() { return kind == RecordsetKind::Table && live ? connectionStamp(dbi()) : Stamp(); }
-    void afterOwnWrite(const Stamp &before) {
-        if (before.valid() && before == seenStamp) seenStamp = connectionStamp(dbi());
-    }
-
-    // Position where a record with key k and rowid id belongs in the index order.
-    int orderedSlot(const Key &k, qint64 id) const {
-        const int parts = int(index.columns.size());
-        int lo = 0, hi = int(rowids.size());
-        while (lo < hi) {
-            const int mid = (lo + hi) / 2;
-            int c = compareKeys(keys[mid], k, index.desc, parts);
-            if (!c) c = rowids[mid] < id ? -1 : (rowids[mid] > id ? 1 : 0);
-            if (c < 0) lo = mid + 1;
-            else hi = mid;
-        }
-        return lo;
     }
 
     void loadMaterialised() {
@@ -390,10 +689,10 @@ struct Recordset::Impl {
     // SQL source: rows in memory; a simple select of one table keeps its rowids for writing.
     void loadSql(bool describe) {
         Database::Impl *d = dbi();
-        rowsStamp = connectionStamp(d);
+        rowsStamp = meta ? d->tableStamp(meta->name) : -1;
         rereadRows = {-1};   // every row as read
         const auto fieldOf = statementFields(d, sql);
-        QString text = rewriteQuery(moneyAggregates(sql, fieldOf), d->textColumnNames());
+        QString text = rewriteQuery(moneyAggregates(sql, fieldOf), statementTextColumns(d, sql));
         const bool withRowid = hasRowids;
         if (withRowid) {
             const int at = text.indexOf(QRegularExpression(QStringLiteral("\\bselect\\b"),
@@ -461,32 +760,9 @@ struct Recordset::Impl {
         }
     }
 
-    // Which rows satisfy a find condition.
+    // Which held rows satisfy a find condition.
     std::function<bool(int)> matcher(const QString &cond, const QVariantList &params) {
         Database::Impl *d = dbi();
-        if (live) {
-            QSet<QString> texts;
-            for (const FieldInfo &f : std::as_const(fields))
-                if (kindOf(f.type) == 't') texts.insert(f.name.toLower());
-            const QString q = rewriteQuery(
-                QStringLiteral("SELECT rowid FROM %1 WHERE ").arg(quoteId(meta->name)) + cond, texts);
-            auto hits = std::make_shared<QSet<qint64>>();
-            try {
-                Stmt s = d->prepare(q);
-                const auto m = meta;
-                s.bindAll(typedComparisons(cond, params, true, [m](const QString &n) -> const FieldInfo * {
-                    const int f = m->fieldIndex(n);
-                    return f >= 0 ? &m->fields[f] : nullptr;
-                }));
-                while (s.step()) hits->insert(s.int64(0));
-            } catch (const Error &e) {
-                if (e.number() == 3061)
-                    throw Error(3070, QStringLiteral("O mecanismo de banco de dados não reconhece um "
-                                                     "nome de campo da expressão '%1'.").arg(cond));
-                throw;
-            }
-            return [this, hits](int i) { return hits->contains(rowids[i]); };
-        }
         QSet<int> used;
         const QString expr = rewriteCondition(cond, byName, fieldKinds, int(params.size()), &used);
         const QString q = QStringLiteral("SELECT CASE WHEN (%1) THEN 1 ELSE 0 END").arg(expr);
@@ -557,8 +833,6 @@ struct Recordset::Impl {
     }
 };
 
-// ---- opening ---------------------------------------------------------------------------------
-
 static bool simpleSelect(const QString &sql, QString *table) {
     const QList<Token> all = tokenize(sql);
     QList<Token> t;
@@ -617,7 +891,7 @@ RecordsetPtr Database::openRecordset(const QString &source, RecordsetKind kind, 
         } else {
             r->live = true;
             r->writable = true;
-            r->loadOrder();
+            r->startLive();
         }
     } else {
         if (kind == RecordsetKind::Table)
@@ -639,7 +913,7 @@ RecordsetPtr Database::openRecordset(const QString &source, RecordsetKind kind, 
             r->writable = true;
         }
     }
-    r->pos = 0;
+    if (!r->live) r->pos = 0;
     return rs;
 }
 
@@ -654,8 +928,9 @@ void Recordset::close() {
     d->open = false;
     d->rows.clear();
     d->rowids.clear();
-    d->keys.clear();
-    d->block.clear();
+    d->curRow.clear();
+    d->resetAhead();
+    d->mem.reset();
     d->mode = 0;
 }
 
@@ -706,26 +981,54 @@ void Recordset::setValue(int index, const QVariant &v) {
     d->changed[index] = true;
 }
 
+
 void Recordset::moveFirst() {
     d->check();
-    d->refreshIfStale();
-    if (d->count() == 0) throw noCurrentError();
+    if (d->live) {
+        d->leave();
+        if (!d->goEnd(1)) throw noCurrentError();
+        return;
+    }
+    if (d->heldCount() == 0) throw noCurrentError();
     d->leave();
     d->pos = 0;
 }
 
 void Recordset::moveLast() {
     d->check();
-    d->refreshIfStale();
-    if (d->count() == 0) throw noCurrentError();
+    if (d->live) {
+        d->leave();
+        if (!d->goEnd(-1)) throw noCurrentError();
+        return;
+    }
+    if (d->heldCount() == 0) throw noCurrentError();
     d->leave();
-    d->pos = d->count() - 1;
+    d->pos = d->heldCount() - 1;
+}
+
+// A live move one record on: from Bof the first, from a record (or where a deleted one stood)
+// the next; past the end, Eof.
+static void liveMove(Recordset::Impl *d, int dir) {
+    const Recordset::Impl::At end = dir > 0 ? Recordset::Impl::At::Eof : Recordset::Impl::At::Bof;
+    const Recordset::Impl::At start = dir > 0 ? Recordset::Impl::At::Bof : Recordset::Impl::At::Eof;
+    if (d->deletedCurrent) {
+        d->leave();   // the record after the deleted one takes its place
+        if (!d->step(dir)) d->at = end;
+        return;
+    }
+    if (d->at == end || d->liveEmpty()) throw noCurrentError();
+    d->leave();
+    if (d->at == start) {
+        if (!d->goEnd(dir)) d->at = end;
+        return;
+    }
+    if (!d->step(dir)) d->at = end;
 }
 
 void Recordset::moveNext() {
     d->check();
-    d->refreshIfStale();
-    const int n = d->count();
+    if (d->live) return liveMove(d.get(), 1);
+    const int n = d->heldCount();
     if (d->deletedCurrent) {
         d->leave();   // the position already holds the record after the deleted one
         if (d->pos > n) d->pos = n;
@@ -738,8 +1041,8 @@ void Recordset::moveNext() {
 
 void Recordset::movePrevious() {
     d->check();
-    d->refreshIfStale();
-    const int n = d->count();
+    if (d->live) return liveMove(d.get(), -1);
+    const int n = d->heldCount();
     if (d->deletedCurrent) {
         d->leave();
         d->pos = qMax(-1, d->pos - 1);
@@ -757,8 +1060,19 @@ void Recordset::move(int rows) {
         d->leave();
         return;
     }
-    const int n = d->count();
     if (!d->hasCurrent() && !d->deletedCurrent) throw noCurrentError();
+    if (d->live) {
+        // From a deleted record, count from where it stood.
+        const int dir = rows > 0 ? 1 : -1;
+        d->leave();
+        d->resetAhead();
+        const qint64 now = d->stamp();
+        const QVector<Fetched> got = d->walk(true, dir, 1, std::abs(rows) - 1);
+        if (got.isEmpty()) d->at = dir > 0 ? Impl::At::Eof : Impl::At::Bof;
+        else d->land(got[0], now);
+        return;
+    }
+    const int n = d->heldCount();
     // From a deleted record, count from where it stood (its follower now holds its place).
     const int base = d->deletedCurrent ? d->pos - 1 : d->pos;
     d->leave();
@@ -767,61 +1081,87 @@ void Recordset::move(int rows) {
 
 bool Recordset::bof() const {
     d->check();
-    return d->count() == 0 || d->pos < 0;
+    if (d->live) return d->at == Impl::At::Bof || d->liveEmpty();
+    return d->heldCount() == 0 || d->pos < 0;
 }
 
 bool Recordset::eof() const {
     d->check();
-    return d->count() == 0 || d->pos >= d->count();
+    if (d->live) {
+        if (d->at == Impl::At::Eof || d->liveEmpty()) return true;
+        // A deleted current record at the end leaves nothing to move on to.
+        return d->deletedCurrent && d->walk(true, 1, 1).isEmpty();
+    }
+    return d->heldCount() == 0 || d->pos >= d->heldCount();
 }
 
 int Recordset::recordCount() const {
     d->check();
-    d->refreshIfStale();
-    return d->count();
+    return d->live ? d->liveCount() : d->heldCount();
 }
 
 int Recordset::absolutePosition() const {
     d->check();
-    return d->hasCurrent() ? d->pos : -1;
+    if (!d->hasCurrent()) return -1;
+    return d->live ? d->rank() : d->pos;
 }
 
 void Recordset::setAbsolutePosition(int pos) {
     d->check();
-    if (pos < 0 || pos >= d->count()) throw invalidArgument();
+    if (pos < 0 || pos >= recordCount()) throw invalidArgument();
     d->leave();
+    if (d->live) {
+        if (!d->goTo(pos)) throw invalidArgument();
+        return;
+    }
     d->pos = pos;
 }
 
 double Recordset::percentPosition() const {
     d->check();
-    const int n = d->count();
-    if (n == 0 || !d->hasCurrent()) return 0;
+    if (!d->hasCurrent()) return 0;
+    const int n = recordCount();
+    if (n == 0) return 0;
     if (n == 1) return 100;
-    return double(d->pos) * 100.0 / double(n - 1);
+    return double(absolutePosition()) * 100.0 / double(n - 1);
 }
 
 void Recordset::setPercentPosition(double pct) {
     d->check();
     if (pct < 0 || pct > 100) throw invalidArgument();
-    const int n = d->count();
+    const int n = recordCount();
     if (n == 0) throw noCurrentError();
     d->leave();
-    d->pos = qBound(0, int(std::lround(pct * (n - 1) / 100.0)), n - 1);
+    const int at = qBound(0, int(std::lround(pct * (n - 1) / 100.0)), n - 1);
+    if (d->live) {
+        if (!d->goTo(at)) throw noCurrentError();
+        return;
+    }
+    d->pos = at;
 }
 
 Bookmark Recordset::bookmark() const {
     d->check();
     d->requireCurrent();
-    return d->hasRowids || d->live ? d->rowids[d->pos] : Bookmark(d->pos);
+    if (d->live) return d->curRowid;
+    return d->hasRowids ? d->rowids[d->pos] : Bookmark(d->pos);
 }
 
 void Recordset::setBookmark(Bookmark b) {
     d->check();
+    const Error invalid(3159, QStringLiteral("Indicador inválido."));
+    if (d->live) {
+        const QVector<Fetched> got = d->rowsOf({b});
+        if (got.isEmpty()) throw invalid;
+        d->leave();
+        d->resetAhead();
+        d->land(got[0], d->stamp());
+        return;
+    }
     int at = -1;
-    if (d->hasRowids || d->live) at = int(d->rowids.indexOf(b));
-    else if (b >= 0 && b < d->count()) at = int(b);
-    if (at < 0) throw Error(3159, QStringLiteral("Indicador inválido."));
+    if (d->hasRowids) at = int(d->rowids.indexOf(b));
+    else if (b >= 0 && b < d->heldCount()) at = int(b);
+    if (at < 0) throw invalid;
     d->leave();
     d->pos = at;
 }
@@ -843,19 +1183,20 @@ void Recordset::setIndex(const QString &indexName) {
                 throw Error(3800, QStringLiteral("'%1' não é um índice nesta tabela.").arg(indexName));
     }
     const bool had = d->hasCurrent();
-    const qint64 cur = had ? d->rowids[d->pos] : -1;
-    const bool wasEof = !had && d->pos >= d->count();
+    const bool wasEof = !had && !d->deletedCurrent && d->at == Impl::At::Eof;
+    Row row;
+    if (had) row = d->liveRow();
     d->leave();
     d->hasIndex = im != nullptr;
     d->index = im ? *im : IndexMeta();
-    d->loadOrder();
-    if (had) {
-        const int at = int(d->rowids.indexOf(cur));
-        d->pos = at >= 0 ? at : 0;
-    } else {
-        d->pos = wasEof ? d->count() : -1;
-        if (d->count() > 0 && !wasEof) d->pos = 0;
-    }
+    d->memOrdered = false;
+    for (int c : d->index.columns) d->memOrdered = d->memOrdered || !sqliteOrders(d->fields[c].type);
+    d->mem.reset();
+    d->countStamp = -1;
+    d->resetAhead();
+    if (had) d->curKey = d->keyValues(row);   // the same record, placed in the new order
+    else if (wasEof) d->at = Impl::At::Eof;
+    else d->startLive();
 }
 
 QString Recordset::index() const {
@@ -886,34 +1227,13 @@ void Recordset::seek(const QString &comparison, const QVariantList &keyValues) {
         sk.append(makeKeyPart(f, v));
     }
     const QString cmp = comparison.trimmed();
-    d->refreshIfStale();
-    const int n = d->count();
-    auto cmpAt = [&](int r) { return compareKeys(d->keys[r], sk, d->index.desc, parts); };
-    int lo = 0, hi = n;
-    while (lo < hi) {
-        const int mid = (lo + hi) / 2;
-        if (cmpAt(mid) < 0) lo = mid + 1;
-        else hi = mid;
-    }
-    const int lower = lo;   // first >= key
-    lo = lower;
-    hi = n;
-    while (lo < hi) {
-        const int mid = (lo + hi) / 2;
-        if (cmpAt(mid) <= 0) lo = mid + 1;
-        else hi = mid;
-    }
-    const int upper = lo;   // first > key
-    int found = -1;
-    if (cmp == QLatin1String("=")) found = (lower < n && cmpAt(lower) == 0) ? lower : -1;
-    else if (cmp == QLatin1String(">=")) found = lower < n ? lower : -1;
-    else if (cmp == QLatin1String(">")) found = upper < n ? upper : -1;
-    else if (cmp == QLatin1String("<=")) found = upper - 1;
-    else if (cmp == QLatin1String("<")) found = lower - 1;
-    else throw invalidArgument();
+    if (cmp != QLatin1String("=") && cmp != QLatin1String(">=") && cmp != QLatin1String(">")
+        && cmp != QLatin1String("<=") && cmp != QLatin1String("<"))
+        throw invalidArgument();
     d->leave();
-    d->noMatch = found < 0;
-    d->pos = found < 0 ? n : found;
+    d->resetAhead();
+    d->noMatch = !d->liveSeek(cmp, sk);
+    if (d->noMatch) d->at = Impl::At::Eof;
 }
 
 bool Recordset::noMatch() const {
@@ -924,8 +1244,23 @@ bool Recordset::noMatch() const {
 static void find(Recordset::Impl *d, int direction, bool fromEnd, const QString &cond,
                  const QVariantList &params) {
     d->check();
-    if (fromEnd) d->refreshIfStale();
-    const int n = d->count();
+    if (d->live) {
+        using At = Recordset::Impl::At;
+        // Beyond the end in the direction of travel there is nothing to find.
+        const bool past = !fromEnd && !d->deletedCurrent
+                          && (direction > 0 ? d->at == At::Eof : d->at == At::Bof);
+        const bool fromCursor = !fromEnd && d->at == At::On;
+        if (!past && d->liveFind(cond, params, direction, fromCursor)) {
+            d->mode = 0;
+            d->resetAhead();
+            d->noMatch = false;
+            return;
+        }
+        // A miss keeps the current record where it was.
+        d->noMatch = true;
+        return;
+    }
+    const int n = d->heldCount();
     auto hit = d->matcher(cond, params);
     int start;
     if (fromEnd) start = direction > 0 ? 0 : n - 1;
@@ -951,10 +1286,9 @@ void Recordset::edit() {
     d->check();
     d->writable_();
     d->requireCurrent();
-    const qint64 id = d->rowids[d->pos];
+    const qint64 id = d->live ? d->curRowid : d->rowids[d->pos];
     // The engine reads the record again when editing starts.
     d->buffer = d->fetchFresh(id);
-    d->block.remove(id);
     d->changed = QVector<bool>(d->fields.size(), false);
     d->editRowid = id;
     d->mode = 1;
@@ -996,10 +1330,13 @@ void Recordset::update() {
     if (d->mode == 0)
         throw Error(err::UpdateWithoutEdit, QStringLiteral("Update ou CancelUpdate sem AddNew ou Edit."));
     Database::Impl *db = d->dbi();
+    struct Settle {
+        Database::Impl *db;
+        ~Settle() { db->settle(); }
+    } settle{db};
     const auto &meta = d->meta;
     d->checkUnique();
     seamBeforeWrite(meta->name);
-    const Stamp before = d->stampBeforeWrite();
     QStringList cols;
     QVariantList values;
     for (int i = 0; i < d->fields.size(); ++i) {
@@ -1007,7 +1344,6 @@ void Recordset::update() {
         cols.append(quoteId(meta->fields[d->baseCol[i]].name));
         values.append(d->buffer[i]);
     }
-    const int n = d->count();
     if (d->mode == 2) {
         // Keep the counter shown during AddNew when nobody took it meanwhile.
         if (meta->counter >= 0) {
@@ -1036,28 +1372,15 @@ void Recordset::update() {
             s.step();
         }
         const qint64 id = sqlite3_last_insert_rowid(db->h);
-        db->wrote();
         d->lastModified = id;
-        const Row fresh = d->fetchFresh(id);
-        int slot;
-        if (d->live) {
-            if (d->hasIndex) {
-                const Key k = d->keyOf(fresh);
-                slot = d->orderedSlot(k, id);
-                d->keys.insert(slot, k);
-            } else {
-                slot = int(d->rowids.size());
-            }
-            d->rowids.insert(slot, id);
-        } else {
-            slot = int(d->rows.size());
-            d->rows.append(fresh);
-            d->rowids.append(id);
-        }
-        if (d->pos >= n) d->pos = d->count();
-        else if (d->pos >= 0 && slot <= d->pos) ++d->pos;
         d->mode = 0;
-        d->afterOwnWrite(before);
+        // A live cursor stays where it was; held rows take the new one at their end.
+        if (!d->live) {
+            const int n = d->heldCount();
+            d->rows.append(d->fetchFresh(id));
+            d->rowids.append(id);
+            if (d->pos >= n) d->pos = d->heldCount();
+        }
         return;
     }
     // Edit: write only what changed.
@@ -1071,28 +1394,17 @@ void Recordset::update() {
         s.bindAll(values);
         s.step();
         if (sqlite3_changes(db->h) == 0) throw deletedRecord();
-        db->wrote();
     }
     d->lastModified = id;
     d->mode = 0;
-    d->afterOwnWrite(before);
     const Row fresh = d->fetchFresh(id);
     if (d->live) {
-        d->block.insert(id, fresh);
-        if (d->hasIndex && d->pos >= 0 && d->pos < n && d->rowids[d->pos] == id) {
-            bool keyChanged = false;
-            for (int c : d->index.columns) keyChanged = keyChanged || d->changed[c];
-            if (keyChanged) {
-                d->rowids.remove(d->pos);
-                d->keys.remove(d->pos);
-                const Key k = d->keyOf(fresh);
-                const int slot = d->orderedSlot(k, id);
-                d->rowids.insert(slot, id);
-                d->keys.insert(slot, k);
-                d->pos = slot;
-            }
+        // The edited record moves to where its new key puts it.
+        if (d->at == Impl::At::On && !d->deletedCurrent && d->curRowid == id) {
+            d->resetAhead();
+            d->land(Fetched{id, fresh}, d->stamp());
         }
-    } else if (d->pos >= 0 && d->pos < n && d->rowids[d->pos] == id) {
+    } else if (d->hasCurrent() && d->rowids[d->pos] == id) {
         d->rows[d->pos] = fresh;
     }
 }
@@ -1108,22 +1420,23 @@ void Recordset::remove() {
     d->requireCurrent();
     seamBeforeWrite(d->meta->name);
     Database::Impl *db = d->dbi();
-    const qint64 id = d->rowids[d->pos];
-    const Stamp before = d->stampBeforeWrite();
+    const qint64 id = d->live ? d->curRowid : d->rowids[d->pos];
     {
         Stmt s = db->prepare(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(quoteId(d->meta->name)));
         s.bind(1, id);
         s.step();
     }
-    if (sqlite3_changes(db->h) == 0) throw deletedRecord();
-    db->wrote();
+    const bool gone = sqlite3_changes(db->h) > 0;
+    db->settle();
+    if (!gone) throw deletedRecord();
     d->mode = 0;
-    d->rowids.remove(d->pos);
-    if (d->hasIndex && d->live) d->keys.remove(d->pos);
-    if (!d->live) d->rows.remove(d->pos);
-    d->block.remove(id);
+    if (d->live) {
+        d->resetAhead();
+    } else {
+        d->rowids.remove(d->pos);
+        d->rows.remove(d->pos);
+    }
     d->deletedCurrent = true;
-    d->afterOwnWrite(before);
 }
 
 bool Recordset::editing() const {
@@ -1149,12 +1462,13 @@ void Recordset::requery() {
     if (d->live) {
         auto meta = d->dbi()->table(d->tableName);
         if (!meta) throw Error(err::ObjectNotFound, QStringLiteral("Não foi possível localizar o objeto '%1'.").arg(d->tableName));
-        d->loadOrder();
-    } else if (!d->tableName.isEmpty()) {
-        d->loadMaterialised();
-    } else {
-        d->loadSql(false);
+        d->mem.reset();
+        d->countStamp = -1;
+        d->startLive();
+        return;
     }
+    if (!d->tableName.isEmpty()) d->loadMaterialised();
+    else d->loadSql(false);
     d->pos = 0;
 }
 
