@@ -489,8 +489,13 @@ struct Recordset::Impl {
     }
     bool liveEmpty() {
         if (countStamp == stamp()) return countCache == 0;
-        Stmt s = dbi()->prepare(QStringLiteral("SELECT 1 FROM %1 LIMIT 1").arg(quoteId(meta->name)));
-        return !s.step();
+        try {
+            Stmt s = dbi()->prepare(QStringLiteral("SELECT 1 FROM %1 LIMIT 1").arg(quoteId(meta->name)));
+            return !s.step();
+        } catch (const Error &) {
+            // The table unreadable (dropped meanwhile): the record read before still shows.
+            return !(at == At::On && curStamp >= 0);
+        }
     }
     // The records before the cursor.
     int rank() {
