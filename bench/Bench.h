@@ -1,12 +1,15 @@
 #pragma once
 // A small registry of timed cases. Each case belongs to a group; a group builds its data once
-// (into a fresh database in a temporary folder) and its cases time the same work on the program's
-// database layer and, as the baseline, by plain SQL through Qt SQL. Add a case with QV_BENCH_CASE
-// in any bench/*.cpp.
+// (into a file) and its cases time the same work on the program's database layer and, as the
+// baseline, on plain SQLite through its C API with prepared statements. Each side of a case times
+// one repetition with its own open and prepare inside the timed region; the runner repeats both,
+// alternating which goes first, and prints the minimum and median. Add a case with
+// QV_BENCH_REGISTER in any bench/*.cpp.
 #include <QElapsedTimer>
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <sqlite3.h>
 #include <vector>
 
 namespace qvbench {
@@ -14,14 +17,19 @@ namespace qvbench {
 struct Case {
     QString group;
     QString name;
-    // Each returns the milliseconds of the work measured (setting-up excluded).
+    // Each returns the milliseconds of one repetition of the work measured (setting-up excluded).
     std::function<double(const QString &dbPath)> layer;
     std::function<double(const QString &dbPath)> baseline;
+    // A figure that is not a time (memory in MB): printed once, checked against `limit`.
+    bool isFigure = false;
 };
 
 struct Group {
     QString name;
     std::function<void(const QString &dbPath)> setup;   // builds the data into a new file
+    bool large = false;       // run only with --school=large
+    QString cacheName;        // large groups: the generated file, kept beside the program
+    double goalMs = 0;        // large groups: the time every case must stay under
 };
 
 std::vector<Case> &cases();
@@ -49,6 +57,40 @@ double timeMs(F &&f) {
     f();
     return double(t.nsecsElapsed()) / 1e6;
 }
+
+// Plain SQLite for the baselines: a connection as the program opens one (busy timeout, rollback
+// journal, synchronous writes) and prepared statements.
+struct Plain {
+    sqlite3 *h = nullptr;
+    explicit Plain(const QString &path);
+    ~Plain();
+    Plain(const Plain &) = delete;
+    void exec(const char *sql);
+};
+
+struct PlainStmt {
+    sqlite3_stmt *s = nullptr;
+    PlainStmt(const Plain &c, const char *sql);
+    ~PlainStmt();
+    PlainStmt(const PlainStmt &) = delete;
+    PlainStmt &bind(int i, qint64 v);
+    PlainStmt &bind(int i, double v);
+    PlainStmt &bind(int i, const QString &v);
+    bool step();            // true: a row
+    void reset();
+    qint64 integer(int col) const { return sqlite3_column_int64(s, col); }
+    // Reads every column of the row as the layer does (so both sides pay for the values).
+    int readRow() const;
+};
+
+// The delivered database with a school of `students` in `classes` (bench_aluno.cpp), and the
+// student window's timings on a database file, from a child copy of the bench ("abrir", "rm"...).
+void buildSchool(const QString &path, int students, int classes);
+double alunoFigure(const QString &path, const char *key);
+
+// Resident memory of this process, in MB: now (VmRSS) and at its peak (VmHWM).
+double residentMb();
+double peakResidentMb();
 
 }  // namespace qvbench
 

@@ -44,26 +44,32 @@ using qvbench::lastNames;
 QString nameOf(int i) { return firstNames[i % firstNames.size()] + QString::number(i / 200); }
 QString surnameOf(int i) { return lastNames[(i / firstNames.size()) % lastNames.size()] + QString::number(i); }
 
-void setup(const QString &path) {
+void setup(const QString &path) { qvbench::buildSchool(path, Students, Classes); }
+
+}  // namespace
+
+// The delivered database with a school's classes, registers and students (and what the student
+// window reads of each).
+void qvbench::buildSchool(const QString &path, int students, int classes) {
     qv::buildDatabase(qv::schemaFolder(), path);
     qv::DatabasePtr db = qv::Database::open(path);
     db->transaction([&] {
-        for (int t = 1; t <= Classes; ++t)
+        for (int t = 1; t <= classes; ++t)
             db->execute(QStringLiteral("Insert Into tblTurmas (TurCodigo, TurNome, TurPeriodo, UltNum) Values (?, ?, ?, ?)"),
-                        {t, QStringLiteral("%1ª Série").arg(t), QStringLiteral("Manhã"), Students / Classes});
+                        {t, QStringLiteral("%1ª Série").arg(t), QStringLiteral("Manhã"), students / classes});
         for (const QString &p : {QStringLiteral("Advogado"), QStringLiteral("Professora"), QStringLiteral("Pedreiro")})
             db->execute(QStringLiteral("Insert Into tblProfissoes (proDescricao) Values (?)"), {p});
         for (const QString &b : {QStringLiteral("Centro"), QStringLiteral("Vila Nova"), QStringLiteral("Jardim América")})
             db->execute(QStringLiteral("Insert Into tblBairros (baiNome) Values (?)"), {b});
-        for (int i = 0; i < Students; ++i) {
+        for (int i = 0; i < students; ++i) {
             const int rm = i + 1;
-            const int turma = 1 + i % Classes;
+            const int turma = 1 + i % classes;
             db->execute(QStringLiteral(
                             "Insert Into tblCadastro (Rm, Turma, numOrdem, status, Nome, SobreNome, Data_Nasc, Sexo, "
                             "endereco, Numero, Bairro, CEP, Cidade, Telefone, Pai, Mae, RespFin, Parentesco, Cpf_fin, "
                             "Mensalidade, Vcto, emitebol) Values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                         {rm, QStringLiteral("%1 - %2ª Série").arg(turma, 2, 10, QLatin1Char('0')).arg(turma),
-                         QStringLiteral("%1").arg(1 + i / Classes % 99, 2, 10, QLatin1Char('0')), QStringLiteral("Ativo"),
+                         QStringLiteral("%1").arg(1 + i / classes % 99, 2, 10, QLatin1Char('0')), QStringLiteral("Ativo"),
                          nameOf(i), surnameOf(i), QDate(2010, 1, 1).addDays(i), QStringLiteral("M"),
                          QStringLiteral("Rua das Flores"), QStringLiteral("100"), QStringLiteral("Centro"),
                          QStringLiteral("12.345-678"), QStringLiteral("São Paulo"), QStringLiteral("(11) 5555-0000"),
@@ -72,10 +78,12 @@ void setup(const QString &path) {
             db->execute(QStringLiteral("Insert Into tblSaude (Rm) Values (?)"), {rm});
             db->execute(QStringLiteral("Insert Into RespPed (Rm) Values (?)"), {rm});
         }
-        db->execute(QStringLiteral("Update ControleRm Set UltNum = ?"), {Students});
+        db->execute(QStringLiteral("Update ControleRm Set UltNum = ?"), {students});
     });
     db->close();
 }
+
+namespace {
 
 // --- The child: times the window ------------------------------------------------------------
 
@@ -200,31 +208,36 @@ QHash<QString, double> figures(const QString &dbPath) {
     return last;
 }
 
-double figure(const QString &path, const char *key) {
+}  // namespace
+
+double qvbench::alunoFigure(const QString &path, const char *key) {
     const QHash<QString, double> f = figures(path);
     const QString k = QString::fromLatin1(key);
     if (!f.contains(k)) throw qv::Error(qv::err::Generic, QStringLiteral("sem medida"));
     return f.value(k);
 }
 
-}  // namespace
+namespace {
+using qvbench::alunoFigure;
 
 QV_BENCH_REGISTER(qvbench::Group{QString::fromUtf8(GroupName), setup})
 QV_BENCH_REGISTER(qvbench::Case{QString::fromUtf8(GroupName), QStringLiteral("abrir a janela Aluno (média)"),
-                                [](const QString &p) { return figure(p, "abrir"); }, nullptr})
+                                [](const QString &p) { return alunoFigure(p, "abrir"); }, nullptr})
 QV_BENCH_REGISTER(qvbench::Case{QString::fromUtf8(GroupName), QStringLiteral("achar por RM (média)"),
-                                [](const QString &p) { return figure(p, "rm"); }, nullptr})
+                                [](const QString &p) { return alunoFigure(p, "rm"); }, nullptr})
 QV_BENCH_REGISTER(qvbench::Case{QString::fromUtf8(GroupName),
                                 QStringLiteral("achar por nome, com a lista de nomes (média)"),
-                                [](const QString &p) { return figure(p, "nome"); }, nullptr})
+                                [](const QString &p) { return alunoFigure(p, "nome"); }, nullptr})
 QV_BENCH_REGISTER(qvbench::Case{QString::fromUtf8(GroupName),
                                 QStringLiteral("achar por sobrenome, com a lista de nomes (média)"),
-                                [](const QString &p) { return figure(p, "sobrenome"); }, nullptr})
+                                [](const QString &p) { return alunoFigure(p, "sobrenome"); }, nullptr})
 QV_BENCH_REGISTER(qvbench::Case{QString::fromUtf8(GroupName),
                                 QStringLiteral("próximo aluno: grava o alterado e acha o seguinte (média)"),
-                                [](const QString &p) { return figure(p, "proximo"); }, nullptr})
+                                [](const QString &p) { return alunoFigure(p, "proximo"); }, nullptr})
 QV_BENCH_REGISTER(qvbench::Case{QString::fromUtf8(GroupName), QStringLiteral("gravar o aluno mostrado (média)"),
-                                [](const QString &p) { return figure(p, "gravar"); }, nullptr})
+                                [](const QString &p) { return alunoFigure(p, "gravar"); }, nullptr})
 QV_BENCH_REGISTER(qvbench::Case{QString::fromUtf8(GroupName),
                                 QStringLiteral("gravar aluno novo com números e fichas (média)"),
-                                [](const QString &p) { return figure(p, "novo"); }, nullptr})
+                                [](const QString &p) { return alunoFigure(p, "novo"); }, nullptr})
+
+}  // namespace

@@ -1,10 +1,8 @@
-// The database layer against plain SQL through Qt SQL, on a school of 2,000 students.
+// The database layer against plain SQLite, on a school of 2,000 students.
 #include "Bench.h"
 #include "platform/Database.h"
 
 #include <QRandomGenerator>
-#include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QVariant>
 
 using namespace qvbench;
@@ -15,7 +13,6 @@ constexpr int Students = 2000;
 constexpr int Seeks = 10000;
 constexpr int Finds = 200;
 constexpr int Edits = 1000;
-constexpr int Opens = 10;
 
 const char *const Group = "Banco de dados (escola de 2.000 alunos)";
 
@@ -60,24 +57,6 @@ void setup(const QString &path) {
     db->close();
 }
 
-// A Qt SQL connection of its own for the baseline.
-struct QtConnection {
-    QString name;
-    QSqlDatabase db;
-    explicit QtConnection(const QString &path) {
-        static int seq = 0;
-        name = QStringLiteral("bench_baseline_%1").arg(++seq);
-        db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(path);
-        db.open();
-    }
-    ~QtConnection() {
-        db.close();
-        db = QSqlDatabase();
-        QSqlDatabase::removeDatabase(name);
-    }
-};
-
 QVector<int> randomRms(int n) {
     QRandomGenerator gen(42);
     QVector<int> out;
@@ -86,48 +65,40 @@ QVector<int> randomRms(int n) {
 }
 
 double walkLayer(const QString &path, bool afterChange) {
-    double total = 0;
-    for (int k = 0; k < Opens; ++k) {
+    if (afterChange) {
+        static int k = 0;
         qv::DatabasePtr db = qv::Database::open(path);
-        if (afterChange)
-            db->execute(QStringLiteral("Update tblCadastro Set Vcto = ? Where Rm = 1"), {QString::number(k % 28 + 1)});
-        total += timeMs([&] {
-            qv::RecordsetPtr rs = db->openRecordset(QStringLiteral("tblCadastro"), qv::RecordsetKind::Table);
-            rs->setIndex(QStringLiteral("Nome"));
-            int n = 0;
-            for (rs->moveFirst(); !rs->eof(); rs->moveNext()) {
-                n += rs->value(QStringLiteral("Rm")).toInt() > 0;
-                n += rs->value(QStringLiteral("Nome")).toString().size() > 0;
-            }
-            Q_ASSERT(n == 2 * Students);
-        });
+        db->execute(QStringLiteral("Update tblCadastro Set Vcto = ? Where Rm = 1"), {QString::number(++k % 28 + 1)});
         db->close();
     }
-    return total / Opens;
+    return timeMs([&] {
+        qv::DatabasePtr db = qv::Database::open(path);
+        qv::RecordsetPtr rs = db->openRecordset(QStringLiteral("tblCadastro"), qv::RecordsetKind::Table);
+        rs->setIndex(QStringLiteral("Nome"));
+        int n = 0;
+        for (rs->moveFirst(); !rs->eof(); rs->moveNext()) {
+            n += rs->value(QStringLiteral("Rm")).toInt() > 0;
+            n += rs->value(QStringLiteral("Nome")).toString().size() > 0;
+        }
+        if (n != 2 * Students) qFatal("walk");
+        db->close();
+    });
 }
 
 double walkBaseline(const QString &path) {
-    double total = 0;
-    for (int k = 0; k < Opens; ++k) {
-        QtConnection c(path);
-        total += timeMs([&] {
-            QSqlQuery q(c.db);
-            q.setForwardOnly(true);
-            q.exec(QStringLiteral("SELECT * FROM tblCadastro ORDER BY Nome COLLATE NOCASE, SobreNome COLLATE NOCASE"));
-            int n = 0;
-            while (q.next()) {
-                n += q.value(QStringLiteral("Rm")).toInt() > 0;
-                n += q.value(QStringLiteral("Nome")).toString().size() > 0;
-            }
-        });
-    }
-    return total / Opens;
+    return timeMs([&] {
+        Plain c(path);
+        PlainStmt q(c, "SELECT * FROM tblCadastro ORDER BY Nome COLLATE NOCASE, SobreNome COLLATE NOCASE, rowid");
+        int n = 0;
+        while (q.step()) n += q.readRow() > 0;
+        if (n != Students) qFatal("walk");
+    });
 }
 
 QV_BENCH_REGISTER(qvbench::Group{QString::fromUtf8(Group), setup})
 
 QV_BENCH_REGISTER(qvbench::Case{
-    QString::fromUtf8(Group), QStringLiteral("tabela aberta na ordem do índice Nome e percorrida (média)"),
+    QString::fromUtf8(Group), QStringLiteral("tabela aberta na ordem do índice Nome e percorrida"),
     [](const QString &p) { return walkLayer(p, false); }, walkBaseline})
 
 QV_BENCH_REGISTER(qvbench::Case{
@@ -138,28 +109,26 @@ QV_BENCH_REGISTER(qvbench::Case{
     QString::fromUtf8(Group), QStringLiteral("10.000 Seeks por RM"),
     [](const QString &path) {
         const QVector<int> rms = randomRms(Seeks);
-        qv::DatabasePtr db = qv::Database::open(path);
-        qv::RecordsetPtr rs = db->openRecordset(QStringLiteral("tblCadastro"), qv::RecordsetKind::Table);
-        rs->setIndex(QStringLiteral("RM"));
-        const double ms = timeMs([&] {
+        return timeMs([&] {
+            qv::DatabasePtr db = qv::Database::open(path);
+            qv::RecordsetPtr rs = db->openRecordset(QStringLiteral("tblCadastro"), qv::RecordsetKind::Table);
+            rs->setIndex(QStringLiteral("RM"));
             for (int rm : rms) {
                 rs->seek(QStringLiteral("="), {rm});
                 if (rs->noMatch() || rs->value(QStringLiteral("Nome")).toString().isEmpty()) qFatal("seek");
             }
+            db->close();
         });
-        db->close();
-        return ms;
     },
     [](const QString &path) {
         const QVector<int> rms = randomRms(Seeks);
-        QtConnection c(path);
-        QSqlQuery q(c.db);
-        q.prepare(QStringLiteral("SELECT * FROM tblCadastro WHERE Rm = ?"));
         return timeMs([&] {
+            Plain c(path);
+            PlainStmt q(c, "SELECT * FROM tblCadastro WHERE Rm = ? ORDER BY rowid LIMIT 1");
             for (int rm : rms) {
-                q.bindValue(0, rm);
-                q.exec();
-                if (!q.next() || q.value(QStringLiteral("Nome")).toString().isEmpty()) qFatal("select");
+                q.bind(1, qint64(rm));
+                if (!q.step() || q.readRow() == 0) qFatal("select");
+                q.reset();
             }
         });
     }});
@@ -167,72 +136,71 @@ QV_BENCH_REGISTER(qvbench::Case{
 QV_BENCH_REGISTER(qvbench::Case{
     QString::fromUtf8(Group), QStringLiteral("200 FindFirst por nome e sobrenome (dynaset)"),
     [](const QString &path) {
-        qv::DatabasePtr db = qv::Database::open(path);
-        qv::RecordsetPtr rs = db->openRecordset(QStringLiteral("tblCadastro"), qv::RecordsetKind::Dynaset);
-        const double ms = timeMs([&] {
+        return timeMs([&] {
+            qv::DatabasePtr db = qv::Database::open(path);
+            qv::RecordsetPtr rs = db->openRecordset(QStringLiteral("tblCadastro"), qv::RecordsetKind::Dynaset);
             for (int i = 0; i < Finds; ++i) {
                 const int s = (i * 37) % Students;
                 rs->findFirst(QStringLiteral("Nome = ? And SobreNome = ?"), {nameOf(s).toUpper(), surnameOf(s)});
                 if (rs->noMatch()) qFatal("find");
             }
+            db->close();
         });
-        db->close();
-        return ms;
     },
     [](const QString &path) {
-        QtConnection c(path);
-        QSqlQuery q(c.db);
-        q.prepare(QStringLiteral("SELECT * FROM tblCadastro WHERE Nome = ? COLLATE NOCASE AND SobreNome = ? "
-                                 "ORDER BY rowid LIMIT 1"));
         return timeMs([&] {
+            Plain c(path);
+            PlainStmt q(c, "SELECT * FROM tblCadastro WHERE Nome = ? COLLATE NOCASE AND SobreNome = ? "
+                           "ORDER BY rowid LIMIT 1");
             for (int i = 0; i < Finds; ++i) {
                 const int s = (i * 37) % Students;
-                q.bindValue(0, nameOf(s));
-                q.bindValue(1, surnameOf(s));
-                q.exec();
-                if (!q.next()) qFatal("select");
+                q.bind(1, nameOf(s)).bind(2, surnameOf(s));
+                if (!q.step()) qFatal("select");
+                q.readRow();
+                q.reset();
             }
         });
     }});
 
 double editLayer(const QString &path, bool inTransaction) {
     const QVector<int> rms = randomRms(Edits);
-    qv::DatabasePtr db = qv::Database::open(path);
-    qv::RecordsetPtr rs = db->openRecordset(QStringLiteral("tblCadastro"), qv::RecordsetKind::Table);
-    rs->setIndex(QStringLiteral("RM"));
-    auto work = [&] {
-        int k = 0;
-        for (int rm : rms) {
-            rs->seek(QStringLiteral("="), {rm});
-            rs->edit();
-            rs->setValue(QStringLiteral("Mensalidade"), 300 + (k++ % 100));
-            rs->update();
-        }
-    };
-    const double ms = timeMs([&] {
+    return timeMs([&] {
+        qv::DatabasePtr db = qv::Database::open(path);
+        qv::RecordsetPtr rs = db->openRecordset(QStringLiteral("tblCadastro"), qv::RecordsetKind::Table);
+        rs->setIndex(QStringLiteral("RM"));
+        auto work = [&] {
+            int k = 0;
+            for (int rm : rms) {
+                rs->seek(QStringLiteral("="), {rm});
+                rs->edit();
+                rs->setValue(QStringLiteral("Mensalidade"), 300 + (k++ % 100));
+                rs->update();
+            }
+        };
         if (inTransaction) db->transaction(work);
         else work();
+        db->close();
     });
-    db->close();
-    return ms;
 }
 
 double editBaseline(const QString &path, bool inTransaction) {
     const QVector<int> rms = randomRms(Edits);
-    QtConnection c(path);
-    QSqlQuery pragma(c.db);
-    pragma.exec(QStringLiteral("PRAGMA synchronous=FULL"));
-    QSqlQuery q(c.db);
-    q.prepare(QStringLiteral("UPDATE tblCadastro SET Mensalidade = ? WHERE Rm = ?"));
     return timeMs([&] {
-        if (inTransaction) c.db.transaction();
+        Plain c(path);
+        PlainStmt find(c, "SELECT * FROM tblCadastro WHERE Rm = ? ORDER BY rowid LIMIT 1");
+        PlainStmt q(c, "UPDATE tblCadastro SET Mensalidade = ? WHERE rowid = ?");
+        if (inTransaction) c.exec("BEGIN IMMEDIATE");
         int k = 0;
         for (int rm : rms) {
-            q.bindValue(0, 300 + (k++ % 100));
-            q.bindValue(1, rm);
-            if (!q.exec() || q.numRowsAffected() != 1) qFatal("update");
+            find.bind(1, qint64(rm));
+            if (!find.step()) qFatal("select");
+            const qint64 rowid = find.integer(0);
+            find.reset();
+            q.bind(1, double(300 + (k++ % 100))).bind(2, rowid);
+            q.step();
+            q.reset();
         }
-        if (inTransaction) c.db.commit();
+        if (inTransaction) c.exec("COMMIT");
     });
 }
 
@@ -247,31 +215,28 @@ QV_BENCH_REGISTER(qvbench::Case{
 QV_BENCH_REGISTER(qvbench::Case{
     QString::fromUtf8(Group), QStringLiteral("notas: tabela de 64.000 linhas, índice de 4 campos, 1.000 Seeks"),
     [](const QString &path) {
-        qv::DatabasePtr db = qv::Database::open(path);
-        const double ms = timeMs([&] {
+        return timeMs([&] {
+            qv::DatabasePtr db = qv::Database::open(path);
             qv::RecordsetPtr rs = db->openRecordset(QStringLiteral("Notas"), qv::RecordsetKind::Table);
             rs->setIndex(QStringLiteral("Aluno"));
             for (int i = 0; i < 1000; ++i) {
                 rs->seek(QStringLiteral("="), {1 + (i * 7) % Students, 1 + i % 8, 1 + i % 4, 2025});
-                if (rs->noMatch()) qFatal("seek notas");
+                if (rs->noMatch() || rs->value(QStringLiteral("notNota")).isNull()) qFatal("seek notas");
             }
+            db->close();
         });
-        db->close();
-        return ms;
     },
     [](const QString &path) {
-        QtConnection c(path);
-        QSqlQuery q(c.db);
-        q.prepare(QStringLiteral("SELECT * FROM Notas WHERE notRm = ? AND notDisciplina = ? AND notBimestre = ? "
-                                 "AND notAno = ?"));
         return timeMs([&] {
+            Plain c(path);
+            PlainStmt q(c, "SELECT * FROM Notas WHERE notRm = ? AND notDisciplina = ? AND notBimestre = ? "
+                           "AND notAno = ? ORDER BY rowid LIMIT 1");
             for (int i = 0; i < 1000; ++i) {
-                q.bindValue(0, 1 + (i * 7) % Students);
-                q.bindValue(1, 1 + i % 8);
-                q.bindValue(2, 1 + i % 4);
-                q.bindValue(3, 2025);
-                q.exec();
-                if (!q.next()) qFatal("select notas");
+                q.bind(1, qint64(1 + (i * 7) % Students)).bind(2, qint64(1 + i % 8)).bind(3, qint64(1 + i % 4));
+                q.bind(4, qint64(2025));
+                if (!q.step()) qFatal("select notas");
+                q.readRow();
+                q.reset();
             }
         });
     }});
@@ -299,15 +264,14 @@ QV_BENCH_REGISTER(qvbench::Case{
         return ms;
     },
     [](const QString &path) {
-        std::vector<std::unique_ptr<QtConnection>> keep;
+        std::vector<std::unique_ptr<Plain>> keep;
         return timeMs([&] {
             for (int i = 0; i < 100; ++i) {
-                keep.push_back(std::make_unique<QtConnection>(path));
-                QSqlQuery q(keep.back()->db);
-                q.prepare(QStringLiteral("SELECT * FROM tblCadastro WHERE Rm = ?"));
-                q.bindValue(0, 1 + i);
-                q.exec();
-                if (!q.next()) qFatal("select");
+                keep.push_back(std::make_unique<Plain>(path));
+                PlainStmt q(*keep.back(), "SELECT * FROM tblCadastro WHERE Rm = ? ORDER BY rowid LIMIT 1");
+                q.bind(1, qint64(1 + i));
+                if (!q.step()) qFatal("select");
+                q.readRow();
             }
         });
     }});

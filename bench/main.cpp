@@ -1,9 +1,15 @@
-// Runs the registered benchmark cases: qv_bench [part of a case name]
+// Runs the registered benchmark cases: qv_bench [--school=large] [part of a case name]
+// The default run times the small school; --school=large times the large one (generated once
+// into a file beside the program, and copied for each run so the cases' writes do not pile up).
 #include "Bench.h"
 #include "platform/Database.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
 
 namespace qvbench {
@@ -17,37 +23,113 @@ std::vector<Group> &groups() {
 }
 }  // namespace qvbench
 
+namespace {
+
+constexpr int Repetitions = 5;
+
+struct Stats {
+    double min = 0, median = 0;
+};
+
+Stats stats(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    if (v.empty()) return {};
+    const size_t n = v.size();
+    return {v.front(), n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2};
+}
+
+// The group's data file: built now (small), or taken from the cache and copied (large).
+QString dataFile(const qvbench::Group &g, const QTemporaryDir &dir) {
+    const QString path = dir.filePath(QStringLiteral("bench.mdb"));
+    if (!g.large) {
+        const double ms = qvbench::timeMs([&] { g.setup(path); });
+        std::printf("   (dados gerados em %.0f ms)\n", ms);
+        return path;
+    }
+    const QString cached = QDir(QCoreApplication::applicationDirPath()).filePath(g.cacheName);
+    if (!QFileInfo::exists(cached)) {
+        std::printf("   (gerando %s uma vez; demora um pouco)\n", qPrintable(cached));
+        std::fflush(stdout);
+        const QString building = cached + QStringLiteral(".novo");
+        QFile::remove(building);
+        const double ms = qvbench::timeMs([&] { g.setup(building); });
+        QFile::rename(building, cached);
+        std::printf("   (dados gerados em %.0f ms)\n", ms);
+    }
+    QFile::copy(cached, path);
+    return path;
+}
+
+}  // namespace
+
 int main(int argc, char **argv) {
     QCoreApplication app(argc, argv);
-    const QString filter = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
+    bool large = false;
+    QString filter;
+    for (int i = 1; i < argc; ++i) {
+        const QString a = QString::fromLocal8Bit(argv[i]);
+        if (a == QLatin1String("--school=large")) large = true;
+        else if (a == QLatin1String("--school=small")) large = false;
+        else filter = a;
+    }
+    int missed = 0;
     for (const qvbench::Group &g : qvbench::groups()) {
+        if (g.large != large) continue;
         std::vector<const qvbench::Case *> mine;
         for (const qvbench::Case &c : qvbench::cases())
             if (c.group == g.name && (filter.isEmpty() || c.name.contains(filter, Qt::CaseInsensitive)
                                       || g.name.contains(filter, Qt::CaseInsensitive)))
                 mine.push_back(&c);
         if (mine.empty()) continue;
-        QTemporaryDir dir;
-        const QString path = dir.filePath(QStringLiteral("bench.mdb"));
         std::printf("== %s\n", qPrintable(g.name));
-        const double setup = qvbench::timeMs([&] { g.setup(path); });
-        std::printf("   (dados gerados em %.0f ms)\n", setup);
-        std::printf("   %-58s %12s %12s %8s\n", "caso", "camada ms", "Qt SQL ms", "razão");
+        QTemporaryDir dir;
+        const QString path = dataFile(g, dir);
+        if (g.large)
+            std::printf("   metas: cada caso < %.0f ms; onde o SQLite puro leva 1 ms ou mais, a camada até 2x ele\n",
+                        g.goalMs);
+        std::printf("   %-62s %9s %9s %9s %9s %7s %s\n", "caso (ms: mín / mediana de 5)", "camada", "", "SQLite",
+                    "", "razão", g.large ? "meta" : "");
         for (const qvbench::Case *c : mine) {
             try {
-                // Baseline first: disk writes left over from the set-up then weigh on it, not on us.
-                const double base = c->baseline ? c->baseline(path) : 0;
-                const double layer = c->layer(path);
-                if (base > 0)
-                    std::printf("   %-58s %12.3f %12.3f %8.2f\n", qPrintable(c->name), layer, base, layer / base);
-                else
-                    std::printf("   %-58s %12.3f %12s %8s\n", qPrintable(c->name), layer, "-", "-");
+                if (c->isFigure) {
+                    const double mb = c->layer(path);
+                    const bool ok = mb < 20;
+                    std::printf("   %-62s %9.1f MB%s\n", qPrintable(c->name), mb,
+                                g.large ? (ok ? "  (< 20 MB: atende)" : "  (< 20 MB: NÃO ATENDE)") : "");
+                    missed += g.large && !ok;
+                    continue;
+                }
+                std::vector<double> layer, base;
+                for (int r = 0; r < Repetitions; ++r) {
+                    // Alternate which side goes first, so neither always meets a cold cache.
+                    const bool baseFirst = r % 2 == 0;
+                    if (baseFirst && c->baseline) base.push_back(c->baseline(path));
+                    layer.push_back(c->layer(path));
+                    if (!baseFirst && c->baseline) base.push_back(c->baseline(path));
+                }
+                const Stats l = stats(layer);
+                if (!c->baseline) {
+                    std::printf("   %-62s %9.3f %9.3f %9s %9s %7s\n", qPrintable(c->name), l.min, l.median, "-", "-", "-");
+                    continue;
+                }
+                const Stats b = stats(base);
+                const double ratio = b.median > 0 ? l.median / b.median : 0;
+                QString verdict;
+                if (g.large) {
+                    const bool ok = l.median < g.goalMs && (b.median < 1 || ratio <= 2);
+                    verdict = ok ? QStringLiteral("atende") : QStringLiteral("NÃO ATENDE");
+                    missed += !ok;
+                }
+                std::printf("   %-62s %9.3f %9.3f %9.3f %9.3f %7.2f %s\n", qPrintable(c->name), l.min, l.median,
+                            b.min, b.median, ratio, qPrintable(verdict));
             } catch (const qv::Error &e) {
-                std::printf("   %-58s falhou: %s\n", qPrintable(c->name), e.what());
+                std::printf("   %-62s falhou: %s\n", qPrintable(c->name), e.what());
+                ++missed;
             }
             std::fflush(stdout);
         }
         qv::Database::closeAll();
     }
+    if (large) std::printf("%s\n", missed ? "Metas não atendidas: veja acima." : "Todas as metas atendidas.");
     return 0;
 }

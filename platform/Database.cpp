@@ -5,6 +5,7 @@
 #include "platform/DatabaseSeam.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QVariant>
@@ -229,6 +230,13 @@ void Database::Impl::syncForeign() {
     // While this program holds the file's write lock nobody else can commit.
     if (!h || transactionOwners().contains(path)) return;
     settle();
+    // Asking the file is a system call and recordsets ask on every move and read: within a walk
+    // the answer of a moment ago stands (others' commits show "within a moment").
+    static QElapsedTimer clock;
+    if (!clock.isValid()) clock.start();
+    const qint64 now = clock.elapsed();
+    if (changes->counterKnown && now - changes->polledAt < 20) return;
+    changes->polledAt = now;
     noteForeign();
 }
 

@@ -137,6 +137,7 @@ struct FileChanges {
     // process moves it, so a value we did not cause is another program's commit.
     quint32 counter = 0;
     bool counterKnown = false;
+    qint64 polledAt = 0;             // when it was last read (ms of a steady clock)
     qint64 touch() { return ++seq; }
 };
 

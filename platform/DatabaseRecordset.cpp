@@ -1021,12 +1021,14 @@ static void liveMove(Recordset::Impl *d, int dir) {
         if (!d->step(dir)) d->at = end;
         return;
     }
-    if (d->at == end || d->liveEmpty()) throw noCurrentError();
-    d->leave();
+    if (d->at == end) throw noCurrentError();
     if (d->at == start) {
+        if (d->liveEmpty()) throw noCurrentError();
+        d->leave();
         if (!d->goEnd(dir)) d->at = end;
         return;
     }
+    d->leave();
     if (!d->step(dir)) d->at = end;
 }
 
@@ -1086,14 +1088,16 @@ void Recordset::move(int rows) {
 
 bool Recordset::bof() const {
     d->check();
-    if (d->live) return d->at == Impl::At::Bof || d->liveEmpty();
+    // Standing on a record answers without asking the table.
+    if (d->live) return d->at == Impl::At::Bof || (d->at == Impl::At::Eof && d->liveEmpty());
     return d->heldCount() == 0 || d->pos < 0;
 }
 
 bool Recordset::eof() const {
     d->check();
     if (d->live) {
-        if (d->at == Impl::At::Eof || d->liveEmpty()) return true;
+        if (d->at == Impl::At::Eof) return true;
+        if (d->at == Impl::At::Bof) return d->liveEmpty();
         // A deleted current record at the end leaves nothing to move on to.
         return d->deletedCurrent && d->walk(true, 1, 1).isEmpty();
     }

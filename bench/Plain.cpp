@@ -1,0 +1,94 @@
+// Plain SQLite through its C API, for the baselines.
+#include "Bench.h"
+
+#include <QFile>
+#include <cstdio>
+#include <cstdlib>
+
+namespace qvbench {
+
+Plain::Plain(const QString &path) {
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &h, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+        std::fprintf(stderr, "sqlite3_open_v2: %s\n", sqlite3_errmsg(h));
+        std::abort();
+    }
+    sqlite3_busy_timeout(h, 5000);
+    exec("PRAGMA journal_mode=DELETE");
+    exec("PRAGMA synchronous=FULL");
+}
+
+Plain::~Plain() { sqlite3_close_v2(h); }
+
+void Plain::exec(const char *sql) {
+    char *msg = nullptr;
+    if (sqlite3_exec(h, sql, nullptr, nullptr, &msg) != SQLITE_OK) {
+        std::fprintf(stderr, "%s: %s\n", sql, msg);
+        std::abort();
+    }
+}
+
+PlainStmt::PlainStmt(const Plain &c, const char *sql) {
+    if (sqlite3_prepare_v2(c.h, sql, -1, &s, nullptr) != SQLITE_OK) {
+        std::fprintf(stderr, "%s: %s\n", sql, sqlite3_errmsg(c.h));
+        std::abort();
+    }
+}
+
+PlainStmt::~PlainStmt() { sqlite3_finalize(s); }
+
+PlainStmt &PlainStmt::bind(int i, qint64 v) {
+    sqlite3_bind_int64(s, i, v);
+    return *this;
+}
+PlainStmt &PlainStmt::bind(int i, double v) {
+    sqlite3_bind_double(s, i, v);
+    return *this;
+}
+PlainStmt &PlainStmt::bind(int i, const QString &v) {
+    const QByteArray b = v.toUtf8();
+    sqlite3_bind_text(s, i, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+    return *this;
+}
+
+bool PlainStmt::step() {
+    const int rc = sqlite3_step(s);
+    if (rc == SQLITE_ROW) return true;
+    if (rc != SQLITE_DONE) {
+        std::fprintf(stderr, "sqlite3_step: %s\n", sqlite3_errmsg(sqlite3_db_handle(s)));
+        std::abort();
+    }
+    return false;
+}
+
+void PlainStmt::reset() {
+    sqlite3_reset(s);
+    sqlite3_clear_bindings(s);
+}
+
+int PlainStmt::readRow() const {
+    int n = 0;
+    for (int c = 0; c < sqlite3_column_count(s); ++c) {
+        switch (sqlite3_column_type(s, c)) {
+        case SQLITE_INTEGER: n += sqlite3_column_int64(s, c) != 0; break;
+        case SQLITE_FLOAT: n += sqlite3_column_double(s, c) != 0; break;
+        case SQLITE_TEXT: n += QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s, c)),
+                                                 sqlite3_column_bytes(s, c)).size() > 0;
+            break;
+        default: break;
+        }
+    }
+    return n;
+}
+
+static double statusMb(const char *key) {
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly)) return 0;
+    for (const QByteArray &line : f.readAll().split('\n'))
+        if (line.startsWith(key)) return line.mid(int(qstrlen(key))).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    return 0;
+}
+
+double residentMb() { return statusMb("VmRSS:"); }
+double peakResidentMb() { return statusMb("VmHWM:"); }
+
+}  // namespace qvbench

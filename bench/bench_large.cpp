@@ -1,0 +1,434 @@
+// The large school (qv_bench --school=large): ten years of grades of a 2,000-student school,
+// about 1.2 million rows in Notas and a quarter of a million in NotasFinais, tried as the grade
+// windows use them; and a register of 20,000 students for the text indexes.
+#include "Bench.h"
+#include "platform/Database.h"
+
+#include <QProcess>
+#include <QVariant>
+#include <cstdio>
+
+using namespace qvbench;
+
+namespace {
+
+constexpr int Students = 2000;
+constexpr int Classes = 44;
+constexpr int Subjects = 12;
+constexpr int Bimesters = 5;   // four and the recovery
+constexpr int FirstYear = 2016;
+constexpr int Years = 10;
+constexpr int Seeks = 10000;
+constexpr int RowsOfStudent = Subjects * Bimesters * Years;   // 600
+const char *const Group = "Escola grande (2.000 alunos, dez anos de notas)";
+const char *const Group20k = "Cadastro de 20.000 alunos (índices de texto)";
+constexpr int BigRegister = 20000;
+
+// Grades are posted a class, subject and bimester at a time, year after year, so one student's
+// rows lie spread over the whole table, as in a school's file.
+void setup(const QString &path) {
+    buildSchool(path, Students, Classes);
+    Plain c(path);
+    c.exec("PRAGMA synchronous=OFF");
+    c.exec("BEGIN");
+    for (int d = 1; d <= Subjects; ++d) {
+        PlainStmt s(c, "INSERT INTO tblDisciplinas (disNomeResumido, Sequencia, Nome) VALUES (?, ?, ?)");
+        s.bind(1, QStringLiteral("D%1").arg(d)).bind(2, qint64(d)).bind(3, QStringLiteral("Disciplina %1").arg(d));
+        s.step();
+    }
+    PlainStmt nota(c, "INSERT INTO Notas VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
+    PlainStmt finalNota(c, "INSERT INTO NotasFinais VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
+    PlainStmt lote(c, "INSERT INTO ControleLote VALUES (?, ?, ?, ?, ?)");
+    qint64 batch = 0;
+    for (int y = 0; y < Years; ++y)
+        for (int b = 1; b <= Bimesters + 1; ++b)
+            for (int t = 1; t <= Classes; ++t)
+                for (int d = 1; d <= Subjects; ++d) {
+                    ++batch;
+                    if (b <= Bimesters) {
+                        lote.bind(1, batch % 30000).bind(2, qint64(t)).bind(3, qint64(d));
+                        lote.bind(4, QString::number(b)).bind(5, qint64(FirstYear + y));
+                        lote.step();
+                        lote.reset();
+                    }
+                    for (int rm = t; rm <= Students; rm += Classes) {
+                        PlainStmt &s = b <= Bimesters ? nota : finalNota;
+                        int k = 1;
+                        s.bind(k++, qint64(rm)).bind(k++, qint64(d));
+                        if (b <= Bimesters) s.bind(k++, qint64(b));
+                        s.bind(k++, qint64(FirstYear + y)).bind(k++, double(4 + (rm + d + b + y) % 7));
+                        s.bind(k++, qint64((rm + d) % 3)).bind(k++, qint64(40)).bind(k++, batch % 30000);
+                        if (b > Bimesters) s.bind(k++, QStringLiteral("Aprovado"));
+                        s.step();
+                        s.reset();
+                    }
+                }
+    PlainStmt last(c, "UPDATE UltLote SET Lote = ?");
+    last.bind(1, batch % 30000);
+    last.step();
+    c.exec("COMMIT");
+}
+
+int rmOf(int i) { return 1 + (i * 7919) % Students; }
+
+// One student's grades through a table recordset in the order of the index "Disciplina".
+double studentGradesLayer(const QString &path, bool afterWrite) {
+    static int k = 0;
+    if (afterWrite) {
+        Plain c(path);
+        PlainStmt s(c, "UPDATE Notas SET notNota = ? WHERE rowid = ?");
+        s.bind(1, double(++k % 10)).bind(2, qint64(1 + k * 1013 % 1000000));
+        s.step();
+    }
+    const int rm = rmOf(++k);
+    return timeMs([&] {
+        qv::DatabasePtr db = qv::Database::open(path);
+        qv::RecordsetPtr rs = db->openRecordset(QStringLiteral("Notas"), qv::RecordsetKind::Table);
+        rs->setIndex(QStringLiteral("Disciplina"));
+        rs->seek(QStringLiteral("="), {rm});
+        int n = 0;
+        for (; !rs->eof() && rs->value(QStringLiteral("Rm")).toInt() == rm; rs->moveNext())
+            n += rs->value(QStringLiteral("notNota")).toDouble() >= 0;
+        if (n != RowsOfStudent) qFatal("notas do aluno: %d", n);
+        db->close();
+    });
+}
+
+double studentGradesBaseline(const QString &path) {
+    static int k = 0;
+    const int rm = rmOf(++k);
+    return timeMs([&] {
+        Plain c(path);
+        PlainStmt s(c, "SELECT * FROM Notas WHERE Rm = ? ORDER BY Rm, Disciplina, notBimestre, notAnoLetivo, rowid");
+        s.bind(1, qint64(rm));
+        int n = 0;
+        while (s.step()) n += s.readRow() >= 0;
+        if (n != RowsOfStudent) qFatal("notas do aluno: %d", n);
+    });
+}
+
+// A window holds a table recordset on Notas; something else writes; then the window seeks.
+double seekAfterWriteLayer(const QString &path, bool otherProgram) {
+    static int k = 0;
+    qv::DatabasePtr db = qv::Database::open(path);
+    qv::RecordsetPtr rs = db->openRecordset(QStringLiteral("Notas"), qv::RecordsetKind::Table);
+    rs->setIndex(QStringLiteral("Disciplina"));
+    rs->seek(QStringLiteral("="), {rmOf(++k), 1, 1, FirstYear});
+    if (otherProgram) {
+        QProcess::execute(QStringLiteral("sqlite3"), {path, QStringLiteral("UPDATE UltLote SET Lote = Lote + 1")});
+    } else {
+        qv::DatabasePtr other = qv::Database::open(path);
+        other->execute(QStringLiteral("Update UltLote Set Lote = Lote + 1"));
+    }
+    const int rm = rmOf(++k);
+    const double ms = timeMs([&] {
+        rs->seek(QStringLiteral("="), {rm, 2, 3, FirstYear + 4});
+        if (rs->noMatch() || rs->value(QStringLiteral("notNota")).isNull()) qFatal("seek");
+    });
+    qv::Database::closeAll();
+    return ms;
+}
+
+double seekAfterWriteBaseline(const QString &path) {
+    static int k = 0;
+    Plain c(path);
+    PlainStmt s(c, "SELECT * FROM Notas WHERE Rm = ? AND Disciplina = ? AND notBimestre = ? AND notAnoLetivo = ? "
+                   "ORDER BY rowid LIMIT 1");
+    const int rm = rmOf(++k);
+    return timeMs([&] {
+        s.bind(1, qint64(rm)).bind(2, qint64(2)).bind(3, qint64(3)).bind(4, qint64(FirstYear + 4));
+        if (!s.step() || s.readRow() == 0) qFatal("select");
+        s.reset();
+    });
+}
+
+QV_BENCH_REGISTER(qvbench::Group{QString::fromUtf8(Group), setup, true, QStringLiteral("escola-grande.mdb"), 50})
+
+QV_BENCH_REGISTER(qvbench::Case{
+    QString::fromUtf8(Group), QStringLiteral("Notas: abre, índice Disciplina, Seek, 600 linhas, após gravação"),
+    [](const QString &p) { return studentGradesLayer(p, true); }, studentGradesBaseline})
+
+QV_BENCH_REGISTER(qvbench::Case{
+    QString::fromUtf8(Group), QStringLiteral("  o mesmo, com o arquivo inalterado"),
+    [](const QString &p) { return studentGradesLayer(p, false); }, studentGradesBaseline})
+
+QV_BENCH_REGISTER(qvbench::Case{
+    QString::fromUtf8(Group), QStringLiteral("Seek após esta cópia gravar UltLote"),
+    [](const QString &p) { return seekAfterWriteLayer(p, false); }, seekAfterWriteBaseline})
+
+QV_BENCH_REGISTER(qvbench::Case{
+    QString::fromUtf8(Group), QStringLiteral("Seek após outro programa gravar (processo sqlite3)"),
+    [](const QString &p) { return seekAfterWriteLayer(p, true); }, seekAfterWriteBaseline})
+
+QV_BENCH_REGISTER(qvbench::Case{
+    QString::fromUtf8(Group), QStringLiteral("abrir dynaset: Notas de um aluno num ano (60 linhas)"),
+    [](const QString &path) {
+        static int k = 0;
+        const int rm = rmOf(++k);
+        return timeMs([&] {
+            qv::DatabasePtr db = qv::Database::open(path);
+            qv::RecordsetPtr rs = db->openRecordset(QStringLiteral("Select * From Notas Where Rm = ? And notAnoLetivo = ?"),
+                                                    qv::RecordsetKind::Dynaset, {rm, FirstYear + 3});
+            if (rs->recordCount() != Subjects * Bimesters) qFatal("dynaset");
+            db->close();
+        });
+    },
+    [](const QString &path) {
+        static int k = 0;
+        const int rm = rmOf(++k);
+        return timeMs([&] {
+            Plain c(path);
+            PlainStmt s(c, "SELECT rowid, * FROM Notas WHERE Rm = ? AND notAnoLetivo = ?");
+            s.bind(1, qint64(rm)).bind(2, qint64(FirstYear + 3));
+            int n = 0;
+            while (s.step()) n += s.readRow() >= 0;
+            if (n != Subjects * Bimesters) qFatal("select");
+        });
+    }})
+
+// Posting a batch of grades: for each student of a class, Seek his row, add it.
+QV_BENCH_REGISTER(qvbench::Case{
+    QString::fromUtf8(Group), QStringLiteral("45 × (Seek + AddNew + Update) numa transação"),
+    [](const QString &path) {
+        static int year = 3000;
+        ++year;
+        return timeMs([&] {
+            qv::DatabasePtr db = qv::Database::open(path);
+            qv::RecordsetPtr rs = db->openRecordset(QStringLiteral("Notas"), qv::RecordsetKind::Table);
+            rs->setIndex(QStringLiteral("Disciplina"));
+            db->transaction([&] {
+                for (int i = 0; i < 45; ++i) {
+                    const int rm = 1 + i * Classes;
+                    rs->seek(QStringLiteral("="), {rm, 3, 1, year});
+                    if (!rs->noMatch()) qFatal("lote");
+                    rs->addNew();
+                    rs->setValue(QStringLiteral("Rm"), rm);
+                    rs->setValue(QStringLiteral("Disciplina"), 3);
+                    rs->setValue(QStringLiteral("notBimestre"), 1);
+                    rs->setValue(QStringLiteral("notAnoLetivo"), year);
+                    rs->setValue(QStringLiteral("notNota"), 7.5);
+                    rs->setValue(QStringLiteral("notFalta"), 2);
+                    rs->setValue(QStringLiteral("Aulas"), 40);
+                    rs->setValue(QStringLiteral("Lote"), 1);
+                    rs->update();
+                }
+            });
+            db->close();
+        });
+    },
+    [](const QString &path) {
+        static int year = 5000;
+        ++year;
+        return timeMs([&] {
+            Plain c(path);
+            PlainStmt find(c, "SELECT * FROM Notas WHERE Rm = ? AND Disciplina = ? AND notBimestre = ? AND "
+                              "notAnoLetivo = ? ORDER BY rowid LIMIT 1");
+            PlainStmt add(c, "INSERT INTO Notas (Rm, Disciplina, notBimestre, notAnoLetivo, notNota, notFalta, Aulas, "
+                             "Lote) VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
+            c.exec("BEGIN IMMEDIATE");
+            for (int i = 0; i < 45; ++i) {
+                const qint64 rm = 1 + i * Classes;
+                find.bind(1, rm).bind(2, qint64(3)).bind(3, qint64(1)).bind(4, qint64(year));
+                if (find.step()) qFatal("lote");
+                find.reset();
+                add.bind(1, rm).bind(2, qint64(3)).bind(3, qint64(1)).bind(4, qint64(year)).bind(5, 7.5);
+                add.bind(6, qint64(2)).bind(7, qint64(40)).bind(8, qint64(1));
+                add.step();
+                add.reset();
+            }
+            c.exec("COMMIT");
+        });
+    }})
+
+// The grade statement's "Confirma": the table's count, then the student's rows of the year and
+// bimester in stored order.
+QV_BENCH_REGISTER(qvbench::Case{
+    QString::fromUtf8(Group), QStringLiteral("\"Confirma\" do boletim (contagem + notas do bimestre)"),
+    [](const QString &path) {
+        static int k = 0;
+        const int rm = rmOf(++k);
+        return timeMs([&] {
+            qv::DatabasePtr db = qv::Database::open(path);
+            qv::RecordsetPtr rs = db->openRecordset(QStringLiteral("Notas"), qv::RecordsetKind::Table);
+            if (rs->recordCount() == 0) qFatal("contagem");
+            qv::RecordsetPtr linhas = db->openRecordset(
+                QStringLiteral("Select * From Notas Where Rm = ? And notAnoLetivo = ? And notBimestre = ? Order By rowid"),
+                qv::RecordsetKind::Snapshot, {rm, FirstYear + 5, 2});
+            int n = 0;
+            for (; !linhas->eof(); linhas->moveNext()) n += linhas->value(QStringLiteral("notNota")).toDouble() >= 0;
+            if (n != Subjects) qFatal("boletim");
+            db->close();
+        });
+    },
+    [](const QString &path) {
+        static int k = 0;
+        const int rm = rmOf(++k);
+        return timeMs([&] {
+            Plain c(path);
+            PlainStmt count(c, "SELECT count(*) FROM Notas");
+            if (!count.step() || count.integer(0) == 0) qFatal("contagem");
+            PlainStmt s(c, "SELECT rowid, * FROM Notas WHERE Rm = ? AND notAnoLetivo = ? AND notBimestre = ? ORDER BY rowid");
+            s.bind(1, qint64(rm)).bind(2, qint64(FirstYear + 5)).bind(3, qint64(2));
+            int n = 0;
+            while (s.step()) n += s.readRow() >= 0;
+            if (n != Subjects) qFatal("boletim");
+        });
+    }})
+
+QV_BENCH_REGISTER(qvbench::Case{
+    QString::fromUtf8(Group), QStringLiteral("percorrer 1.000 linhas de Notas na ordem do índice"),
+    [](const QString &path) {
+        return timeMs([&] {
+            qv::DatabasePtr db = qv::Database::open(path);
+            qv::RecordsetPtr rs = db->openRecordset(QStringLiteral("Notas"), qv::RecordsetKind::Table);
+            rs->setIndex(QStringLiteral("Disciplina"));
+            rs->seek(QStringLiteral(">="), {Students / 2});
+            int n = 0;
+            for (; n < 1000 && !rs->eof(); rs->moveNext()) n += rs->value(QStringLiteral("notNota")).toDouble() >= 0;
+            if (n != 1000) qFatal("percorrer");
+            db->close();
+        });
+    },
+    [](const QString &path) {
+        return timeMs([&] {
+            Plain c(path);
+            PlainStmt s(c, "SELECT * FROM Notas WHERE Rm >= ? ORDER BY Rm, Disciplina, notBimestre, notAnoLetivo, rowid "
+                           "LIMIT 1000");
+            s.bind(1, qint64(Students / 2));
+            int n = 0;
+            while (s.step()) n += s.readRow() >= 0;
+            if (n != 1000) qFatal("percorrer");
+        });
+    }})
+
+QV_BENCH_REGISTER(qvbench::Case{
+    QString::fromUtf8(Group), QStringLiteral("10.000 Seeks por RM em tblCadastro"),
+    [](const QString &path) {
+        return timeMs([&] {
+            qv::DatabasePtr db = qv::Database::open(path);
+            qv::RecordsetPtr rs = db->openRecordset(QStringLiteral("tblCadastro"), qv::RecordsetKind::Table);
+            rs->setIndex(QStringLiteral("RM"));
+            for (int i = 0; i < Seeks; ++i) {
+                rs->seek(QStringLiteral("="), {rmOf(i)});
+                if (rs->noMatch() || rs->value(QStringLiteral("Nome")).isNull()) qFatal("seek");
+            }
+            db->close();
+        });
+    },
+    [](const QString &path) {
+        return timeMs([&] {
+            Plain c(path);
+            PlainStmt s(c, "SELECT * FROM tblCadastro WHERE Rm = ? ORDER BY rowid LIMIT 1");
+            for (int i = 0; i < Seeks; ++i) {
+                s.bind(1, qint64(rmOf(i)));
+                if (!s.step() || s.readRow() == 0) qFatal("select");
+                s.reset();
+            }
+        });
+    }})
+
+QV_BENCH_REGISTER(qvbench::Case{
+    QString::fromUtf8(Group), QStringLiteral("FindFirst por nome e sobrenome (dynaset de tblCadastro)"),
+    [](const QString &path) {
+        static int k = 0;
+        const int i = (++k * 37) % Students;
+        return timeMs([&] {
+            qv::DatabasePtr db = qv::Database::open(path);
+            qv::RecordsetPtr rs = db->openRecordset(QStringLiteral("tblCadastro"), qv::RecordsetKind::Dynaset);
+            rs->findFirst(QStringLiteral("Nome = ? And SobreNome = ?"),
+                          {QStringLiteral("%1%2").arg(firstNames[i % firstNames.size()].toUpper()).arg(i / 200),
+                           QStringLiteral("%1%2").arg(lastNames[(i / firstNames.size()) % lastNames.size()]).arg(i)});
+            if (rs->noMatch()) qFatal("find");
+            db->close();
+        });
+    },
+    [](const QString &path) {
+        static int k = 0;
+        const int i = (++k * 37) % Students;
+        return timeMs([&] {
+            Plain c(path);
+            PlainStmt s(c, "SELECT rowid, * FROM tblCadastro WHERE Nome = ? COLLATE NOCASE AND SobreNome = ? "
+                           "COLLATE NOCASE ORDER BY rowid LIMIT 1");
+            s.bind(1, QStringLiteral("%1%2").arg(firstNames[i % firstNames.size()]).arg(i / 200));
+            s.bind(2, QStringLiteral("%1%2").arg(lastNames[(i / firstNames.size()) % lastNames.size()]).arg(i));
+            if (!s.step()) qFatal("select");
+            s.readRow();
+        });
+    }})
+
+QV_BENCH_REGISTER(qvbench::Case{QString::fromUtf8(Group), QStringLiteral("abrir a janela Aluno (média)"),
+                                [](const QString &p) { return alunoFigure(p, "abrir"); }, nullptr})
+
+// Memory: a table recordset on Notas, open and walked through one student's rows, then closed.
+QV_BENCH_REGISTER(qvbench::Case{
+    QString::fromUtf8(Group), QStringLiteral("memória: recordset de tabela em Notas aberto (MB a mais)"),
+    [](const QString &path) {
+        const double before = residentMb();
+        qv::DatabasePtr db = qv::Database::open(path);
+        qv::RecordsetPtr rs = db->openRecordset(QStringLiteral("Notas"), qv::RecordsetKind::Table);
+        rs->setIndex(QStringLiteral("Disciplina"));
+        rs->seek(QStringLiteral("="), {rmOf(5)});
+        for (int n = 0; n < RowsOfStudent; ++n) rs->moveNext();
+        const int count = rs->recordCount();
+        const double open = residentMb();
+        rs->close();
+        rs.reset();
+        db->close();
+        db.reset();
+        const double after = residentMb();
+        std::printf("   (residente: antes %.1f MB, aberto %.1f MB, depois de fechar %.1f MB; pico %.1f MB; %d linhas;"
+                    " devolvida ao fechar: %s)\n",
+                    before, open, after, peakResidentMb(), count, after - before < 2 ? "sim" : "NÃO");
+        return open - before;
+    },
+    nullptr, true})
+
+// The register with 20,000 students: text indexes kept in Portuguese order.
+void setup20k(const QString &path) { buildSchool(path, BigRegister, 440); }
+
+QString name20k(int i) { return firstNames[i % firstNames.size()] + QString::number(i / 200); }
+
+double nameSeekLayer(const QString &path, bool afterWrite) {
+    static int k = 0;
+    if (afterWrite) {
+        qv::DatabasePtr db = qv::Database::open(path);
+        db->execute(QStringLiteral("Update tblCadastro Set Nome = ? Where Rm = ?"), {name20k(k), 1 + (k * 31) % BigRegister});
+        db->close();
+    }
+    const int i = (++k * 7919) % BigRegister;
+    return timeMs([&] {
+        qv::DatabasePtr db = qv::Database::open(path);
+        qv::RecordsetPtr rs = db->openRecordset(QStringLiteral("tblCadastro"), qv::RecordsetKind::Table);
+        rs->setIndex(QStringLiteral("Nome"));
+        rs->seek(QStringLiteral("="), {name20k(i).toUpper()});
+        if (rs->noMatch()) qFatal("seek nome");
+        for (int n = 0; n < 50 && !rs->eof(); ++n, rs->moveNext()) rs->value(QStringLiteral("Nome"));
+        db->close();
+    });
+}
+
+double nameSeekBaseline(const QString &path) {
+    static int k = 0;
+    const int i = (++k * 7919) % BigRegister;
+    return timeMs([&] {
+        Plain c(path);
+        PlainStmt s(c, "SELECT * FROM tblCadastro WHERE Nome >= ? COLLATE NOCASE ORDER BY Nome COLLATE NOCASE, rowid "
+                       "LIMIT 50");
+        s.bind(1, name20k(i));
+        int n = 0;
+        while (s.step()) n += s.readRow() > 0;
+        if (n == 0) qFatal("select nome");
+    });
+}
+
+QV_BENCH_REGISTER(qvbench::Group{QString::fromUtf8(Group20k), setup20k, true, QStringLiteral("cadastro-20000.mdb"), 50})
+
+QV_BENCH_REGISTER(qvbench::Case{
+    QString::fromUtf8(Group20k), QStringLiteral("abre, índice Nome, Seek por nome, lê 50 alunos"),
+    [](const QString &p) { return nameSeekLayer(p, false); }, nameSeekBaseline})
+
+QV_BENCH_REGISTER(qvbench::Case{
+    QString::fromUtf8(Group20k), QStringLiteral("  o mesmo após gravar um aluno (ordem refeita)"),
+    [](const QString &p) { return nameSeekLayer(p, true); }, nameSeekBaseline})
+
+}  // namespace
