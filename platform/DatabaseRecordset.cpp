@@ -279,48 +279,89 @@ struct Recordset::Impl {
         return ascending ? c + QLatin1String(" > ?") : QStringLiteral("(%1 < ? OR %1 IS NULL)").arg(c);
     }
     // Records whose first `n` key parts come beyond `key` in the direction of travel; with
-    // `rowid` >= 0 the rowid breaks ties, else ties count when `inclusive`.
-    QString beyond(const QVector<QVariant> &key, int n, qint64 rowid, bool inclusive, int dir,
-                   QVariantList *params) const {
-        bool plain = rowid >= 0;
+    // `rowid` >= 0 the rowid breaks ties, else ties count when `inclusive`. Given as conditions to
+    // read one after the other, each a range SQLite's index can start from.
+    struct Segment {
+        QString where;
+        QVariantList params;
+    };
+    QList<Segment> beyond(const QVector<QVariant> &key, int n, qint64 rowid, bool inclusive, int dir) const {
+        bool plain = rowid >= 0 && dir > 0;
         for (int p = 0; p < n; ++p) plain = plain && !index.desc.value(p) && !key[p].isNull();
         if (plain) {
-            // A row value: SQLite seeks its index straight to it.
+            // A row value: SQLite seeks its index straight to it. (Only forwards: a Null in a
+            // later part makes the comparison Null, and backwards those rows count.)
+            Segment s;
             QStringList cols, marks;
             for (int p = 0; p < n; ++p) {
                 cols.append(column(p));
                 marks.append(QStringLiteral("?"));
-                params->append(key[p]);
+                s.params.append(key[p]);
             }
             cols.append(QStringLiteral("rowid"));
             marks.append(QStringLiteral("?"));
-            params->append(rowid);
-            return QStringLiteral("(%1) %2 (%3)").arg(cols.join(QLatin1String(", ")),
-                                                     dir > 0 ? QStringLiteral(">") : QStringLiteral("<"),
-                                                     marks.join(QLatin1String(", ")));
+            s.params.append(rowid);
+            s.where = QStringLiteral("(%1) > (%2)").arg(cols.join(QLatin1String(", ")), marks.join(QLatin1String(", ")));
+            return {s};
         }
-        QString chain;
-        QVariantList chainParams;
+        Segment chain;
         if (rowid >= 0) {
-            chain = dir > 0 ? QStringLiteral("rowid > ?") : QStringLiteral("rowid < ?");
-            chainParams.append(rowid);
+            chain.where = dir > 0 ? QStringLiteral("rowid > ?") : QStringLiteral("rowid < ?");
+            chain.params.append(rowid);
         } else {
-            chain = inclusive ? QStringLiteral("1") : QStringLiteral("0");
+            chain.where = inclusive ? QStringLiteral("1") : QStringLiteral("0");
         }
         for (int p = n - 1; p >= 0; --p) {
             QVariantList mine;
             const QString past = beyondPart(p, dir, key[p], &mine);
-            chain = QStringLiteral("(%1 OR (%2 IS ? AND %3))").arg(past, column(p), chain);
+            chain.where = QStringLiteral("(%1 OR (%2 IS ? AND %3))").arg(past, column(p), chain.where);
             mine.append(key[p]);
-            chainParams = mine + chainParams;
+            chain.params = mine + chain.params;
         }
-        // The leading part as a range too, so SQLite starts its index there.
-        if (n > 0 && !key[0].isNull() && index.desc.value(0) == (dir < 0)) {
-            chain = QStringLiteral("%1 >= ? AND %2").arg(column(0), chain);
-            chainParams.prepend(key[0]);
+        if (n == 0 || key[0].isNull()) return {chain};
+        // The leading part as a range too, so SQLite starts its index there; travelling towards
+        // the Nulls, they follow as a range of their own.
+        chain.params.prepend(key[0]);
+        if (index.desc.value(0) == (dir < 0)) {
+            chain.where = QStringLiteral("%1 >= ? AND %2").arg(column(0), chain.where);
+            return {chain};
         }
-        *params += chainParams;
-        return chain;
+        chain.where = QStringLiteral("%1 <= ? AND %2").arg(column(0), chain.where);
+        return {chain, Segment{column(0) + QLatin1String(" IS NULL"), {}}};
+    }
+    // Up to `limit` records of the segments in the direction of travel, after skipping `skip`,
+    // that also meet `cond` (a condition as written, its parameters already typed).
+    QVector<Fetched> fetchSegments(const QList<Segment> &segments, int dir, int limit, int skip,
+                                   const QString &cond = QString(), const QVariantList &condParams = {},
+                                   const QSet<QString> &texts = {}) {
+        QVector<Fetched> out;
+        for (int k = 0; k < segments.size() && out.size() < limit; ++k) {
+            QVariantList params = condParams + segments[k].params;
+            const QString where = cond.isEmpty() ? segments[k].where
+                                                 : QStringLiteral("(%1) AND %2").arg(cond, segments[k].where);
+            if (skip > 0 && k + 1 < segments.size()) {
+                const int here = countWhere(where, params, texts);
+                if (skip >= here) {
+                    skip -= here;
+                    continue;
+                }
+            }
+            QString q = headSql + QLatin1String(" WHERE ") + where + orderBy(dir)
+                        + QStringLiteral(" LIMIT %1").arg(limit - out.size());
+            if (skip > 0) q += QStringLiteral(" OFFSET %1").arg(skip);
+            skip = 0;
+            Stmt s = dbi()->prepare(cond.isEmpty() ? q : rewriteQuery(q, texts));
+            s.bindAll(params);
+            while (s.step()) out.append(readFetched(s));
+        }
+        return out;
+    }
+    int countWhere(const QString &where, const QVariantList &params, const QSet<QString> &texts = {}) {
+        const QString q = QStringLiteral("SELECT count(*) FROM %1 WHERE ").arg(quoteId(meta->name)) + where;
+        Stmt s = dbi()->prepare(texts.isEmpty() ? q : rewriteQuery(q, texts));
+        s.bindAll(params);
+        s.step();
+        return int(s.int64(0));
     }
 
     // The in-memory order of a text index, shared while the table is unchanged.
@@ -422,16 +463,8 @@ struct Recordset::Impl {
             for (; i >= 0 && i < n && ids.size() < limit; i += dir) ids.append(o.rowids[i]);
             return rowsOf(ids);
         }
-        QVariantList params;
-        QString q = headSql;
-        if (fromCursor) q += QLatin1String(" WHERE ") + beyond(curKey, parts(), curRowid, false, dir, &params);
-        q += orderBy(dir) + QStringLiteral(" LIMIT %1").arg(limit);
-        if (skip > 0) q += QStringLiteral(" OFFSET %1").arg(skip);
-        Stmt s = dbi()->prepare(q);
-        s.bindAll(params);
-        QVector<Fetched> out;
-        while (s.step()) out.append(readFetched(s));
-        return out;
+        const QList<Segment> all{Segment{QStringLiteral("1"), {}}};
+        return fetchSegments(fromCursor ? beyond(curKey, parts(), curRowid, false, dir) : all, dir, limit, skip);
     }
 
     // Lands on the first (dir > 0) or last record; false when there is none.
@@ -500,13 +533,9 @@ struct Recordset::Impl {
     // The records before the cursor.
     int rank() {
         if (memOrdered) return memSlot(memOrder());
-        QVariantList params;
-        const QString q = QStringLiteral("SELECT count(*) FROM %1 WHERE ").arg(quoteId(meta->name))
-                          + beyond(curKey, parts(), curRowid, false, -1, &params);
-        Stmt s = dbi()->prepare(q);
-        s.bindAll(params);
-        s.step();
-        return int(s.int64(0));
+        int before = 0;
+        for (const Segment &seg : beyond(curKey, parts(), curRowid, false, -1)) before += countWhere(seg.where, seg.params);
+        return before;
     }
     // Lands on the record at a position of the order; false when there is none.
     bool goTo(int position) {
@@ -555,25 +584,25 @@ struct Recordset::Impl {
         }
         QVector<QVariant> key;
         for (int p = 0; p < n; ++p) key.append(boundKey(fields[index.columns[p]], sk[p]));
-        QVariantList params;
-        QString where;
+        QList<Segment> where;
         int dir = 1;
         if (cmp == QLatin1String("=")) {
-            QStringList eq;
+            Segment eq;
+            QStringList parts;
             for (int p = 0; p < n; ++p) {
-                eq.append(column(p) + QLatin1String(" IS ?"));
-                params.append(key[p]);
+                parts.append(column(p) + QLatin1String(" IS ?"));
+                eq.params.append(key[p]);
             }
-            where = eq.join(QLatin1String(" AND "));
+            eq.where = parts.join(QLatin1String(" AND "));
+            where.append(eq);
         } else {
             const bool inclusive = cmp == QLatin1String(">=") || cmp == QLatin1String("<=");
             dir = cmp.startsWith(QLatin1Char('>')) ? 1 : -1;
-            where = beyond(key, n, -1, inclusive, dir, &params);
+            where = beyond(key, n, -1, inclusive, dir);
         }
-        Stmt s = dbi()->prepare(headSql + QLatin1String(" WHERE ") + where + orderBy(dir) + QLatin1String(" LIMIT 1"));
-        s.bindAll(params);
-        if (!s.step()) return false;
-        land(readFetched(s), now);
+        const QVector<Fetched> got = fetchSegments(where, dir, 1, 0);
+        if (got.isEmpty()) return false;
+        land(got[0], now);
         return true;
     }
 
@@ -614,14 +643,11 @@ struct Recordset::Impl {
                 }
                 return false;
             }
-            QVariantList params = typed;
-            QString q = headSql + QLatin1String(" WHERE (") + cond + QLatin1Char(')');
-            if (fromCursor) q += QLatin1String(" AND ") + beyond(curKey, parts(), curRowid, false, dir, &params);
-            q += orderBy(dir) + QLatin1String(" LIMIT 1");
-            Stmt s = dbi()->prepare(rewriteQuery(q, texts));
-            s.bindAll(params);
-            if (!s.step()) return false;
-            land(readFetched(s), now);
+            const QList<Segment> all{Segment{QStringLiteral("1"), {}}};
+            const QVector<Fetched> got = fetchSegments(fromCursor ? beyond(curKey, parts(), curRowid, false, dir) : all,
+                                                       dir, 1, 0, cond, typed, texts);
+            if (got.isEmpty()) return false;
+            land(got[0], now);
             return true;
         } catch (const Error &e) {
             if (e.number() == 3061) throw unknownField(cond);
