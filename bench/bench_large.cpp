@@ -388,8 +388,12 @@ void setup20k(const QString &path) { buildSchool(path, BigRegister, 440); }
 
 QString name20k(int i) { return firstNames[i % firstNames.size()] + QString::number(i / 200); }
 
-double nameSeekLayer(const QString &path, bool afterWrite) {
+// afterWrite: this program saved a student (the order is brought up to date); otherProgram:
+// another program committed (the order is built again from the whole table).
+double nameSeekLayer(const QString &path, bool afterWrite, bool otherProgram = false) {
     static int k = 0;
+    if (otherProgram)
+        QProcess::execute(QStringLiteral("sqlite3"), {path, QStringLiteral("UPDATE UltLote SET Lote = Lote + 1")});
     if (afterWrite) {
         qv::DatabasePtr db = qv::Database::open(path);
         db->execute(QStringLiteral("Update tblCadastro Set Nome = ? Where Rm = ?"), {name20k(k), 1 + (k * 31) % BigRegister});
@@ -428,7 +432,11 @@ QV_BENCH_REGISTER(qvbench::Case{
     [](const QString &p) { return nameSeekLayer(p, false); }, nameSeekBaseline})
 
 QV_BENCH_REGISTER(qvbench::Case{
-    QString::fromUtf8(Group20k), QStringLiteral("  o mesmo após gravar um aluno (ordem refeita)"),
+    QString::fromUtf8(Group20k), QStringLiteral("  o mesmo após esta cópia gravar um aluno"),
     [](const QString &p) { return nameSeekLayer(p, true); }, nameSeekBaseline})
+
+QV_BENCH_REGISTER(qvbench::Case{
+    QString::fromUtf8(Group20k), QStringLiteral("  o mesmo após outro programa gravar (ordem montada de novo)"),
+    [](const QString &p) { return nameSeekLayer(p, false, true); }, nameSeekBaseline})
 
 }  // namespace

@@ -85,7 +85,8 @@ int main(int argc, char **argv) {
         QTemporaryDir dir;
         const QString path = dataFile(g, dir);
         if (g.large)
-            std::printf("   metas: cada caso < %.0f ms; onde o SQLite puro leva 1 ms ou mais, a camada até 2x ele\n",
+            std::printf("   metas: cada caso < %.0f ms (ou, se o SQLite puro passa disso, só a razão); onde o SQLite\n"
+                        "   puro leva 1 ms ou mais, a camada até 2x ele\n",
                         g.goalMs);
         std::printf("   %-62s %9s %9s %9s %9s %7s %s\n", "caso (ms: mín / mediana de 5)", "camada", "", "SQLite",
                     "", "razão", g.large ? "meta" : "");
@@ -116,7 +117,8 @@ int main(int argc, char **argv) {
                 const double ratio = b.median > 0 ? l.median / b.median : 0;
                 QString verdict;
                 if (g.large) {
-                    const bool ok = l.median < g.goalMs && (b.median < 1 || ratio <= 2);
+                    // A case that plain SQLite itself cannot do within the time is held to the ratio.
+                    const bool ok = (l.median < g.goalMs || b.median >= g.goalMs) && (b.median < 1 || ratio <= 2);
                     verdict = ok ? QStringLiteral("atende") : QStringLiteral("NÃO ATENDE");
                     missed += !ok;
                 }

@@ -49,8 +49,8 @@ bool readChangeCounter(sqlite3_file *file, quint32 *out) {
     return true;
 }
 
-void updateHook(void *arg, int, const char *, const char *table, sqlite3_int64) {
-    static_cast<Database::Impl *>(arg)->rowChanged(table);
+void updateHook(void *arg, int, const char *, const char *table, sqlite3_int64 rowid) {
+    static_cast<Database::Impl *>(arg)->rowChanged(table, rowid);
 }
 
 int commitHook(void *arg) {
@@ -247,7 +247,7 @@ qint64 Database::Impl::tableStamp(const QString &table) {
 
 void Database::Impl::changedAll() { changes->everything = changes->touch(); }
 
-void Database::Impl::rowChanged(const char *table) {
+void Database::Impl::rowChanged(const char *table, qint64 rowid) {
     if (!writing) {
         // The first change of a write: SQLite holds the write lock now, so any commit we did not
         // make shows in the counter before ours moves it.
@@ -258,7 +258,14 @@ void Database::Impl::rowChanged(const char *table) {
         lastTable = QByteArray(table);
         lastTableKey = QString::fromUtf8(lastTable).toLower();
     }
-    changes->tables.insert(lastTableKey, changes->touch());
+    const qint64 stamp = changes->touch();
+    changes->tables.insert(lastTableKey, stamp);
+    FileChanges::RowLog &log = changes->rowLogs[lastTableKey];
+    log.entries.append({stamp, rowid});
+    if (log.entries.size() > 512) {
+        log.since = log.entries[255].first;
+        log.entries.remove(0, 256);
+    }
 }
 
 void Database::Impl::settle() {

@@ -133,6 +133,14 @@ struct FileChanges {
     qint64 seq = 0;
     qint64 everything = 0;
     QHash<QString, qint64> tables;   // lower-case table name -> stamp of its last change
+    // The rows this program changed in each table, with their stamps, so an order kept in memory
+    // can be brought up to date by reading those rows again. Complete only for changes after
+    // `since` (older entries are let go).
+    struct RowLog {
+        qint64 since = 0;
+        QVector<QPair<qint64, qint64>> entries;   // stamp, rowid
+    };
+    QHash<QString, RowLog> rowLogs;
     // SQLite's file change counter (header bytes 24..27) as last accounted for: each commit of any
     // process moves it, so a value we did not cause is another program's commit.
     quint32 counter = 0;
@@ -167,7 +175,7 @@ struct Database::Impl {
     // Change tracking (see FileChanges).
     qint64 tableStamp(const QString &table);      // notices other programs' commits first
     void changedAll();                            // schema statements, rollbacks
-    void rowChanged(const char *table);           // the update hook
+    void rowChanged(const char *table, qint64 rowid);   // the update hook
     void settle();                                // after a write of ours: its commit is ours
     void syncForeign();                           // another program's commit changes everything
     void noteForeign();                           // the same, while the write lock is ours

@@ -376,6 +376,13 @@ struct Recordset::Impl {
             mem = it.value();
             return *mem;
         }
+        if (it != memoryOrders().constEnd()) {
+            if (auto patched = patchedOrder(*it.value(), now)) {
+                memoryOrders().insert(cacheKey, patched);
+                mem = patched;
+                return *mem;
+            }
+        }
         QStringList cols;
         for (int p = 0; p < parts(); ++p) cols.append(column(p));
         Stmt s = d->prepare(QStringLiteral("SELECT rowid, %1 FROM %2")
@@ -412,6 +419,41 @@ struct Recordset::Impl {
         mem = order;
         return *mem;
     }
+    // An order brought up to date with the rows this program changed since it was made, when those
+    // are all known (nothing changed everything meanwhile) and few.
+    std::shared_ptr<const MemoryOrder> patchedOrder(const MemoryOrder &old, qint64 now) {
+        const FileChanges &c = *dbi()->changes;
+        if (c.everything > old.stamp) return nullptr;
+        const auto log = c.rowLogs.constFind(meta->name.toLower());
+        if (log == c.rowLogs.constEnd() || log->since > old.stamp) return nullptr;
+        QSet<qint64> touched;
+        for (const auto &[stamp, rowid] : log->entries)
+            if (stamp > old.stamp) touched.insert(rowid);
+        if (touched.size() > 200) return nullptr;
+        auto order = std::make_shared<MemoryOrder>(old);
+        for (int i = int(order->rowids.size()) - 1; i >= 0; --i)
+            if (touched.contains(order->rowids[i])) {
+                order->rowids.remove(i);
+                order->keys.remove(i);
+            }
+        const int n = parts();
+        for (const Fetched &f : rowsOf(QVector<qint64>(touched.begin(), touched.end()))) {
+            const Key k = memKey(keyValues(f.row));
+            int lo = 0, hi = int(order->rowids.size());
+            while (lo < hi) {
+                const int mid = (lo + hi) / 2;
+                int cmp = compareKeys(order->keys[mid], k, index.desc, n);
+                if (!cmp) cmp = order->rowids[mid] < f.rowid ? -1 : 1;
+                if (cmp < 0) lo = mid + 1;
+                else hi = mid;
+            }
+            order->rowids.insert(lo, f.rowid);
+            order->keys.insert(lo, k);
+        }
+        order->stamp = now;
+        return order;
+    }
+
     // Where the cursor's key and rowid stand in the memory order: the first entry not before it.
     int memSlot(const MemoryOrder &o) const {
         const Key k = memKey(curKey);

@@ -214,6 +214,47 @@ private slots:
         else QVERIFY(rs->noCurrent());
     }
 
+    // The order of a text index follows this program's writes, rolled-back ones included.
+    void textOrderFollowsWrites() {
+        RecordsetPtr rs = db->openRecordset(QStringLiteral("Notas"), RecordsetKind::Table);
+        rs->setIndex(QStringLiteral("Nome"));
+        QCOMPARE(rs->recordCount(), Rows);
+        DatabasePtr other = Database::open(path);
+        const QStringList renamed = {"Úrsula", "aaron", "ZÉLIA", "Ícaro"};
+        for (int i = 0; i < renamed.size(); ++i) {
+            other->execute(QStringLiteral("Update Notas Set Nome = ? Where rowid = ?"), {renamed[i], 100 + i * 500});
+            ref[99 + i * 500].nome = renamed[i];
+        }
+        other->execute(QStringLiteral("Delete From Notas Where rowid = ? Or rowid = ?"), {7, 2999});
+        ref.removeAt(2998);
+        ref.removeAt(6);
+        other->execute(QStringLiteral("Insert Into Notas (Rm, Nome) Values (?, ?)"), {1, QStringLiteral("Álvaro")});
+        ref.append(RefRow{Rows + 1, 1, QVariant(), QVariant(), QStringLiteral("Álvaro")});
+        QList<qint64> want;
+        for (const RefRow &r : sorted({"Nome"}, {false})) want.append(r.rowid);
+        auto order = [&] {
+            QList<qint64> got;
+            for (rs->moveFirst(); !rs->eof(); rs->moveNext()) got.append(rs->bookmark());
+            return got;
+        };
+        QCOMPARE(order(), want);
+        rs->seek(QStringLiteral("="), {QStringLiteral("AARON")});
+        QCOMPARE(rs->bookmark(), qint64(600));
+        QCOMPARE(rs->absolutePosition(), int(want.indexOf(600)));
+        qint64 seenInside = -1;
+        QCOMPARE(errorOf([&] {
+                     other->transaction([&] {
+                         other->execute(QStringLiteral("Update Notas Set Nome = 'aaa' Where rowid = 5"));
+                         rs->seek(QStringLiteral("="), {QStringLiteral("AAA")});
+                         seenInside = rs->noMatch() ? -1 : rs->bookmark();
+                         throw Error(err::Generic, QStringLiteral("falha"));
+                     });
+                 }),
+                 err::Generic);
+        QCOMPARE(seenInside, qint64(5));
+        QCOMPARE(order(), want);
+    }
+
     // --- others' changes ------------------------------------------------------------------------
 
     void seesAnotherWritersChanges_data() {
