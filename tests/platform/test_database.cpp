@@ -3,8 +3,6 @@
 #include "platform/Database.h"
 #include "platform/Money.h"
 
-#include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QtTest>
 
