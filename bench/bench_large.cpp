@@ -53,12 +53,13 @@ void setup(const QString &path) {
                     }
                     for (int rm = t; rm <= Students; rm += Classes) {
                         PlainStmt &s = b <= Bimesters ? nota : finalNota;
-                        int k = 1;
-                        s.bind(k++, qint64(rm)).bind(k++, qint64(d));
-                        if (b <= Bimesters) s.bind(k++, qint64(b));
-                        s.bind(k++, qint64(FirstYear + y)).bind(k++, double(4 + (rm + d + b + y) % 7));
-                        s.bind(k++, qint64((rm + d) % 3)).bind(k++, qint64(40)).bind(k++, batch % 30000);
-                        if (b > Bimesters) s.bind(k++, QStringLiteral("Aprovado"));
+                        // Notas has the bimester third; NotasFinais has the situation last.
+                        const int shift = b <= Bimesters ? 1 : 0;
+                        s.bind(1, qint64(rm)).bind(2, qint64(d));
+                        if (shift) s.bind(3, qint64(b));
+                        s.bind(3 + shift, qint64(FirstYear + y)).bind(4 + shift, double(4 + (rm + d + b + y) % 7));
+                        s.bind(5 + shift, qint64((rm + d) % 3)).bind(6 + shift, qint64(40)).bind(7 + shift, batch % 30000);
+                        if (!shift) s.bind(8, QStringLiteral("Aprovado"));
                         s.step();
                         s.reset();
                     }
@@ -71,13 +72,19 @@ void setup(const QString &path) {
 
 int rmOf(int i) { return 1 + (i * 7919) % Students; }
 
+// Another running program commits (the plain sqlite3 shell, in a process of its own).
+void otherProgramWrites(const QString &path) {
+    QProcess::execute(QStringLiteral("sqlite3"), {path, QStringLiteral("UPDATE UltLote SET Lote = Lote + 1")});
+}
+
 // One student's grades through a table recordset in the order of the index "Disciplina".
 double studentGradesLayer(const QString &path, bool afterWrite) {
     static int k = 0;
     if (afterWrite) {
         Plain c(path);
         PlainStmt s(c, "UPDATE Notas SET notNota = ? WHERE rowid = ?");
-        s.bind(1, double(++k % 10)).bind(2, qint64(1 + k * 1013 % 1000000));
+        ++k;
+        s.bind(1, double(k % 10)).bind(2, qint64(1 + k * 1013 % 1000000));
         s.step();
     }
     const int rm = rmOf(++k);
@@ -115,7 +122,7 @@ double seekAfterWriteLayer(const QString &path, bool otherProgram) {
     rs->setIndex(QStringLiteral("Disciplina"));
     rs->seek(QStringLiteral("="), {rmOf(++k), 1, 1, FirstYear});
     if (otherProgram) {
-        QProcess::execute(QStringLiteral("sqlite3"), {path, QStringLiteral("UPDATE UltLote SET Lote = Lote + 1")});
+        otherProgramWrites(path);
     } else {
         qv::DatabasePtr other = qv::Database::open(path);
         other->execute(QStringLiteral("Update UltLote Set Lote = Lote + 1"));
@@ -392,8 +399,7 @@ QString name20k(int i) { return firstNames[i % firstNames.size()] + QString::num
 // another program committed (the order is built again from the whole table).
 double nameSeekLayer(const QString &path, bool afterWrite, bool otherProgram = false) {
     static int k = 0;
-    if (otherProgram)
-        QProcess::execute(QStringLiteral("sqlite3"), {path, QStringLiteral("UPDATE UltLote SET Lote = Lote + 1")});
+    if (otherProgram) otherProgramWrites(path);
     if (afterWrite) {
         qv::DatabasePtr db = qv::Database::open(path);
         db->execute(QStringLiteral("Update tblCadastro Set Nome = ? Where Rm = ?"), {name20k(k), 1 + (k * 31) % BigRegister});

@@ -468,6 +468,14 @@ struct Recordset::Impl {
         }
         return lo;
     }
+    // The first entry beyond the cursor (fromCursor) or from an end in the direction of travel.
+    int memStart(const MemoryOrder &o, bool fromCursor, int dir) const {
+        const int n = int(o.rowids.size());
+        if (!fromCursor) return dir > 0 ? 0 : n - 1;
+        const int slot = memSlot(o);
+        const bool exact = slot < n && o.rowids[slot] == curRowid;
+        return dir > 0 ? (exact ? slot + 1 : slot) : slot - 1;
+    }
     // The rows of some rowids, in that order (any deleted meanwhile left out).
     QVector<Fetched> rowsOf(const QVector<qint64> &ids) {
         QHash<qint64, Row> got;
@@ -493,14 +501,7 @@ struct Recordset::Impl {
         if (memOrdered) {
             const MemoryOrder &o = memOrder();
             const int n = int(o.rowids.size());
-            int i;
-            if (!fromCursor) i = dir > 0 ? 0 : n - 1;
-            else {
-                const int slot = memSlot(o);
-                const bool exact = slot < n && o.rowids[slot] == curRowid;
-                i = dir > 0 ? (exact ? slot + 1 : slot) : slot - 1;
-            }
-            i += dir * skip;
+            int i = memStart(o, fromCursor, dir) + dir * skip;
             QVector<qint64> ids;
             for (; i >= 0 && i < n && ids.size() < limit; i += dir) ids.append(o.rowids[i]);
             return rowsOf(ids);
@@ -670,13 +671,7 @@ struct Recordset::Impl {
                 if (hits.isEmpty()) return false;
                 const MemoryOrder &o = memOrder();
                 const int n = int(o.rowids.size());
-                int i = dir > 0 ? 0 : n - 1;
-                if (fromCursor) {
-                    const int slot = memSlot(o);
-                    const bool exact = slot < n && o.rowids[slot] == curRowid;
-                    i = dir > 0 ? (exact ? slot + 1 : slot) : slot - 1;
-                }
-                for (; i >= 0 && i < n; i += dir) {
+                for (int i = memStart(o, fromCursor, dir); i >= 0 && i < n; i += dir) {
                     if (!hits.contains(o.rowids[i])) continue;
                     const QVector<Fetched> got = rowsOf({o.rowids[i]});
                     if (got.isEmpty()) return false;
