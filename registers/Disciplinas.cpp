@@ -1,5 +1,7 @@
 #include "registers/Disciplinas.h"
 
+#include "platform/FormHelpers.h"
+
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>

@@ -1,5 +1,7 @@
 #include "registers/Feriados.h"
 
+#include "platform/FormHelpers.h"
+
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>

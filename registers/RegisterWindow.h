@@ -83,13 +83,3 @@ protected:
 private:
     void anda(bool paraTras);
 };
-
-// Field helpers for mostra: a Null field leaves the box as it is.
-void mostraTexto(QLineEdit *caixa, const QVariant &valor);
-bool marcado(const QVariant &valor);
-// A whole number typed in a box limited to digits (the boxes take nothing else).
-QVariant numeroDaCaixa(const QLineEdit *caixa);
-// Limits a box to digits.
-void aceitaSoDigitos(QLineEdit *caixa);
-// Twips of the window designs to pixels.
-int twips(int t);

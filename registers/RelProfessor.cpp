@@ -2,9 +2,9 @@
 
 #include "common/Padrao.h"
 #include "platform/Environment.h"
+#include "platform/FormHelpers.h"
 #include "platform/Printer.h"
 #include "platform/Text.h"
-#include "shell/Twips.h"
 
 #include <QApplication>
 #include <QFrame>

@@ -1,5 +1,6 @@
 #include "registers/Turmas.h"
 
+#include "platform/FormHelpers.h"
 #include "registers/RotuloTurma.h"
 
 #include <QComboBox>

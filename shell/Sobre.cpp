@@ -1,8 +1,8 @@
 #include "shell/Sobre.h"
 
 #include "platform/Environment.h"
+#include "platform/FormHelpers.h"
 #include "platform/Text.h"
-#include "shell/Twips.h"
 
 #include <QFrame>
 #include <QGridLayout>

@@ -1,7 +1,7 @@
 #include "shell/TelaEntrada.h"
 
 #include "platform/Environment.h"
-#include "shell/Twips.h"
+#include "platform/FormHelpers.h"
 
 #include <QGuiApplication>
 #include <QImage>
