@@ -695,13 +695,11 @@ void Aluno::cboTurma_Click() {
 // --- Financial guardian -----------------------------------------------------------------------
 
 void Aluno::selecionaParentesco(const QString &item) {
-    for (Contador = 0; Contador < cboParentesco->count(); ++Contador) {
-        if (cboParentesco->itemText(Contador) == item) {
-            cboParentesco->setCurrentIndex(Contador);
-            return;
-        }
-    }
-    cboParentesco->setEditText(item);
+    const int i = cboParentesco->findText(item, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (i >= 0)
+        cboParentesco->setCurrentIndex(i);
+    else
+        cboParentesco->setEditText(item);
 }
 
 void Aluno::optAluno_Click() {

@@ -1,6 +1,6 @@
 // The neighbourhoods and professions registers (one design over two tables) with their
 // alphabetical pick lists.
-#include "JanelaDeTeste.h"
+#include "support/Janelas.h"
 #include "support/Fixture.h"
 
 #include "common/Padrao.h"
@@ -11,7 +11,7 @@
 #include <QtTest>
 #include <memory>
 
-using namespace regtest;
+using namespace qvtest;
 
 namespace {
 struct Tabela {

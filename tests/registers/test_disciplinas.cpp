@@ -1,6 +1,6 @@
 // The subjects register: storing in proper case with its flags, the two transcript blocks, the
 // order number, additions and the ends of the table.
-#include "JanelaDeTeste.h"
+#include "support/Janelas.h"
 #include "support/Fixture.h"
 
 #include "common/Padrao.h"
@@ -9,7 +9,7 @@
 #include <QtTest>
 #include <memory>
 
-using namespace regtest;
+using namespace qvtest;
 
 class TestDisciplinas : public QObject {
     Q_OBJECT

@@ -1,6 +1,6 @@
 // The holidays register: date order, storing on closing, emptied boxes, deletion and a date that
 // is not a date.
-#include "JanelaDeTeste.h"
+#include "support/Janelas.h"
 #include "support/Fixture.h"
 
 #include "common/Padrao.h"
@@ -9,7 +9,7 @@
 #include <QtTest>
 #include <memory>
 
-using namespace regtest;
+using namespace qvtest;
 
 class TestFeriados : public QObject {
     Q_OBJECT

@@ -1,6 +1,6 @@
 // The class register: workload table set-up, slots, workloads, moves, new class, the reserved
 // code and the empty table.
-#include "JanelaDeTeste.h"
+#include "support/Janelas.h"
 #include "support/Fixture.h"
 
 #include "common/Padrao.h"
@@ -13,7 +13,7 @@
 #include <QtTest>
 #include <memory>
 
-using namespace regtest;
+using namespace qvtest;
 
 class TestTurmas : public QObject {
     Q_OBJECT

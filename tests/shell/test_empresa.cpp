@@ -1,12 +1,12 @@
 // The school record: boxes, limits, tab order, saving on every close.
-#include "ShellDeTeste.h"
+#include "support/Janelas.h"
 
 #include "platform/Database.h"
 #include "platform/Printer.h"
 
 #include <QLabel>
 
-using namespace shelltest;
+using namespace qvtest;
 using qvtest::ProgramFolderFixture;
 
 namespace {

@@ -1,11 +1,11 @@
 // The splash: greeting by the time of day, the school's name, the moving bar, the hand-over.
-#include "ShellDeTeste.h"
+#include "support/Janelas.h"
 
 #include "shell/Inicial.h"
 
 #include <QLabel>
 
-using namespace shelltest;
+using namespace qvtest;
 using qvtest::ProgramFolderFixture;
 
 class TestInicial : public QObject {

@@ -1,12 +1,12 @@
 // The login: lookups in any letter case, attempts, the armed registration, UltLote.
-#include "ShellDeTeste.h"
+#include "support/Janelas.h"
 
 #include "shell/Logon.h"
 
 #include <QApplication>
 #include <QGroupBox>
 
-using namespace shelltest;
+using namespace qvtest;
 using qvtest::ProgramFolderFixture;
 
 class TestLogon : public QObject {

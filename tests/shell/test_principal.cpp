@@ -1,6 +1,6 @@
 // The main window: status bar, caption, every menu item and toolbar button, the bar toggles and
 // both shutdown paths.
-#include "ShellDeTeste.h"
+#include "support/Janelas.h"
 
 #include "platform/Printer.h"
 
@@ -15,7 +15,7 @@
 #include <QStatusBar>
 #include <QToolBar>
 
-using namespace shelltest;
+using namespace qvtest;
 using qvtest::ProgramFolderFixture;
 
 namespace {

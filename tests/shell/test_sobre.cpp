@@ -1,10 +1,10 @@
 // The about window.
-#include "ShellDeTeste.h"
+#include "support/Janelas.h"
 
 #include <QApplication>
 #include <QLabel>
 
-using namespace shelltest;
+using namespace qvtest;
 using qvtest::ProgramFolderFixture;
 
 class TestSobre : public QObject {

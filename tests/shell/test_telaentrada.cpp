@@ -1,9 +1,9 @@
 // The entry window: the entry picture and the login over it.
-#include "ShellDeTeste.h"
+#include "support/Janelas.h"
 
 #include <QLabel>
 
-using namespace shelltest;
+using namespace qvtest;
 using qvtest::ProgramFolderFixture;
 
 class TestTelaEntrada : public QObject {

@@ -1,6 +1,6 @@
 // The student window: enrolment with its numbers and companion rows, saving on leaving, the
 // search, the guardian defaults and the window's own state.
-#include "CadastroDeTeste.h"
+#include "support/Janelas.h"
 
 #include "common/Padrao.h"
 #include "platform/Database.h"
@@ -9,7 +9,7 @@
 
 #include <QtTest>
 
-using namespace cadastro;
+using namespace qvtest;
 
 class TestAluno : public QObject {
     Q_OBJECT

@@ -1,5 +1,5 @@
 // The current student as the windows opened from the student window read and change it.
-#include "CadastroDeTeste.h"
+#include "support/Janelas.h"
 
 #include "platform/MessageBox.h"
 #include "common/Padrao.h"
@@ -14,7 +14,7 @@
 
 #include <QtTest>
 
-using namespace cadastro;
+using namespace qvtest;
 
 class TestAlunoAtual : public QObject {
     Q_OBJECT

@@ -1,5 +1,5 @@
 // The RM counter window: shows the counter, stores a free number, refuses a used one.
-#include "CadastroDeTeste.h"
+#include "support/Janelas.h"
 
 #include "platform/MessageBox.h"
 #include "students/CadastroRM.h"
@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <QtTest>
 
-using namespace cadastro;
+using namespace qvtest;
 
 class TestCadastroRM : public QObject {
     Q_OBJECT

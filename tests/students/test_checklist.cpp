@@ -1,5 +1,5 @@
 // The document check list and the printed list of missing documents.
-#include "JanelasDoAluno.h"
+#include "support/Janelas.h"
 
 #include "platform/MessageBox.h"
 #include "platform/Printer.h"

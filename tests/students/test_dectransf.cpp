@@ -1,5 +1,5 @@
 // The transfer declaration of the student shown in the student window.
-#include "JanelasDoAluno.h"
+#include "support/Janelas.h"
 
 #include "common/Padrao.h"
 #include "platform/Environment.h"

@@ -1,5 +1,5 @@
 // The on-screen grade statement of the student shown in the student window.
-#include "JanelasDoAluno.h"
+#include "support/Janelas.h"
 
 #include "platform/MessageBox.h"
 

@@ -1,5 +1,5 @@
 // Observations about the student shown in the student window.
-#include "JanelasDoAluno.h"
+#include "support/Janelas.h"
 
 #include "platform/MessageBox.h"
 

@@ -1,6 +1,6 @@
 // The name search: what it lists for a first name or surname, and the pick handed back to the
 // student window.
-#include "CadastroDeTeste.h"
+#include "support/Janelas.h"
 
 #include "common/Padrao.h"
 #include "platform/MessageBox.h"
@@ -10,7 +10,7 @@
 #include <QTableWidget>
 #include <QtTest>
 
-using namespace cadastro;
+using namespace qvtest;
 
 class TestPesquisa : public QObject {
     Q_OBJECT

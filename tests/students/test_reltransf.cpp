@@ -1,5 +1,5 @@
 // The printed list of the transfers of a period.
-#include "JanelasDoAluno.h"
+#include "support/Janelas.h"
 
 #include "platform/MessageBox.h"
 #include "platform/Printer.h"

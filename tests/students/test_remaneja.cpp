@@ -1,5 +1,5 @@
 // Moving the student shown to another class, and the history of moves.
-#include "JanelasDoAluno.h"
+#include "support/Janelas.h"
 
 #include "common/Padrao.h"
 #include "platform/DatabaseSeam.h"

@@ -1,5 +1,5 @@
 // The pedagogical guardian of the student shown in the student window.
-#include "JanelasDoAluno.h"
+#include "support/Janelas.h"
 
 #include "platform/Database.h"
 #include "platform/DatabaseSeam.h"

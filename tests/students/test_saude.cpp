@@ -1,5 +1,5 @@
 // The health record of the student shown in the student window.
-#include "JanelasDoAluno.h"
+#include "support/Janelas.h"
 
 #include "platform/Database.h"
 #include "platform/MessageBox.h"
