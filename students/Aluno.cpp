@@ -1,7 +1,8 @@
 #include "students/Aluno.h"
 
+#include "common/Numeracao.h"
 #include "common/Padrao.h"
-#include "registers/RotuloTurma.h"
+#include "common/RotuloTurma.h"
 #include "students/Cadastro.h"
 
 #include <QAction>
@@ -670,7 +671,7 @@ void Aluno::cboTurma_Click() {
         MsgBox(QStringLiteral("Turma inválida !"));
         return;
     }
-    if (!m_turmas) {
+    if (!m_turmas || !m_banco) {
         MsgBox(QStringLiteral("Turma não localizada."), qv::mb::Critical);
         return;
     }
@@ -682,11 +683,16 @@ void Aluno::cboTurma_Click() {
             return;
         }
         if (m_novo) {
-            const QVariant ult = m_turmas->value(QStringLiteral("UltNum"));
-            m_numOrdemProposto = (ult.isNull() ? 0 : ult.toInt()) + 1;
-            qv::setBoxText(txtNumOrd, QString::number(m_numOrdemProposto));
             for (QGroupBox *f : {fraAluno, fraEndereco, fraFinanceiro, fraPai, fraMae}) f->setEnabled(true);
+            // A class that has given 99 proposes nothing; its refusal is said now and again at
+            // the save.
+            m_numOrdemProposto = -1;
+            txtNumOrd->clear();
+            m_numOrdemProposto = Numeracao::proximoNumOrdem(*m_banco, CodigoDaTurma(rotuloTurma));
+            qv::setBoxText(txtNumOrd, QString::number(m_numOrdemProposto));
         }
+    } catch (const Numeracao::Recusa &e) {
+        MsgBox(e.description(), qv::mb::Critical);
     } catch (const qv::Error &e) {
         MsgBox(e.description());
     }
@@ -767,8 +773,7 @@ void Aluno::novoAluno() {
     // (the counter may have been set back); the save confirms it.
     int proposto = 0;
     try {
-        const QVariant ult = m_banco->scalar(QStringLiteral("Select UltNum From ControleRm"));
-        proposto = Cadastro::rmParaGravar(*m_banco, (ult.isNull() ? 0 : ult.toInt()) + 1);
+        proposto = Numeracao::rmLivre(*m_banco);
     } catch (const qv::Error &e) {
         MsgBox(e.description(), qv::mb::Critical);
         return;

@@ -3,8 +3,8 @@
 #include "students/Aluno.h"
 
 #include "common/Padrao.h"
+#include "common/RotuloTurma.h"
 #include "platform/Text.h"
-#include "registers/RotuloTurma.h"
 #include "students/Cadastro.h"
 
 #include <QCheckBox>

@@ -1,5 +1,6 @@
 #include "students/Cadastro.h"
 
+#include "common/Numeracao.h"
 #include "platform/Error.h"
 #include "platform/Text.h"
 
@@ -84,20 +85,6 @@ QString mascara(const QString &texto, const QString &mascara) {
     return qv::applyMask(texto, mascara);
 }
 
-int rmParaGravar(qv::Database &db, int proposto) {
-    const QVariant ult = db.scalar(QStringLiteral("Select UltNum From ControleRm"));
-    const int contador = ult.isNull() ? 0 : ult.toInt();
-    int rm = proposto;
-    if (contador >= rm) rm = contador + 1;
-    auto ocupado = [&db](int n) {
-        return !db.scalar(QStringLiteral("Select Rm From tblCadastro Where Rm = ?"), {n}).isNull();
-    };
-    while (rm <= 32767 && ocupado(rm)) ++rm;
-    if (rm > 32767)
-        throw qv::Error(qv::err::Overflow, QStringLiteral("Não há mais números de RM livres."));
-    return rm;
-}
-
 NumerosDoAluno gravaNovo(qv::Database &banco, qv::DataControl &ficha, qv::Recordset &saude,
                          qv::Recordset &respPed, const NovoAluno &novo) {
     const int codigo = novo.codigoTurma;
@@ -106,26 +93,19 @@ NumerosDoAluno gravaNovo(qv::Database &banco, qv::DataControl &ficha, qv::Record
     QString numOrdem = novo.numOrdem;
     try {
         banco.transaction([&] {
-            // Take the write lock first, so the numbers read below stay ours until the commit.
-            banco.execute(QStringLiteral("Update ControleRm Set UltNum = UltNum"));
-            rm = Cadastro::rmParaGravar(banco, rmMostrado);
-
-            const QVariant u = banco.scalar(QStringLiteral("Select UltNum From tblTurmas Where TurCodigo = ?"), {codigo});
-            const int ultTurma = u.isNull() ? 0 : u.toInt();
+            // Both numbers are taken here, so another running copy's save in between is seen.
+            rm = Numeracao::tomaRm(banco, rmMostrado);
+            const int numOrdemTomado = Numeracao::tomaNumOrdem(banco, codigo);
             // The roll number proposed by the class picker follows the class as it stands now;
             // a number the user typed is kept.
             if (numOrdem.isEmpty() || numOrdem.trimmed().toInt() == novo.numOrdemProposto)
-                numOrdem = QString::number(ultTurma + 1);
+                numOrdem = QString::number(numOrdemTomado);
             const QString numOrdemGravado = qv::formatNumber(numOrdem, QStringLiteral("00"));
 
             Campos numeros = novo.derivados;
             numeros.append({QStringLiteral("Rm"), rm});
             numeros.append({QStringLiteral("numOrdem"), numOrdemGravado});
             ficha.submit(numeros);
-
-            if (banco.execute(QStringLiteral("Update ControleRm Set UltNum = ?"), {rm}) == 0)
-                banco.execute(QStringLiteral("Insert Into ControleRm (UltNum) Values (?)"), {rm});
-            banco.execute(QStringLiteral("Update tblTurmas Set UltNum = ? Where TurCodigo = ?"), {ultTurma + 1, codigo});
 
             saude.addNew();
             saude.setValue(QStringLiteral("Rm"), rm);

@@ -37,12 +37,6 @@ void desmarca(std::initializer_list<QRadioButton *> opcoes);
 // a masked box twice does not spoil it.
 QString mascara(const QString &texto, const QString &mascara);
 
-// The RM a new student is stored with, decided inside the save's transaction: the number
-// proposed when the addition began, unless another running copy has meanwhile given it (the
-// counter reached it, or a student holds it); then the next number that no student holds.
-// Throws qv::Error(Overflow) when no 16-bit number is left.
-int rmParaGravar(qv::Database &db, int proposto);
-
 using Campos = QList<QPair<QString, QVariant>>;
 
 // What a new student's save takes from the student window, besides its bound boxes.

@@ -1,5 +1,6 @@
 #include "students/CadastroRM.h"
 
+#include "common/Numeracao.h"
 #include "common/Padrao.h"
 
 #include <QGroupBox>
@@ -64,33 +65,15 @@ void CadastroRM::Command1_Click() {
     const QString t = txtRm->text().trimmed();
     bool ok = false;
     const int numero = t.toInt(&ok);
-    if (!ok || numero < 0 || numero > 32767) {
+    if (!ok || numero < 0 || numero > Numeracao::MaiorRm) {
         MsgBox(QStringLiteral("Digite um número inteiro de 0 a 32767."), qv::mb::Critical);
         return;
     }
-    if (!rsCadastro || !rsCadastro->isOpen() || !m_contador) return;
+    if (!m_data1) return;
     try {
-        bool usado = false;
-        // The check and the write go together, so another running copy cannot give that number
-        // to a student in between.
-        auto grava = [&] {
-            rsCadastro->seek(QStringLiteral("="), {numero});
-            usado = !rsCadastro->noMatch();
-            if (usado) return;
-            m_contador->requery();
-            if (m_contador->eof()) {
-                m_contador->addNew();
-            } else {
-                m_contador->edit();
-            }
-            m_contador->setValue(QStringLiteral("UltNum"), numero);
-            m_contador->update();
-        };
-        if (Banco && Banco->isOpen())
-            Banco->transaction(grava);
-        else
-            grava();
-        if (usado) {
+        // Checked and written through the window's own connection, in one transaction, so
+        // another running copy cannot give that number to a student in between.
+        if (!Numeracao::defineUltimoRm(*m_data1, numero)) {
             MsgBox(QStringLiteral("Já existe um RM com este número"), qv::mb::Critical);
             return;
         }

@@ -1,7 +1,8 @@
 #include "students/Remaneja.h"
 
+#include "common/Numeracao.h"
 #include "common/Padrao.h"
-#include "registers/RotuloTurma.h"
+#include "common/RotuloTurma.h"
 #include "students/AlunoAtual.h"
 
 #include <QComboBox>
@@ -18,11 +19,6 @@
 using namespace Padrao;
 
 namespace {
-
-// A refusal found while the move is under way: everything written so far is undone.
-struct Recusa {
-    QString texto;
-};
 
 void abreTurmas() {
     if (!rsTurmas || !rsTurmas->isOpen())
@@ -82,6 +78,8 @@ bool Remaneja::formLoad() {
     txtTurmaAtual->setText(AlunoAtual::texto(QStringLiteral("cboTurma")));
     try {
         abreTurmas();
+        // Filling selects nothing by itself; the choice below does.
+        const QSignalBlocker calado(cboDestino);
         if (rsTurmas && rsTurmas->recordCount() > 0) {
             for (rsTurmas->moveFirst(); !rsTurmas->eof(); rsTurmas->moveNext())
                 cboDestino->addItem(RotuloTurma(rsTurmas->value(QStringLiteral("TurCodigo")).toInt(),
@@ -90,7 +88,16 @@ bool Remaneja::formLoad() {
     } catch (const qv::Error &e) {
         MsgBox(e.description());
     }
-    if (cboDestino->count() > 0) cboDestino->setCurrentIndex(0);
+    // The first class other than the student's own is offered: a move into the class the
+    // student is in is refused.
+    cboDestino->setCurrentIndex(-1);
+    const int atual = CodigoDaTurma(txtTurmaAtual->text());
+    for (int i = 0; i < cboDestino->count(); ++i) {
+        if (CodigoDaTurma(cboDestino->itemText(i)) != atual) {
+            cboDestino->setCurrentIndex(i);
+            break;
+        }
+    }
     txtData->setText(qv::shortDate(qv::Clock::today()));
     return true;
 }
@@ -98,8 +105,6 @@ bool Remaneja::formLoad() {
 void Remaneja::cboDestino_Click() { cmdRema->setEnabled(true); }
 
 void Remaneja::cmdRema_Click() {
-    const QString destino = cboDestino->currentText();
-    const int codigo = CodigoDaTurma(destino);
     bool temRm = false;
     const int rm = AlunoAtual::rm(&temRm);
     if (!temRm) {
@@ -112,57 +117,18 @@ void Remaneja::cmdRema_Click() {
         MsgBox(QStringLiteral("Data inválida."), qv::mb::Critical);
         return;
     }
-    const int origem = CodigoDaTurma(AlunoAtual::texto(QStringLiteral("cboTurma")));
-
-    // The history row, the student's class and number and the class's last number are written
-    // together or not at all.
-    QString rotulo, numero;
     if (!Banco || !Banco->isOpen()) AbreBanco();
     if (!Banco) return;
+    Numeracao::Remanejamento feito;
     try {
-        Banco->transaction([&] {
-            RecordsetPtr turmas = Banco->openRecordset(QStringLiteral("tblTurmas"), qv::RecordsetKind::Table);
-            turmas->setIndex(QStringLiteral("Turmas"));
-            turmas->seek(QStringLiteral("="), {codigo});
-            if (codigo <= 0 || turmas->noMatch()) throw Recusa{QStringLiteral("Turma não cadastrada !")};
-            const int ultimo = turmas->value(QStringLiteral("UltNum")).toInt();   // empty counts as 0
-            if (ultimo + 1 > Remaneja::MaiorNumero)
-                throw Recusa{QStringLiteral("A turma de destino já tem o número de ordem 99: "
-                                            "o aluno não pode ser remanejado para ela.")};
-            rotulo = RotuloTurma(codigo, turmas->value(QStringLiteral("TurNome")).toString());
-            numero = QStringLiteral("%1").arg(ultimo + 1, 2, 10, QLatin1Char('0'));
-
-            RecordsetPtr cadastro = Banco->openRecordset(QStringLiteral("tblCadastro"), qv::RecordsetKind::Table);
-            cadastro->setIndex(QStringLiteral("RM"));
-            cadastro->seek(QStringLiteral("="), {rm});
-            if (cadastro->noMatch()) throw Recusa{QStringLiteral("Aluno não localizado.")};
-
-            RecordsetPtr historico = Banco->openRecordset(QStringLiteral("Remanejamento"), qv::RecordsetKind::Table);
-            historico->addNew();
-            historico->setValue(QStringLiteral("Rm"), rm);
-            historico->setValue(QStringLiteral("Origem"), origem);
-            historico->setValue(QStringLiteral("Destino"), codigo);
-            historico->setValue(QStringLiteral("DataReman"), qv::shortDate(data));
-            historico->update();
-
-            cadastro->edit();
-            cadastro->setValue(QStringLiteral("Turma"), destino);
-            cadastro->setValue(QStringLiteral("numOrdem"), numero);
-            cadastro->update();
-
-            turmas->edit();
-            turmas->setValue(QStringLiteral("UltNum"), ultimo + 1);
-            turmas->update();
-        });
-    } catch (const Recusa &r) {
-        MsgBox(r.texto, qv::mb::Critical);
-        return;
+        feito = Numeracao::remaneja(*Banco, rm, AlunoAtual::texto(QStringLiteral("cboTurma")),
+                                    CodigoDaTurma(cboDestino->currentText()), data);
     } catch (const qv::Error &e) {
         MsgBox(e.description(), qv::mb::Critical);
         return;
     }
-    AlunoAtual::defineTurma(rotulo);
-    AlunoAtual::defineNumOrdem(numero);
+    AlunoAtual::defineTurma(feito.turma);
+    AlunoAtual::defineNumOrdem(feito.numOrdem);
     unload();
 }
 

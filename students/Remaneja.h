@@ -10,8 +10,6 @@ class QPushButton;
 class Remaneja : public qv::FormWindow {
     Q_OBJECT
 public:
-    static constexpr int MaiorNumero = 99;   // roll numbers have two digits
-
     Remaneja();
     bool formLoad() override;
 

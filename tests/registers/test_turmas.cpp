@@ -4,10 +4,10 @@
 #include "support/Fixture.h"
 
 #include "common/Padrao.h"
+#include "common/RotuloTurma.h"
 #include "platform/Database.h"
 #include "platform/DatabaseSeam.h"
 #include "platform/MessageBox.h"
-#include "registers/RotuloTurma.h"
 
 #include <QComboBox>
 #include <QtTest>

@@ -230,6 +230,30 @@ private slots:
         QCOMPARE(contaLinhas(QStringLiteral("tblSaude"), 121), 1);
     }
 
+    // A class that has given roll number 99 takes no new student: the picker and the save say
+    // so naming the class, and nothing is stored.
+    void turmaNoNumero99RecusaONovoAluno() {
+        turma(*fx, 3, QStringLiteral("5ª Série A"), 99);
+        contador(*fx, 120);
+        Aluno *w = abre();
+        acao(w, "tlbNovo")->trigger();
+        escolheTurma(w, QStringLiteral("03 - 5ª Série A"));
+        QCOMPARE(qv::MessageBoxSeam::last().icon, qv::mb::Critical);
+        QVERIFY(qv::MessageBoxSeam::last().text.contains(QStringLiteral("03 - 5ª Série A")));
+        QVERIFY(caixa(w, "txtNumOrd")->text().isEmpty());
+        caixa(w, "txtNomeAluno")->setText(QStringLiteral("Bia"));
+        qv::MessageBoxSeam::clear();
+        acao(w, "tlbGravar")->trigger();
+        QCOMPARE(qv::MessageBoxSeam::last().icon, qv::mb::Critical);
+        QVERIFY(qv::MessageBoxSeam::last().text.contains(QStringLiteral("03 - 5ª Série A")));
+        QVERIFY(qv::MessageBoxSeam::last().text.contains(QStringLiteral("99")));
+        QVERIFY(w->adicionando());
+        QCOMPARE(fx->scalar(QStringLiteral("Select Count(*) From tblCadastro")).toInt(), 0);
+        QCOMPARE(fx->scalar(QStringLiteral("Select Count(*) From tblSaude")).toInt(), 0);
+        QCOMPARE(fx->scalar(QStringLiteral("Select UltNum From ControleRm")).toInt(), 120);
+        QCOMPARE(fx->scalar(QStringLiteral("Select UltNum From tblTurmas Where TurCodigo = ?"), {3}).toInt(), 99);
+    }
+
     // Whichever step of a new student's save fails, nothing of it is stored: no student, no
     // companion rows, the RM counter and the class's last roll number as they were. The user
     // is told, the addition stays open, and the same addition is stored whole on the next try.
@@ -237,7 +261,7 @@ private slots:
         QTest::addColumn<QString>("tabela");
         QTest::addColumn<int>("gravacoesAntes");   // writes on that table that still go through
         QTest::newRow("aluno") << QStringLiteral("tblCadastro") << 0;
-        QTest::newRow("contador de RM") << QStringLiteral("ControleRm") << 1;
+        QTest::newRow("contador de RM") << QStringLiteral("ControleRm") << 0;
         QTest::newRow("número da turma") << QStringLiteral("tblTurmas") << 0;
         QTest::newRow("ficha de saúde") << QStringLiteral("tblSaude") << 0;
         QTest::newRow("responsável pedagógico") << QStringLiteral("RespPed") << 0;

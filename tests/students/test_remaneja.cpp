@@ -113,17 +113,45 @@ private slots:
         QCOMPARE(fx->scalar("Select UltNum From tblTurmas Where TurCodigo = ?", {b}).toInt(), 8);
     }
 
-    void moveIntoTheSameClassGivesTheNextNumberThere() {
+    // The student's own class is never offered first, and a move into it is refused.
+    void moveIntoTheOwnClassIsRefused() {
         const int a = novaTurma(*fx, QStringLiteral("9ª Série A"), 12);
         novoAluno(*fx, 900, QStringLiteral("Joana"), QStringLiteral("Rios"),
                   rotulo(a, QStringLiteral("9ª Série A")), QStringLiteral("03"));
         Aluno *aluno = mostraAluno(900);
         QVERIFY(aluno);
-        remaneja(rotulo(a, QStringLiteral("9ª Série A")));
-        QCOMPARE(textoDe(aluno, QStringLiteral("txtNumOrd")), QStringLiteral("13"));
-        QCOMPARE(fx->scalar("Select Origem From Remanejamento").toInt(), a);
-        QCOMPARE(fx->scalar("Select Destino From Remanejamento").toInt(), a);
-        QCOMPARE(fx->scalar("Select UltNum From tblTurmas Where TurCodigo = ?", {a}).toInt(), 13);
+        bool aberta = false;
+        qv::FormsSeam::onModal(QStringLiteral("Remaneja"), [&](qv::FormWindow *w) {
+            auto *cbo = w->findChild<QComboBox *>(QStringLiteral("cboDestino"));
+            auto *cmdRema = w->findChild<QPushButton *>(QStringLiteral("cmdRema"));
+            QCOMPARE(cbo->count(), 1);
+            QCOMPARE(cbo->currentIndex(), -1);
+            QVERIFY(!cmdRema->isEnabled());
+            cbo->setCurrentIndex(0);
+            cmdRema->click();
+            aberta = w->isVisible();
+        });
+        mostraModal(QStringLiteral("Remaneja"));
+        QVERIFY(aberta);
+        QCOMPARE(qv::MessageBoxSeam::last().text, QStringLiteral("O aluno já está na turma %1.").arg(rotulo(a, QStringLiteral("9ª Série A"))));
+        QCOMPARE(qv::MessageBoxSeam::last().icon, qv::mb::Critical);
+        QCOMPARE(fx->scalar("Select Count(*) From Remanejamento").toInt(), 0);
+        QCOMPARE(fx->scalar("Select UltNum From tblTurmas Where TurCodigo = ?", {a}).toInt(), 12);
+        QCOMPARE(fx->scalar("Select numOrdem From tblCadastro Where Rm = 900").toString(), QStringLiteral("03"));
+        QCOMPARE(textoDe(aluno, QStringLiteral("txtNumOrd")), QStringLiteral("03"));
+    }
+
+    void theFirstClassOfferedIsNotTheStudentsOwn() {
+        const int a = novaTurma(*fx, QStringLiteral("9ª Série A"), 12);
+        const int b = novaTurma(*fx, QStringLiteral("9ª Série B"), 4);
+        novoAluno(*fx, 900, QStringLiteral("Joana"), QStringLiteral("Rios"),
+                  rotulo(a, QStringLiteral("9ª Série A")), QStringLiteral("03"));
+        QVERIFY(mostraAluno(900));
+        qv::FormsSeam::onModal(QStringLiteral("Remaneja"), [&](qv::FormWindow *w) {
+            QCOMPARE(textoDe(w, QStringLiteral("cboDestino")), rotulo(b, QStringLiteral("9ª Série B")));
+            QVERIFY(w->findChild<QPushButton *>(QStringLiteral("cmdRema"))->isEnabled());
+        });
+        mostraModal(QStringLiteral("Remaneja"));
     }
 
     void historyListsTheStudentsMovesInOrder() {

@@ -1,4 +1,4 @@
-#include "registers/RotuloTurma.h"
+#include "common/RotuloTurma.h"
 
 QString RotuloTurma(int codigo, const QString &nome)
 {

@@ -1,5 +1,5 @@
 // The class label and the code taken back from it.
-#include "registers/RotuloTurma.h"
+#include "common/RotuloTurma.h"
 
 #include <QtTest>
 
