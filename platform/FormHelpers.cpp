@@ -5,20 +5,6 @@
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
 
-void mostraTexto(QLineEdit *caixa, const QVariant &valor)
-{
-    if (!caixa || valor.isNull() || !valor.isValid()) return;
-    if (valor.metaType().id() == QMetaType::QDate)
-        qv::setBoxText(caixa, qv::shortDate(valor.toDate()));
-    else
-        qv::setBoxText(caixa, valor.toString());
-}
-
-bool marcado(const QVariant &valor)
-{
-    return valor.isValid() && !valor.isNull() && valor.toBool();
-}
-
 QVariant numeroDaCaixa(const QLineEdit *caixa)
 {
     const QString texto = caixa ? caixa->text().trimmed() : QString();

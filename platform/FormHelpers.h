@@ -1,6 +1,7 @@
 #pragma once
-// Small helpers the windows share for their boxes: a field shown in a box, a typed whole number
-// read back, a box limited to digits, and the window designs' measures in twips.
+// Small helpers the windows share for their boxes: a typed whole number read back, a box limited
+// to digits, and the window designs' measures in twips. Boxes bound to a record's columns use the
+// data control (platform/DataControl.h).
 #include <QVariant>
 
 class QLineEdit;
@@ -10,11 +11,6 @@ class QLineEdit;
 // within half a pixel of its design. Pictures are measured the same way: 870 twips are 58 pixels.
 constexpr int twips(int t) { return t >= 0 ? (t + 7) / 15 : -((-t + 7) / 15); }
 
-// A field into a box: Null leaves the box as it is; a date shows in the short form; the box's
-// length limit cuts a longer text.
-void mostraTexto(QLineEdit *caixa, const QVariant &valor);
-// A yes/no field as a check box shows it: Null is not ticked.
-bool marcado(const QVariant &valor);
 // The whole number typed in a box (a fraction to the nearest, a half to the even one); Null when
 // the box is empty.
 QVariant numeroDaCaixa(const QLineEdit *caixa);

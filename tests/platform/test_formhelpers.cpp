@@ -1,7 +1,6 @@
 // The helpers the windows share for their boxes, and the twips of the window designs.
 #include "platform/FormHelpers.h"
 
-#include <QDate>
 #include <QLineEdit>
 #include <QtTest>
 
@@ -31,20 +30,6 @@ private slots:
         QCOMPARE(twips(medida), pixels);
     }
 
-    void mostraTextoLeavesTheBoxOnNullAndCutsAtTheLimit() {
-        QLineEdit caixa;
-        caixa.setMaxLength(5);
-        caixa.setText(QStringLiteral("antes"));
-        mostraTexto(&caixa, QVariant());
-        QCOMPARE(caixa.text(), QStringLiteral("antes"));
-        mostraTexto(&caixa, QStringLiteral("1234567"));
-        QCOMPARE(caixa.text(), QStringLiteral("12345"));
-        caixa.setMaxLength(8);
-        mostraTexto(&caixa, QDate(2026, 3, 5));
-        QCOMPARE(caixa.text(), QStringLiteral("05/03/26"));
-        mostraTexto(nullptr, QStringLiteral("x"));   // no box: nothing happens
-    }
-
     void numeroDaCaixa_data() {
         QTest::addColumn<QString>("texto");
         QTest::addColumn<QVariant>("numero");
@@ -66,13 +51,6 @@ private slots:
         aceitaSoDigitos(&caixa);
         QTest::keyClicks(&caixa, QStringLiteral("1a2-3 ,4"));
         QCOMPARE(caixa.text(), QStringLiteral("1234"));
-    }
-
-    void marcadoTakesNullAsUnticked() {
-        QVERIFY(!marcado(QVariant()));
-        QVERIFY(!marcado(false));
-        QVERIFY(marcado(true));
-        QVERIFY(marcado(-1));
     }
 };
 
