@@ -220,7 +220,7 @@ double qvbench::alunoFigure(const QString &path, const char *key) {
 namespace {
 using qvbench::alunoFigure;
 
-QV_BENCH_REGISTER(qvbench::Group{QString::fromUtf8(GroupName), setup})
+QV_BENCH_REGISTER(qvbench::Group{QString::fromUtf8(GroupName), setup, false, {}, 0})
 QV_BENCH_REGISTER(qvbench::Case{QString::fromUtf8(GroupName), QStringLiteral("abrir a janela Aluno (média)"),
                                 [](const QString &p) { return alunoFigure(p, "abrir"); }, nullptr})
 QV_BENCH_REGISTER(qvbench::Case{QString::fromUtf8(GroupName), QStringLiteral("achar por RM (média)"),

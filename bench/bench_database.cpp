@@ -95,7 +95,7 @@ double walkBaseline(const QString &path) {
     });
 }
 
-QV_BENCH_REGISTER(qvbench::Group{QString::fromUtf8(Group), setup})
+QV_BENCH_REGISTER(qvbench::Group{QString::fromUtf8(Group), setup, false, {}, 0})
 
 QV_BENCH_REGISTER(qvbench::Case{
     QString::fromUtf8(Group), QStringLiteral("tabela aberta na ordem do índice Nome e percorrida"),
