@@ -2,6 +2,7 @@
 
 #include "common/Padrao.h"
 #include "platform/Database.h"
+#include "platform/DatabaseRestore.h"
 #include "platform/Environment.h"
 #include "platform/Error.h"
 #include "platform/MessageBox.h"
@@ -22,7 +23,6 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPointer>
-#include <QRandomGenerator>
 #include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QTimer>
@@ -41,13 +41,6 @@ constexpr int kPathFileAccess = 75;
 enum Alvo { Nenhum = 0, ListaArquivos = 1, PastaDestino = 2 };
 
 const char *const kMimeArquivo = "application/x-quorvantis-arquivo";
-
-// Tables every database of this program has; a file without them is not one of ours.
-const QStringList &tabelasDoSistema() {
-    static const QStringList t{QStringLiteral("Usuarios"), QStringLiteral("Empresa"),
-                               QStringLiteral("tblCadastro"), QStringLiteral("tblTurmas")};
-    return t;
-}
 
 // The file list: a plain list that tells its window when a button goes down on it and when
 // the pointer has moved far enough with the button held to start a drag.
@@ -95,54 +88,10 @@ QString caminhoReal(const QString &path) {
 
 bool mesmoArquivo(const QString &a, const QString &b) { return caminhoReal(a) == caminhoReal(b); }
 
-// Closes a connection however the block is left.
-struct Conexao {
-    qv::DatabasePtr db;
-    ~Conexao() {
-        if (!db) return;
-        try {
-            db->close();
-        } catch (const qv::Error &) {
-        }
-    }
-};
-
-// A file that opens as a database, passes the integrity check and has this program's tables.
-bool ehBancoDoSistema(const QString &path) {
-    try {
-        Conexao c{qv::Database::open(path)};
-        if (!c.db->integrityOk()) return false;
-        for (const QString &t : tabelasDoSistema())
-            if (!c.db->hasTable(t)) return false;
-        return true;
-    } catch (const qv::Error &) {
-        return false;
-    } catch (const std::exception &) {
-        return false;
-    }
-}
-
-// Whether the file starts as an SQLite database does.
-bool pareceBanco(const QString &path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return false;
-    return f.read(16) == QByteArray("SQLite format 3\0", 16);
-}
-
-// A consistent copy even while another running copy of the program writes to the source.
+// A consistent copy even while another running copy of the program writes to the source,
+// which is only read.
 void copiaConsistente(const QString &origem, const QString &destino) {
-    Conexao c{qv::Database::open(origem)};
-    c.db->backupTo(destino);
-}
-
-// A file beside `destino` that does not exist yet; hidden and not matching "*.mdb".
-QString nomeTemporario(const QString &pasta, const QString &nome) {
-    for (;;) {
-        const QString candidato =
-            QDir(pasta).filePath(QStringLiteral(".%1.tmp-%2").arg(
-                nome, QString::number(QRandomGenerator::global()->generate(), 16)));
-        if (!QFileInfo::exists(candidato)) return candidato;
-    }
+    qv::copyDatabaseFile(origem, destino);
 }
 
 // Keeps the file about to be replaced as a dated copy beside it.
@@ -546,18 +495,39 @@ bool Backup::copiaArquivo() {
     // program, in either mode.
     const bool substituiBanco = mesmoArquivo(destino, qv::ProgramFolder::databasePath());
     const bool confere = m_restauracao || substituiBanco;
-    if (confere && !ehBancoDoSistema(origem)) {
-        MsgBox(QStringLiteral("O arquivo %1 não é um banco de dados válido do sistema. Nada foi "
-                              "substituído.")
-                   .arg(nome),
-               qv::mb::Critical);
-        return false;
+    if (confere) {
+        switch (qv::examineCopy(origem)) {
+        case qv::CopyState::Sound: break;
+        case qv::CopyState::CutOff:
+            MsgBox(QStringLiteral("O arquivo %1 ficou com uma alteração interrompida no meio "
+                                  "(o diário dela está ao lado dele) e não pode ser restaurado. "
+                                  "Nada foi substituído.")
+                       .arg(nome),
+                   qv::mb::Critical);
+            return false;
+        case qv::CopyState::NotOurs:
+            MsgBox(QStringLiteral("O arquivo %1 não é um banco de dados válido do sistema. Nada "
+                                  "foi substituído.")
+                       .arg(nome),
+                   qv::mb::Critical);
+            return false;
+        }
     }
 
     qv::WaitCursor ampulheta;
-    const QString temporario = nomeTemporario(m_destino, nome);
+    // Copies cut off by a killed program are of no use to anyone.
+    qv::removeLeftoverCopies(m_destino);
+    if (confere && qv::looksLikeDatabase(destino)) {
+        // Other running copies may hold this file open: its content is replaced in place,
+        // ordered with their writes by the database's own locking, never by renaming a file
+        // over it.
+        guardaCopiaSeguranca(destino);
+        qv::restoreInPlace(origem, destino);
+        return true;
+    }
+    const QString temporario = qv::temporaryCopyName(m_destino, nome);
     try {
-        if (confere || pareceBanco(origem)) {
+        if (confere || qv::looksLikeDatabase(origem)) {
             copiaConsistente(origem, temporario);
         } else if (!QFile::copy(origem, temporario)) {
             // Any other *.mdb file is copied as it is.
@@ -565,11 +535,7 @@ bool Backup::copiaArquivo() {
                             QStringLiteral("Não foi possível copiar o arquivo %1.")
                                 .arg(QDir::toNativeSeparators(origem)));
         }
-        if (confere && QFileInfo::exists(destino)) {
-            if (qv::Database::fileBusy(destino))
-                throw qv::Error(qv::err::FileInUse, QStringLiteral("Arquivo em uso."));
-            guardaCopiaSeguranca(destino);
-        }
+        if (confere && QFileInfo::exists(destino)) guardaCopiaSeguranca(destino);
         substitui(temporario, destino);
     } catch (...) {
         QFile::remove(temporario);

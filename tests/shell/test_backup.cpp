@@ -2,6 +2,7 @@
 // database closed while the window is open.
 #include "common/Padrao.h"
 #include "platform/Database.h"
+#include "platform/DatabaseBuilder.h"
 #include "platform/Environment.h"
 #include "platform/Forms.h"
 #include "platform/MessageBox.h"
@@ -11,6 +12,7 @@
 #include <QApplication>
 #include <QCryptographicHash>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileSystemModel>
 #include <QLabel>
@@ -22,6 +24,7 @@
 #include <QtTest>
 
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -88,6 +91,40 @@ int escreveAteParar(const QString &dbPath) {
     db->close();
     return 0;
 }
+
+// Another running copy of the program adding students: each save writes the student with his
+// health and guardian rows in one transaction and reports "ok <Rm> <time>" once confirmed, or
+// "erro <text>", until the stop file appears.
+const char *const kAlunos = "QV_TESTE_ALUNOS";
+
+int adicionaAlunosAteParar(const QString &dbPath, int primeiroRm) {
+    QTextStream out(stdout);
+    auto db = qv::Database::open(dbPath);
+    const QString parar = dbPath + ".parar";
+    for (int i = 0; i < 30000 && !QFile::exists(parar); ++i) {
+        const int rm = primeiroRm + i;
+        try {
+            db->transaction([&] {
+                db->execute("Insert Into tblCadastro (Rm, Nome, SobreNome, Turma, status) "
+                            "Values (?, ?, ?, ?, ?)",
+                            {rm, QString("Aluno %1").arg(rm), QString("Teste"),
+                             QString("01 - Turma"), QString("Ativo")});
+                db->execute("Insert Into tblSaude (Rm, sauPlanoSaude) Values (?, ?)",
+                            {rm, QString("Plano")});
+                db->execute("Insert Into RespPed (Rm, Nome) Values (?, ?)",
+                            {rm, QString("Responsável %1").arg(rm)});
+            });
+            out << "ok " << rm << ' ' << QDateTime::currentMSecsSinceEpoch() << Qt::endl;
+        } catch (const qv::Error &e) {
+            out << "erro " << e.number() << ' ' << e.description() << Qt::endl;
+        }
+        QThread::msleep(5);
+    }
+    db->close();
+    return 0;
+}
+
+QByteArray journalMagic() { return QByteArray("\xd9\xd5\x05\xf9\x20\xa1\x63\xd7", 8); }
 
 }  // namespace
 
@@ -383,28 +420,197 @@ private slots:
         QVERIFY(integro(fx->databasePath()));
     }
 
-    void restoreWaitsWhileAnotherCopyIsChangingTheFile() {
-        guardaCopia();
-        insereTurma("Depois da cópia");
+    // Other running copies keep adding students while a third restores again and again: the
+    // file stays whole, nobody is told the file is read-only, a student is there with his side
+    // rows or not at all, and every save confirmed after the last restore finished is kept.
+    // QV_TESTE_RESTAURA_SEGUNDOS sets how long (a few seconds by default).
+    void restoreBesideRunningCopies() {
+        const QString salva = guardaCopia();
+        const int segundos = qEnvironmentVariableIntValue("QV_TESTE_RESTAURA_SEGUNDOS") > 0
+                                 ? qEnvironmentVariableIntValue("QV_TESTE_RESTAURA_SEGUNDOS")
+                                 : 4;
+        std::vector<std::unique_ptr<QProcess>> copias;
+        for (int primeiroRm : {1000, 16000}) {
+            auto p = std::make_unique<QProcess>();
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert(kAlunos, fx->databasePath());
+            env.insert("QV_TESTE_PRIMEIRO_RM", QString::number(primeiroRm));
+            p->setProcessEnvironment(env);
+            p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+            p->start(QCoreApplication::applicationFilePath(), {});
+            QVERIFY(p->waitForStarted());
+            copias.push_back(std::move(p));
+        }
+
+        QElapsedTimer relogio;
+        relogio.start();
+        qint64 fimUltima = 0;
+        int restauracoes = 0;
+        while (relogio.elapsed() < segundos * 1000) {
+            QThread::msleep(200);
+            qv::MessageBoxSeam::clear();
+            Backup *w = abre(true);
+            QVERIFY(w->selectFile("quorvantis.mdb"));
+            w->setDestinationFolder(fx->path());
+            qv::MessageBoxSeam::queue(qv::mb::Yes);
+            w->DirDestino_DragDrop();
+            QVERIFY2(qv::MessageBoxSeam::texts() ==
+                         QStringList({" Tem Certeza ? ",
+                                      "Arquivo(s) restauradosCopiado(s) com sucesso."}),
+                     qPrintable(qv::MessageBoxSeam::texts().join(" | ")));
+            fimUltima = QDateTime::currentMSecsSinceEpoch();
+            ++restauracoes;
+            QVERIFY2(integro(fx->databasePath()), qPrintable(QString::number(restauracoes)));
+            for (const QString &b : copiasDeSeguranca(fx->path()))
+                QFile::remove(QDir(fx->path()).filePath(b));
+        }
+        QThread::msleep(300);
+        escreveArquivo(fx->databasePath() + ".parar", "");
+
+        QList<int> confirmadosDepois;
+        int confirmados = 0;
+        qint64 ultimaGravacao = 0;
+        for (auto &p : copias) {
+            QVERIFY(p->waitForFinished(60000));
+            QCOMPARE(p->exitCode(), 0);
+            for (const QByteArray &linha : p->readAllStandardOutput().split('\n')) {
+                if (linha.isEmpty()) continue;
+                QVERIFY2(linha.startsWith("ok "), linha.constData());
+                const QList<QByteArray> partes = linha.split(' ');
+                ++confirmados;
+                ultimaGravacao = qMax(ultimaGravacao, partes.value(2).toLongLong());
+                if (partes.value(2).toLongLong() > fimUltima)
+                    confirmadosDepois.append(partes.value(1).toInt());
+            }
+        }
+        qInfo("%d restaurações, %d gravações confirmadas, %d depois da última (a última gravação "
+              "%lld ms depois dela)",
+              restauracoes, confirmados, int(confirmadosDepois.size()), ultimaGravacao - fimUltima);
+        QVERIFY(restauracoes >= 3);
+        QVERIFY(!confirmadosDepois.isEmpty());
+
+        auto db = qv::Database::open(fx->databasePath());
+        QVERIFY(db->integrityOk());
+        for (int rm : confirmadosDepois)
+            QVERIFY2(db->scalar("Select Count(*) From tblCadastro Where Rm = ?", {rm}).toInt() == 1,
+                     qPrintable(QString::number(rm)));
+        // Never half a save: the student and his side rows are there together or not at all.
+        for (const char *lado : {"tblSaude", "RespPed"})
+            QCOMPARE(db->scalar(QString("Select Count(*) From tblCadastro c Where c.Rm >= 1000 "
+                                        "And Not Exists (Select 1 From %1 s Where s.Rm = c.Rm)")
+                                    .arg(lado))
+                         .toInt(),
+                     0);
+        QCOMPARE(db->scalar("Select Count(*) From tblSaude s Where s.Rm >= 1000 And Not Exists "
+                            "(Select 1 From tblCadastro c Where c.Rm = s.Rm)")
+                     .toInt(),
+                 0);
+        db->close();
+        QVERIFY(QFile::exists(salva));
+    }
+
+    // Copies the program cannot run on are refused, whatever their table names.
+    void restoreRefusesCopyWithoutTheProgramsSchema_data() {
+        QTest::addColumn<int>("caso");
+        QTest::newRow("sem tblSaude e RespPed") << 0;
+        QTest::newRow("mesmas tabelas, outras colunas") << 1;
+        QTest::newRow("Rm como texto em tblSaude") << 2;
+    }
+    void restoreRefusesCopyWithoutTheProgramsSchema() {
+        QFETCH(int, caso);
+        const QString falsa = QDir(outra->path()).filePath("quorvantis.mdb");
+        if (caso == 0) {
+            guardaCopia();
+            auto db = qv::Database::open(falsa);
+            db->execute("Drop Table tblSaude");
+            db->execute("Drop Table RespPed");
+            db->close();
+        } else if (caso == 1) {
+            auto modelo = qv::Database::open(fx->databasePath());
+            const QStringList tabelas = modelo->tableNames();
+            modelo->close();
+            auto db = qv::Database::create(falsa);
+            for (const QString &t : tabelas)
+                db->execute(QString("Create Table %1 (Codigo long, Descricao varchar(30))").arg(t));
+            db->close();
+        } else {
+            qvtest::buildChangedDatabase(falsa, {{"Create Table tblSaude (Rm smallint",
+                                                  "Create Table tblSaude (Rm varchar(5)"}});
+        }
+        qv::Settings::setValue("Backup/PastaRestauracao", outra->path());
         const QByteArray atual = resumo(fx->databasePath());
+
         Backup *w = abre(true);
         QVERIFY(w->selectFile("quorvantis.mdb"));
         w->setDestinationFolder(fx->path());
-        // Another running copy is in the middle of a change: its journal is beside the file.
-        const QString journal = fx->databasePath() + "-journal";
-        escreveArquivo(journal, QByteArray("\xd9\xd5\x05\xf9\x20\xa1\x63\xd7", 8) +
-                                    QByteArray(504, '\0'));
         qv::MessageBoxSeam::queue(qv::mb::Yes);
         w->DirDestino_DragDrop();
-        QFile::remove(journal);
 
-        QCOMPARE(qv::MessageBoxSeam::texts(),
-                 QStringList({" Tem Certeza ? ", "Arquivo indisponível no momento. Tente novamente."}));
+        QVERIFY2(qv::MessageBoxSeam::last().text.contains("não é um banco de dados válido do sistema"),
+                 qPrintable(qv::MessageBoxSeam::last().text));
         QCOMPARE(qv::MessageBoxSeam::last().icon, qv::mb::Critical);
         QVERIFY(aberta());
         QCOMPARE(resumo(fx->databasePath()), atual);
-        QCOMPARE(QDir(fx->path()).entryList({"*.mdb*"}, QDir::Files | QDir::Hidden),
-                 QStringList{"quorvantis.mdb"});
+    }
+
+    // The chosen copy is only read: a journal beside it is neither played back nor removed, and
+    // a copy whose last change was cut off is refused, saying so.
+    void restoreNeverWritesToTheCopy() {
+        const QString salva = guardaCopia();
+        insereTurma("Depois da cópia");
+        const QByteArray atual = resumo(fx->databasePath());
+        const QByteArray copiaAntes = resumo(salva);
+        const QString journal = salva + "-journal";
+        escreveArquivo(journal, journalMagic() + QByteArray(504, '\0'));
+        const QByteArray journalAntes = resumo(journal);
+
+        Backup *w = abre(true);
+        QVERIFY(w->selectFile("quorvantis.mdb"));
+        w->setDestinationFolder(fx->path());
+        qv::MessageBoxSeam::queue(qv::mb::Yes);
+        w->DirDestino_DragDrop();
+
+        QVERIFY2(qv::MessageBoxSeam::last().text.contains("alteração interrompida"),
+                 qPrintable(qv::MessageBoxSeam::last().text));
+        QCOMPARE(qv::MessageBoxSeam::last().icon, qv::mb::Critical);
+        QVERIFY(aberta());
+        QCOMPARE(resumo(fx->databasePath()), atual);
+        QCOMPARE(resumo(salva), copiaAntes);
+        QCOMPARE(resumo(journal), journalAntes);
+
+        // Without the journal the same copy restores, and is still left exactly as it was.
+        QFile::remove(journal);
+        qv::MessageBoxSeam::clear();
+        qv::MessageBoxSeam::queue(qv::mb::Yes);
+        w->DirDestino_DragDrop();
+        QCOMPARE(qv::MessageBoxSeam::last().text,
+                 QString("Arquivo(s) restauradosCopiado(s) com sucesso."));
+        QCOMPARE(resumo(salva), copiaAntes);
+        QVERIFY(!QFile::exists(journal));
+    }
+
+    // Temporary copies left by a killed program go at the next copy; those of a running one stay.
+    void leftoverTemporaryCopiesAreRemoved() {
+        guardaCopia();
+        QProcess morto;
+        morto.start("true", {});
+        QVERIFY(morto.waitForFinished());
+        const QString deMorto = QString(".quorvantis.mdb.tmp-%1-7f3a").arg(morto.processId());
+        const QString antigo = ".quorvantis.mdb.tmp-5d2e91ab";
+        const QString vivo = QString(".quorvantis.mdb.tmp-%1-beef").arg(QCoreApplication::applicationPid());
+        for (const QString &n : {deMorto, deMorto + "-journal", antigo, vivo})
+            escreveArquivo(QDir(fx->path()).filePath(n), "metade de uma cópia");
+
+        Backup *w = abre(true);
+        QVERIFY(w->selectFile("quorvantis.mdb"));
+        w->setDestinationFolder(fx->path());
+        qv::MessageBoxSeam::queue(qv::mb::Yes);
+        w->DirDestino_DragDrop();
+
+        QCOMPARE(qv::MessageBoxSeam::last().text,
+                 QString("Arquivo(s) restauradosCopiado(s) com sucesso."));
+        QCOMPARE(QDir(fx->path()).entryList({".*tmp*"}, QDir::Files | QDir::Hidden),
+                 QStringList{vivo});
     }
 
     void copyOntoItselfIsRefused_data() {
@@ -538,6 +744,11 @@ private slots:
 // The same executable also plays the second running copy of the program that writes while a
 // copy is made.
 int main(int argc, char *argv[]) {
+    if (qEnvironmentVariableIsSet(kAlunos)) {
+        QCoreApplication app(argc, argv);
+        return adicionaAlunosAteParar(qEnvironmentVariable(kAlunos),
+                                      qEnvironmentVariableIntValue("QV_TESTE_PRIMEIRO_RM"));
+    }
     if (qEnvironmentVariableIsSet(kEscritor)) {
         QCoreApplication app(argc, argv);
         return escreveAteParar(qEnvironmentVariable(kEscritor));

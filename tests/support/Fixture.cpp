@@ -30,6 +30,16 @@ ProgramFolderFixture::ProgramFolderFixture(bool withDatabase)
     qv::MessageBoxSeam::clear();
     qv::FormsSeam::enable();
     qv::FormsSeam::clear();
+    // A window or question the test did not expect fails the test, naming it.
+    qv::FormsSeam::setUnqueuedHandler([](const QString &name) {
+        QTest::qFail(qPrintable(QStringLiteral("janela modal sem ação preparada: ") + name),
+                     __FILE__, __LINE__);
+    });
+    qv::MessageBoxSeam::setUnansweredHandler([](const qv::ShownBox &box) {
+        QTest::qFail(qPrintable(QStringLiteral("pergunta sem resposta preparada: ") + box.text),
+                     __FILE__, __LINE__);
+        return qv::mb::No;
+    });
     qv::PrinterSeam::enable();
     qv::PrinterSeam::clear();
     qv::DatabaseSeam::clear();
@@ -56,6 +66,23 @@ ProgramFolderFixture::~ProgramFolderFixture() {
     qv::DatabaseSeam::clear();
     qv::Clock::release();
     qv::ProgramFolder::setPath(QString());
+}
+
+void buildChangedDatabase(const QString &targetFile,
+                          const QList<QPair<QByteArray, QByteArray>> &replacements) {
+    QTemporaryDir schema;
+    QVERIFY(schema.isValid());
+    const QDir delivered(qv::schemaFolder());
+    for (const QString &name : delivered.entryList({QStringLiteral("*.sql")}, QDir::Files)) {
+        QFile in(delivered.filePath(name));
+        QVERIFY(in.open(QIODevice::ReadOnly));
+        QByteArray text = in.readAll();
+        for (const auto &r : replacements) text.replace(r.first, r.second);
+        QFile out(schema.filePath(name));
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(text);
+    }
+    qv::buildDatabase(schema.path(), targetFile);
 }
 
 QString ProgramFolderFixture::path() const { return m_dir->path(); }

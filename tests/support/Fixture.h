@@ -3,7 +3,10 @@
 // folder seam pointing at it, and every seam (message boxes, modal windows, printer, clock)
 // enabled. The shared variables of Padrao start as at a fresh start. One per test function
 // (init/cleanup) or per test class.
+#include <QByteArray>
 #include <QDateTime>
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <QTemporaryDir>
 #include <QVariant>
@@ -29,5 +32,10 @@ public:
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
 };
+
+// Builds a database file from the project's schema files with some of their text replaced
+// (a file of an older version, or one the program cannot run on).
+void buildChangedDatabase(const QString &targetFile,
+                          const QList<QPair<QByteArray, QByteArray>> &replacements);
 
 }  // namespace qvtest

@@ -1,0 +1,421 @@
+#include "platform/DatabaseRestore.h"
+
+#include "platform/DatabaseBuilder.h"
+#include "platform/DatabasePrivate.h"
+#include "platform/Environment.h"
+#include "platform/Error.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QMutex>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <cerrno>
+#include <memory>
+#include <optional>
+#include <signal.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+namespace qv {
+
+namespace {
+
+// How long a restore waits for other running copies to finish what they are writing.
+constexpr int kRestoreWaitMs = 20000;
+
+struct Column {
+    FieldType type;
+    int size = 0;
+};
+struct Table {
+    QString name;                  // declared spelling
+    QHash<QString, Column> cols;   // by lower-case name
+    QStringList order;             // declared spellings, in order
+};
+using Schema = QHash<QString, Table>;   // by lower-case name
+
+struct Handle {
+    sqlite3 *db = nullptr;
+    Handle() = default;
+    Handle(const Handle &) = delete;
+    Handle &operator=(const Handle &) = delete;
+    ~Handle() {
+        if (db) sqlite3_close_v2(db);
+    }
+    QString message() const { return QString::fromUtf8(sqlite3_errmsg(db)); }
+};
+
+// Another running copy keeping the file busy is Locked, anything else Generic.
+Error failure(sqlite3 *db) {
+    const int code = sqlite3_errcode(db);
+    return Error(code == SQLITE_BUSY || code == SQLITE_LOCKED ? err::Locked : err::Generic,
+                 QString::fromUtf8(sqlite3_errmsg(db)));
+}
+
+// How long a connection of ours waits for another running copy's write to end.
+constexpr int kBusyWaitMs = 5000;
+
+struct Statement {
+    sqlite3_stmt *st = nullptr;
+    Statement(sqlite3 *db, const char *sql) {
+        if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK) throw failure(db);
+    }
+    Statement(const Statement &) = delete;
+    Statement &operator=(const Statement &) = delete;
+    ~Statement() { sqlite3_finalize(st); }
+    void bind(int i, const QString &text) {
+        const QByteArray u = text.toUtf8();
+        sqlite3_bind_text(st, i, u.constData(), int(u.size()), SQLITE_TRANSIENT);
+    }
+    QString text(int col) const {
+        return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, col)));
+    }
+};
+
+// Opens a saved copy for reading only; a copy whose journal would have to be played back
+// (a change cut off) does not open, so the journal and the file stay as they are.
+enum class OpenResult { Opened, NotOurs, CutOff };
+
+OpenResult openReadOnly(const QString &path, Handle &h) {
+    const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &h.db,
+                                   SQLITE_OPEN_READONLY, nullptr);
+    if (rc != SQLITE_OK) return OpenResult::NotOurs;
+    sqlite3_busy_timeout(h.db, kBusyWaitMs);
+    // The first read takes the lock that finds a hot journal: one no running connection holds.
+    sqlite3_stmt *probe = nullptr;
+    int rc2 = sqlite3_prepare_v2(h.db, "SELECT count(*) FROM sqlite_master", -1, &probe, nullptr);
+    if (rc2 == SQLITE_OK) rc2 = sqlite3_step(probe);
+    const int extended = sqlite3_extended_errcode(h.db);
+    sqlite3_finalize(probe);
+    if (rc2 == SQLITE_ROW) return OpenResult::Opened;
+    if (extended == SQLITE_READONLY_ROLLBACK) return OpenResult::CutOff;
+    if (rc2 == SQLITE_BUSY || rc2 == SQLITE_LOCKED) throw failure(h.db);
+    return OpenResult::NotOurs;
+}
+
+bool hotJournalBeside(const QString &path) {
+    // A hot rollback journal starts with SQLite's journal magic; an emptied one does not.
+    QFile journal(path + QStringLiteral("-journal"));
+    if (journal.open(QIODevice::ReadOnly)) {
+        static const QByteArray magic("\xd9\xd5\x05\xf9\x20\xa1\x63\xd7", 8);
+        if (journal.read(8) == magic) return true;
+    }
+    const QFileInfo wal(path + QStringLiteral("-wal"));
+    return wal.exists() && wal.size() > 0;
+}
+
+Schema readSchema(sqlite3 *db) {
+    Schema out;
+    Statement tables(db, "SELECT name FROM sqlite_master WHERE type = 'table' "
+                         "AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'");
+    while (sqlite3_step(tables.st) == SQLITE_ROW) {
+        Table t;
+        t.name = tables.text(0);
+        Statement cols(db, "SELECT name, type, pk, (SELECT count(*) FROM pragma_table_info(?1) "
+                           "WHERE pk > 0) FROM pragma_table_info(?1) ORDER BY cid");
+        cols.bind(1, t.name);
+        while (sqlite3_step(cols.st) == SQLITE_ROW) {
+            const QString name = cols.text(0);
+            const bool onlyKey = sqlite3_column_int(cols.st, 2) > 0 &&
+                                 sqlite3_column_int(cols.st, 3) == 1;
+            Column c;
+            c.type = dbi::typeFromDeclared(cols.text(1), onlyKey, &c.size);
+            t.cols.insert(name.toLower(), c);
+            t.order.append(name);
+        }
+        out.insert(t.name.toLower(), t);
+    }
+    return out;
+}
+
+// Types that hold the same values for the program's purposes.
+int typeFamily(FieldType t) {
+    switch (t) {
+    case FieldType::Byte:
+    case FieldType::Integer:
+    case FieldType::Long: return 1;
+    case FieldType::Counter: return 2;
+    case FieldType::Single:
+    case FieldType::Double: return 3;
+    case FieldType::Currency: return 4;
+    case FieldType::Date: return 5;
+    case FieldType::Boolean: return 6;
+    case FieldType::Text:
+    case FieldType::Memo: return 7;
+    }
+    return 0;
+}
+
+// The delivered schema, built once per run from the schema files into a scratch file.
+const Schema &deliveredSchema() {
+    static QMutex lock;
+    static std::optional<Schema> schema;
+    QMutexLocker guard(&lock);
+    if (!schema) {
+        QTemporaryDir dir;
+        if (!dir.isValid())
+            throw Error(err::Generic, QStringLiteral("Não foi possível criar uma pasta temporária."));
+        const QString file = dir.filePath(QStringLiteral("esquema.mdb"));
+        buildDatabase(schemaReferenceFolder(), file);
+        Handle h;
+        if (openReadOnly(file, h) != OpenResult::Opened)
+            throw Error(err::Generic, QStringLiteral("Não foi possível ler o esquema do banco."));
+        schema = readSchema(h.db);
+    }
+    return *schema;
+}
+
+bool fitsProgram(const Schema &have) {
+    const Schema &want = deliveredSchema();
+    for (const Table &t : want) {
+        const auto found = have.constFind(t.name.toLower());
+        if (found == have.constEnd()) return false;
+        for (auto c = t.cols.constBegin(); c != t.cols.constEnd(); ++c) {
+            const auto col = found->cols.constFind(c.key());
+            if (col == found->cols.constEnd()) return false;
+            if (typeFamily(col->type) != typeFamily(c->type)) return false;
+        }
+    }
+    return true;
+}
+
+void exec(sqlite3 *db, const char *sql) {
+    char *msg = nullptr;
+    if (sqlite3_exec(db, sql, nullptr, nullptr, &msg) != SQLITE_OK) {
+        const QString text = QString::fromUtf8(msg ? msg : sqlite3_errmsg(db));
+        sqlite3_free(msg);
+        throw Error(sqlite3_errcode(db) == SQLITE_BUSY ? err::Locked : err::Generic, text);
+    }
+}
+
+void openWorking(const QString &path, Handle &h) {
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &h.db, SQLITE_OPEN_READWRITE,
+                        nullptr) != SQLITE_OK)
+        throw Error(err::Generic, h.message());
+    sqlite3_busy_timeout(h.db, kBusyWaitMs);
+    // As every connection of the program: a rollback journal and synchronous writes.
+    exec(h.db, "PRAGMA synchronous = FULL");
+}
+
+// The declared text size of `column` in a CREATE TABLE statement, set to `size`.
+QString withTextSize(const QString &createSql, const QString &column, int size) {
+    const QRegularExpression re(
+        QStringLiteral("([(,]\\s*[\"\\[`]?%1[\"\\]`]?\\s+[A-Za-z ]+?\\s*\\(\\s*)(\\d+)(\\s*\\))")
+            .arg(QRegularExpression::escape(column)),
+        QRegularExpression::CaseInsensitiveOption);
+    QString out = createSql;
+    const QRegularExpressionMatch m = re.match(out);
+    if (!m.hasMatch()) return out;
+    out.replace(m.capturedStart(2), m.capturedLength(2), QString::number(size));
+    return out;
+}
+
+int widenOpen(sqlite3 *db) {
+    const Schema &want = deliveredSchema();
+    struct Change {
+        QString table;
+        QString sql;
+        int fields = 0;
+    };
+    QList<Change> changes;
+    {
+        const Schema have = readSchema(db);
+        for (const Table &t : want) {
+            const auto found = have.constFind(t.name.toLower());
+            if (found == have.constEnd()) continue;
+            Statement read(db, "SELECT sql FROM sqlite_master WHERE type = 'table' AND name = ?");
+            read.bind(1, found->name);
+            if (sqlite3_step(read.st) != SQLITE_ROW) continue;
+            Change ch{found->name, read.text(0), 0};
+            for (const QString &name : t.order) {
+                const Column &c = t.cols.value(name.toLower());
+                const auto col = found->cols.constFind(name.toLower());
+                if (c.type != FieldType::Text || col == found->cols.constEnd() ||
+                    col->type != FieldType::Text || col->size >= c.size)
+                    continue;
+                const QString changed = withTextSize(ch.sql, name, c.size);
+                if (changed == ch.sql) continue;
+                ch.sql = changed;
+                ++ch.fields;
+            }
+            if (ch.fields) changes.append(ch);
+        }
+    }
+    if (changes.isEmpty()) return 0;
+
+    // Only the declared size changes: the column keeps its text affinity, so the rows on disk
+    // read exactly as before and the table need not be rebuilt.
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 0, nullptr);
+    exec(db, "BEGIN IMMEDIATE");
+    int widened = 0;
+    try {
+        int version = 0;
+        {
+            Statement v(db, "PRAGMA schema_version");
+            if (sqlite3_step(v.st) == SQLITE_ROW) version = sqlite3_column_int(v.st, 0);
+        }
+        exec(db, "PRAGMA writable_schema = ON");
+        for (const Change &ch : changes) {
+            Statement up(db, "UPDATE sqlite_master SET sql = ? WHERE type = 'table' AND name = ?");
+            up.bind(1, ch.sql);
+            up.bind(2, ch.table);
+            if (sqlite3_step(up.st) != SQLITE_DONE) throw failure(db);
+            widened += ch.fields;
+        }
+        // Every connection reads the schema again at its next statement.
+        const QByteArray bump = "PRAGMA schema_version = " + QByteArray::number(version + 1);
+        exec(db, bump.constData());
+        exec(db, "PRAGMA writable_schema = OFF");
+        exec(db, "COMMIT");
+    } catch (...) {
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_exec(db, "PRAGMA writable_schema = OFF", nullptr, nullptr, nullptr);
+        throw;
+    }
+    return widened;
+}
+
+void runBackup(sqlite3 *from, sqlite3 *into, int waitMs) {
+    sqlite3_backup *b = sqlite3_backup_init(into, "main", from, "main");
+    if (!b) throw failure(into);
+    const QDeadlineTimer deadline(waitMs);
+    int rc;
+    for (;;) {
+        rc = sqlite3_backup_step(b, -1);
+        if (rc == SQLITE_DONE) break;
+        if ((rc == SQLITE_BUSY || rc == SQLITE_LOCKED) && !deadline.hasExpired()) {
+            QThread::msleep(20);
+            continue;
+        }
+        break;
+    }
+    sqlite3_backup_finish(b);
+    if (rc == SQLITE_DONE) return;
+    if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED)
+        throw Error(err::Locked, QStringLiteral("Arquivo em uso por outra cópia do programa."));
+    throw Error(err::Generic, QString::fromUtf8(sqlite3_errstr(rc)));
+}
+
+void openSource(const QString &path, Handle &h) {
+    switch (openReadOnly(path, h)) {
+    case OpenResult::Opened: return;
+    case OpenResult::CutOff:
+        throw Error(err::Generic, QStringLiteral("Uma alteração do arquivo %1 foi interrompida.")
+                                      .arg(QDir::toNativeSeparators(path)));
+    case OpenResult::NotOurs: break;
+    }
+    throw Error(err::Generic, QStringLiteral("O arquivo %1 não pôde ser lido como banco de dados.")
+                                  .arg(QDir::toNativeSeparators(path)));
+}
+
+bool processAlive(qint64 pid) {
+    if (pid <= 0) return false;
+    return ::kill(pid_t(pid), 0) == 0 || errno == EPERM;
+}
+
+}  // namespace
+
+bool Database::fileBusy(const QString &path) { return hotJournalBeside(path); }
+
+bool looksLikeDatabase(const QString &path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return false;
+    return f.read(16) == QByteArray("SQLite format 3\0", 16);
+}
+
+CopyState examineCopy(const QString &copyPath) {
+    if (!looksLikeDatabase(copyPath)) return CopyState::NotOurs;
+    Handle h;
+    switch (openReadOnly(copyPath, h)) {
+    case OpenResult::Opened: break;
+    case OpenResult::CutOff: return CopyState::CutOff;
+    case OpenResult::NotOurs: return CopyState::NotOurs;
+    }
+    try {
+        Statement check(h.db, "PRAGMA integrity_check(1)");
+        if (sqlite3_step(check.st) != SQLITE_ROW || check.text(0) != QLatin1String("ok"))
+            return CopyState::NotOurs;
+        return fitsProgram(readSchema(h.db)) ? CopyState::Sound : CopyState::NotOurs;
+    } catch (const Error &) {
+        return CopyState::NotOurs;
+    }
+}
+
+void copyDatabaseFile(const QString &sourcePath, const QString &targetPath) {
+    if (QFileInfo::exists(targetPath))
+        throw Error(err::Generic, QStringLiteral("O arquivo '%1' já existe.").arg(targetPath));
+    Handle from;
+    openSource(sourcePath, from);
+    Handle into;
+    if (sqlite3_open_v2(QFile::encodeName(targetPath).constData(), &into.db,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
+        throw Error(err::Generic, into.message());
+    try {
+        runBackup(from.db, into.db, kRestoreWaitMs);
+    } catch (...) {
+        sqlite3_close_v2(into.db);
+        into.db = nullptr;
+        QFile::remove(targetPath);
+        QFile::remove(targetPath + QStringLiteral("-journal"));
+        throw;
+    }
+}
+
+void restoreInPlace(const QString &copyPath, const QString &workingPath) {
+    Handle from;
+    openSource(copyPath, from);
+    Handle into;
+    openWorking(workingPath, into);
+    runBackup(from.db, into.db, kRestoreWaitMs);
+    widenOpen(into.db);
+}
+
+int widenTextFields(const QString &path) {
+    Handle h;
+    openWorking(path, h);
+    return widenOpen(h.db);
+}
+
+QString schemaReferenceFolder() {
+    const QString installed = ProgramFolder::file(QStringLiteral("database"));
+    if (!QDir(installed).entryList({QStringLiteral("*.sql")}, QDir::Files).isEmpty())
+        return installed;
+    return schemaFolder();
+}
+
+QString temporaryCopyName(const QString &folder, const QString &fileName) {
+    for (;;) {
+        const QString candidate = QDir(folder).filePath(
+            QStringLiteral(".%1.tmp-%2-%3")
+                .arg(fileName)
+                .arg(QCoreApplication::applicationPid())
+                .arg(QRandomGenerator::global()->generate(), 0, 16));
+        if (!QFileInfo::exists(candidate)) return candidate;
+    }
+}
+
+int removeLeftoverCopies(const QString &folder) {
+    static const QRegularExpression ownName(QStringLiteral("^\\..+\\.tmp-(\\d+)-[0-9a-f]+$"));
+    int removed = 0;
+    const QStringList names =
+        QDir(folder).entryList({QStringLiteral(".*.tmp-*")}, QDir::Files | QDir::Hidden);
+    for (const QString &name : names) {
+        QString base = name;
+        if (base.endsWith(QLatin1String("-journal"))) base.chop(8);
+        const QRegularExpressionMatch m = ownName.match(base);
+        // Names of older versions carry no process id: nothing can still be writing them.
+        if (m.hasMatch() && processAlive(m.captured(1).toLongLong())) continue;
+        if (QFile::remove(QDir(folder).filePath(name))) ++removed;
+    }
+    return removed;
+}
+
+}  // namespace qv
