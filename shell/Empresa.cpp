@@ -36,8 +36,8 @@ const Definicao kCaixas[] = {
     {"Estado", "txtEst", "Estado", 2, false, 2, 8, 1, nullptr},
     {"CEP", "txtCEP", "CEP", 10, false, 3, 0, 2, "Formato: 99.999-999"},
     {"DDD", "txtDDD", "DDD", 2, false, 3, 2, 1, nullptr},
-    {"Telefone", "txtFone", "Telefone", 9, false, 3, 3, 2, "Formato: 9999-9999"},
-    {"celular", "txtCel", "Fax", 9, false, 3, 5, 2, "Formato: 9999. 9999"},
+    {"Telefone", "txtFone", "Telefone", 10, false, 3, 3, 2, "Formato: 9999-9999"},
+    {"celular", "txtCel", "Fax", 10, false, 3, 5, 2, "Formato: 9999. 9999"},
     {"Email", "txtMail", "E-Mail", 40, false, 3, 7, 3, nullptr},
 };
 }  // namespace

@@ -60,9 +60,9 @@ RespPedag::RespPedag() {
     txtComplPed = caixa("txtComplPed", QStringLiteral("Complemento"), 20);
     cboBairroPed = combo("cboBairroPed", QStringLiteral("Bairro:"), 50);
     txtCidadePed = caixa("txtCidadePed", QStringLiteral("Cidade"), 20);
-    txtFonePed = caixa("txtFonePed", QStringLiteral("Telefone"), 14);
+    txtFonePed = caixa("txtFonePed", QStringLiteral("Telefone"), 15);
     txtFonePed->setToolTip(TelefoneDica);
-    txtCelPed = caixa("txtCelPed", QStringLiteral("Celular"), 14);
+    txtCelPed = caixa("txtCelPed", QStringLiteral("Celular"), 15);
     txtCelPed->setToolTip(TelefoneDica);
     txtEMailPed = caixa("txtEMailPed", QStringLiteral("E-mail"), 40);
 

@@ -49,8 +49,8 @@ private slots:
         QTest::newRow("txtEst") << "txtEst" << 2 << "";
         QTest::newRow("txtCEP") << "txtCEP" << 10 << "Formato: 99.999-999";
         QTest::newRow("txtDDD") << "txtDDD" << 2 << "";
-        QTest::newRow("txtFone") << "txtFone" << 9 << "Formato: 9999-9999";
-        QTest::newRow("txtCel") << "txtCel" << 9 << "Formato: 9999. 9999";
+        QTest::newRow("txtFone") << "txtFone" << 10 << "Formato: 9999-9999";
+        QTest::newRow("txtCel") << "txtCel" << 10 << "Formato: 9999. 9999";
         QTest::newRow("txtMail") << "txtMail" << 40 << "";
     }
     void boxesLimitsAndTips() {
