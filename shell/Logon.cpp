@@ -1,6 +1,8 @@
 #include "shell/Logon.h"
 
 #include "common/Padrao.h"
+#include "platform/DatabaseRestore.h"
+#include "shell/Configuracao.h"
 #include "shell/PasswordHash.h"
 #include "shell/Principal.h"
 
@@ -20,11 +22,11 @@ using namespace Padrao;
 namespace {
 // Installation settings: what typed as name and password arms the registration of a user.
 QString codigoCadastro() {
-    return qv::Settings::value(QStringLiteral("Cadastro/Codigo"), QStringLiteral("6402"))
+    return qv::Settings::value(QStringLiteral("Cadastro/Codigo"), configuracao::kCodigoCadastro)
         .toString();
 }
 QString fraseCadastro() {
-    return qv::Settings::value(QStringLiteral("Cadastro/Frase"), QStringLiteral("Lume Cravo"))
+    return qv::Settings::value(QStringLiteral("Cadastro/Frase"), configuracao::kFraseCadastro)
         .toString();
 }
 
@@ -97,6 +99,12 @@ Logon::Logon() {
 
 bool Logon::formLoad() {
     Tentativas = 0;
+    try {
+        // Files of older versions get the wider fields of this one (telephones) first.
+        qv::widenTextFields(qv::ProgramFolder::databasePath());
+    } catch (const qv::Error &) {
+        // A file that cannot be read now is reported by AbreBanco below.
+    }
     try {
         AbreBanco();
         if (!Banco) return true;

@@ -1,6 +1,7 @@
 #include "shell/PasswordHash.h"
 
 #include "platform/Environment.h"
+#include "shell/Configuracao.h"
 
 #include <QCryptographicHash>
 #include <QPasswordDigestor>
@@ -10,7 +11,7 @@
 namespace qv::password {
 
 namespace {
-constexpr int kDefaultIterations = 120000;
+constexpr int kDefaultIterations = configuracao::kIteracoes;
 constexpr int kMinimumIterations = 1000;
 constexpr int kSaltBytes = 16;
 constexpr int kKeyBytes = 32;

@@ -1,8 +1,10 @@
 #include "shell/Startup.h"
 
+#include "platform/DatabaseRestore.h"
 #include "platform/Environment.h"
 #include "platform/Forms.h"
 #include "platform/MessageBox.h"
+#include "shell/Configuracao.h"
 
 #include <QApplication>
 #include <QFont>
@@ -31,6 +33,10 @@ int runProgram(int argc, char **argv) {
     QApplication::setFont(fonte);
     // Windows hide rather than close, and the program ends only through its own exits.
     QApplication::setQuitOnLastWindowClosed(false);
+
+    configuracao::escrevePadroes();
+    // Temporary copies left by a program killed while copying the database.
+    removeLeftoverCopies(ProgramFolder::path());
 
     // The entry window opens once the event loop runs, so that its modal login has a program
     // to return to.
