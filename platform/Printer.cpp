@@ -15,6 +15,8 @@
 #include <QPixmap>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QProcess>
+#include <QStandardPaths>
 
 namespace qv {
 
@@ -46,6 +48,29 @@ SeamState &seam() {
 std::function<void(const QString &)> &notifier() {
     static std::function<void(const QString &)> n;
     return n;
+}
+
+std::function<void(const QString &)> &opener() {
+    static std::function<void(const QString &)> o;
+    return o;
+}
+
+// Tests never get a viewer popping up, even when they print to a real PDF.
+bool &viewerBlocked() {
+    static bool blocked = false;
+    return blocked;
+}
+
+// The system's viewer, when one is installed for PDF files.
+void openInViewer(const QString &path) {
+    const QString xdgOpen = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+    const QString xdgMime = QStandardPaths::findExecutable(QStringLiteral("xdg-mime"));
+    if (xdgOpen.isEmpty() || xdgMime.isEmpty()) return;
+    QProcess query;
+    query.start(xdgMime, {QStringLiteral("query"), QStringLiteral("default"),
+                          QStringLiteral("application/pdf")});
+    if (!query.waitForFinished(3000) || query.readAllStandardOutput().trimmed().isEmpty()) return;
+    QProcess::startDetached(xdgOpen, {path});
 }
 
 Error printerError(const QString &detail) {
@@ -195,6 +220,12 @@ QString emitJob(Job &job) {
     const QString path = writePdf(job);
     job.record.pdfPath = path;
     if (notifier()) notifier()(path);
+    if (Settings::value(QStringLiteral("Impressao/AbrirPdf"), true).toBool()) {
+        if (opener())
+            opener()(path);
+        else if (!viewerBlocked())
+            openInViewer(path);
+    }
     return path;
 }
 
@@ -242,6 +273,22 @@ struct Printer::Impl {
     int page = 1;
 
     QFont font() const { return makeFont(fontName, fontSize, bold, underline); }
+
+    // The longest start of `text` that stays inside the printable area from column x.
+    QString fitted(const QString &text) const {
+        const double room = Printer::printableSize(orientation).width() - x;
+        QFontMetricsF fm(font(), &referenceDevice());
+        if (pxToMm(fm.horizontalAdvance(text)) <= room + 1e-6) return text;
+        qsizetype lo = 0, hi = text.size();
+        while (lo < hi) {
+            const qsizetype mid = (lo + hi + 1) / 2;
+            if (pxToMm(fm.horizontalAdvance(text.left(mid))) <= room + 1e-6)
+                lo = mid;
+            else
+                hi = mid - 1;
+        }
+        return text.left(lo);
+    }
 
     void beginDrawing() {
         if (seam().enabled && seam().failAtDraw) {
@@ -314,7 +361,8 @@ void Printer::print(const QString &text) {
     d->beginDrawing();
     const double lineHeight = textHeight();
     const QStringList lines = QString(text).replace(QLatin1String("\r\n"), QLatin1String("\n")).split(QLatin1Char('\n'));
-    for (const QString &line : lines) {
+    for (const QString &whole : lines) {
+        const QString line = d->fitted(whole);
         if (!line.isEmpty()) {
             PrintItem it = d->item(PrintItem::Text);
             it.x = d->x;
@@ -327,15 +375,30 @@ void Printer::print(const QString &text) {
     }
 }
 
-void Printer::printInline(const QString &text) {
+void Printer::printInline(const QString &whole) {
     d->beginDrawing();
-    if (text.isEmpty()) return;
-    PrintItem it = d->item(PrintItem::Text);
-    it.x = d->x;
-    it.y = d->y;
-    it.text = text;
-    d->add(it);
-    d->x += textWidth(text);
+    if (whole.isEmpty()) return;
+    const QString text = d->fitted(whole);
+    if (!text.isEmpty()) {
+        PrintItem it = d->item(PrintItem::Text);
+        it.x = d->x;
+        it.y = d->y;
+        it.text = text;
+        d->add(it);
+    }
+    d->x += textWidth(whole);
+}
+
+QSizeF Printer::printableSize(Orientation o) {
+    const QSizeF a4(210 - 2 * kMarginMm, 297 - 2 * kMarginMm);
+    return o == Orientation::Landscape ? a4.transposed() : a4;
+}
+
+QRectF Printer::extent(const PrintItem &item) {
+    if (item.kind != PrintItem::Text)
+        return QRectF(QPointF(item.x, item.y), QPointF(item.x2, item.y2)).normalized();
+    QFontMetricsF fm(makeFont(item.font, item.size, item.bold, item.underline), &referenceDevice());
+    return QRectF(item.x, item.y, pxToMm(fm.horizontalAdvance(item.text)), pxToMm(fm.height()));
 }
 
 double Printer::textWidth(const QString &text) const {
@@ -424,7 +487,8 @@ QString Printer::printForm(QWidget *w) {
     // The window prints at its size on a 96-dpi screen, shrunk only when it exceeds the page.
     double wMm = image.width() / dpr / 96 * kMmPerInch;
     double hMm = image.height() / dpr / 96 * kMmPerInch;
-    const double maxW = 210 - 2 * kMarginMm, maxH = 297 - 2 * kMarginMm;
+    const double maxW = printableSize(Orientation::Portrait).width(),
+                 maxH = printableSize(Orientation::Portrait).height();
     const double scale = qMin(1.0, qMin(maxW / wMm, maxH / hMm));
     Job job;
     job.record.orientation = Orientation::Portrait;
@@ -449,10 +513,12 @@ QString Printer::pdfFolder() {
 }
 
 void Printer::setPdfNotifier(std::function<void(const QString &)> n) { notifier() = std::move(n); }
+void Printer::setPdfOpener(std::function<void(const QString &)> o) { opener() = std::move(o); }
 
 // --- PrinterSeam ----------------------------------------------------------------------------
 
 void PrinterSeam::enable(bool writePdf) {
+    viewerBlocked() = true;
     seam().enabled = true;
     seam().writePdf = writePdf;
 }

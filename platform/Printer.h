@@ -11,6 +11,8 @@
 // writing the PDF); tests read back jobs, pages and items.
 #include <QImage>
 #include <QList>
+#include <QRectF>
+#include <QSizeF>
 #include <QString>
 #include <QWidget>
 #include <functional>
@@ -68,7 +70,9 @@ public:
     void setCurrentY(double mm);
 
     // Prints at the current position, then moves to column 0 of the next line of the current
-    // font (the old Print statement).
+    // font (the old Print statement). A text that would cross the right edge of the printable
+    // area is cut there, whole characters kept, as the device would cut it (print and
+    // printInline).
     void print(const QString &text);
     // Prints at the current position and leaves the position right after the text (Print with
     // a trailing ";").
@@ -92,12 +96,23 @@ public:
     // Prints the image of a window's client area as a job of its own (one page).
     QString printForm(QWidget *w);
 
+    // The printable area in mm: A4 in that orientation less the unprintable border.
+    static QSizeF printableSize(Orientation o);
+    // Where an item of a recorded job reaches on its page, in mm from the printable area's
+    // top-left: a text's box in its font, a line's or a picture's rectangle.
+    static QRectF extent(const PrintItem &item);
+
     // Where a PDF job goes (settings "Impressao/PastaPdf", default a folder "impressos" beside
     // the database).
     static QString pdfFolder();
     // Called with the PDF path after a job was written as a file; the main window shows it in
     // its status bar. Default: nothing.
     static void setPdfNotifier(std::function<void(const QString &)> notifier);
+    // A job written as a PDF is then opened in the system's PDF viewer, when one is installed
+    // and the setting "Impressao/AbrirPdf" (default true) allows it; never once PrinterSeam has
+    // been enabled. setPdfOpener puts another opener in the viewer's place (also under the seam);
+    // an empty function brings the viewer back.
+    static void setPdfOpener(std::function<void(const QString &)> opener);
 
 private:
     Printer();

@@ -45,6 +45,7 @@ private slots:
         PrinterSeam::clear();
         PrinterSeam::disable();
         Printer::setPdfNotifier({});
+        Printer::setPdfOpener({});
         ProgramFolder::setPath(QString());
     }
 
@@ -277,6 +278,31 @@ private slots:
             QVERIFY2(fonts.contains("LiberationSerif"), qPrintable(fonts));
             QVERIFY2(fonts.contains("LiberationMono"), qPrintable(fonts));
         }
+    }
+
+    // Without a printer the finished PDF is opened for the user (unless the setting says no),
+    // besides the note the main window shows.
+    void finishedPdfIsOpened_data() {
+        QTest::addColumn<QString>("setting");   // "" = not in the file
+        QTest::addColumn<bool>("opened");
+        QTest::newRow("padrão") << "" << true;
+        QTest::newRow("ligado") << "true" << true;
+        QTest::newRow("desligado") << "false" << false;
+    }
+    void finishedPdfIsOpened() {
+        QFETCH(QString, setting);
+        QFETCH(bool, opened);
+        if (!QPrinterInfo::defaultPrinter().isNull()) QSKIP("há uma impressora instalada");
+        if (!setting.isEmpty()) Settings::setValue("Impressao/AbrirPdf", setting);
+        PrinterSeam::disable();
+        QString told;
+        QStringList opens;
+        Printer::setPdfNotifier([&](const QString &path) { told = path; });
+        Printer::setPdfOpener([&](const QString &path) { opens << path; });
+        p.print("Relação de Bairros");
+        const QString pdf = p.endDoc();
+        QCOMPARE(told, pdf);
+        QCOMPARE(opens, opened ? QStringList{pdf} : QStringList());
     }
 
     void fontNamesMapToInstalledFonts_data() {

@@ -1,6 +1,7 @@
 // The professions and neighbourhoods listings read back through the printer seam: rows and their
 // millimetres, page breaks, the count and page number, the progress marks and the empty table.
 #include "support/Fixture.h"
+#include "support/Pages.h"
 
 #include "common/Padrao.h"
 #include "platform/Database.h"
@@ -80,7 +81,7 @@ private slots:
         em(job.findText(QStringLiteral("0003")), 1, 39, 147);
         em(job.findText(QStringLiteral("Zelador")), 1, 43, 72);
         em(job.findText(QStringLiteral("0001")), 1, 43, 147);
-        em(job.findText(QString(200, QLatin1Char('-'))), 1, 47, 10);
+        em(job.findTextStarting(QString(40, QLatin1Char('-'))), 1, 47, 10);
         em(job.findText(QStringLiteral("Qtde: 3")), 1, 52, 10);
         em(job.findText(QStringLiteral("Pág.: 1")), 1, 260, 100);
         QCOMPARE(job.findText(QStringLiteral("Advogado"))->font, QStringLiteral("Ms Serif"));
@@ -90,6 +91,39 @@ private slots:
         QVERIFY(!temAlfa());
     }
 
+    // The hyphen rule ends at the header boxes' right edge, and nothing of either listing
+    // crosses the printable area, on the recorded job nor on the rendered pages.
+    void nadaForaDaAreaDeImpressao_data()
+    {
+        QTest::addColumn<QString>("comando");
+        QTest::newRow("profissões") << "ListaProfissoes";
+        QTest::newRow("bairros") << "ListaBairros";
+    }
+    void nadaForaDaAreaDeImpressao()
+    {
+        QFETCH(QString, comando);
+        fx->exec(QStringLiteral("Update Empresa Set Nome = ?"),
+                 {QStringLiteral("Centro Educacional Nossa Senhora Aparecida de Campinas")});
+        for (int i = 1; i <= 60; ++i) {
+            const QString nome = QStringLiteral("Nome comprido %1").arg(i);
+            fx->exec(QStringLiteral("Insert Into tblProfissoes (proDescricao) Values (?)"), {nome});
+            fx->exec(QStringLiteral("Insert Into tblBairros (baiNome) Values (?)"), {nome});
+        }
+        qv::PrinterSeam::enable(true);
+        QVERIFY(qv::Forms::runCommand(comando));
+        const qv::PrintJob job = qv::PrinterSeam::lastJob();
+        QCOMPARE(job.pages, 2);
+        const QStringList fora = qvtest::itemsOutsidePrintableArea(job);
+        QVERIFY2(fora.isEmpty(), qPrintable(fora.join('\n')));
+        const qv::PrintItem *regua = job.findTextStarting(QString(40, QLatin1Char('-')));
+        QVERIFY(regua);
+        const double fim = qv::Printer::extent(*regua).right();
+        QVERIFY2(fim > 197 && fim <= 200, qPrintable(QString::number(fim)));
+        if (!qvtest::canRenderPdf()) QSKIP("pdftoppm não instalado");
+        const QStringList tinta = qvtest::inkOutsidePrintableArea(job);
+        QVERIFY2(tinta.isEmpty(), qPrintable(tinta.join('\n')));
+    }
+
     void contagemSozinhaNumaPaginaNova()
     {
         profissoes(53);
@@ -97,7 +131,7 @@ private slots:
         const qv::PrintJob job = qv::PrinterSeam::lastJob();
         QCOMPARE(job.pages, 2);
         em(job.findText(QStringLiteral("Profissão 053")), 1, 243, 72);
-        em(job.findText(QString(200, QLatin1Char('-'))), 1, 247, 10);
+        em(job.findTextStarting(QString(40, QLatin1Char('-'))), 1, 247, 10);
         em(job.findText(QStringLiteral("Qtde: 53")), 2, 40, 10);
         const auto paginas = textos(job, QStringLiteral("Pág.: "));
         QCOMPARE(paginas.size(), 1);   // the page left before the count carries none
@@ -143,7 +177,7 @@ private slots:
         em(job.findText(QStringLiteral("Bairro 001")), 1, 35, 75);
         em(job.findText(QStringLiteral("1")), 1, 35, 60);
         em(job.findText(QStringLiteral("Bairro 040")), 1, 230, 75);
-        em(job.findText(QString(200, QLatin1Char('-'))), 1, 235, 10);
+        em(job.findTextStarting(QString(40, QLatin1Char('-'))), 1, 235, 10);
         em(job.findText(QStringLiteral("Qtde: 40")), 1, 240, 154);
         em(job.findText(QStringLiteral("Pág.: 1")), 1, 260, 95);
         QVERIFY(job.findTextStarting(QStringLiteral("Instituição")));

@@ -7,6 +7,7 @@
 #include "platform/Printer.h"
 #include "registers/RelProfessor.h"
 #include "support/Fixture.h"
+#include "support/Pages.h"
 
 #include <QDir>
 #include <QMap>
@@ -182,6 +183,7 @@ private slots:
     }
 
     void printsWindowImageWithoutControls() {
+        qv::PrinterSeam::enable(true);   // pages also rendered below
         professor(QStringLiteral("Beatriz"), {QVariant(), QStringLiteral("Zizidovo")});
         professor(QStringLiteral("Ana"), {QStringLiteral("ana@escola"), QVariant()});
         QVERIFY(abre());
@@ -217,6 +219,13 @@ private slots:
         ctl<QPushButton>(QStringLiteral("cmdImprime"))->click();
         QCOMPARE(PrinterSeam::jobs().size(), 2);
         const qv::PrintJob job = PrinterSeam::lastJob();
+        {
+            const QStringList fora = qvtest::itemsOutsidePrintableArea(job);
+            QVERIFY2(fora.isEmpty(), qPrintable(fora.join('\n')));
+            const QStringList tinta =
+                qvtest::canRenderPdf() ? qvtest::inkOutsidePrintableArea(job) : QStringList();
+            QVERIFY2(tinta.isEmpty(), qPrintable(tinta.join('\n')));
+        }
         QCOMPARE(job.pages, 1);
         QCOMPARE(job.items.size(), 1);
         QCOMPARE(job.items.first().kind, qv::PrintItem::Picture);

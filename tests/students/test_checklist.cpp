@@ -1,5 +1,6 @@
 // The document check list and the printed list of missing documents.
 #include "support/Janelas.h"
+#include "support/Pages.h"
 
 #include "platform/MessageBox.h"
 #include "platform/Printer.h"
@@ -58,6 +59,7 @@ private slots:
     }
 
     void printListsTheMissingDocumentsWhereTheyBelong() {
+        qv::PrinterSeam::enable(true);   // pages also rendered below
         // The student's four first documents missing, everything else on file; a box holding a
         // space counts as filled.
         preenche(todas().mid(4));
@@ -72,6 +74,13 @@ private slots:
 
         QCOMPARE(qv::PrinterSeam::jobs().size(), 1);
         const qv::PrintJob job = qv::PrinterSeam::lastJob();
+        {
+            const QStringList fora = qvtest::itemsOutsidePrintableArea(job);
+            QVERIFY2(fora.isEmpty(), qPrintable(fora.join('\n')));
+            const QStringList tinta =
+                qvtest::canRenderPdf() ? qvtest::inkOutsidePrintableArea(job) : QStringList();
+            QVERIFY2(tinta.isEmpty(), qPrintable(tinta.join('\n')));
+        }
         QCOMPARE(job.pages, 1);
         const qv::PrintItem *nome = job.findText(QStringLiteral("  Nome do aluno....: Ana Souza"));
         QVERIFY(nome);

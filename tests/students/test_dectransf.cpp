@@ -1,5 +1,6 @@
 // The transfer declaration of the student shown in the student window.
 #include "support/Janelas.h"
+#include "support/Pages.h"
 
 #include "common/Padrao.h"
 #include "platform/Environment.h"
@@ -79,11 +80,19 @@ private slots:
     }
 
     void declarationLayout() {
+        qv::PrinterSeam::enable(true);   // pages also rendered below
         poeTexto(aluno, QStringLiteral("cboEstado"), QStringLiteral("BA"));
         confirma(qv::mb::Yes, [](qv::FormWindow *w) {
             poeTexto(w, QStringLiteral("txtCurso"), QStringLiteral("Ensino Fundamental"));
         });
         const qv::PrintJob job = qv::PrinterSeam::lastJob();
+        {
+            const QStringList fora = qvtest::itemsOutsidePrintableArea(job);
+            QVERIFY2(fora.isEmpty(), qPrintable(fora.join('\n')));
+            const QStringList tinta =
+                qvtest::canRenderPdf() ? qvtest::inkOutsidePrintableArea(job) : QStringList();
+            QVERIFY2(tinta.isEmpty(), qPrintable(tinta.join('\n')));
+        }
         QCOMPARE(job.pages, 1);
 
         const qv::PrintItem *logo = nullptr;

@@ -1,5 +1,6 @@
 // The printed list of the transfers of a period.
 #include "support/Janelas.h"
+#include "support/Pages.h"
 
 #include "platform/MessageBox.h"
 #include "platform/Printer.h"
@@ -45,6 +46,26 @@ private slots:
     }
     void cleanup() { fx.reset(); }
 
+    // The "=" rule ends at the header boxes' right edge; nothing crosses the printable area.
+    void nothingOutsideThePrintableArea() {
+        for (int i = 0; i < 50; ++i)
+            transferencia(1 + i % 3, QDate(2026, 3, 2).addDays(i % 20),
+                          QStringLiteral("Mudança de cidade"));
+        qv::PrinterSeam::enable(true);
+        lista(QStringLiteral("01/03/26"), QStringLiteral("31/03/26"));
+        const qv::PrintJob job = qv::PrinterSeam::lastJob();
+        QCOMPARE(job.pages, 2);
+        const QStringList fora = itemsOutsidePrintableArea(job);
+        QVERIFY2(fora.isEmpty(), qPrintable(fora.join('\n')));
+        const qv::PrintItem *regua = job.findTextStarting(QString(40, QLatin1Char('=')));
+        QVERIFY(regua);
+        const double fim = qv::Printer::extent(*regua).right();
+        QVERIFY2(fim > 195 && fim <= 200, qPrintable(QString::number(fim)));
+        if (!canRenderPdf()) QSKIP("pdftoppm não instalado");
+        const QStringList tinta = inkOutsidePrintableArea(job);
+        QVERIFY2(tinta.isEmpty(), qPrintable(tinta.join('\n')));
+    }
+
     void periodLeavesOutItsFirstDay() {
         transferencia(1, QDate(2026, 3, 1));
         transferencia(2, QDate(2026, 3, 15), QStringLiteral("Viagem"));
@@ -84,7 +105,7 @@ private slots:
             QVERIFY(!i->bold);
         }
         QCOMPARE(job.pages, 1);
-        const qv::PrintItem *regua = job.findText(QString(90, QLatin1Char('=')));
+        const qv::PrintItem *regua = job.findTextStarting(QString(40, QLatin1Char('=')));
         QVERIFY(regua);
         QCOMPARE(regua->y, 45.0);
         const qv::PrintItem *qtde = job.findText(QStringLiteral("Qtde: 2"));
@@ -132,7 +153,7 @@ private slots:
         for (const qv::PrintItem &i : job.onPage(1))
             if (i.x == 12 && i.y >= 35) ++naPrimeira;
         QCOMPARE(naPrimeira, 43);
-        const qv::PrintItem *regua = job.findText(QString(90, QLatin1Char('=')));
+        const qv::PrintItem *regua = job.findTextStarting(QString(40, QLatin1Char('=')));
         QVERIFY(regua);
         QCOMPARE(regua->page, paginaRegua);
         QCOMPARE(regua->y, linhaRegua);
