@@ -1,20 +1,37 @@
 #include "platform/Forms.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QGuiApplication>
+#include <QLayout>
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QHash>
 #include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QProxyStyle>
+#include <QScreen>
+#include <QScrollArea>
+#include <QStyle>
+#include <QVBoxLayout>
+#include <QPushButton>
+#include <QStyleOption>
+#include <QTextEdit>
+#include <QToolBar>
 #include <QTimer>
 #include <QtGlobal>
+
+#include <memory>
 
 namespace qv {
 
 namespace {
 
 QString key(const QString &name) { return name.toLower(); }
+
+const char *const kEnterButton = "qvEnterButton";
 
 struct Registry {
     QHash<QString, Forms::Factory> factories;
@@ -38,6 +55,7 @@ struct SeamState {
     bool enabled = false;
     QList<QPair<QString, std::function<void(FormWindow *)>>> queue;
     QStringList shown;
+    std::function<void(const QString &)> unqueued;
 };
 
 SeamState &seam() {
@@ -112,33 +130,76 @@ private:
     QEventLoop *m_loop;
 };
 
-class EnterAsTabFilter : public QObject {
+FormWindow *formOf(QObject *obj) {
+    for (auto *w = qobject_cast<QWidget *>(obj); w; w = w->parentWidget())
+        if (auto *f = qobject_cast<FormWindow *>(w)) return f;
+    return nullptr;
+}
+
+bool usable(const QAbstractButton *b) { return b && b->isEnabled() && b->isVisible(); }
+
+// The keyboard of every window of the program, as its users expect it: Enter on a focused
+// button presses it; Enter in a box tied to a button presses that button; Enter moves on as Tab
+// in the windows that ask for it; Enter elsewhere presses the window's default button; Escape
+// closes a window that has no buttons to close it with.
+class KeyboardRules : public QObject {
 public:
-    static EnterAsTabFilter *instance() {
-        static EnterAsTabFilter *f = [] {
-            auto *filter = new EnterAsTabFilter;
+    static KeyboardRules *instance() {
+        static KeyboardRules *f = [] {
+            auto *filter = new KeyboardRules;
             qApp->installEventFilter(filter);
             return filter;
         }();
         return f;
     }
-    QList<QPointer<QWidget>> windows;
+    QList<QPointer<QWidget>> enterAsTab;
 
     bool eventFilter(QObject *obj, QEvent *e) override {
         if (e->type() != QEvent::KeyPress) return false;
         auto *ke = static_cast<QKeyEvent *>(e);
-        if (ke->key() != Qt::Key_Return && ke->key() != Qt::Key_Enter) return false;
         if (ke->modifiers() & ~Qt::KeypadModifier) return false;
         auto *target = qobject_cast<QWidget *>(obj);
-        if (!target) return false;
-        windows.removeIf([](const QPointer<QWidget> &p) { return p.isNull(); });
-        for (const QPointer<QWidget> &win : windows) {
+        if (!target || !target->isEnabled()) return false;
+        if (ke->key() == Qt::Key_Escape) return escape(target);
+        if (ke->key() != Qt::Key_Return && ke->key() != Qt::Key_Enter) return false;
+
+        if (auto *button = qobject_cast<QPushButton *>(target)) {
+            if (!formOf(button) || !usable(button)) return false;
+            button->click();
+            return true;
+        }
+        if (auto *tied = qobject_cast<QAbstractButton *>(
+                target->property(kEnterButton).value<QObject *>())) {
+            if (usable(tied)) tied->click();
+            return true;
+        }
+        enterAsTab.removeIf([](const QPointer<QWidget> &p) { return p.isNull(); });
+        for (const QPointer<QWidget> &win : enterAsTab) {
             if (win == target || win->isAncestorOf(target)) {
                 focusNext(win, target);
                 return true;   // the box does not receive the Enter
             }
         }
+        if (qobject_cast<QTextEdit *>(target) || qobject_cast<QPlainTextEdit *>(target))
+            return false;
+        FormWindow *form = formOf(target);
+        if (!form) return false;
+        for (QPushButton *b : form->findChildren<QPushButton *>()) {
+            if (b->isDefault() && usable(b) && formOf(b) == form) {
+                b->click();
+                return true;
+            }
+        }
         return false;
+    }
+
+    static bool escape(QWidget *target) {
+        FormWindow *form = formOf(target);
+        if (!form || !form->loaded() || !form->isVisible() || !form->isModalShown()) return false;
+        for (QPushButton *b : form->findChildren<QPushButton *>())
+            if (b->isVisible()) return false;
+        form->unload();
+        return true;
     }
 
     static void focusNext(QWidget *win, QWidget *from) {
@@ -158,11 +219,123 @@ public:
     }
 };
 
+// The focused control always shows its focus mark, however the focus got there (the style
+// would show it only after a Tab).
+class FocusMarkStyle : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+    void drawPrimitive(PrimitiveElement pe, const QStyleOption *opt, QPainter *p,
+                       const QWidget *w) const override {
+        if (opt && (opt->state & State_HasFocus)) {
+            std::unique_ptr<QStyleOption> marked(copyOf(opt));
+            if (marked) {
+                marked->state |= State_KeyboardFocusChange;
+                QProxyStyle::drawPrimitive(pe, marked.get(), p, w);
+                return;
+            }
+        }
+        QProxyStyle::drawPrimitive(pe, opt, p, w);
+    }
+    void drawControl(ControlElement ce, const QStyleOption *opt, QPainter *p,
+                     const QWidget *w) const override {
+        if (opt && (opt->state & State_HasFocus)) {
+            std::unique_ptr<QStyleOption> marked(copyOf(opt));
+            if (marked) {
+                marked->state |= State_KeyboardFocusChange;
+                QProxyStyle::drawControl(ce, marked.get(), p, w);
+                return;
+            }
+        }
+        QProxyStyle::drawControl(ce, opt, p, w);
+    }
+
+private:
+    static QStyleOption *copyOf(const QStyleOption *opt) {
+        if (auto *b = qstyleoption_cast<const QStyleOptionButton *>(opt))
+            return new QStyleOptionButton(*b);
+        if (auto *f = qstyleoption_cast<const QStyleOptionFocusRect *>(opt))
+            return new QStyleOptionFocusRect(*f);
+        return nullptr;
+    }
+};
+
+QSize &screenAreaOverride() {
+    static QSize area;
+    return area;
+}
+
+// Room a window frame takes around its client area (title bar and borders).
+constexpr int kFrameWidth = 12;
+constexpr int kFrameHeight = 40;
+
+// The room a window of the program may take: the MDI area for its children, else the screen's
+// available area less the window's frame.
+QSize roomFor(FormWindow *w) {
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(w->parentWidget()))
+        if (QMdiArea *area = sub->mdiArea()) return area->viewport()->size() - QSize(kFrameWidth, kFrameHeight);
+    QSize avail = screenAreaOverride();
+    if (!avail.isValid()) {
+        QScreen *screen = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
+        if (!screen) return QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        avail = screen->availableGeometry().size();
+    }
+    return avail - QSize(kFrameWidth, kFrameHeight);
+}
+
+// A window keeps the size it was designed with: when that does not fit the room it may take,
+// its content scrolls inside it, never squashed below that size. Windows placed by hand, without
+// a layout, keep their own sizes.
+void fitToRoom(FormWindow *w) {
+    QLayout *layout = w->layout();
+    if (!layout || w->property("qvDesignedSize").isValid()) return;
+    w->ensurePolished();
+    layout->activate();
+    const QSize designed = (w->testAttribute(Qt::WA_Resized) ? w->size() : w->sizeHint())
+                               .expandedTo(layout->minimumSize());
+    w->setProperty("qvDesignedSize", designed);
+    const QSize room = roomFor(w);
+    if (designed.width() <= room.width() && designed.height() <= room.height()) {
+        w->resize(designed);
+        return;
+    }
+    auto *content = new QWidget;
+    content->setObjectName(QStringLiteral("qvConteudo"));
+    const QList<QWidget *> loose = w->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
+    content->setLayout(layout);   // takes the layout and the controls it places
+    for (QWidget *c : loose) {
+        if (c->isWindow() || c->parentWidget() != w) continue;
+        const bool shown = !c->isHidden();
+        const QRect place = c->geometry();
+        c->setParent(content);
+        c->setGeometry(place);
+        c->setVisible(shown);
+    }
+    content->setMinimumSize(designed);
+    auto *scroll = new QScrollArea(w);
+    scroll->setObjectName(QStringLiteral("qvRolagem"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(content);
+    auto *outer = new QVBoxLayout(w);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(scroll);
+    const int bar = w->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    w->setMinimumSize(0, 0);
+    w->resize(QSize(designed.width() + bar, designed.height() + bar).boundedTo(room));
+}
+
+void installKeyboardRules() {
+    if (!qApp || !qobject_cast<QApplication *>(qApp)) return;
+    KeyboardRules::instance();
+    if (!dynamic_cast<FocusMarkStyle *>(QApplication::style()))
+        QApplication::setStyle(new FocusMarkStyle);
+}
+
 }  // namespace
 
 // --- FormWindow ---------------------------------------------------------------------------
 
-FormWindow::FormWindow(QWidget *parent) : QWidget(parent) {}
+FormWindow::FormWindow(QWidget *parent) : QWidget(parent) { installKeyboardRules(); }
 
 bool FormWindow::ensureLoaded() {
     if (m_unloaded) return false;
@@ -276,10 +449,15 @@ bool Forms::showModal(FormWindow *w) {
         int found = -1;
         for (int i = 0; i < q.size(); ++i)
             if (key(q[i].first) == key(name)) { found = i; break; }
-        if (found < 0)
-            qFatal("Janela modal \"%s\" aberta sem ação preparada no teste (FormsSeam::onModal)",
-                   qPrintable(name));
-        action = q.takeAt(found).second;
+        if (found >= 0) {
+            action = q.takeAt(found).second;
+        } else {
+            if (!seam().unqueued)
+                qFatal("Janela modal \"%s\" aberta sem ação preparada no teste (FormsSeam::onModal)",
+                       qPrintable(name));
+            seam().unqueued(name);
+            action = [](FormWindow *) {};
+        }
     }
 
     QWidget *parent = opener ? opener->window() : QApplication::activeWindow();
@@ -303,6 +481,7 @@ bool Forms::showModal(FormWindow *w) {
     w->m_loop = &loop;
     r.modalStack.append(w);
 
+    fitToRoom(w);
     w->show();
     w->raise();
     w->activateWindow();
@@ -359,8 +538,11 @@ bool Forms::showModeless(FormWindow *w) {
             sub = area->addSubWindow(w);
             sub->setAttribute(Qt::WA_DeleteOnClose, false);
         }
+        fitToRoom(w);
         sub->show();
         area->setActiveSubWindow(sub);
+    } else {
+        fitToRoom(w);
     }
     w->show();
     w->raise();
@@ -416,14 +598,44 @@ void FormsSeam::clear() {
 
 QStringList FormsSeam::shownModal() { return seam().shown; }
 
+void FormsSeam::setScreenArea(const QSize &available) { screenAreaOverride() = available; }
+
+void FormsSeam::setUnqueuedHandler(std::function<void(const QString &)> handler) {
+    seam().unqueued = std::move(handler);
+}
+
+QAction *FormsSeam::toolbarButton(QWidget *window, const QString &key) {
+    if (!window) return nullptr;
+    for (QToolBar *bar : window->findChildren<QToolBar *>())
+        for (QAction *a : bar->actions())
+            if (!a->isSeparator() && a->data().toString() == key) return a;
+    return nullptr;
+}
+
+void FormsSeam::leaveControl(QWidget *control) {
+    if (!control) return;
+    if (control->hasFocus()) {
+        control->clearFocus();
+        return;
+    }
+    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+    QCoreApplication::sendEvent(control, &out);
+}
+
 // --- Small services -------------------------------------------------------------------------
 
 void enableEnterAsTab(QWidget *window) {
     if (!window) return;
-    EnterAsTabFilter *f = EnterAsTabFilter::instance();
-    for (const QPointer<QWidget> &p : f->windows)
+    KeyboardRules *f = KeyboardRules::instance();
+    for (const QPointer<QWidget> &p : f->enterAsTab)
         if (p == window) return;
-    f->windows.append(window);
+    f->enterAsTab.append(window);
+}
+
+void setEnterButton(QWidget *box, QAbstractButton *button) {
+    if (!box) return;
+    KeyboardRules::instance();
+    box->setProperty(kEnterButton, QVariant::fromValue<QObject *>(button));
 }
 
 WaitCursor::WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }

@@ -7,13 +7,18 @@
 // Test seam: FormsSeam::onModal(name, action) queues an action for the next modal showing of
 // that window. The action runs inside the window's own event loop, after its load and first
 // activation, and must close the window (or it is closed for it when the action returns). A
-// modal window shown under the seam with no queued action fails the test run at once.
+// modal window shown under the seam with no queued action is reported to the handler set with
+// setUnqueuedHandler (tests/support's fixture fails the running test with the window's name),
+// then opens and closes at once; without a handler the run stops with its name.
 #include <QEventLoop>
 #include <QList>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
 #include <functional>
+
+class QAbstractButton;
+class QAction;
 
 namespace qv {
 
@@ -101,11 +106,29 @@ public:
     static int pending();
     static void clear();
     static QStringList shownModal();   // names of the modal windows shown, in order
+    // The screen's available area windows are fitted to (an invalid size: the real screen's).
+    // A window larger than the area shows its content in a scroll area "qvRolagem".
+    static void setScreenArea(const QSize &available);
+    // Called with the window's name when a modal window finds no action queued.
+    static void setUnqueuedHandler(std::function<void(const QString &)> handler);
+
+    // A toolbar button of a window by the key its toolbar dispatches on ("A", "B"...), or
+    // nullptr; trigger() presses it.
+    static QAction *toolbarButton(QWidget *window, const QString &key);
+    // The control loses the focus as when the user leaves it (its LostFocus handler runs), also
+    // when the window is not the active one.
+    static void leaveControl(QWidget *control);
 };
 
+// Keyboard rules of every window (installed with the first window): Enter on a focused button
+// presses it, and the focused control always shows its focus mark; Enter elsewhere presses the
+// window's default button (QPushButton::setDefault); Escape closes a window without buttons.
+//
 // Enter moves the focus to the control with the next tab index, as Tab does, in a window that
-// asks for it.
+// asks for it (a focused button is still pressed).
 void enableEnterAsTab(QWidget *window);
+// Enter in `box` presses `button` (a search box and its search button).
+void setEnterButton(QWidget *box, QAbstractButton *button);
 
 // The hourglass pointer around long work.
 class WaitCursor {

@@ -45,10 +45,11 @@ int messageBox(const QString &text, int style, const QString &boxTitle) {
 
     SeamState &s = seam();
     if (s.enabled) {
-        if (!s.answers.isEmpty()) {
-            box.answer = s.answers.dequeue();
-        } else if (box.buttons == mb::OkOnly) {
+        if (box.buttons == mb::OkOnly) {
+            if (!s.answers.isEmpty() && s.answers.head() == mb::Ok) s.answers.dequeue();
             box.answer = mb::Ok;
+        } else if (!s.answers.isEmpty()) {
+            box.answer = s.answers.dequeue();
         } else {
             s.shown.append(box);
             box.answer = s.unanswered ? s.unanswered(box) : defaultUnanswered(box);

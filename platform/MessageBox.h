@@ -3,9 +3,11 @@
 // 6 (Yes) or 7 (No). Buttons read "OK", "Sim", "Não".
 //
 // Test seam: MessageBoxSeam::enable() makes every box answer from a queue instead of showing.
-// Tests queue answers in order and read back every box shown. An OK-only box with nothing queued
-// answers OK by itself; a Yes/No box with nothing queued fails the test run at once with the
-// box's text (it never hangs).
+// Tests queue answers in order and read back every box shown. An OK-only box answers OK by
+// itself: it takes a queued answer only when the next one is OK, so an answer queued for a later
+// Yes/No box stays for it. A Yes/No box with nothing queued goes to the unanswered handler
+// (tests/support's fixture fails the running test with the box's text and answers No); without
+// a handler the run stops with the box's text (it never hangs).
 #include <QList>
 #include <QString>
 #include <functional>

@@ -88,7 +88,7 @@ QLineEdit *Aluno::caixa(QGridLayout *g, int linha, int coluna, const QString &ro
     e->setObjectName(nome);
     if (limite > 0) e->setMaxLength(limite);
     // Wide enough for what the box usually holds.
-    e->setMinimumWidth(e->fontMetrics().averageCharWidth() * qBound(5, limite > 0 ? limite : 10, 14) + 12);
+    e->setMinimumWidth(e->fontMetrics().horizontalAdvance(QString(qBound(5, limite > 0 ? limite : 10, 15), QLatin1Char('9'))) + 12);
     l->setBuddy(e);
     g->addWidget(l, linha, coluna);
     g->addWidget(e, linha, coluna + 1, 1, largura);
@@ -217,6 +217,8 @@ void Aluno::montaJanela() {
     connect(optNome, &QRadioButton::clicked, this, &Aluno::optNome_Click);
     connect(optSobrenome, &QRadioButton::clicked, this, &Aluno::optSobrenome_Click);
     connect(cmdOk, &QPushButton::clicked, this, &Aluno::cmdOk_Click);
+    // Enter in the search box runs the search.
+    qv::setEnterButton(txtPesq, cmdOk);
     linhaPesq->addWidget(Label1);
     linhaPesq->addWidget(txtPesq, 1);
     linhaPesq->addWidget(fraCriterio);
@@ -268,8 +270,8 @@ void Aluno::montaJanela() {
     cboBairro = combo(ge, 1, 2, QStringLiteral("Bairro"), QStringLiteral("cboBairro"), true);
     txtCep = caixa(ge, 1, 4, QStringLiteral("C.E.P."), QStringLiteral("txtCep"), 10);
     txtCidade = caixa(ge, 2, 0, QStringLiteral("Cidade"), QStringLiteral("txtCidade"), 25);
-    txtFone = caixa(ge, 2, 2, QStringLiteral("Telefone"), QStringLiteral("txtFone"), 14);
-    txtCel = caixa(ge, 2, 4, QStringLiteral("Celular"), QStringLiteral("txtCel"), 14);
+    txtFone = caixa(ge, 2, 2, QStringLiteral("Telefone"), QStringLiteral("txtFone"), 15);
+    txtCel = caixa(ge, 2, 4, QStringLiteral("Celular"), QStringLiteral("txtCel"), 15);
     txtMail = caixa(ge, 3, 0, QStringLiteral("E-mail"), QStringLiteral("txtMail"), 35, 3);
     txtFone->setToolTip(QStringLiteral("Telefone com o código de área"));
     txtCep->installEventFilter(this);
@@ -286,7 +288,7 @@ void Aluno::montaJanela() {
         QLineEdit *empr = caixa(g, 2, 2, QStringLiteral("Empresa"), pai ? QStringLiteral("txtEmpresaPai") : QStringLiteral("txtEmpresaMae"), 30);
         QLineEdit *secao = caixa(g, 3, 0, QStringLiteral("Seção"), pai ? QStringLiteral("txtSecaoPai") : QStringLiteral("txtSecaoMae"), 10);
         QLineEdit *ramal = caixa(g, 3, 2, QStringLiteral("Ramal"), pai ? QStringLiteral("txtRamalPai") : QStringLiteral("txtRamalMae"), 4);
-        QLineEdit *fone = caixa(g, 4, 0, QStringLiteral("Telefone"), pai ? QStringLiteral("txtFonePai") : QStringLiteral("txtFoneMae"), 14);
+        QLineEdit *fone = caixa(g, 4, 0, QStringLiteral("Telefone"), pai ? QStringLiteral("txtFonePai") : QStringLiteral("txtFoneMae"), 15);
         QLineEdit *nasc = caixa(g, 4, 2, QStringLiteral("Nascimento"), pai ? QStringLiteral("txtDtNasctoPai") : QStringLiteral("txtDtNasctoMae"), 8);
         QComboBox *civ = combo(g, 5, 0, QStringLiteral("Estado civil"), pai ? QStringLiteral("cboEstCivilPai") : QStringLiteral("cboEstCivilMae"), false);
         QLineEdit *nac = caixa(g, 5, 2, QStringLiteral("Nacionalidade"), pai ? QStringLiteral("txtNacionalPai") : QStringLiteral("txtNacionalMae"), 15);
@@ -318,8 +320,8 @@ void Aluno::montaJanela() {
     txtComplFin = caixa(gf, 2, 4, QStringLiteral("C.E.P:"), QStringLiteral("txtComplFin"), 20);
     cboBairroFin = combo(gf, 3, 0, QStringLiteral("Bairro"), QStringLiteral("cboBairroFin"), true);
     txtCidadeFin = caixa(gf, 3, 2, QStringLiteral("Cidade"), QStringLiteral("txtCidadeFin"), 25);
-    txtFoneFin = caixa(gf, 3, 4, QStringLiteral("Telefone"), QStringLiteral("txtFoneFin"), 14);
-    txtCelFin = caixa(gf, 4, 0, QStringLiteral("Celular"), QStringLiteral("txtCelFin"), 14);
+    txtFoneFin = caixa(gf, 3, 4, QStringLiteral("Telefone"), QStringLiteral("txtFoneFin"), 15);
+    txtCelFin = caixa(gf, 4, 0, QStringLiteral("Celular"), QStringLiteral("txtCelFin"), 15);
     txtEMailFin = caixa(gf, 4, 2, QStringLiteral("E-mail"), QStringLiteral("txtEMailFin"), 40, 3);
     txtMens = caixa(gf, 5, 0, QStringLiteral("Mensalidade"), QStringLiteral("txtMens"), 0);
     txtVcto = caixa(gf, 5, 2, QStringLiteral("Vencimento"), QStringLiteral("txtVcto"), 2);

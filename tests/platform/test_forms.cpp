@@ -7,6 +7,8 @@
 #include <QMdiSubWindow>
 #include <QProcess>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QToolBar>
 #include <QVBoxLayout>
 #include <QtTest>
 
@@ -50,8 +52,21 @@ public:
     int activations = 0;
 };
 
+// A window with nothing but a box: Escape is its only way out from the keyboard.
+class SemBotoes : public FormWindow {
+    Q_OBJECT
+public:
+    SemBotoes() {
+        auto *lay = new QVBoxLayout(this);
+        caixa = new QLineEdit(this);
+        lay->addWidget(caixa);
+    }
+    QLineEdit *caixa;
+};
+
 QV_REGISTER_FORM(Dialogo)
 QV_REGISTER_FORM(Abridor)
+QV_REGISTER_FORM(SemBotoes)
 
 }  // namespace
 
@@ -360,6 +375,138 @@ private slots:
         QTest::keyClick(&a, Qt::Key_Return);
         QCOMPARE(returns, 1);
         QCOMPARE(QApplication::focusWidget(), &a);
+    }
+
+    // Enter presses the focused button, the button a box is tied to, else the window's default
+    // button; in an Enter-as-Tab window a focused button is still pressed.
+    void enterPressesButtons() {
+        FormWindow janela;
+        auto *lay = new QVBoxLayout(&janela);
+        auto *busca = new QLineEdit(&janela);
+        auto *outro = new QLineEdit(&janela);
+        auto *pesquisa = new QPushButton("&Pesquisar", &janela);
+        auto *padrao = new QPushButton("&OK", &janela);
+        padrao->setDefault(true);
+        for (QWidget *w : {static_cast<QWidget *>(busca), static_cast<QWidget *>(outro),
+                           static_cast<QWidget *>(pesquisa), static_cast<QWidget *>(padrao)})
+            lay->addWidget(w);
+        int pesquisas = 0, padroes = 0;
+        connect(pesquisa, &QPushButton::clicked, [&] { ++pesquisas; });
+        connect(padrao, &QPushButton::clicked, [&] { ++padroes; });
+        setEnterButton(busca, pesquisa);
+        janela.show();
+        QVERIFY(QTest::qWaitForWindowActive(&janela));
+
+        pesquisa->setFocus();
+        QTest::keyClick(pesquisa, Qt::Key_Return);
+        QCOMPARE(pesquisas, 1);
+        busca->setFocus();
+        QTest::keyClick(busca, Qt::Key_Enter, Qt::KeypadModifier);
+        QCOMPARE(pesquisas, 2);
+        QCOMPARE(padroes, 0);
+        outro->setFocus();
+        QTest::keyClick(outro, Qt::Key_Return);
+        QCOMPARE(padroes, 1);
+
+        enableEnterAsTab(&janela);
+        pesquisa->setFocus();
+        QTest::keyClick(pesquisa, Qt::Key_Return);
+        QCOMPARE(pesquisas, 3);
+        QCOMPARE(QApplication::focusWidget(), pesquisa);
+    }
+
+    // The focused button shows its mark however the focus got there.
+    void focusedButtonShowsItsMark() {
+        FormWindow janela;
+        auto *lay = new QVBoxLayout(&janela);
+        auto *ok = new QPushButton("&Ok", &janela);
+        auto *sair = new QPushButton("&Sair", &janela);
+        lay->addWidget(ok);
+        lay->addWidget(sair);
+        janela.show();
+        QVERIFY(QTest::qWaitForWindowActive(&janela));
+        sair->setFocus(Qt::OtherFocusReason);
+        const QImage semFoco = ok->grab().toImage();
+        ok->setFocus(Qt::OtherFocusReason);
+        QVERIFY(ok->hasFocus());
+        QVERIFY(ok->grab().toImage() != semFoco);
+    }
+
+    void escapeClosesAWindowWithoutButtons() {
+        bool fechou = false;
+        FormsSeam::onModal("SemBotoes", [&](FormWindow *w) {
+            QTest::keyClick(static_cast<SemBotoes *>(w)->caixa, Qt::Key_Escape);
+            fechou = !Forms::find("SemBotoes");
+        });
+        QVERIFY(Forms::showModal("SemBotoes"));
+        QVERIFY(fechou);
+        // A window with buttons closes through them.
+        bool aberta = false;
+        FormsSeam::onModal("Dialogo", [&](FormWindow *w) {
+            QTest::keyClick(static_cast<Dialogo *>(w)->txtValor, Qt::Key_Escape);
+            aberta = w->isVisible();
+        });
+        QVERIFY(Forms::showModal("Dialogo"));
+        QVERIFY(aberta);
+    }
+
+    // Seams for tests: a modal window nobody prepared for is reported by name and closed; a
+    // toolbar button by its key; a control left as the user leaves it.
+    void seamsForTests() {
+        QStringList semAcao;
+        FormsSeam::setUnqueuedHandler([&](const QString &nome) { semAcao << nome; });
+        QVERIFY(Forms::showModal("Dialogo"));
+        FormsSeam::setUnqueuedHandler({});
+        QCOMPARE(semAcao, QStringList{"Dialogo"});
+        QVERIFY(!Forms::find("Dialogo") || !Forms::find("Dialogo")->isVisible());
+
+        FormWindow janela;
+        auto *barra = new QToolBar(&janela);
+        QAction *gravar = barra->addAction("&Gravar");
+        gravar->setData("B");
+        barra->addSeparator();
+        QCOMPARE(FormsSeam::toolbarButton(&janela, "B"), gravar);
+        QVERIFY(!FormsSeam::toolbarButton(&janela, "Z"));
+
+        auto *caixa = new QLineEdit(&janela);
+        struct Saidas : QObject {
+            int n = 0;
+            bool eventFilter(QObject *, QEvent *e) override {
+                if (e->type() == QEvent::FocusOut) ++n;
+                return false;
+            }
+        } saidas;
+        caixa->installEventFilter(&saidas);
+        FormsSeam::leaveControl(caixa);   // the window was never shown nor active
+        QCOMPARE(saidas.n, 1);
+    }
+
+    // A window larger than the screen keeps its size inside a scroll area; one that fits is
+    // shown at its own size.
+    void windowLargerThanTheScreenScrolls() {
+        FormsSeam::setScreenArea(QSize(400, 300));
+        Dialogo *d = qobject_cast<Dialogo *>(Forms::load("Dialogo"));
+        d->txtValor->setMinimumSize(900, 700);
+        QSize tela, conteudo;
+        int larguraDaCaixa = 0;
+        FormsSeam::onModal("Dialogo", [&](FormWindow *w) {
+            tela = w->size();
+            if (auto *rolagem = w->findChild<QScrollArea *>("qvRolagem"))
+                conteudo = rolagem->widget()->size();
+            larguraDaCaixa = static_cast<Dialogo *>(w)->txtValor->width();
+        });
+        QVERIFY(Forms::showModal(d));
+        FormsSeam::setScreenArea(QSize());
+        QVERIFY2(tela.width() <= 400 && tela.height() <= 300,
+                 qPrintable(QString("%1x%2").arg(tela.width()).arg(tela.height())));
+        QVERIFY(conteudo.width() >= 900 && conteudo.height() >= 700);
+        QVERIFY(larguraDaCaixa >= 900);   // never squashed
+
+        // A window that fits gets no scroll area.
+        FormsSeam::onModal("SemBotoes", [&](FormWindow *w) {
+            QVERIFY(!w->findChild<QScrollArea *>("qvRolagem"));
+        });
+        QVERIFY(Forms::showModal("SemBotoes"));
     }
 
     void waitCursorRestores() {

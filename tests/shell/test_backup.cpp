@@ -464,7 +464,7 @@ private slots:
             for (const QString &b : copiasDeSeguranca(fx->path()))
                 QFile::remove(QDir(fx->path()).filePath(b));
         }
-        QThread::msleep(300);
+        QThread::msleep(1000);
         escreveArquivo(fx->databasePath() + ".parar", "");
 
         QList<int> confirmadosDepois;

@@ -79,6 +79,16 @@ private slots:
         });
     }
 
+    // The window has no buttons: Escape closes it, saving as closing does.
+    void escapeClosesAndSaves() {
+        abre([&](qv::FormWindow *w) {
+            caixa(w, "txtCel")->setText(QStringLiteral("98888-7777"));
+            QTest::keyClick(caixa(w, "txtNome"), Qt::Key_Escape);
+            QVERIFY(!qv::Forms::find(QStringLiteral("Empresa")));
+        });
+        QCOMPARE(campo("celular"), QStringLiteral("98888-7777"));
+    }
+
     void savesOnCloseInProperCaseWhereDue() {
         f->exec(QStringLiteral("Update Empresa Set Nome = ?, Telefone = ?"),
                 {QStringLiteral("Escola Antiga"), QStringLiteral("1111-2222")});

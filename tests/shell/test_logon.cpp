@@ -332,6 +332,9 @@ private slots:
             QTest::keyClick(senha, Qt::Key_Return);
             QCOMPARE(QApplication::focusWidget(), ok);
             QVERIFY(senha->text().isEmpty());
+            // Enter on the focused button presses it (an empty password is refused).
+            QTest::keyClick(ok, Qt::Key_Return);
+            QCOMPARE(qv::MessageBoxSeam::texts(), QStringList{QStringLiteral("Senha inválida !")});
             // Leaving the password box by any means lands on the button.
             senha->setFocus();
             usuario->setFocus(Qt::MouseFocusReason);

@@ -558,6 +558,19 @@ private slots:
         QCOMPARE(opcao(w, "optSobrenome")->nextInFocusChain(), opcao(w, "optRm"));
     }
 
+    // Enter in the search box runs the search, as "&OK" does.
+    void enterNaPesquisaPesquisa() {
+        escolaBasica();
+        aluno(*fx, 77, QStringLiteral("Carlos"), QStringLiteral("Prado"));
+        Aluno *w = abre();
+        w->show();
+        QLineEdit *pesq = caixa(w, "txtPesq");
+        QTest::keyClicks(pesq, QStringLiteral("77"));
+        QTest::keyClick(pesq, Qt::Key_Return);
+        QCOMPARE(caixa(w, "txtRm")->text().toInt(), 77);
+        QCOMPARE(caixa(w, "txtNomeAluno")->text(), QStringLiteral("Carlos"));
+    }
+
     void mostraPreencheOsPadroes() {
         escolaBasica();
         aluno(*fx, 77, QStringLiteral("Carlos"), QStringLiteral("Prado"));
