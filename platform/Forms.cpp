@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFont>
 #include <QGuiApplication>
 #include <QLayout>
 #include <QCloseEvent>
@@ -26,6 +27,8 @@
 #include <memory>
 
 namespace qv {
+
+void useWindowFont();
 
 namespace {
 
@@ -226,30 +229,25 @@ public:
     using QProxyStyle::QProxyStyle;
     void drawPrimitive(PrimitiveElement pe, const QStyleOption *opt, QPainter *p,
                        const QWidget *w) const override {
-        if (opt && (opt->state & State_HasFocus)) {
-            std::unique_ptr<QStyleOption> marked(copyOf(opt));
-            if (marked) {
-                marked->state |= State_KeyboardFocusChange;
-                QProxyStyle::drawPrimitive(pe, marked.get(), p, w);
-                return;
-            }
-        }
-        QProxyStyle::drawPrimitive(pe, opt, p, w);
+        withMark(opt, [&](const QStyleOption *o) { QProxyStyle::drawPrimitive(pe, o, p, w); });
     }
     void drawControl(ControlElement ce, const QStyleOption *opt, QPainter *p,
                      const QWidget *w) const override {
+        withMark(opt, [&](const QStyleOption *o) { QProxyStyle::drawControl(ce, o, p, w); });
+    }
+
+private:
+    template <class Draw> static void withMark(const QStyleOption *opt, Draw draw) {
         if (opt && (opt->state & State_HasFocus)) {
             std::unique_ptr<QStyleOption> marked(copyOf(opt));
             if (marked) {
                 marked->state |= State_KeyboardFocusChange;
-                QProxyStyle::drawControl(ce, marked.get(), p, w);
+                draw(marked.get());
                 return;
             }
         }
-        QProxyStyle::drawControl(ce, opt, p, w);
+        draw(opt);
     }
-
-private:
     static QStyleOption *copyOf(const QStyleOption *opt) {
         if (auto *b = qstyleoption_cast<const QStyleOptionButton *>(opt))
             return new QStyleOptionButton(*b);
@@ -326,6 +324,7 @@ void fitToRoom(FormWindow *w) {
 
 void installKeyboardRules() {
     if (!qApp || !qobject_cast<QApplication *>(qApp)) return;
+    useWindowFont();
     KeyboardRules::instance();
     if (!dynamic_cast<FocusMarkStyle *>(QApplication::style()))
         QApplication::setStyle(new FocusMarkStyle);
@@ -636,6 +635,23 @@ void setEnterButton(QWidget *box, QAbstractButton *button) {
     if (!box) return;
     KeyboardRules::instance();
     box->setProperty(kEnterButton, QVariant::fromValue<QObject *>(button));
+}
+
+void useWindowFont() {
+    static bool done = false;
+    if (done || !qobject_cast<QApplication *>(qApp)) return;
+    done = true;
+    // The windows were drawn for the old platform's 8-point dialog font; this one has its
+    // metrics, so captions and values fit the sizes they were given.
+    QApplication::setFont(QFont(QStringLiteral("Liberation Sans"), 8));
+}
+
+void widenForCharacters(QWidget *box, int characters) {
+    if (!box) return;
+    // Digits are wider than the average letter: a telephone must not touch its frame.
+    const QFontMetrics fm = box->fontMetrics();
+    const int per = qMax(fm.averageCharWidth(), fm.horizontalAdvance(QLatin1Char('9')) - 1);
+    box->setMinimumWidth(per * characters + 14);
 }
 
 WaitCursor::WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }

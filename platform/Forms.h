@@ -130,6 +130,12 @@ void enableEnterAsTab(QWidget *window);
 // Enter in `box` presses `button` (a search box and its search button).
 void setEnterButton(QWidget *box, QAbstractButton *button);
 
+// The font of every window (set with the first window, or by the program at start).
+void useWindowFont();
+
+// Makes a box at least wide enough to show `characters` characters of its font.
+void widenForCharacters(QWidget *box, int characters);
+
 // The hourglass pointer around long work.
 class WaitCursor {
 public:

@@ -314,6 +314,16 @@ struct Printer::Impl {
         it.underline = underline;
         return it;
     }
+    // A text at the current position, cut at the printable area's edge.
+    void addText(const QString &whole) {
+        const QString text = fitted(whole);
+        if (text.isEmpty()) return;
+        PrintItem it = item(PrintItem::Text);
+        it.x = x;
+        it.y = y;
+        it.text = text;
+        add(it);
+    }
     void add(const PrintItem &it, const QImage &image = QImage()) {
         job.record.items.append(it);
         job.images.append(image);
@@ -361,15 +371,8 @@ void Printer::print(const QString &text) {
     d->beginDrawing();
     const double lineHeight = textHeight();
     const QStringList lines = QString(text).replace(QLatin1String("\r\n"), QLatin1String("\n")).split(QLatin1Char('\n'));
-    for (const QString &whole : lines) {
-        const QString line = d->fitted(whole);
-        if (!line.isEmpty()) {
-            PrintItem it = d->item(PrintItem::Text);
-            it.x = d->x;
-            it.y = d->y;
-            it.text = line;
-            d->add(it);
-        }
+    for (const QString &line : lines) {
+        d->addText(line);
         d->x = 0;
         d->y += lineHeight;
     }
@@ -378,14 +381,7 @@ void Printer::print(const QString &text) {
 void Printer::printInline(const QString &whole) {
     d->beginDrawing();
     if (whole.isEmpty()) return;
-    const QString text = d->fitted(whole);
-    if (!text.isEmpty()) {
-        PrintItem it = d->item(PrintItem::Text);
-        it.x = d->x;
-        it.y = d->y;
-        it.text = text;
-        d->add(it);
-    }
+    d->addText(whole);
     d->x += textWidth(whole);
 }
 

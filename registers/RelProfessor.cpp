@@ -110,6 +110,8 @@ RelProfessor::RelProfessor(QWidget *parent) : qv::FormWindow(parent) {
         b->setObjectName(nome);
         if (texto.isEmpty()) b->setArrowType(tipo);
         else b->setText(texto);
+        // Narrow arrows, as the data control's, leave the caption its room.
+        b->setFixedWidth(20);
         connect(b, &QToolButton::clicked, this, [this, m] { move(m); });
         nav->addWidget(b);
         return b;

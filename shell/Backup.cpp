@@ -418,6 +418,16 @@ bool Backup::eventFilter(QObject *watched, QEvent *event) {
     }
 }
 
+bool Backup::dropFile(const QString &file, const QString &folder) {
+    const QFileInfo fi(file);
+    setSourceFolder(fi.absolutePath());
+    if (!selectFile(fi.fileName())) return false;
+    File1_MouseDown(QPoint(0, 0));
+    setDestinationFolder(folder);
+    DirDestino_DragDrop();
+    return true;
+}
+
 void Backup::File1_DragDrop() {
     lblArq->setGeometry(m_lugarArq);
     DirOrigem_Change();

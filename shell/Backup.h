@@ -32,6 +32,11 @@ public:
     void File1_DragDrop();
     void DirDestino_DragDrop();
 
+    // The whole gesture in one call, for tests: picks the folder of `file` as the source, selects
+    // the file, and drops it on `folder` as the destination (what DirDestino_DragDrop then does,
+    // questions and messages included). False when the file is not in the list.
+    bool dropFile(const QString &file, const QString &folder);
+
     bool restoreMode() const { return m_restauracao; }
     QString sourceFolder() const { return m_origem; }
     void setSourceFolder(const QString &folder);

@@ -7,7 +7,6 @@
 #include "shell/Configuracao.h"
 
 #include <QApplication>
-#include <QFont>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTimer>
@@ -29,8 +28,7 @@ int runProgram(int argc, char **argv) {
         QApplication::installTranslator(&qtTextos);
 
     setApplicationTitle(executableName());
-    QFont fonte(QStringLiteral("Liberation Sans"), 9);
-    QApplication::setFont(fonte);
+    useWindowFont();
     // Windows hide rather than close, and the program ends only through its own exits.
     QApplication::setQuitOnLastWindowClosed(false);
 

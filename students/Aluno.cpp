@@ -88,7 +88,7 @@ QLineEdit *Aluno::caixa(QGridLayout *g, int linha, int coluna, const QString &ro
     e->setObjectName(nome);
     if (limite > 0) e->setMaxLength(limite);
     // Wide enough for what the box usually holds.
-    e->setMinimumWidth(e->fontMetrics().horizontalAdvance(QString(qBound(5, limite > 0 ? limite : 10, 15), QLatin1Char('9'))) + 12);
+    qv::widenForCharacters(e, qBound(5, limite > 0 ? limite : 10, 15));
     l->setBuddy(e);
     g->addWidget(l, linha, coluna);
     g->addWidget(e, linha, coluna + 1, 1, largura);

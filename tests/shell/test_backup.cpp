@@ -602,10 +602,8 @@ private slots:
             escreveArquivo(QDir(fx->path()).filePath(n), "metade de uma cópia");
 
         Backup *w = abre(true);
-        QVERIFY(w->selectFile("quorvantis.mdb"));
-        w->setDestinationFolder(fx->path());
         qv::MessageBoxSeam::queue(qv::mb::Yes);
-        w->DirDestino_DragDrop();
+        QVERIFY(w->dropFile(QDir(outra->path()).filePath("quorvantis.mdb"), fx->path()));
 
         QCOMPARE(qv::MessageBoxSeam::last().text,
                  QString("Arquivo(s) restauradosCopiado(s) com sucesso."));
