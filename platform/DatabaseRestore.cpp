@@ -63,6 +63,17 @@ Error failure(sqlite3 *db) {
 // How long a connection of ours waits for another running copy's write to end.
 constexpr int kBusyWaitMs = 5000;
 
+// Waits for another running copy's lock in short steps: a copy that writes all the time leaves
+// only short gaps between its changes, which SQLite's own growing waits would keep missing.
+int pollWhileBusy(void *, int tries) {
+    constexpr int stepMs = 2;
+    if (tries * stepMs >= kBusyWaitMs) return 0;
+    QThread::msleep(stepMs);
+    return 1;
+}
+
+void waitWhenBusy(sqlite3 *db) { sqlite3_busy_handler(db, pollWhileBusy, nullptr); }
+
 struct Statement {
     sqlite3_stmt *st = nullptr;
     Statement(sqlite3 *db, const char *sql) {
@@ -88,7 +99,7 @@ OpenResult openReadOnly(const QString &path, Handle &h) {
     const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &h.db,
                                    SQLITE_OPEN_READONLY, nullptr);
     if (rc != SQLITE_OK) return OpenResult::NotOurs;
-    sqlite3_busy_timeout(h.db, kBusyWaitMs);
+    waitWhenBusy(h.db);
     // The first read takes the lock that finds a hot journal: one no running connection holds.
     sqlite3_stmt *probe = nullptr;
     int rc2 = sqlite3_prepare_v2(h.db, "SELECT count(*) FROM sqlite_master", -1, &probe, nullptr);
@@ -200,7 +211,7 @@ void openWorking(const QString &path, Handle &h) {
     if (sqlite3_open_v2(QFile::encodeName(path).constData(), &h.db, SQLITE_OPEN_READWRITE,
                         nullptr) != SQLITE_OK)
         throw Error(err::Generic, h.message());
-    sqlite3_busy_timeout(h.db, kBusyWaitMs);
+    waitWhenBusy(h.db);
     // As every connection of the program: a rollback journal and synchronous writes.
     exec(h.db, "PRAGMA synchronous = FULL");
 }
@@ -292,7 +303,7 @@ void runBackup(sqlite3 *from, sqlite3 *into, int waitMs) {
         rc = sqlite3_backup_step(b, -1);
         if (rc == SQLITE_DONE) break;
         if ((rc == SQLITE_BUSY || rc == SQLITE_LOCKED) && !deadline.hasExpired()) {
-            QThread::msleep(20);
+            QThread::msleep(2);
             continue;
         }
         break;
