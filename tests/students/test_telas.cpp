@@ -1,7 +1,8 @@
 // Every window of the register on an office laptop's screen (1280x800 and 1366x768, less the
 // task bar): each fits the screen or scrolls, none is squashed, and no caption is cut.
 // QV_TELAS_DIR=dir also writes each window's image there.
-#include "JanelasDoAluno.h"
+#include "support/Escola.h"
+#include "support/Janelas.h"
 #include "common/Padrao.h"
 #include "platform/MessageBox.h"
 
