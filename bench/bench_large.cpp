@@ -354,8 +354,8 @@ QV_BENCH_REGISTER(qvbench::Case{
         const int i = (++k * 37) % Students;
         return timeMs([&] {
             Plain c(path);
-            PlainStmt s(c, "SELECT rowid, * FROM tblCadastro WHERE Nome = ? COLLATE NOCASE AND SobreNome = ? "
-                           "COLLATE NOCASE ORDER BY rowid LIMIT 1");
+            PlainStmt s(c, "SELECT rowid, * FROM tblCadastro WHERE Nome = ? COLLATE PT_BR AND SobreNome = ? "
+                           "COLLATE PT_BR ORDER BY rowid LIMIT 1");
             s.bind(1, QStringLiteral("%1%2").arg(firstNames[i % firstNames.size()]).arg(i / 200));
             s.bind(2, QStringLiteral("%1%2").arg(lastNames[(i / firstNames.size()) % lastNames.size()]).arg(i));
             if (!s.step()) qFatal("select");
@@ -422,7 +422,7 @@ double nameSeekBaseline(const QString &path) {
     const int i = (++k * 7919) % BigRegister;
     return timeMs([&] {
         Plain c(path);
-        PlainStmt s(c, "SELECT * FROM tblCadastro WHERE Nome >= ? COLLATE NOCASE ORDER BY Nome COLLATE NOCASE, rowid "
+        PlainStmt s(c, "SELECT * FROM tblCadastro WHERE Nome >= ? COLLATE PT_BR ORDER BY Nome COLLATE PT_BR, rowid "
                        "LIMIT 50");
         s.bind(1, name20k(i));
         int n = 0;
