@@ -396,7 +396,7 @@ void setup20k(const QString &path) { buildSchool(path, BigRegister, 440); }
 QString name20k(int i) { return firstNames[i % firstNames.size()] + QString::number(i / 200); }
 
 // afterWrite: this program saved a student (the order is brought up to date); otherProgram:
-// another program committed (the order is built again from the whole table).
+// another program committed (the order is read again from the table; unchanged rows keep their keys).
 double nameSeekLayer(const QString &path, bool afterWrite, bool otherProgram = false) {
     static int k = 0;
     if (otherProgram) otherProgramWrites(path);
@@ -442,7 +442,7 @@ QV_BENCH_REGISTER(qvbench::Case{
     [](const QString &p) { return nameSeekLayer(p, true); }, nameSeekBaseline})
 
 QV_BENCH_REGISTER(qvbench::Case{
-    QString::fromUtf8(Group20k), QStringLiteral("  o mesmo após outro programa gravar (ordem montada de novo)"),
+    QString::fromUtf8(Group20k), QStringLiteral("  o mesmo após outro programa gravar (ordem relida da tabela)"),
     [](const QString &p) { return nameSeekLayer(p, false, true); }, nameSeekBaseline})
 
 }  // namespace

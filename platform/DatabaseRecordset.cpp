@@ -35,6 +35,8 @@ struct Fetched {
 // The order of an index SQLite cannot give, for one table at one stamp.
 struct MemoryOrder {
     qint64 stamp = -1;
+    QVector<int> columns;   // the index it was made for
+    QVector<bool> desc;
     QVector<qint64> rowids;
     QVector<Key> keys;
 };
@@ -383,34 +385,12 @@ struct Recordset::Impl {
                 return *mem;
             }
         }
-        QStringList cols;
-        for (int p = 0; p < parts(); ++p) cols.append(column(p));
-        Stmt s = d->prepare(QStringLiteral("SELECT rowid, %1 FROM %2")
-                                .arg(cols.join(QLatin1String(", ")), quoteId(meta->name)));
-        QVector<qint64> ids;
-        QVector<Key> ks;
-        while (s.step()) {
-            ids.append(s.int64(0));
-            QVector<QVariant> stored;
-            for (int p = 0; p < parts(); ++p) stored.append(s.raw(p + 1));
-            ks.append(memKey(stored));
-        }
-        QVector<int> perm(ids.size());
-        std::iota(perm.begin(), perm.end(), 0);
-        const int n = parts();
-        std::sort(perm.begin(), perm.end(), [&](int a, int b) {
-            const int c = compareKeys(ks[a], ks[b], index.desc, n);
-            if (c) return c < 0;
-            return ids[a] < ids[b];
-        });
-        auto order = std::make_shared<MemoryOrder>();
+        const MemoryOrder *old = it != memoryOrders().constEnd() ? it.value().get() : nullptr;
+        if (old && (old->columns != index.columns || old->desc != index.desc)) old = nullptr;
+        auto order = rebuiltOrder(old);
         order->stamp = now;
-        order->rowids.resize(ids.size());
-        order->keys.resize(ids.size());
-        for (int i = 0; i < perm.size(); ++i) {
-            order->rowids[i] = ids[perm[i]];
-            order->keys[i] = std::move(ks[perm[i]]);
-        }
+        order->columns = index.columns;
+        order->desc = index.desc;
         // Bounded: the text indexes of a few registers, not every table ever opened.
         qsizetype held = order->rowids.size();
         for (const auto &e : std::as_const(memoryOrders())) held += e->rowids.size();
@@ -418,6 +398,94 @@ struct Recordset::Impl {
         memoryOrders().insert(cacheKey, order);
         mem = order;
         return *mem;
+    }
+    // The order read from the whole table. Rows whose key is as in `old` (another program's commit
+    // changes few) keep their place and sort key; only the others get keys, computed once per
+    // distinct text, and are sorted and merged in.
+    std::shared_ptr<MemoryOrder> rebuiltOrder(const MemoryOrder *old) {
+        QStringList cols;
+        for (int p = 0; p < parts(); ++p) cols.append(column(p));
+        Stmt s = dbi()->prepare(QStringLiteral("SELECT rowid, %1 FROM %2")
+                                    .arg(cols.join(QLatin1String(", ")), quoteId(meta->name)));
+        QHash<qint64, int> oldSlot;
+        if (old) {
+            oldSlot.reserve(old->rowids.size());
+            for (int i = 0; i < old->rowids.size(); ++i) oldSlot.insert(old->rowids[i], i);
+        }
+        const int n = parts();
+        QVector<bool> kept(old ? old->rowids.size() : 0, false);
+        QVector<qint64> ids;
+        QVector<Key> ks;
+        QHash<QString, KeyPart> textParts;
+        QVector<QVariant> stored(n);
+        while (s.step()) {
+            const qint64 rowid = s.int64(0);
+            for (int p = 0; p < n; ++p) stored[p] = s.raw(p + 1);
+            const int was = oldSlot.value(rowid, -1);
+            if (was >= 0 && sameKey(stored, old->keys[was])) {
+                kept[was] = true;
+                continue;
+            }
+            Key k;
+            for (int p = 0; p < n; ++p) {
+                const FieldInfo &f = fields[index.columns[p]];
+                const QVariant v = readValue(f, stored[p]);
+                if (kindOf(f.type) == 't' && !v.isNull()) {
+                    auto t = textParts.constFind(v.toString());
+                    if (t == textParts.constEnd()) t = textParts.insert(v.toString(), makeKeyPart(f, v));
+                    k.append(*t);
+                } else {
+                    k.append(makeKeyPart(f, v));
+                }
+            }
+            ids.append(rowid);
+            ks.append(std::move(k));
+        }
+        const auto before = [&](const Key &ka, qint64 a, const Key &kb, qint64 b) {
+            const int c = compareKeys(ka, kb, index.desc, n);
+            return c ? c < 0 : a < b;
+        };
+        QVector<int> perm(ids.size());
+        std::iota(perm.begin(), perm.end(), 0);
+        std::sort(perm.begin(), perm.end(), [&](int a, int b) { return before(ks[a], ids[a], ks[b], ids[b]); });
+        auto order = std::make_shared<MemoryOrder>();
+        const qsizetype total = ids.size() + std::count(kept.cbegin(), kept.cend(), true);
+        order->rowids.reserve(total);
+        order->keys.reserve(total);
+        int i = 0, j = 0;
+        while (true) {
+            while (i < kept.size() && !kept[i]) ++i;
+            const bool fromOld = i < kept.size();
+            const bool fromNew = j < perm.size();
+            if (!fromOld && !fromNew) break;
+            if (fromOld && (!fromNew || before(old->keys[i], old->rowids[i], ks[perm[j]], ids[perm[j]]))) {
+                order->rowids.append(old->rowids[i]);
+                order->keys.append(old->keys[i]);
+                ++i;
+            } else {
+                order->rowids.append(ids[perm[j]]);
+                order->keys.append(std::move(ks[perm[j]]));
+                ++j;
+            }
+        }
+        return order;
+    }
+    // Whether stored key values give the key part by part (text compared as it is, not by key).
+    bool sameKey(const QVector<QVariant> &stored, const Key &key) const {
+        for (int p = 0; p < stored.size(); ++p) {
+            const FieldInfo &f = fields[index.columns[p]];
+            const QVariant v = readValue(f, stored[p]);
+            const KeyPart &k = key[p];
+            if (v.isNull() || k.kind == 0) {
+                if (v.isNull() != (k.kind == 0)) return false;
+            } else if (kindOf(f.type) == 't') {
+                if (k.kind != 2 || v.toString() != k.text) return false;
+            } else {
+                const KeyPart now = makeKeyPart(f, v);
+                if (now.kind != k.kind || (k.kind == 2 ? now.text != k.text : now.num != k.num)) return false;
+            }
+        }
+        return true;
     }
     // An order brought up to date with the rows this program changed since it was made, when those
     // are all known (nothing changed everything meanwhile) and few.

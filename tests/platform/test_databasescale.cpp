@@ -255,6 +255,39 @@ private slots:
         QCOMPARE(order(), want);
     }
 
+    // After another program's commit the text order is read again from the table: renamed,
+    // deleted, added and emptied names take their places, the others keep theirs.
+    void textOrderFollowsAnotherProgram() {
+        RecordsetPtr rs = db->openRecordset(QStringLiteral("Notas"), RecordsetKind::Table);
+        rs->setIndex(QStringLiteral("Nome"));
+        QCOMPARE(rs->recordCount(), Rows);
+        int nullAt = -1;
+        for (int i = 0; i < ref.size() && nullAt < 0; ++i)
+            if (ref[i].nome.isNull()) nullAt = i;
+        QVERIFY(nullAt >= 0);
+        const QString sql = QStringLiteral(
+                                "UPDATE Notas SET Nome = 'aaron' WHERE rowid = 10; UPDATE Notas SET Nome = 'ZÉLIA' WHERE "
+                                "rowid = 1500; UPDATE Notas SET Nome = NULL WHERE rowid = 2000; UPDATE Notas SET Nome = "
+                                "'Ícaro' WHERE rowid = %1; DELETE FROM Notas WHERE rowid IN (1, 2999); INSERT INTO "
+                                "Notas (Rm, Nome) VALUES (1, 'Álvaro');")
+                                .arg(ref[nullAt].rowid);
+        if (!run(QStringLiteral("sqlite3"), {path, sql})) QSKIP("sqlite3 não instalado");
+        QTest::qWait(60);   // others' commits show "within a moment"
+        ref[9].nome = QStringLiteral("aaron");
+        ref[1499].nome = QStringLiteral("ZÉLIA");
+        ref[1999].nome = QVariant();
+        ref[nullAt].nome = QStringLiteral("Ícaro");
+        ref.removeAt(2998);
+        ref.removeAt(0);
+        ref.append(RefRow{Rows + 1, 1, QVariant(), QVariant(), QStringLiteral("Álvaro")});
+        QList<qint64> want, got;
+        for (const RefRow &r : sorted({"Nome"}, {false})) want.append(r.rowid);
+        for (rs->moveFirst(); !rs->eof(); rs->moveNext()) got.append(rs->bookmark());
+        QCOMPARE(got, want);
+        rs->seek(QStringLiteral("="), {QStringLiteral("ícaro")});
+        QCOMPARE(rs->bookmark(), ref[nullAt - 1].rowid);
+    }
+
     // --- others' changes ------------------------------------------------------------------------
 
     void seesAnotherWritersChanges_data() {
