@@ -4,6 +4,7 @@
 #include "Bench.h"
 #include "platform/Database.h"
 
+#include <QCoreApplication>
 #include <QProcess>
 #include <QVariant>
 #include <cstdio>
@@ -386,6 +387,79 @@ QV_BENCH_REGISTER(qvbench::Case{
         std::printf("   (residente: antes %.1f MB, aberto %.1f MB, depois de fechar %.1f MB; pico %.1f MB; %d linhas;"
                     " devolvida ao fechar: %s)\n",
                     before, open, after, peakResidentMb(), count, after - before < 2 ? "sim" : "NÃO");
+        return open - before;
+    },
+    nullptr, true})
+
+// Snapshots on Notas: the first row of the whole table, and one student's rows.
+QV_BENCH_REGISTER(qvbench::Case{
+    QString::fromUtf8(Group), QStringLiteral("snapshot de Notas inteira: abre e lê a 1ª linha"),
+    [](const QString &path) {
+        return timeMs([&] {
+            qv::DatabasePtr db = qv::Database::open(path);
+            qv::RecordsetPtr rs = db->openRecordset(QStringLiteral("Notas"), qv::RecordsetKind::Snapshot);
+            if (rs->eof() || rs->value(QStringLiteral("notNota")).isNull()) qFatal("snapshot");
+            db->close();
+        });
+    },
+    [](const QString &path) {
+        return timeMs([&] {
+            Plain c(path);
+            PlainStmt s(c, "SELECT rowid, * FROM Notas ORDER BY rowid");
+            if (!s.step() || s.readRow() == 0) qFatal("select");
+        });
+    }})
+
+QV_BENCH_REGISTER(qvbench::Case{
+    QString::fromUtf8(Group), QStringLiteral("snapshot das notas de um aluno (600 linhas)"),
+    [](const QString &path) {
+        static int k = 0;
+        const int rm = rmOf(++k);
+        return timeMs([&] {
+            qv::DatabasePtr db = qv::Database::open(path);
+            qv::RecordsetPtr rs = db->openRecordset(QStringLiteral("Select * From Notas Where Rm = ?"),
+                                                    qv::RecordsetKind::Snapshot, {rm});
+            int n = 0;
+            for (; !rs->eof(); rs->moveNext()) n += rs->value(QStringLiteral("notNota")).toDouble() >= 0;
+            if (n != RowsOfStudent) qFatal("snapshot do aluno: %d", n);
+            db->close();
+        });
+    },
+    [](const QString &path) {
+        static int k = 0;
+        const int rm = rmOf(++k);
+        return timeMs([&] {
+            Plain c(path);
+            PlainStmt s(c, "SELECT * FROM Notas WHERE Rm = ?");
+            s.bind(1, qint64(rm));
+            int n = 0;
+            while (s.step()) n += s.readRow() >= 0;
+            if (n != RowsOfStudent) qFatal("select");
+        });
+    }})
+
+// A snapshot of the whole of Notas holds its first rows until control returns to the event loop,
+// then all of them (so no other program waits on it): both figures are printed.
+QV_BENCH_REGISTER(qvbench::Case{
+    QString::fromUtf8(Group), QStringLiteral("memória: snapshot de Notas inteira aberto (MB a mais)"),
+    [](const QString &path) {
+        const double before = residentMb();
+        qv::DatabasePtr db = qv::Database::open(path);
+        qv::RecordsetPtr rs = db->openRecordset(QStringLiteral("Notas"), qv::RecordsetKind::Snapshot);
+        const double open = residentMb();
+        double readAll = 0;
+        const double ms = timeMs([&] {
+            QCoreApplication::processEvents();
+            readAll = residentMb();
+        });
+        const int count = rs->recordCount();
+        rs.reset();
+        db->close();
+        db.reset();
+        const double after = residentMb();
+        std::printf("   (residente: antes %.1f MB, aberto %.1f MB, após voltar ao laço de eventos %.1f MB"
+                    " (%d linhas lidas em %.0f ms), depois de fechar %.1f MB)\n",
+                    before, open, readAll, count, ms, after);
         return open - before;
     },
     nullptr, true})

@@ -336,6 +336,71 @@ private slots:
         QCOMPARE(dynaset->recordCount(), Rows);
     }
 
+    // A snapshot reads its rows as it goes, yet this program's writes go through at once and the
+    // snapshot still shows the table as it was when opened, across its blocks.
+    void snapshotKeepsOpeningStateThroughWrites_data() {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("source");
+        QTest::newRow("execute, table") << "execute" << "Notas";
+        QTest::newRow("recordset, table") << "recordset" << "Notas";
+        QTest::newRow("transaction, table") << "transaction" << "Notas";
+        QTest::newRow("schema, table") << "schema" << "Notas";
+        QTest::newRow("execute, select") << "execute" << "Select Rm, Nome, notNota From Notas Where notNota > 0";
+        QTest::newRow("recordset, select") << "recordset" << "Select Rm, Nome, notNota From Notas Where notNota > 0";
+    }
+    void snapshotKeepsOpeningStateThroughWrites() {
+        QFETCH(QString, how);
+        QFETCH(QString, source);
+        RecordsetPtr snap = db->openRecordset(source, RecordsetKind::Snapshot);
+        const int rows = Rows;
+        QVERIFY(!snap->eof());
+        DatabasePtr other = Database::open(path);
+        const auto write = [&] {
+            if (how == QLatin1String("execute")) {
+                other->execute(QStringLiteral("Update Notas Set notNota = 1"));
+                other->execute(QStringLiteral("Delete From Notas Where rowid > 1500"));
+            } else if (how == QLatin1String("recordset")) {
+                RecordsetPtr t = other->openRecordset(QStringLiteral("Notas"), RecordsetKind::Table);
+                t->moveLast();
+                t->edit();
+                t->setValue(QStringLiteral("notNota"), 1);
+                t->update();
+            } else if (how == QLatin1String("transaction")) {
+                other->transaction([&] {
+                    other->execute(QStringLiteral("Insert Into Notas (Rm, notNota) Values (1, 1)"));
+                });
+            } else {
+                other->execute(QStringLiteral("Create Table Outra (Campo long)"));
+            }
+        };
+        try {
+            write();
+        } catch (const Error &e) {
+            QFAIL(e.what());
+        }
+        int n = 0;
+        for (; !snap->eof(); snap->moveNext(), ++n) QCOMPARE(snap->value(QStringLiteral("notNota")).toDouble(), 5.0);
+        QCOMPARE(n, rows);
+        QCOMPARE(snap->recordCount(), rows);
+        snap->moveFirst();
+        QCOMPARE(snap->value(QStringLiteral("Rm")), ref[0].rm.isNull() ? QVariant() : QVariant(ref[0].rm.toInt()));
+    }
+
+    // When control returns to the event loop a snapshot has read all it holds: another program
+    // that does not wait (the sqlite3 shell) commits, and the snapshot still shows its rows.
+    void snapshotLetsAnotherProgramCommit() {
+        RecordsetPtr snap = db->openRecordset(QStringLiteral("Notas"), RecordsetKind::Snapshot);
+        QCoreApplication::processEvents();
+        QByteArray out;
+        if (!run(QStringLiteral("sqlite3"), {path, QStringLiteral("DELETE FROM Notas")}, &out))
+            QSKIP("sqlite3 não instalado");
+        QVERIFY2(!out.contains("locked"), out.constData());
+        QCOMPARE(int(db->scalar(QStringLiteral("Select Count(*) From Notas")).toInt()), 0);
+        QCOMPARE(snap->recordCount(), Rows);
+        snap->moveLast();
+        QCOMPARE(snap->bookmark(), qint64(Rows));
+    }
+
     // A table's stamp moves with changes to that table (from anywhere) and not with another's.
     void changesAreTrackedPerTable() {
         Database::Impl *d = db->impl();
