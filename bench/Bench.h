@@ -68,6 +68,10 @@ struct Plain {
     void exec(const char *sql);
 };
 
+// The collation "PT_BR" on every plain connection: Portuguese order without regard to letter case,
+// accents counting, as the layer orders and compares text, so both sides do the same work.
+extern const char *const PortugueseCollation;
+
 struct PlainStmt {
     sqlite3_stmt *s = nullptr;
     PlainStmt(const Plain &c, const char *sql);

@@ -1,11 +1,29 @@
 // Plain SQLite through its C API, for the baselines.
 #include "Bench.h"
 
+#include <QCollator>
 #include <QFile>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace qvbench {
+
+const char *const PortugueseCollation = "PT_BR";
+
+static int comparePortuguese(void *, int n1, const void *s1, int n2, const void *s2) {
+    static const QCollator collator = [] {
+        QCollator c(QLocale(QLocale::Portuguese, QLocale::Brazil));
+        c.setCaseSensitivity(Qt::CaseInsensitive);
+        c.setNumericMode(false);
+        c.setIgnorePunctuation(false);
+        return c;
+    }();
+    if (n1 == n2 && std::memcmp(s1, s2, size_t(n1)) == 0) return 0;
+    const int r = collator.compare(QString::fromUtf8(static_cast<const char *>(s1), n1),
+                                   QString::fromUtf8(static_cast<const char *>(s2), n2));
+    return r < 0 ? -1 : (r > 0 ? 1 : 0);
+}
 
 Plain::Plain(const QString &path) {
     if (sqlite3_open_v2(QFile::encodeName(path).constData(), &h, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
@@ -13,6 +31,7 @@ Plain::Plain(const QString &path) {
         std::abort();
     }
     sqlite3_busy_timeout(h, 5000);
+    sqlite3_create_collation_v2(h, PortugueseCollation, SQLITE_UTF8, nullptr, comparePortuguese, nullptr);
     exec("PRAGMA journal_mode=DELETE");
     exec("PRAGMA synchronous=FULL");
 }

@@ -88,7 +88,7 @@ double walkLayer(const QString &path, bool afterChange) {
 double walkBaseline(const QString &path) {
     return timeMs([&] {
         Plain c(path);
-        PlainStmt q(c, "SELECT * FROM tblCadastro ORDER BY Nome COLLATE NOCASE, SobreNome COLLATE NOCASE, rowid");
+        PlainStmt q(c, "SELECT * FROM tblCadastro ORDER BY Nome COLLATE PT_BR, SobreNome COLLATE PT_BR, rowid");
         int n = 0;
         while (q.step()) n += q.readRow() > 0;
         if (n != Students) qFatal("walk");
@@ -150,7 +150,7 @@ QV_BENCH_REGISTER(qvbench::Case{
     [](const QString &path) {
         return timeMs([&] {
             Plain c(path);
-            PlainStmt q(c, "SELECT * FROM tblCadastro WHERE Nome = ? COLLATE NOCASE AND SobreNome = ? "
+            PlainStmt q(c, "SELECT * FROM tblCadastro WHERE Nome = ? COLLATE PT_BR AND SobreNome = ? COLLATE PT_BR "
                            "ORDER BY rowid LIMIT 1");
             for (int i = 0; i < Finds; ++i) {
                 const int s = (i * 37) % Students;

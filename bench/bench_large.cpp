@@ -4,6 +4,7 @@
 #include "Bench.h"
 #include "platform/Database.h"
 
+#include <QCoreApplication>
 #include <QProcess>
 #include <QVariant>
 #include <cstdio>
@@ -354,8 +355,8 @@ QV_BENCH_REGISTER(qvbench::Case{
         const int i = (++k * 37) % Students;
         return timeMs([&] {
             Plain c(path);
-            PlainStmt s(c, "SELECT rowid, * FROM tblCadastro WHERE Nome = ? COLLATE NOCASE AND SobreNome = ? "
-                           "COLLATE NOCASE ORDER BY rowid LIMIT 1");
+            PlainStmt s(c, "SELECT rowid, * FROM tblCadastro WHERE Nome = ? COLLATE PT_BR AND SobreNome = ? "
+                           "COLLATE PT_BR ORDER BY rowid LIMIT 1");
             s.bind(1, QStringLiteral("%1%2").arg(firstNames[i % firstNames.size()]).arg(i / 200));
             s.bind(2, QStringLiteral("%1%2").arg(lastNames[(i / firstNames.size()) % lastNames.size()]).arg(i));
             if (!s.step()) qFatal("select");
@@ -390,13 +391,86 @@ QV_BENCH_REGISTER(qvbench::Case{
     },
     nullptr, true})
 
+// Snapshots on Notas: the first row of the whole table, and one student's rows.
+QV_BENCH_REGISTER(qvbench::Case{
+    QString::fromUtf8(Group), QStringLiteral("snapshot de Notas inteira: abre e lê a 1ª linha"),
+    [](const QString &path) {
+        return timeMs([&] {
+            qv::DatabasePtr db = qv::Database::open(path);
+            qv::RecordsetPtr rs = db->openRecordset(QStringLiteral("Notas"), qv::RecordsetKind::Snapshot);
+            if (rs->eof() || rs->value(QStringLiteral("notNota")).isNull()) qFatal("snapshot");
+            db->close();
+        });
+    },
+    [](const QString &path) {
+        return timeMs([&] {
+            Plain c(path);
+            PlainStmt s(c, "SELECT rowid, * FROM Notas ORDER BY rowid");
+            if (!s.step() || s.readRow() == 0) qFatal("select");
+        });
+    }})
+
+QV_BENCH_REGISTER(qvbench::Case{
+    QString::fromUtf8(Group), QStringLiteral("snapshot das notas de um aluno (600 linhas)"),
+    [](const QString &path) {
+        static int k = 0;
+        const int rm = rmOf(++k);
+        return timeMs([&] {
+            qv::DatabasePtr db = qv::Database::open(path);
+            qv::RecordsetPtr rs = db->openRecordset(QStringLiteral("Select * From Notas Where Rm = ?"),
+                                                    qv::RecordsetKind::Snapshot, {rm});
+            int n = 0;
+            for (; !rs->eof(); rs->moveNext()) n += rs->value(QStringLiteral("notNota")).toDouble() >= 0;
+            if (n != RowsOfStudent) qFatal("snapshot do aluno: %d", n);
+            db->close();
+        });
+    },
+    [](const QString &path) {
+        static int k = 0;
+        const int rm = rmOf(++k);
+        return timeMs([&] {
+            Plain c(path);
+            PlainStmt s(c, "SELECT * FROM Notas WHERE Rm = ?");
+            s.bind(1, qint64(rm));
+            int n = 0;
+            while (s.step()) n += s.readRow() >= 0;
+            if (n != RowsOfStudent) qFatal("select");
+        });
+    }})
+
+// A snapshot of the whole of Notas holds its first rows until control returns to the event loop,
+// then all of them (so no other program waits on it): both figures are printed.
+QV_BENCH_REGISTER(qvbench::Case{
+    QString::fromUtf8(Group), QStringLiteral("memória: snapshot de Notas inteira aberto (MB a mais)"),
+    [](const QString &path) {
+        const double before = residentMb();
+        qv::DatabasePtr db = qv::Database::open(path);
+        qv::RecordsetPtr rs = db->openRecordset(QStringLiteral("Notas"), qv::RecordsetKind::Snapshot);
+        const double open = residentMb();
+        double readAll = 0;
+        const double ms = timeMs([&] {
+            QCoreApplication::processEvents();
+            readAll = residentMb();
+        });
+        const int count = rs->recordCount();
+        rs.reset();
+        db->close();
+        db.reset();
+        const double after = residentMb();
+        std::printf("   (residente: antes %.1f MB, aberto %.1f MB, após voltar ao laço de eventos %.1f MB"
+                    " (%d linhas lidas em %.0f ms), depois de fechar %.1f MB)\n",
+                    before, open, readAll, count, ms, after);
+        return open - before;
+    },
+    nullptr, true})
+
 // The register with 20,000 students: text indexes kept in Portuguese order.
 void setup20k(const QString &path) { buildSchool(path, BigRegister, 440); }
 
 QString name20k(int i) { return firstNames[i % firstNames.size()] + QString::number(i / 200); }
 
 // afterWrite: this program saved a student (the order is brought up to date); otherProgram:
-// another program committed (the order is built again from the whole table).
+// another program committed (the order is read again from the table; unchanged rows keep their keys).
 double nameSeekLayer(const QString &path, bool afterWrite, bool otherProgram = false) {
     static int k = 0;
     if (otherProgram) otherProgramWrites(path);
@@ -422,7 +496,7 @@ double nameSeekBaseline(const QString &path) {
     const int i = (++k * 7919) % BigRegister;
     return timeMs([&] {
         Plain c(path);
-        PlainStmt s(c, "SELECT * FROM tblCadastro WHERE Nome >= ? COLLATE NOCASE ORDER BY Nome COLLATE NOCASE, rowid "
+        PlainStmt s(c, "SELECT * FROM tblCadastro WHERE Nome >= ? COLLATE PT_BR ORDER BY Nome COLLATE PT_BR, rowid "
                        "LIMIT 50");
         s.bind(1, name20k(i));
         int n = 0;
@@ -442,7 +516,7 @@ QV_BENCH_REGISTER(qvbench::Case{
     [](const QString &p) { return nameSeekLayer(p, true); }, nameSeekBaseline})
 
 QV_BENCH_REGISTER(qvbench::Case{
-    QString::fromUtf8(Group20k), QStringLiteral("  o mesmo após outro programa gravar (ordem montada de novo)"),
+    QString::fromUtf8(Group20k), QStringLiteral("  o mesmo após outro programa gravar (ordem relida da tabela)"),
     [](const QString &p) { return nameSeekLayer(p, false, true); }, nameSeekBaseline})
 
 }  // namespace

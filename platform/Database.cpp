@@ -50,6 +50,8 @@ bool readChangeCounter(sqlite3_file *file, quint32 *out) {
 }
 
 void updateHook(void *arg, int, const char *, const char *table, sqlite3_int64 rowid) {
+    // A row written: its commit will need every read lock gone, our lazy snapshots' too.
+    readPendingSnapshots();
     static_cast<Database::Impl *>(arg)->rowChanged(table, rowid);
 }
 
@@ -386,6 +388,7 @@ std::shared_ptr<const TableMeta> Database::Impl::table(const QString &name) {
 
 // ---- Database ----------------------------------------------------------------------------------
 
+
 Database::Database() : d(std::make_unique<Impl>()) {}
 
 Database::~Database() { close(); }
@@ -451,6 +454,7 @@ bool Database::isOpen() const { return d->open; }
 
 void Database::close() {
     if (!d->open) return;
+    dbi::endSnapshotsOf(this);
     if (d->transactionDepth > 0) {
         sqlite3_exec(d->h, "ROLLBACK", nullptr, nullptr, nullptr);
         openTransactions -= d->transactionDepth;
@@ -539,6 +543,7 @@ void Database::transaction(const std::function<void()> &fn) {
     x->checkOpen();
     const bool outer = sqlite3_get_autocommit(x->h) != 0;
     const QString savepoint = QStringLiteral("qv_tx_%1").arg(x->transactionDepth + 1);
+    if (outer) readPendingSnapshots();   // what the transaction writes must not wait for them
     x->exec(outer ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("SAVEPOINT ") + savepoint);
     if (outer) x->noteForeign();   // the write lock is ours: whatever moved the counter was not
     ++x->transactionDepth;
@@ -1107,6 +1112,7 @@ static QVariantList typedWrites(Database::Impl *d, QList<Token> &all, const QVar
 int Database::execute(const QString &statement, const QVariantList &params) {
     Impl *const x = routed(d.get());
     x->checkOpen();
+    readPendingSnapshots();   // a big change may need the file to itself before it commits
     QString text = statement.trimmed();
     while (text.endsWith(QLatin1Char(';'))) text.chop(1);
     const QList<Token> all = tokenize(text);

@@ -188,6 +188,10 @@ extern int openTransactions;
 // (another connection would only wait for the lock this one holds).
 QHash<QString, Database::Impl *> &transactionOwners();
 Database::Impl *routed(Database::Impl *d);
+// Snapshots still reading lazily read the rest of their rows now: their read locks keep every
+// writer of the file waiting.
+void readPendingSnapshots();
+void endSnapshotsOf(const Database *db);   // its connection closes: they read no further
 // Test seam: sees every statement the layer prepares, as SQLite gets it.
 extern std::function<void(const QString &)> statementTrace;
 }  // namespace dbi

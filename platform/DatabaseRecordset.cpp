@@ -7,12 +7,17 @@
 // stored indexes order text by bytes, so an index with a text (or yes/no) part keeps its order in
 // memory instead (Portuguese order without regard to letter case, rowid breaking ties), shared by
 // every recordset on it until that table changes. What a recordset read stays valid while its
-// table's change stamp does (see FileChanges). Snapshots and SQL recordsets hold their rows.
+// table's change stamp does (see FileChanges). Snapshots and SQL recordsets hold their rows; a
+// snapshot reads its first rows at opening and the rest on its own connection, inside one read
+// transaction, as they are walked to (see LazyRows).
 #include "platform/Database.h"
 #include "platform/DatabasePrivate.h"
 #include "platform/DatabaseSeam.h"
 
+#include <QCoreApplication>
+#include <QFile>
 #include <QRegularExpression>
+#include <QTimer>
 #include <algorithm>
 #include <cmath>
 #include <numeric>
@@ -26,6 +31,24 @@ using Row = QVector<QVariant>;   // stored values, converted when read
 namespace {
 
 constexpr int BlockSize = 48;
+constexpr int SnapshotFirstRows = 200;
+constexpr int SnapshotBlock = 1000;
+
+// A snapshot's rows not read yet. Its own connection holds a read transaction, so they stay as
+// they were at opening. That read lock keeps every writer of the file from committing, so the rest
+// is read at once when control returns to the event loop and when a connection of this program
+// waits to write (readPendingSnapshots).
+struct LazyRows {
+    sqlite3 *h = nullptr;
+    std::optional<Stmt> s;
+    LazyRows() = default;
+    LazyRows(const LazyRows &) = delete;
+    ~LazyRows() {
+        s.reset();
+        if (h) sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_close_v2(h);
+    }
+};
 
 struct Fetched {
     qint64 rowid = -1;
@@ -35,6 +58,8 @@ struct Fetched {
 // The order of an index SQLite cannot give, for one table at one stamp.
 struct MemoryOrder {
     qint64 stamp = -1;
+    QVector<int> columns;   // the index it was made for
+    QVector<bool> desc;
     QVector<qint64> rowids;
     QVector<Key> keys;
 };
@@ -110,6 +135,10 @@ struct Recordset::Impl {
     QVector<Row> rows;
     int pos = 0;
 
+    std::unique_ptr<LazyRows> lazy;
+    bool lazyWithRowid = false;
+    std::optional<Error> lazyFailed;   // reading the rest failed where it could not be reported
+
     bool hasIndex = false;
     IndexMeta index;
     bool deletedCurrent = false;
@@ -140,8 +169,16 @@ struct Recordset::Impl {
     qint64 editRowid = -1;
     qint64 lastModified = -1;
 
+    ~Impl() { endLazy(); }
     Database::Impl *dbi() const { return routed(db->d.get()); }
-    int heldCount() const { return int(rows.size()); }
+    int heldCount() {
+        readRows(INT_MAX);
+        return int(rows.size());
+    }
+    bool haveRow(int i) {
+        readRows(i + 1);
+        return i < rows.size();
+    }
 
     void check() const {
         if (!open || !db->d->open)
@@ -149,7 +186,7 @@ struct Recordset::Impl {
     }
     bool hasCurrent() {
         if (live) return at == At::On && !deletedCurrent;
-        return !deletedCurrent && pos >= 0 && pos < heldCount();
+        return !deletedCurrent && pos >= 0 && haveRow(pos);
     }
     void requireCurrent() {
         if (deletedCurrent) throw deletedRecord();
@@ -383,34 +420,12 @@ struct Recordset::Impl {
                 return *mem;
             }
         }
-        QStringList cols;
-        for (int p = 0; p < parts(); ++p) cols.append(column(p));
-        Stmt s = d->prepare(QStringLiteral("SELECT rowid, %1 FROM %2")
-                                .arg(cols.join(QLatin1String(", ")), quoteId(meta->name)));
-        QVector<qint64> ids;
-        QVector<Key> ks;
-        while (s.step()) {
-            ids.append(s.int64(0));
-            QVector<QVariant> stored;
-            for (int p = 0; p < parts(); ++p) stored.append(s.raw(p + 1));
-            ks.append(memKey(stored));
-        }
-        QVector<int> perm(ids.size());
-        std::iota(perm.begin(), perm.end(), 0);
-        const int n = parts();
-        std::sort(perm.begin(), perm.end(), [&](int a, int b) {
-            const int c = compareKeys(ks[a], ks[b], index.desc, n);
-            if (c) return c < 0;
-            return ids[a] < ids[b];
-        });
-        auto order = std::make_shared<MemoryOrder>();
+        const MemoryOrder *old = it != memoryOrders().constEnd() ? it.value().get() : nullptr;
+        if (old && (old->columns != index.columns || old->desc != index.desc)) old = nullptr;
+        auto order = rebuiltOrder(old);
         order->stamp = now;
-        order->rowids.resize(ids.size());
-        order->keys.resize(ids.size());
-        for (int i = 0; i < perm.size(); ++i) {
-            order->rowids[i] = ids[perm[i]];
-            order->keys[i] = std::move(ks[perm[i]]);
-        }
+        order->columns = index.columns;
+        order->desc = index.desc;
         // Bounded: the text indexes of a few registers, not every table ever opened.
         qsizetype held = order->rowids.size();
         for (const auto &e : std::as_const(memoryOrders())) held += e->rowids.size();
@@ -418,6 +433,94 @@ struct Recordset::Impl {
         memoryOrders().insert(cacheKey, order);
         mem = order;
         return *mem;
+    }
+    // The order read from the whole table. Rows whose key is as in `old` (another program's commit
+    // changes few) keep their place and sort key; only the others get keys, computed once per
+    // distinct text, and are sorted and merged in.
+    std::shared_ptr<MemoryOrder> rebuiltOrder(const MemoryOrder *old) {
+        QStringList cols;
+        for (int p = 0; p < parts(); ++p) cols.append(column(p));
+        Stmt s = dbi()->prepare(QStringLiteral("SELECT rowid, %1 FROM %2")
+                                    .arg(cols.join(QLatin1String(", ")), quoteId(meta->name)));
+        QHash<qint64, int> oldSlot;
+        if (old) {
+            oldSlot.reserve(old->rowids.size());
+            for (int i = 0; i < old->rowids.size(); ++i) oldSlot.insert(old->rowids[i], i);
+        }
+        const int n = parts();
+        QVector<bool> kept(old ? old->rowids.size() : 0, false);
+        QVector<qint64> ids;
+        QVector<Key> ks;
+        QHash<QString, KeyPart> textParts;
+        QVector<QVariant> stored(n);
+        while (s.step()) {
+            const qint64 rowid = s.int64(0);
+            for (int p = 0; p < n; ++p) stored[p] = s.raw(p + 1);
+            const int was = oldSlot.value(rowid, -1);
+            if (was >= 0 && sameKey(stored, old->keys[was])) {
+                kept[was] = true;
+                continue;
+            }
+            Key k;
+            for (int p = 0; p < n; ++p) {
+                const FieldInfo &f = fields[index.columns[p]];
+                const QVariant v = readValue(f, stored[p]);
+                if (kindOf(f.type) == 't' && !v.isNull()) {
+                    auto t = textParts.constFind(v.toString());
+                    if (t == textParts.constEnd()) t = textParts.insert(v.toString(), makeKeyPart(f, v));
+                    k.append(*t);
+                } else {
+                    k.append(makeKeyPart(f, v));
+                }
+            }
+            ids.append(rowid);
+            ks.append(std::move(k));
+        }
+        const auto before = [&](const Key &ka, qint64 a, const Key &kb, qint64 b) {
+            const int c = compareKeys(ka, kb, index.desc, n);
+            return c ? c < 0 : a < b;
+        };
+        QVector<int> perm(ids.size());
+        std::iota(perm.begin(), perm.end(), 0);
+        std::sort(perm.begin(), perm.end(), [&](int a, int b) { return before(ks[a], ids[a], ks[b], ids[b]); });
+        auto order = std::make_shared<MemoryOrder>();
+        const qsizetype total = ids.size() + std::count(kept.cbegin(), kept.cend(), true);
+        order->rowids.reserve(total);
+        order->keys.reserve(total);
+        int i = 0, j = 0;
+        while (true) {
+            while (i < kept.size() && !kept[i]) ++i;
+            const bool fromOld = i < kept.size();
+            const bool fromNew = j < perm.size();
+            if (!fromOld && !fromNew) break;
+            if (fromOld && (!fromNew || before(old->keys[i], old->rowids[i], ks[perm[j]], ids[perm[j]]))) {
+                order->rowids.append(old->rowids[i]);
+                order->keys.append(old->keys[i]);
+                ++i;
+            } else {
+                order->rowids.append(ids[perm[j]]);
+                order->keys.append(std::move(ks[perm[j]]));
+                ++j;
+            }
+        }
+        return order;
+    }
+    // Whether stored key values give the key part by part (text compared as it is, not by key).
+    bool sameKey(const QVector<QVariant> &stored, const Key &key) const {
+        for (int p = 0; p < stored.size(); ++p) {
+            const FieldInfo &f = fields[index.columns[p]];
+            const QVariant v = readValue(f, stored[p]);
+            const KeyPart &k = key[p];
+            if (v.isNull() || k.kind == 0) {
+                if (v.isNull() != (k.kind == 0)) return false;
+            } else if (kindOf(f.type) == 't') {
+                if (k.kind != 2 || v.toString() != k.text) return false;
+            } else {
+                const KeyPart now = makeKeyPart(f, v);
+                if (now.kind != k.kind || (k.kind == 2 ? now.text != k.text : now.num != k.num)) return false;
+            }
+        }
+        return true;
     }
     // An order brought up to date with the rows this program changed since it was made, when those
     // are all known (nothing changed everything meanwhile) and few.
@@ -735,23 +838,92 @@ struct Recordset::Impl {
     }
 
     void loadMaterialised() {
-        Database::Impl *d = dbi();
+        QStringList cols;
+        for (const FieldInfo &f : std::as_const(fields)) cols.append(quoteId(f.name));
+        const QString text = QStringLiteral("SELECT rowid, %1 FROM %2 ORDER BY rowid")
+                                 .arg(cols.join(QLatin1String(", ")), quoteId(meta->name));
+        if (startLazy(text, {}, true)) return readRows(SnapshotFirstRows, false);
+        Stmt s = dbi()->prepare(text);
+        appendRows(s, true, INT_MAX);
+    }
+
+    // A snapshot opened while this program writes nothing to the file reads lazily; inside a
+    // transaction of ours it must see what the transaction wrote, so it reads at once there.
+    bool mayReadLazily() const {
+        Database::Impl *d = db->d.get();
+        return kind == RecordsetKind::Snapshot && QCoreApplication::instance() && routed(d) == d
+               && d->transactionDepth == 0 && !d->writing;
+    }
+    // Opens the snapshot's connection and reads its first rows; false when it reads at once.
+    bool startLazy(const QString &text, const QVariantList &bound, bool withRowid) {
+        endLazy();
         rows.clear();
         rowids.clear();
-        if (!tableName.isEmpty()) {
-            QStringList cols;
-            for (const FieldInfo &f : fields) cols.append(quoteId(f.name));
-            Stmt s = d->prepare(QStringLiteral("SELECT rowid, %1 FROM %2 ORDER BY rowid")
-                                    .arg(cols.join(QLatin1String(", ")), quoteId(meta->name)));
-            while (s.step()) {
-                rowids.append(s.int64(0));
-                Row r(fields.size());
-                for (int i = 0; i < fields.size(); ++i) r[i] = s.raw(i + 1);
-                rows.append(std::move(r));
-            }
-            return;
+        if (!mayReadLazily()) return false;
+        auto l = std::make_unique<LazyRows>();
+        const int rc = sqlite3_open_v2(QFile::encodeName(db->d->path).constData(), &l->h,
+                                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+        if (rc != SQLITE_OK) throwSqlite(l->h, rc);
+        sqlite3_busy_timeout(l->h, 5000);
+        sqlite3_extended_result_codes(l->h, 1);
+        registerConnectionFunctions(l->h);
+        if (const int b = sqlite3_exec(l->h, "BEGIN", nullptr, nullptr, nullptr); b != SQLITE_OK) throwSqlite(l->h, b);
+        sqlite3_stmt *st = nullptr;
+        const QByteArray utf8 = text.toUtf8();
+        if (const int p = sqlite3_prepare_v2(l->h, utf8.constData(), int(utf8.size()), &st, nullptr); p != SQLITE_OK)
+            throwSqlite(l->h, p, text);
+        l->s.emplace(l->h, st);
+        l->s->setOwned();
+        l->s->bindAll(bound);
+        lazyWithRowid = withRowid;
+        lazy = std::move(l);
+        pendingSnapshots().append(this);
+        QTimer::singleShot(0, QCoreApplication::instance(), [] { readPendingSnapshots(); });
+        return true;
+    }
+    // Appends rows of `s` until `upto` are held; false when it ran out.
+    bool appendRows(Stmt &s, bool withRowid, int upto) {
+        const int first = withRowid ? 1 : 0;
+        const int n = s.columnCount() - first;
+        while (rows.size() < upto) {
+            if (!s.step()) return false;
+            if (withRowid) rowids.append(s.int64(0));
+            Row r(n);
+            for (int i = 0; i < n; ++i) r[i] = s.raw(i + first);
+            rows.append(std::move(r));
         }
-        loadSql(false);
+        return true;
+    }
+    // Reads on until `upto` rows are held (a block at least, so a walk steps the statement seldom).
+    void readRows(int upto, bool inBlocks = true) {
+        if (lazyFailed) throw *lazyFailed;
+        if (!lazy || rows.size() >= upto) return;
+        const int target = upto == INT_MAX || !inBlocks ? upto : qMax(upto, int(rows.size()) + SnapshotBlock);
+        try {
+            if (appendRows(*lazy->s, lazyWithRowid, target)) return;
+        } catch (const Error &) {
+            endLazy();
+            throw;
+        }
+        endLazy();
+    }
+    void endLazy() {
+        if (!lazy) return;
+        pendingSnapshots().removeAll(this);
+        lazy.reset();
+    }
+    static QList<Impl *> &pendingSnapshots() {
+        static QList<Impl *> l;
+        return l;
+    }
+    static void readPendingSnapshots() {
+        for (Impl *r : QList<Impl *>(pendingSnapshots())) {
+            try {
+                r->readRows(INT_MAX);
+            } catch (const Error &e) {
+                r->lazyFailed = e;   // told at the recordset's next use
+            }
+        }
     }
 
     // SQL source: rows in memory; a simple select of one table keeps its rowids for writing.
@@ -767,8 +939,13 @@ struct Recordset::Impl {
                                                            QRegularExpression::CaseInsensitiveOption));
             text.insert(at + 6, QStringLiteral(" %1.rowid AS __qv_rowid, ").arg(quoteId(meta->name)));
         }
-        Stmt s = d->prepareOnce(text);
-        s.bindAll(typedComparisons(sql, params, false, fieldOf));
+        const QVariantList bound = typedComparisons(sql, params, false, fieldOf);
+        std::optional<Stmt> eager;
+        if (!startLazy(text, bound, withRowid)) {
+            eager.emplace(d->prepareOnce(text));
+            eager->bindAll(bound);
+        }
+        Stmt &s = eager ? *eager : *lazy->s;
         const int first = withRowid ? 1 : 0;
         const int n = s.columnCount() - first;
         if (describe) {
@@ -805,17 +982,14 @@ struct Recordset::Impl {
                 fields.append(f);
             }
         }
-        rows.clear();
-        rowids.clear();
-        while (s.step()) {
-            if (withRowid) rowids.append(s.int64(0));
-            Row r(n);
-            for (int i = 0; i < n; ++i) r[i] = s.raw(i + first);
-            rows.append(std::move(r));
-        }
+        if (eager) appendRows(s, withRowid, INT_MAX);
+        else readRows(SnapshotFirstRows, false);
         if (describe) {
             for (int c = 0; c < n; ++c) {
                 if (fields[c].size != -1) continue;
+                // A computed column takes the type of its first value, which may lie further on.
+                if (std::all_of(rows.cbegin(), rows.cend(), [c](const Row &r) { return r[c].isNull(); }))
+                    readRows(INT_MAX);
                 fields[c].size = 0;
                 for (const Row &r : std::as_const(rows)) {
                     if (r[c].isNull()) continue;
@@ -994,6 +1168,7 @@ bool Recordset::isOpen() const { return d->open && d->db->d->open; }
 void Recordset::close() {
     d->check();
     d->open = false;
+    d->endLazy();
     d->rows.clear();
     d->rowids.clear();
     d->curRow.clear();
@@ -1057,7 +1232,7 @@ void Recordset::moveFirst() {
         if (!d->goEnd(1)) throw noCurrentError();
         return;
     }
-    if (d->heldCount() == 0) throw noCurrentError();
+    if (!d->haveRow(0)) throw noCurrentError();
     d->leave();
     d->pos = 0;
 }
@@ -1098,13 +1273,13 @@ static void liveMove(Recordset::Impl *d, int dir) {
 void Recordset::moveNext() {
     d->check();
     if (d->live) return liveMove(d.get(), 1);
-    const int n = d->heldCount();
     if (d->deletedCurrent) {
+        const int n = d->heldCount();
         d->leave();   // the position already holds the record after the deleted one
         if (d->pos > n) d->pos = n;
         return;
     }
-    if (n == 0 || d->pos >= n) throw noCurrentError();
+    if (!d->haveRow(qMax(d->pos, 0))) throw noCurrentError();
     d->leave();
     ++d->pos;
 }
@@ -1153,7 +1328,7 @@ bool Recordset::bof() const {
     d->check();
     // Standing on a record answers without asking the table.
     if (d->live) return d->at == Impl::At::Bof || (d->at == Impl::At::Eof && d->liveEmpty());
-    return d->heldCount() == 0 || d->pos < 0;
+    return d->pos < 0 || !d->haveRow(0);
 }
 
 bool Recordset::eof() const {
@@ -1164,7 +1339,7 @@ bool Recordset::eof() const {
         // A deleted current record at the end leaves nothing to move on to.
         return d->deletedCurrent && d->walk(true, 1, 1).isEmpty();
     }
-    return d->heldCount() == 0 || d->pos >= d->heldCount();
+    return !d->haveRow(qMax(d->pos, 0));
 }
 
 int Recordset::recordCount() const {
@@ -1231,6 +1406,7 @@ void Recordset::setBookmark(Bookmark b) {
         return;
     }
     int at = -1;
+    d->heldCount();
     if (d->hasRowids) at = int(d->rowids.indexOf(b));
     else if (b >= 0 && b < d->heldCount()) at = int(b);
     if (at < 0) throw invalid;
@@ -1543,5 +1719,13 @@ void Recordset::requery() {
     else d->loadSql(false);
     d->pos = 0;
 }
+
+namespace dbi {
+void readPendingSnapshots() { Recordset::Impl::readPendingSnapshots(); }
+void endSnapshotsOf(const Database *db) {
+    for (Recordset::Impl *r : QList<Recordset::Impl *>(Recordset::Impl::pendingSnapshots()))
+        if (r->db.get() == db) r->endLazy();
+}
+}  // namespace dbi
 
 }  // namespace qv

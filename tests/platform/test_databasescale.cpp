@@ -255,6 +255,39 @@ private slots:
         QCOMPARE(order(), want);
     }
 
+    // After another program's commit the text order is read again from the table: renamed,
+    // deleted, added and emptied names take their places, the others keep theirs.
+    void textOrderFollowsAnotherProgram() {
+        RecordsetPtr rs = db->openRecordset(QStringLiteral("Notas"), RecordsetKind::Table);
+        rs->setIndex(QStringLiteral("Nome"));
+        QCOMPARE(rs->recordCount(), Rows);
+        int nullAt = -1;
+        for (int i = 0; i < ref.size() && nullAt < 0; ++i)
+            if (ref[i].nome.isNull()) nullAt = i;
+        QVERIFY(nullAt >= 0);
+        const QString sql = QStringLiteral(
+                                "UPDATE Notas SET Nome = 'aaron' WHERE rowid = 10; UPDATE Notas SET Nome = 'ZÉLIA' WHERE "
+                                "rowid = 1500; UPDATE Notas SET Nome = NULL WHERE rowid = 2000; UPDATE Notas SET Nome = "
+                                "'Ícaro' WHERE rowid = %1; DELETE FROM Notas WHERE rowid IN (1, 2999); INSERT INTO "
+                                "Notas (Rm, Nome) VALUES (1, 'Álvaro');")
+                                .arg(ref[nullAt].rowid);
+        if (!run(QStringLiteral("sqlite3"), {path, sql})) QSKIP("sqlite3 não instalado");
+        QTest::qWait(60);   // others' commits show "within a moment"
+        ref[9].nome = QStringLiteral("aaron");
+        ref[1499].nome = QStringLiteral("ZÉLIA");
+        ref[1999].nome = QVariant();
+        ref[nullAt].nome = QStringLiteral("Ícaro");
+        ref.removeAt(2998);
+        ref.removeAt(0);
+        ref.append(RefRow{Rows + 1, 1, QVariant(), QVariant(), QStringLiteral("Álvaro")});
+        QList<qint64> want, got;
+        for (const RefRow &r : sorted({"Nome"}, {false})) want.append(r.rowid);
+        for (rs->moveFirst(); !rs->eof(); rs->moveNext()) got.append(rs->bookmark());
+        QCOMPARE(got, want);
+        rs->seek(QStringLiteral("="), {QStringLiteral("ícaro")});
+        QCOMPARE(rs->bookmark(), ref[nullAt - 1].rowid);
+    }
+
     // --- others' changes ------------------------------------------------------------------------
 
     void seesAnotherWritersChanges_data() {
@@ -301,6 +334,71 @@ private slots:
         dynaset->findFirst(QStringLiteral("Rm = ?"), {999});
         QVERIFY(dynaset->noMatch());
         QCOMPARE(dynaset->recordCount(), Rows);
+    }
+
+    // A snapshot reads its rows as it goes, yet this program's writes go through at once and the
+    // snapshot still shows the table as it was when opened, across its blocks.
+    void snapshotKeepsOpeningStateThroughWrites_data() {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("source");
+        QTest::newRow("execute, table") << "execute" << "Notas";
+        QTest::newRow("recordset, table") << "recordset" << "Notas";
+        QTest::newRow("transaction, table") << "transaction" << "Notas";
+        QTest::newRow("schema, table") << "schema" << "Notas";
+        QTest::newRow("execute, select") << "execute" << "Select Rm, Nome, notNota From Notas Where notNota > 0";
+        QTest::newRow("recordset, select") << "recordset" << "Select Rm, Nome, notNota From Notas Where notNota > 0";
+    }
+    void snapshotKeepsOpeningStateThroughWrites() {
+        QFETCH(QString, how);
+        QFETCH(QString, source);
+        RecordsetPtr snap = db->openRecordset(source, RecordsetKind::Snapshot);
+        const int rows = Rows;
+        QVERIFY(!snap->eof());
+        DatabasePtr other = Database::open(path);
+        const auto write = [&] {
+            if (how == QLatin1String("execute")) {
+                other->execute(QStringLiteral("Update Notas Set notNota = 1"));
+                other->execute(QStringLiteral("Delete From Notas Where rowid > 1500"));
+            } else if (how == QLatin1String("recordset")) {
+                RecordsetPtr t = other->openRecordset(QStringLiteral("Notas"), RecordsetKind::Table);
+                t->moveLast();
+                t->edit();
+                t->setValue(QStringLiteral("notNota"), 1);
+                t->update();
+            } else if (how == QLatin1String("transaction")) {
+                other->transaction([&] {
+                    other->execute(QStringLiteral("Insert Into Notas (Rm, notNota) Values (1, 1)"));
+                });
+            } else {
+                other->execute(QStringLiteral("Create Table Outra (Campo long)"));
+            }
+        };
+        try {
+            write();
+        } catch (const Error &e) {
+            QFAIL(e.what());
+        }
+        int n = 0;
+        for (; !snap->eof(); snap->moveNext(), ++n) QCOMPARE(snap->value(QStringLiteral("notNota")).toDouble(), 5.0);
+        QCOMPARE(n, rows);
+        QCOMPARE(snap->recordCount(), rows);
+        snap->moveFirst();
+        QCOMPARE(snap->value(QStringLiteral("Rm")), ref[0].rm.isNull() ? QVariant() : QVariant(ref[0].rm.toInt()));
+    }
+
+    // When control returns to the event loop a snapshot has read all it holds: another program
+    // that does not wait (the sqlite3 shell) commits, and the snapshot still shows its rows.
+    void snapshotLetsAnotherProgramCommit() {
+        RecordsetPtr snap = db->openRecordset(QStringLiteral("Notas"), RecordsetKind::Snapshot);
+        QCoreApplication::processEvents();
+        QByteArray out;
+        if (!run(QStringLiteral("sqlite3"), {path, QStringLiteral("DELETE FROM Notas")}, &out))
+            QSKIP("sqlite3 não instalado");
+        QVERIFY2(!out.contains("locked"), out.constData());
+        QCOMPARE(int(db->scalar(QStringLiteral("Select Count(*) From Notas")).toInt()), 0);
+        QCOMPARE(snap->recordCount(), Rows);
+        snap->moveLast();
+        QCOMPARE(snap->bookmark(), qint64(Rows));
     }
 
     // A table's stamp moves with changes to that table (from anywhere) and not with another's.
