@@ -1,6 +1,7 @@
 // The teacher register: new codes from the counter, search, saving with its conversions,
 // browsing, deleting and the masks of a new teacher.
 #include "common/Padrao.h"
+#include "platform/DataControlSeam.h"
 #include "platform/Database.h"
 #include "platform/Forms.h"
 #include "platform/MessageBox.h"
@@ -18,6 +19,7 @@
 #include <QRadioButton>
 #include <QToolBar>
 #include <QToolTip>
+#include <QSet>
 #include <QtTest>
 
 #include <memory>
@@ -304,6 +306,18 @@ private slots:
         auto rs = db->openRecordset(QStringLiteral("tblProfessores"), qv::RecordsetKind::Table);
         QCOMPARE(rs->value(QStringLiteral("proDataNascimento")).toDate(), QDate(2025, 3, 15));
         db->close();
+    }
+
+    // Messages name each bound box differently.
+    void boxNamesInMessagesAreUnique() {
+        QVERIFY(abre());
+        const QList<qv::DataControl *> controles = qv::DataControlSeam::controlsOf(w);
+        QCOMPARE(controles.size(), 1);
+        QSet<QString> nomes;
+        for (const auto &b : controles.first()->bindings()) {
+            QVERIFY2(!nomes.contains(b->captionText()), qPrintable(b->captionText()));
+            nomes.insert(b->captionText());
+        }
     }
 
     void gravar_overflowShowsDescriptionAndWritesNothing_data() {
