@@ -1,12 +1,12 @@
 // The teacher register: new codes from the counter, search, saving with its conversions,
 // browsing, deleting and the masks of a new teacher.
 #include "common/Padrao.h"
-#include "platform/DataControlSeam.h"
 #include "platform/Database.h"
 #include "platform/Forms.h"
 #include "platform/MessageBox.h"
 #include "platform/Text.h"
 #include "registers/Professor.h"
+#include "support/BoxNames.h"
 #include "support/Fixture.h"
 
 #include <QAction>
@@ -19,7 +19,6 @@
 #include <QRadioButton>
 #include <QToolBar>
 #include <QToolTip>
-#include <QSet>
 #include <QtTest>
 
 #include <memory>
@@ -311,13 +310,7 @@ private slots:
     // Messages name each bound box differently.
     void boxNamesInMessagesAreUnique() {
         QVERIFY(abre());
-        const QList<qv::DataControl *> controles = qv::DataControlSeam::controlsOf(w);
-        QCOMPARE(controles.size(), 1);
-        QSet<QString> nomes;
-        for (const auto &b : controles.first()->bindings()) {
-            QVERIFY2(!nomes.contains(b->captionText()), qPrintable(b->captionText()));
-            nomes.insert(b->captionText());
-        }
+        QCOMPARE(qvtest::boxNames(w).repeated, QStringList());
     }
 
     void gravar_overflowShowsDescriptionAndWritesNothing_data() {

@@ -1,9 +1,9 @@
 // The student window: enrolment with its numbers and companion rows, saving on leaving, the
 // search, the guardian defaults and the window's own state.
+#include "support/BoxNames.h"
 #include "support/Janelas.h"
 
 #include "common/Padrao.h"
-#include "platform/DataControlSeam.h"
 #include "platform/Database.h"
 #include "platform/DatabaseSeam.h"
 #include "platform/Money.h"
@@ -604,16 +604,11 @@ private slots:
     void caixasTemNomesUnicosNasMensagens() {
         escolaBasica();
         Aluno *w = abre();
-        const QList<qv::DataControl *> controles = qv::DataControlSeam::controlsOf(w);
-        QCOMPARE(controles.size(), 1);
-        QSet<QString> nomes;
-        for (const auto &b : controles.first()->bindings()) {
-            QVERIFY2(!nomes.contains(b->captionText()), qPrintable(b->captionText()));
-            nomes.insert(b->captionText());
-        }
+        const qvtest::BoxNames nomes = qvtest::boxNames(w);
+        QCOMPARE(nomes.repeated, QStringList());
         for (const char *nome : {"Nascimento do pai", "Nascimento da mãe", "Nascimento do aluno",
                                  "Nome do responsável financeiro", "Nº", "Mensalidade", "Vencimento"})
-            QVERIFY2(nomes.contains(QString::fromUtf8(nome)), nome);
+            QVERIFY2(nomes.all.contains(QString::fromUtf8(nome)), nome);
     }
 
     void teclaDaPesquisaEscolheCriterio() {
