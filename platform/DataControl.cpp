@@ -1,5 +1,6 @@
 #include "platform/DataControl.h"
 
+#include "platform/DataControlSeam.h"
 #include "platform/Text.h"
 
 #include <QAbstractButton>
@@ -8,9 +9,11 @@
 #include <QDate>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
 
+#include <cmath>
 #include <exception>
 
 namespace qv {
@@ -57,6 +60,52 @@ Binding &Binding::toControl(std::function<void(QWidget *, const QVariant &)> sho
     return *this;
 }
 
+Binding &Binding::wholeNumber(qint64 lowest, qint64 highest) {
+    m_accepts = [lowest, highest](const QVariant &v) {
+        bool number = false;
+        double d = 0;
+        if (v.typeId() == QMetaType::QString) {
+            const QString t = v.toString().trimmed();
+            d = t.toDouble(&number);
+            if (!number) d = QLocale(QLocale::Portuguese, QLocale::Brazil).toDouble(t, &number);
+        } else {
+            d = v.toDouble(&number);
+        }
+        if (!number || !std::isfinite(d) || d != std::floor(d)) return Verdict::NotAccepted;
+        return d < double(lowest) || d > double(highest) ? Verdict::OutOfRange : Verdict::Accepted;
+    };
+    m_accepted = QStringLiteral("números inteiros");
+    m_limits = QStringLiteral("de %1 a %2").arg(lowest).arg(highest);
+    return *this;
+}
+
+Binding &Binding::amount(Money lowest, Money highest) {
+    m_accepts = [lowest, highest](const QVariant &v) {
+        Money m;
+        bool ok = false;
+        if (v.userType() == qMetaTypeId<Money>()) {
+            m = v.value<Money>();
+            ok = true;
+        } else if (v.typeId() == QMetaType::QString) {
+            m = Money::fromText(v.toString(), &ok);
+        } else {
+            const double d = v.toDouble(&ok);
+            ok = ok && std::isfinite(d) && std::fabs(d) < 1e15;
+            if (ok) m = Money::fromDouble(d);
+        }
+        if (!ok) return Verdict::NotAccepted;
+        return m < lowest || m > highest ? Verdict::OutOfRange : Verdict::Accepted;
+    };
+    m_accepted = QStringLiteral("valores");
+    m_limits = QStringLiteral("de %1 a %2").arg(lowest.toString(), highest.toString());
+    return *this;
+}
+
+Binding &Binding::fixedOnceStored() {
+    m_fixed = true;
+    return *this;
+}
+
 QString Binding::captionText() const {
     if (!m_caption.isEmpty()) return m_caption;
     return m_control ? m_control->objectName() : m_column;
@@ -98,7 +147,8 @@ void putIntoControl(QWidget *control, const QVariant &value) {
     }
 }
 
-QString limitsOf(FieldType type) {
+QString limitsOf(const Binding &b, FieldType type) {
+    if (!b.limitsText().isEmpty()) return b.limitsText();
     switch (type) {
     case FieldType::Byte: return QStringLiteral("de 0 a 255");
     case FieldType::Integer: return QStringLiteral("de -32768 a 32767");
@@ -113,7 +163,7 @@ Error refusal(const Error &e, const Binding &b, const QVariant &typed, const Fie
     const QString box = b.captionText();
     const QString text = typed.typeId() == QMetaType::Bool ? QString() : typed.toString();
     if (e.is(err::Overflow)) {
-        const QString limits = limitsOf(field.type);
+        const QString limits = limitsOf(b, field.type);
         return Error(err::Overflow,
                      limits.isEmpty()
                          ? QStringLiteral("Valor fora dos limites em \"%1\": %2").arg(box, text)
@@ -125,6 +175,14 @@ Error refusal(const Error &e, const Binding &b, const QVariant &typed, const Fie
     if (e.is(err::TypeMismatch))
         return Error(err::TypeMismatch, QStringLiteral("Valor inválido em \"%1\": %2").arg(box, text));
     return e;
+}
+
+Error ruleRefusal(const Binding &b, const QVariant &typed, Binding::Verdict verdict) {
+    if (verdict == Binding::Verdict::OutOfRange)
+        return Error(err::InvalidValue, QStringLiteral("Valor fora dos limites em \"%1\": %2 (aceita %3)")
+                                            .arg(b.captionText(), typed.toString(), b.limitsText()));
+    return Error(err::InvalidValue, QStringLiteral("Valor inválido em \"%1\": %2 (aceita %3 %4)")
+                                        .arg(b.captionText(), typed.toString(), b.acceptedText(), b.limitsText()));
 }
 
 }  // namespace
@@ -166,7 +224,7 @@ QVariant controlValue(const QWidget *control) {
 
 // ---- DataControl -------------------------------------------------------------------------------
 
-DataControl::DataControl(QObject *parent) : QObject(parent) {}
+DataControl::DataControl(QObject *parent) : QObject(parent) { DataControlSeam::registerControl(this); }
 
 DataControl::~DataControl() {
     // A window closing saves through close(); here only the connection is let go.
@@ -293,6 +351,10 @@ bool DataControl::submit(const QList<QPair<QString, QVariant>> &extra) {
         const QVariant now = controlValue(b->m_control);
         const bool typed = m_adding || now != b->m_shown;
         if (!typed && !b->m_rewriteConverted) continue;
+        if (b->m_fixed && !m_adding && now != b->m_shown)
+            throw Error(err::InvalidValue,
+                        QStringLiteral("\"%1\" não pode ser alterado depois de gravado: continua %2.")
+                            .arg(b->captionText(), displayText(b->m_stored)));
         QVariant value = now;
         if (b->m_toColumn) {
             try {
@@ -300,6 +362,10 @@ bool DataControl::submit(const QList<QPair<QString, QVariant>> &extra) {
             } catch (const Error &e) {
                 throw refusal(e, *b, now, m_rs->field(b->m_column));
             }
+        }
+        if (b->m_accepts && !isEmptyValue(value)) {
+            const Binding::Verdict verdict = b->m_accepts(value);
+            if (verdict != Binding::Verdict::Accepted) throw ruleRefusal(*b, now, verdict);
         }
         if (!typed) {
             const bool differs = b->m_rewriteConverted && !(isEmptyValue(value) && isEmptyValue(b->m_stored))
@@ -341,6 +407,12 @@ bool DataControl::submit(const QList<QPair<QString, QVariant>> &extra) {
             }
         }
         m_rs->update();
+        if (DataControlSeam::recording()) {
+            QStringList columns;
+            for (const Write &w : writes) columns.append(w.column);
+            DataControlSeam::recordWrite(
+                {m_recordSource.isEmpty() ? m_rs->tableName() : m_recordSource, columns, adding});
+        }
     } catch (...) {
         // Nothing of the row is written; a new row stays pending with what the window holds.
         if (!adding && m_rs->isOpen() && m_rs->editing()) m_rs->cancelUpdate();

@@ -12,14 +12,17 @@
 // showed. Writing (submit(), and every move, seek, find, refresh and close, which submit first)
 // writes only the columns whose control now differs from what it showed, so another running
 // copy's changes to the other columns of the row survive. A new row (addNew) is written with
-// every bound column that has a value. A value that a column cannot take throws qv::Error whose
-// description names the box ("Valor inválido em \"Nascimento do pai\": 31/02/80"), and nothing
-// of the row is written.
+// every bound column that has a value. A value that a column cannot take, or that its binding's
+// rule refuses (wholeNumber, amount, fixedOnceStored), throws qv::Error whose description names
+// the box ("Valor inválido em \"Nascimento do pai\": 31/02/80"), and nothing of the row is
+// written.
 //
-// Testing: the control needs no seam of its own. Build it over a fixture database (any
-// connection of platform/Database.h), bind plain widgets, set their texts as a user would and
-// call the moves; a second qv::Database::open on the same file plays another running copy.
+// Testing: build it over a fixture database (any connection of platform/Database.h), bind plain
+// widgets, set their texts as a user would and call the moves; a second qv::Database::open on
+// the same file plays another running copy. platform/DataControlSeam.h finds a window's data
+// controls and records every row they write.
 #include "platform/Database.h"
+#include "platform/Money.h"
 
 #include <QObject>
 #include <QPointer>
@@ -64,6 +67,22 @@ public:
     // the plain text form.
     Binding &toControl(std::function<void(QWidget *, const QVariant &)> show);
 
+    // Rules checked before anything of the row is written; a box left empty is the empty
+    // rule's business, not theirs. A refusal names the box and what it accepts:
+    // "Valor inválido em \"Vencimento\": 99 (aceita números inteiros de 1 a 31)."
+    // Only whole numbers from lowest to highest (the value as toColumn left it).
+    Binding &wholeNumber(qint64 lowest, qint64 highest);
+    // Only amounts of money from lowest to highest.
+    Binding &amount(Money lowest, Money highest);
+    // Set when the row is added, never changed afterwards (a number other rows refer to).
+    Binding &fixedOnceStored();
+
+    // What a rule made of a converted value.
+    enum class Verdict { Accepted, NotAccepted, OutOfRange };
+    // What the rule accepts ("números inteiros") and its limits ("de 1 a 31"); empty without one.
+    QString acceptedText() const { return m_accepted; }
+    QString limitsText() const { return m_limits; }
+
     QWidget *control() const { return m_control; }
     QString column() const { return m_column; }
     QString captionText() const;
@@ -82,6 +101,11 @@ private:
     std::function<QVariant(const QVariant &)> m_toColumn;
     std::function<void(QWidget *, const QVariant &)> m_toControl;
     std::function<bool()> m_condition;
+    // A rule's test of the converted value, and what the box accepts, for the messages.
+    std::function<Verdict(const QVariant &)> m_accepts;
+    QString m_accepted;   // "números inteiros"
+    QString m_limits;     // "de 1 a 31"
+    bool m_fixed = false;
     QVariant m_shown;    // the control's value right after the row was shown
     QVariant m_stored;   // the column's value when the row was shown
 };

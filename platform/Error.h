@@ -33,6 +33,7 @@ constexpr int ObjectInvalid = 3420;        // object no longer valid (closed con
 constexpr int Locked = 3260;               // busy file or record
 constexpr int Syntax = 3075;
 constexpr int Generic = 3000;
+constexpr int InvalidValue = 380;         // a value a box's rule refuses (named in the message)
 }  // namespace err
 
 class Error : public std::runtime_error {

@@ -315,7 +315,8 @@ void Professor::ligaCampos() {
             .caption(QStringLiteral("Carga %1").arg(k))
             .keepControlOnNull()
             .empty(qv::EmptyBox::KeepStored)
-            .toColumn(numero([](const QVariant &v) { return qv::toInteger(v); }));
+            .toColumn(numero([](const QVariant &v) { return qv::toLong(v); }))
+            .wholeNumber(0, 32767);
     for (int k = 1; k <= 18; ++k) m_dados.bind(Check[k - 1], campoSlot(QLatin1Char('D'), k));
     m_dados.bind(Check34, QStringLiteral("Curso1"));
     m_dados.bind(Check35, QStringLiteral("Curso2"));

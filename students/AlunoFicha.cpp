@@ -9,6 +9,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHash>
 #include <QLineEdit>
 #include <QRadioButton>
 
@@ -22,6 +23,17 @@ QVariant maiuscula(const QVariant &v) { return v.toString().toUpper(); }
 QVariant doisDigitos(const QVariant &v) {
     const QString t = v.toString();
     return t.isEmpty() ? QVariant() : QVariant(qv::formatNumber(t, QStringLiteral("00")));
+}
+// Whose data a box holds, by its frame.
+QString deQuem(const QWidget *c) {
+    for (const QWidget *w = c; w; w = w->parentWidget()) {
+        const QString f = w->objectName();
+        if (f == QLatin1String("fraPai")) return QStringLiteral(" do pai");
+        if (f == QLatin1String("fraMae")) return QStringLiteral(" da mãe");
+        if (f == QLatin1String("fraFinanceiro")) return QStringLiteral(" do responsável financeiro");
+        if (f == QLatin1String("fraAluno") || f == QLatin1String("fraEndereco")) return QStringLiteral(" do aluno");
+    }
+    return QString();
 }
 void naLista(QWidget *c, const QVariant &v) {
     Cadastro::mostraNaLista(static_cast<QComboBox *>(c), v.isNull() ? QString() : v.toString());
@@ -109,14 +121,19 @@ void Aluno::ligaCampos() {
     texto(txtMail, "Email");
 
     // Number and class.
-    texto(txtRm, "Rm").toColumn([](const QVariant &v) {
-        bool ok = false;
-        const int rm = v.toString().trimmed().toInt(&ok);
-        if (!ok || rm < -32768 || rm > 32767) throw qv::Error(qv::err::TypeMismatch, v.toString());
-        return QVariant(rm);
-    });
+    // The RM keys the student's rows in other tables (health, guardian, grades, moves,
+    // transfers): it is given when the student is stored and never retyped afterwards.
+    texto(txtRm, "Rm")
+        .fixedOnceStored()
+        .toColumn([](const QVariant &v) {
+            bool ok = false;
+            const int rm = v.toString().trimmed().toInt(&ok);
+            if (!ok) throw qv::Error(qv::err::TypeMismatch, v.toString());
+            return QVariant(rm);
+        })
+        .wholeNumber(1, 9999);
     lista(cboTurma, "Turma");
-    texto(txtNumOrd, "numOrdem").toColumn(doisDigitos).empty(qv::EmptyBox::KeepStored);
+    texto(txtNumOrd, "numOrdem").toColumn(doisDigitos).empty(qv::EmptyBox::KeepStored).wholeNumber(1, 99);
     nome(txtStatus, "status");
     data(txtTransf, "DataTransf");
 
@@ -172,11 +189,21 @@ void Aluno::ligaCampos() {
             const QString t = v.toString().trimmed();
             if (!qv::isNumeric(t)) throw qv::Error(qv::err::TypeMismatch, v.toString());
             return QVariant(qv::toNumber(t));
-        });
-    texto(txtVcto, "Vcto").toColumn(doisDigitos).empty(qv::EmptyBox::KeepStored);
-    m_ficha.bind(chkBoleto, QStringLiteral("emitebol")).toControl([](QWidget *c, const QVariant &v) {
+        })
+        // The fee column keeps 7 significant digits: every cent up to this amount reads back
+        // as typed.
+        .amount(qv::Money::fromCents(0), qv::Money::fromCents(9999999));
+    texto(txtVcto, "Vcto").toColumn(doisDigitos).empty(qv::EmptyBox::KeepStored).wholeNumber(1, 31);
+    m_ficha.bind(chkBoleto, QStringLiteral("emitebol")).caption(chkBoleto->text()).toControl([](QWidget *c, const QVariant &v) {
         static_cast<QCheckBox *>(c)->setChecked(v.isNull() || v.toBool());   // a slip unless told otherwise
     }).rewriteConverted();
+
+    // Messages name a box by its label; a label that several frames repeat takes the person its
+    // frame is about ("Nascimento do pai", "Nome do responsável financeiro").
+    QHash<QString, int> vezes;
+    for (const auto &b : m_ficha.bindings()) ++vezes[b->captionText()];
+    for (const auto &b : m_ficha.bindings())
+        if (vezes.value(b->captionText()) > 1) b->caption(b->captionText() + deQuem(b->control()));
 }
 
 qv::DataControl &Aluno::ficha() {

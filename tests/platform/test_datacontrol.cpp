@@ -3,6 +3,8 @@
 #include "support/Fixture.h"
 
 #include "platform/DataControl.h"
+#include "platform/DataControlSeam.h"
+#include "platform/Money.h"
 #include "platform/Database.h"
 #include "platform/Text.h"
 
@@ -149,6 +151,125 @@ private slots:
         QVERIFY(dc->moveNext());
         QCOMPARE(campo(1, "Ativo").toBool(), false);
         dc->close();
+    }
+
+    // A binding's rule refuses before anything of the row is written, naming the box and its
+    // limits; the limits themselves are taken.
+    void aRuleRefusesNamingTheBoxAndLimits_data() {
+        QTest::addColumn<QString>("caixa");
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<QString>("mensagem");
+        QTest::addColumn<QString>("aceito");
+        const QString dia = QStringLiteral("31"), valor = QStringLiteral("99.999,99");
+        QTest::newRow("dia 32") << "txtQtde" << "32" << "Valor fora dos limites em \"Vencimento\": 32 (aceita de 1 a 31)" << dia;
+        QTest::newRow("dia 0") << "txtQtde" << "0" << "Valor fora dos limites em \"Vencimento\": 0 (aceita de 1 a 31)" << dia;
+        QTest::newRow("dia com letras") << "txtQtde" << "dez" << "Valor inválido em \"Vencimento\": dez (aceita números inteiros de 1 a 31)" << dia;
+        QTest::newRow("dia fracionado") << "txtQtde" << "2,5" << "Valor inválido em \"Vencimento\": 2,5 (aceita números inteiros de 1 a 31)" << dia;
+        QTest::newRow("valor negativo") << "txtValor" << "-1" << "Valor fora dos limites em \"Mensalidade\": -1 (aceita de 0,00 a 99.999,99)" << valor;
+        QTest::newRow("valor grande") << "txtValor" << "99999999999" << "Valor fora dos limites em \"Mensalidade\": 99999999999 (aceita de 0,00 a 99.999,99)" << valor;
+        // A conversion's own overflow tells the rule's limits, not the column's.
+        QTest::newRow("estouro da conversão") << "txtValor" << "1e300" << "Valor fora dos limites em \"Mensalidade\": 1e300 (aceita de 0,00 a 99.999,99)" << valor;
+    }
+    void aRuleRefusesNamingTheBoxAndLimits() {
+        QFETCH(QString, caixa);
+        QFETCH(QString, texto);
+        QFETCH(QString, mensagem);
+        QFETCH(QString, aceito);
+        fx->exec(QStringLiteral("Alter Table Ficha Add Column Valor single"));
+        auto *txtValor = new QLineEdit(janela.get());
+        auto dc = controle();
+        dc->binding(txtQtde)->caption(QStringLiteral("Vencimento")).wholeNumber(1, 31);
+        dc->bind(txtValor, QStringLiteral("Valor"))
+            .caption(QStringLiteral("Mensalidade"))
+            .toColumn([](const QVariant &v) {
+                const double d = v.toString().toDouble();
+                if (d > 1e200) throw qv::Error(qv::err::Overflow, QStringLiteral("Estouro"));
+                return QVariant(qv::isNumeric(v.toString()) ? QVariant(qv::toNumber(v.toString())) : v);
+            })
+            .amount(qv::Money::fromCents(0), qv::Money::fromCents(9999999));
+        dc->refresh();
+        QLineEdit *alvo = caixa == QLatin1String("txtQtde") ? txtQtde : txtValor;
+        qv::setBoxText(txtNome, QStringLiteral("Outra"));
+        qv::setBoxText(alvo, texto);
+        QString recusa;
+        try {
+            dc->submit();
+        } catch (const qv::Error &e) {
+            recusa = e.description();
+        }
+        QCOMPARE(recusa, mensagem);
+        QCOMPARE(campo(1, "Nome").toString(), QStringLiteral("Ana"));
+        QCOMPARE(campo(1, "Qtde").toInt(), 3);
+        QVERIFY(campo(1, "Valor").isNull());
+        qv::setBoxText(alvo, aceito);
+        QVERIFY(dc->submit());
+        QCOMPARE(campo(1, "Nome").toString(), QStringLiteral("Outra"));
+        dc->close();
+        if (alvo == txtQtde) QCOMPARE(campo(1, "Qtde").toInt(), 31);
+        else QCOMPARE(qv::Money::fromDouble(campo(1, "Valor").toDouble()), qv::Money::fromCents(9999999));
+    }
+
+    // A number other rows refer to is set with a new row and never changed on a stored one.
+    void aFixedValueIsSetOnceAndNeverChanged() {
+        auto *txtRm = new QLineEdit(janela.get());
+        auto dc = controle();
+        dc->bind(txtRm, QStringLiteral("Rm")).caption(QStringLiteral("RM")).fixedOnceStored();
+        dc->refresh();
+        qv::setBoxText(txtNome, QStringLiteral("Outra"));
+        qv::setBoxText(txtRm, QStringLiteral("9"));
+        QString recusa;
+        try {
+            dc->moveNext();
+        } catch (const qv::Error &e) {
+            recusa = e.description();
+        }
+        QCOMPARE(recusa, QStringLiteral("\"RM\" não pode ser alterado depois de gravado: continua 1."));
+        QCOMPARE(fx->scalar(QStringLiteral("Select Count(*) From Ficha Where Rm = 9")).toInt(), 0);
+        QCOMPARE(campo(1, "Nome").toString(), QStringLiteral("Ana"));
+        // Put back as shown, the row is written.
+        qv::setBoxText(txtRm, QStringLiteral("1"));
+        QVERIFY(dc->moveNext());
+        QCOMPARE(campo(1, "Nome").toString(), QStringLiteral("Outra"));
+
+        dc->addNew();
+        qv::setBoxText(txtRm, QStringLiteral("9"));
+        qv::setBoxText(txtNome, QStringLiteral("Nova"));
+        QVERIFY(dc->submit());
+        dc->close();
+        QCOMPARE(campo(9, "Nome").toString(), QStringLiteral("Nova"));
+    }
+
+    // The seam finds a window's data controls and records each row they write: its source,
+    // the columns written and whether it was new.
+    void theSeamRecordsEachRowWritten() {
+        auto dc = controle();
+        QCOMPARE(qv::DataControlSeam::controlsOf(janela.get()), QList<qv::DataControl *>{dc.get()});
+        QWidget outraJanela;
+        QVERIFY(qv::DataControlSeam::controlsOf(&outraJanela).isEmpty());
+
+        qv::DataControlSeam::record();
+        dc->refresh();
+        qv::setBoxText(txtQtde, QStringLiteral("8"));
+        chkAtivo->setChecked(false);
+        QVERIFY(dc->moveNext());
+        QVERIFY(dc->movePrevious());   // nothing changed on the second row: nothing written
+
+        QCOMPARE(qv::DataControlSeam::writes().size(), 1);
+        const qv::DataControlSeam::Write w = qv::DataControlSeam::writes().first();
+        QCOMPARE(w.recordSource, QStringLiteral("Ficha"));
+        QCOMPARE(w.columns, (QStringList{QStringLiteral("Qtde"), QStringLiteral("Ativo")}));
+        QVERIFY(!w.newRow);
+
+        dc->addNew();
+        qv::setBoxText(txtNome, QStringLiteral("Cris"));
+        QVERIFY(dc->submit());
+        QCOMPARE(qv::DataControlSeam::writes().size(), 2);
+        QVERIFY(qv::DataControlSeam::writes().last().newRow);
+        // A new row takes every box that holds a value (a check box always does).
+        QCOMPARE(qv::DataControlSeam::writes().last().columns, (QStringList{QStringLiteral("Nome"), QStringLiteral("Ativo")}));
+        dc->close();
+        qv::DataControlSeam::clear();
+        QVERIFY(qv::DataControlSeam::writes().isEmpty());
     }
 
     void anEmptiedBoxWrites_data() {

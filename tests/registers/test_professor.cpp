@@ -6,6 +6,7 @@
 #include "platform/MessageBox.h"
 #include "platform/Text.h"
 #include "registers/Professor.h"
+#include "support/BoxNames.h"
 #include "support/Fixture.h"
 
 #include <QAction>
@@ -306,17 +307,24 @@ private slots:
         db->close();
     }
 
+    // Messages name each bound box differently.
+    void boxNamesInMessagesAreUnique() {
+        QVERIFY(abre());
+        QCOMPARE(qvtest::boxNames(w).repeated, QStringList());
+    }
+
     void gravar_overflowShowsDescriptionAndWritesNothing_data() {
         QTest::addColumn<QString>("caixaNome");
         QTest::addColumn<QString>("texto");
         QTest::newRow("workload 40000") << "txtCarga1" << "40000";
         QTest::newRow("workload -32769") << "txtCarga18" << "-32769";
+        QTest::newRow("workload -1") << "txtCarga2" << "-1";
     }
     void gravar_overflowShowsDescriptionAndWritesNothing() {
         QFETCH(QString, caixaNome);
         QFETCH(QString, texto);
-        // The message names the box and its limits.
-        const QString estouro = QStringLiteral("Valor fora dos limites em \"Carga %1\": %2 (aceita de -32768 a 32767)")
+        // The message names the box and its limits: a workload is never negative.
+        const QString estouro = QStringLiteral("Valor fora dos limites em \"Carga %1\": %2 (aceita de 0 a 32767)")
                                     .arg(caixaNome.mid(8), texto);
 
         // A new teacher: nothing added, the window stays open and can save again.
@@ -343,7 +351,7 @@ private slots:
         caixa(QStringLiteral("txtCarga1"))->setText(QStringLiteral("40000"));
         fecha();
         QCOMPARE(MessageBoxSeam::texts(),
-                 QStringList{QStringLiteral("Valor fora dos limites em \"Carga 1\": 40000 (aceita de -32768 a 32767)")});
+                 QStringList{QStringLiteral("Valor fora dos limites em \"Carga 1\": 40000 (aceita de 0 a 32767)")});
         QCOMPARE(campo(20, QStringLiteral("proTelefone")).toString(), QStringLiteral("1111"));
         QCOMPARE(campo(20, QStringLiteral("C01")).toInt(), 5);
     }
@@ -393,7 +401,8 @@ private slots:
         QTest::newRow("workload emptied") << "txtCarga2" << "C02" << "" << QVariant(5);
         QTest::newRow("workload abc") << "txtCarga2" << "C02" << "abc" << QVariant(5);
         QTest::newRow("workload 3,5") << "txtCarga2" << "C02" << "3,5" << QVariant(4);
-        QTest::newRow("workload -32768") << "txtCarga2" << "C02" << "-32768" << QVariant(-32768);
+        QTest::newRow("workload 0") << "txtCarga2" << "C02" << "0" << QVariant(0);
+        QTest::newRow("workload 32767") << "txtCarga2" << "C02" << "32767" << QVariant(32767);
     }
     void gravar_keepsFieldWhenBoxEmptyOrNotConvertible() {
         QFETCH(QString, caixaNome);

@@ -1,10 +1,12 @@
 // The student window: enrolment with its numbers and companion rows, saving on leaving, the
 // search, the guardian defaults and the window's own state.
+#include "support/BoxNames.h"
 #include "support/Janelas.h"
 
 #include "common/Padrao.h"
 #include "platform/Database.h"
 #include "platform/DatabaseSeam.h"
+#include "platform/Money.h"
 #include "platform/MessageBox.h"
 
 #include <QtTest>
@@ -536,6 +538,77 @@ private slots:
         w->close();
         QVERIFY(!qv::Forms::find(QStringLiteral("Aluno")));
         QVERIFY(campo(77, "Cidade").isNull());
+    }
+
+    // A value the record must not take is refused naming its box and what it accepts; nothing
+    // of the student is written, and the side rows stay under the student's RM.
+    void valorRecusadoNomeiaACaixa_data() {
+        QTest::addColumn<QString>("caixaNome");
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<QString>("mensagem");
+        QTest::newRow("Nº com letras") << "txtNumOrd" << "ab" << "Valor inválido em \"Nº\": ab (aceita números inteiros de 1 a 99)";
+        QTest::newRow("Nº zero") << "txtNumOrd" << "0" << "Valor fora dos limites em \"Nº\": 0 (aceita de 1 a 99)";
+        QTest::newRow("vencimento com letras") << "txtVcto" << "x" << "Valor inválido em \"Vencimento\": x (aceita números inteiros de 1 a 31)";
+        QTest::newRow("vencimento 99") << "txtVcto" << "99" << "Valor fora dos limites em \"Vencimento\": 99 (aceita de 1 a 31)";
+        QTest::newRow("mensalidade negativa") << "txtMens" << "-1" << "Valor fora dos limites em \"Mensalidade\": -1 (aceita de 0,00 a 99.999,99)";
+        QTest::newRow("mensalidade além da precisão") << "txtMens" << "99999999999" << "Valor fora dos limites em \"Mensalidade\": 99999999999 (aceita de 0,00 a 99.999,99)";
+        QTest::newRow("RM 9999") << "txtRm" << "9999" << "\"RM\" não pode ser alterado depois de gravado: continua 77.";
+        QTest::newRow("RM -1") << "txtRm" << "-1" << "\"RM\" não pode ser alterado depois de gravado: continua 77.";
+        QTest::newRow("RM de outro aluno") << "txtRm" << "78" << "\"RM\" não pode ser alterado depois de gravado: continua 77.";
+        QTest::newRow("data do pai") << "txtDtNasctoPai" << "31/02/80" << "Valor inválido em \"Nascimento do pai\": 31/02/80";
+    }
+    void valorRecusadoNomeiaACaixa() {
+        QFETCH(QString, caixaNome);
+        QFETCH(QString, texto);
+        QFETCH(QString, mensagem);
+        escolaBasica();
+        aluno(*fx, 77, QStringLiteral("Carlos"), QStringLiteral("Prado"));
+        aluno(*fx, 78, QStringLiteral("Rita"), QStringLiteral("Prado"));
+        fx->exec(QStringLiteral("Insert Into tblSaude (Rm, sauAlergias) Values (77, 'Pólen')"));
+        fx->exec(QStringLiteral("Insert Into RespPed (Rm, Nome) Values (77, 'Rosa Prado')"));
+        Aluno *w = abre();
+        pesquisa(w, QStringLiteral("optRm"), QStringLiteral("77"));
+        caixa(w, "txtCidade")->setText(QStringLiteral("Limeira"));
+        caixa(w, caixaNome.toLatin1().constData())->setText(texto);
+
+        // Saved by "&Sair": the refusal is told and the window asks before closing unsaved.
+        qv::MessageBoxSeam::queue(qv::mb::Yes);
+        acao(w, "tlbSair")->trigger();
+        QVERIFY(qv::MessageBoxSeam::last().text.contains(QStringLiteral(":\n") + mensagem + QStringLiteral("\n")));
+        QVERIFY(campo(77, "Cidade").isNull());
+        QCOMPARE(campo(77, "numOrdem").toString(), QStringLiteral("01"));
+        QVERIFY(campo(77, "Vcto").isNull());
+        QCOMPARE(campo(77, "Mensalidade").toDouble(), 250.5);
+        QCOMPARE(fx->scalar(QStringLiteral("Select Count(*) From tblCadastro")).toInt(), 2);
+        QCOMPARE(fx->scalar(QStringLiteral("Select sauAlergias From tblSaude Where Rm = 77")).toString(), QStringLiteral("Pólen"));
+        QCOMPARE(fx->scalar(QStringLiteral("Select Nome From RespPed Where Rm = 77")).toString(), QStringLiteral("Rosa Prado"));
+    }
+
+    // The limits themselves are taken.
+    void valoresNosLimitesSaoGravados() {
+        escolaBasica();
+        aluno(*fx, 77, QStringLiteral("Carlos"), QStringLiteral("Prado"));
+        Aluno *w = abre();
+        pesquisa(w, QStringLiteral("optRm"), QStringLiteral("77"));
+        caixa(w, "txtNumOrd")->setText(QStringLiteral("99"));
+        caixa(w, "txtVcto")->setText(QStringLiteral("31"));
+        caixa(w, "txtMens")->setText(QStringLiteral("99.999,99"));
+        acao(w, "tlbSair")->trigger();
+        QVERIFY(qv::MessageBoxSeam::shown().isEmpty());
+        QCOMPARE(campo(77, "numOrdem").toString(), QStringLiteral("99"));
+        QCOMPARE(campo(77, "Vcto").toString(), QStringLiteral("31"));
+        QCOMPARE(qv::Money::fromDouble(campo(77, "Mensalidade").toDouble()), qv::Money::fromCents(9999999));
+    }
+
+    // Messages name a box by what the office reads beside it; no two bound boxes share a name.
+    void caixasTemNomesUnicosNasMensagens() {
+        escolaBasica();
+        Aluno *w = abre();
+        const qvtest::BoxNames nomes = qvtest::boxNames(w);
+        QCOMPARE(nomes.repeated, QStringList());
+        for (const char *nome : {"Nascimento do pai", "Nascimento da mãe", "Nascimento do aluno",
+                                 "Nome do responsável financeiro", "Nº", "Mensalidade", "Vencimento"})
+            QVERIFY2(nomes.all.contains(QString::fromUtf8(nome)), nome);
     }
 
     void teclaDaPesquisaEscolheCriterio() {

@@ -3,6 +3,7 @@
 #include "common/Padrao.h"
 #include "platform/Database.h"
 #include "platform/DatabaseBuilder.h"
+#include "platform/DataControlSeam.h"
 #include "platform/DatabaseSeam.h"
 #include "platform/Environment.h"
 #include "platform/Forms.h"
@@ -43,6 +44,7 @@ ProgramFolderFixture::ProgramFolderFixture(bool withDatabase)
     qv::PrinterSeam::enable();
     qv::PrinterSeam::clear();
     qv::DatabaseSeam::clear();
+    qv::DataControlSeam::clear();
     Padrao::ResetaVariaveis();
     Padrao::Banco.reset();
     g_exitCalls = 0;
@@ -64,6 +66,7 @@ ProgramFolderFixture::~ProgramFolderFixture() {
     qv::MessageBoxSeam::clear();
     qv::PrinterSeam::clear();
     qv::DatabaseSeam::clear();
+    qv::DataControlSeam::clear();
     qv::Clock::release();
     qv::ProgramFolder::setPath(QString());
 }
