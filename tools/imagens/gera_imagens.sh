@@ -82,4 +82,19 @@ icone -fill '#8b5a2b' -stroke '#4a2f14' -draw "rectangle 4,2 18,30" \
   -fill "$ouro" -stroke none -draw "circle 15,16 16,16" \
   -fill '#b22222' -draw "polygon 18,13 25,13 25,8 31,16 25,24 25,19 18,19" "$out/tb_sair.png"
 
+# Traffic lights of the grade batch window, 32x32: a dark housing with red, yellow and green
+# lamps; the lit lamp is bright, the others dim. a: green (checked), b: yellow (classes given
+# typed), c: red (set up, incorrect data, posted).
+semaforo() {  # file red yellow green
+  convert -size 32x32 xc:none \
+    -fill '#2b2b2b' -stroke '#111111' -draw "roundrectangle 8,1 23,30 4,4" -stroke none \
+    -fill "$2" -draw "circle 15.5,7 15.5,11" \
+    -fill "$3" -draw "circle 15.5,15.5 15.5,19.5" \
+    -fill "$4" -draw "circle 15.5,24 15.5,28" \
+    "$out/$1"
+}
+semaforo trffc10a.ico '#4a1c1c' '#4a431c' '#22e03a'
+semaforo trffc10b.ico '#4a1c1c' '#ffd21f' '#1c4a22'
+semaforo trffc10c.ico '#ff2a2a' '#4a431c' '#1c4a22'
+
 ls -l "$out"
