@@ -1,4 +1,5 @@
-// The grade tables as delivered: fields and types, the Disciplina keys, the batch counter's row.
+// The grade tables as delivered: fields and types, the unique keys, the batch counter's row, the
+// typing work table.
 #include "support/Fixture.h"
 
 #include "platform/Database.h"
@@ -36,16 +37,20 @@ private slots:
             << "Notas"
             << QStringList{"Rm", "Disciplina", "notBimestre", "notAnoLetivo", "notNota", "notFalta", "Aulas", "Lote"}
             << t({FieldType::Integer, FieldType::Byte, FieldType::Integer, FieldType::Integer, FieldType::Single,
-                  FieldType::Integer, FieldType::Byte, FieldType::Integer});
+                  FieldType::Integer, FieldType::Byte, FieldType::Long});
         QTest::newRow("NotasFinais")
             << "NotasFinais"
             << QStringList{"Rm", "Disciplina", "notAnoLetivo", "notNota", "notFalta", "Aulas", "Lote", "Situacao"}
             << t({FieldType::Integer, FieldType::Byte, FieldType::Integer, FieldType::Single, FieldType::Integer,
-                  FieldType::Byte, FieldType::Integer, FieldType::Text});
+                  FieldType::Byte, FieldType::Long, FieldType::Text});
         QTest::newRow("ControleLote")
             << "ControleLote" << QStringList{"Lote", "Turma", "Disciplina", "Bimestre", "Ano"}
-            << t({FieldType::Integer, FieldType::Integer, FieldType::Integer, FieldType::Text, FieldType::Integer});
+            << t({FieldType::Long, FieldType::Integer, FieldType::Integer, FieldType::Text, FieldType::Integer});
         QTest::newRow("UltLote") << "UltLote" << QStringList{"Lote"} << t({FieldType::Long});
+        QTest::newRow("digitacao")
+            << "digitacao" << QStringList{"Rm", "Nome", "Numero", "Num", "Media", "Faltas", "Copia"}
+            << t({FieldType::Integer, FieldType::Text, FieldType::Byte, FieldType::Text, FieldType::Single,
+                  FieldType::Integer, FieldType::Text});
     }
     void camposNaOrdem() {
         QFETCH(QString, tabela);
@@ -62,10 +67,66 @@ private slots:
     void larguraDosTextos() {
         QVERIFY(db->fields(QStringLiteral("NotasFinais")).last().size >= 11);   // "Recuperação"
         QCOMPARE(db->fields(QStringLiteral("ControleLote"))[3].size, 1);
+        QCOMPARE(db->fields(QStringLiteral("digitacao"))[3].size, 2);
+        QVERIFY(db->fields(QStringLiteral("digitacao"))[1].size >= 46);   // 25 + blank + 20
+    }
+
+    // Batch numbers beyond 16 bits are kept whole.
+    void loteDe32Bits() {
+        db->execute(QStringLiteral("Insert Into ControleLote (Lote, Turma, Disciplina, Bimestre, Ano) Values (?, 3, 7, '1', 2002)"),
+                    {100000});
+        QCOMPARE(db->scalar(QStringLiteral("Select Lote From ControleLote")).toInt(), 100000);
+    }
+
+    // A second row with a key already held is refused: one grade per key, one register row per
+    // batch number and per class, subject, bimester and year.
+    void chavesUnicas_data() {
+        QTest::addColumn<QString>("insere");
+        QTest::addColumn<QVariantList>("primeira");
+        QTest::addColumn<QVariantList>("repetida");
+        QTest::addColumn<QVariantList>("outra");
+        QTest::newRow("Notas")
+            << "Insert Into Notas (Rm, Disciplina, notBimestre, notAnoLetivo, Lote) Values (?, ?, ?, ?, ?)"
+            << QVariantList{7, 3, 1, 2002, 2} << QVariantList{7, 3, 1, 2002, 4} << QVariantList{7, 3, 2, 2002, 4};
+        QTest::newRow("NotasFinais")
+            << "Insert Into NotasFinais (Rm, Disciplina, notAnoLetivo, Lote) Values (?, ?, ?, ?)"
+            << QVariantList{7, 3, 2002, 2} << QVariantList{7, 3, 2002, 4} << QVariantList{7, 3, 2003, 4};
+        QTest::newRow("ControleLote número")
+            << "Insert Into ControleLote (Lote, Turma, Disciplina, Bimestre, Ano) Values (?, ?, ?, ?, ?)"
+            << QVariantList{12, 3, 7, "1", 2002} << QVariantList{12, 4, 7, "1", 2002} << QVariantList{14, 4, 7, "1", 2002};
+        QTest::newRow("ControleLote turma e disciplina")
+            << "Insert Into ControleLote (Lote, Turma, Disciplina, Bimestre, Ano) Values (?, ?, ?, ?, ?)"
+            << QVariantList{12, 3, 7, "1", 2002} << QVariantList{14, 3, 7, "1", 2002} << QVariantList{14, 3, 7, "F", 2002};
+    }
+    void chavesUnicas() {
+        QFETCH(QString, insere);
+        QFETCH(QVariantList, primeira);
+        QFETCH(QVariantList, repetida);
+        QFETCH(QVariantList, outra);
+        db->execute(insere, primeira);
+        try {
+            db->execute(insere, repetida);
+            QFAIL("a chave repetida foi aceita");
+        } catch (const qv::Error &e) {
+            QCOMPARE(e.number(), qv::err::DuplicateKey);
+        }
+        db->execute(insere, outra);
+    }
+
+    void indiceOrdemDaDigitacao() {
+        QVERIFY(db->indexNames(QStringLiteral("digitacao")).contains(QStringLiteral("ordem"), Qt::CaseInsensitive));
+        db->execute(QStringLiteral("Insert Into digitacao (Rm, Numero) Values (?, ?)"), {9, 2});
+        db->execute(QStringLiteral("Insert Into digitacao (Rm, Numero) Values (?, ?)"), {5, 2});
+        db->execute(QStringLiteral("Insert Into digitacao (Rm, Numero) Values (?, ?)"), {8, 1});
+        auto rs = db->openRecordset(QStringLiteral("digitacao"), qv::RecordsetKind::Table);
+        rs->setIndex(QStringLiteral("ordem"));
+        QList<int> rms;
+        for (rs->moveFirst(); !rs->eof(); rs->moveNext()) rms << rs->value(QStringLiteral("Rm")).toInt();
+        QCOMPARE(rms, (QList<int>{8, 5, 9}));
     }
 
     void linhasIniciais() {
-        for (const char *t : {"Notas", "NotasFinais", "ControleLote"})
+        for (const char *t : {"Notas", "NotasFinais", "ControleLote", "digitacao"})
             QCOMPARE(db->scalar(QStringLiteral("Select Count(*) From %1").arg(QLatin1String(t))).toInt(), 0);
         QCOMPARE(db->scalar(QStringLiteral("Select Count(*) From UltLote")).toInt(), 1);
     }
