@@ -1,0 +1,51 @@
+#include "platform/RunningCopy.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QStringList>
+#include <QSysInfo>
+
+#include <cerrno>
+#include <csignal>
+#include <sys/types.h>
+
+namespace qv {
+
+namespace {
+
+QString &seamId() {
+    static QString s;
+    return s;
+}
+
+QString hostName() { return QSysInfo::machineHostName(); }
+
+const QString &ownId() {
+    // The start moment keeps a later process that reuses the number apart from this one.
+    static const QString own = QStringLiteral("%1|%2|%3")
+                                   .arg(hostName())
+                                   .arg(QCoreApplication::applicationPid())
+                                   .arg(QDateTime::currentMSecsSinceEpoch());
+    return own;
+}
+
+}  // namespace
+
+QString RunningCopy::id() { return seamId().isEmpty() ? ownId() : seamId(); }
+
+bool RunningCopy::mayBeRunning(const QString &copyId) {
+    if (copyId == id() || copyId == ownId()) return true;
+    const QStringList parts = copyId.split(QLatin1Char('|'));
+    if (parts.size() != 3 || parts[0] != hostName()) return true;
+    bool ok = false;
+    const qint64 pid = parts[1].toLongLong(&ok);
+    if (!ok || pid <= 0) return true;
+    if (pid == QCoreApplication::applicationPid()) return false;   // an earlier run of this process id
+    // Signal 0 only asks whether the process exists.
+    return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH;
+}
+
+void RunningCopySeam::setId(const QString &copyId) { seamId() = copyId; }
+void RunningCopySeam::release() { seamId().clear(); }
+
+}  // namespace qv

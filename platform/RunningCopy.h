@@ -1,0 +1,27 @@
+#pragma once
+// Who this running copy of the program is, for rows that belong to one copy only (the grade
+// typing work table): several copies may share the database file, and each must see only its
+// own rows there, whichever of its connections reads them.
+//
+// Test seam: RunningCopySeam::setId(id) makes this process stand for another copy, so one test
+// can play two copies on one file.
+#include <QString>
+
+namespace qv {
+
+class RunningCopy {
+public:
+    // This copy's identity: the machine, the process and the moment the identity was first asked.
+    static QString id();
+    // False only when `id` names a copy on this machine whose process has ended; an identity this
+    // machine cannot judge (another machine, a seam's name) counts as running.
+    static bool mayBeRunning(const QString &id);
+};
+
+class RunningCopySeam {
+public:
+    static void setId(const QString &id);
+    static void release();   // back to this process's own identity
+};
+
+}  // namespace qv
