@@ -1,0 +1,407 @@
+#include "platform/DataGrid.h"
+
+#include "platform/MessageBox.h"
+#include "platform/Text.h"
+
+#include <QAbstractTableModel>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLocale>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace qv {
+
+namespace {
+
+const QLocale &ptBr() {
+    static const QLocale l = [] {
+        QLocale x(QLocale::Portuguese, QLocale::Brazil);
+        x.setNumberOptions(QLocale::OmitGroupSeparator);
+        return x;
+    }();
+    return l;
+}
+
+bool isNumeric(FieldType t) {
+    switch (t) {
+    case FieldType::Byte:
+    case FieldType::Integer:
+    case FieldType::Long:
+    case FieldType::Counter:
+    case FieldType::Single:
+    case FieldType::Double:
+    case FieldType::Currency:
+        return true;
+    default:
+        return false;
+    }
+}
+
+QString shown(const QVariant &v, GridFormat format) {
+    if (!v.isValid() || v.isNull()) return QString();
+    switch (format) {
+    case GridFormat::Fixed:
+        return formatNumber(v.toDouble(), QStringLiteral("0.00"));
+    case GridFormat::GeneralNumber: {
+        if (v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong)
+            return QString::number(v.toLongLong());
+        bool ok = false;
+        const double d = v.toDouble(&ok);
+        // Seven significant digits, as a single-precision field holds them.
+        return ok ? ptBr().toString(d, 'g', 7) : v.toString();
+    }
+    case GridFormat::AsStored:
+        break;
+    }
+    return v.toString();
+}
+
+void refuse() { messageBox(QStringLiteral("Valor inválido."), mb::Critical); }
+
+}  // namespace
+
+// --- The rows as the grid shows them ------------------------------------------------------
+
+class DataGridModel : public QAbstractTableModel {
+public:
+    explicit DataGridModel(DataGrid *grid) : QAbstractTableModel(grid), m_grid(grid) {}
+
+    struct Row {
+        Bookmark mark = 0;
+        QVariantList values;   // one per column
+    };
+    QList<GridColumn> columns;
+    QList<Row> rows;
+    RecordsetPtr rs;
+
+    int rowCount(const QModelIndex &parent = {}) const override {
+        return parent.isValid() ? 0 : int(rows.size());
+    }
+    int columnCount(const QModelIndex &parent = {}) const override {
+        return parent.isValid() ? 0 : int(columns.size());
+    }
+    QString text(int row, int column) const {
+        if (row < 0 || row >= rows.size() || column < 0 || column >= columns.size()) return {};
+        return shown(rows[row].values.value(column), columns[column].format);
+    }
+    QVariant data(const QModelIndex &index, int role) const override {
+        if (!index.isValid()) return {};
+        switch (role) {
+        case Qt::DisplayRole:
+        case Qt::EditRole:
+        case Qt::ToolTipRole:
+            return text(index.row(), index.column());
+        case Qt::TextAlignmentRole:
+            return columns[index.column()].format == GridFormat::AsStored
+                       ? int(Qt::AlignLeft | Qt::AlignVCenter)
+                       : int(Qt::AlignRight | Qt::AlignVCenter);
+        default:
+            return {};
+        }
+    }
+    QVariant headerData(int section, Qt::Orientation o, int role) const override {
+        if (role != Qt::DisplayRole) return {};
+        if (o == Qt::Horizontal) return section < columns.size() ? columns[section].caption : QString();
+        return QString();   // row selectors carry no number
+    }
+    Qt::ItemFlags flags(const QModelIndex &index) const override {
+        Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+        if (index.isValid() && !columns[index.column()].locked) f |= Qt::ItemIsEditable;
+        return f;
+    }
+    bool setData(const QModelIndex &index, const QVariant &value, int role) override;
+    void beginReset() { beginResetModel(); }
+    void endReset() { endResetModel(); }
+
+    // Reads one row's columns from the recordset's current record (or its pending edit).
+    QVariantList readColumns() const {
+        QVariantList v;
+        for (const GridColumn &c : columns) v << rs->value(c.field);
+        return v;
+    }
+    void reloadRow(int row) {
+        if (row < 0 || row >= rows.size() || !rs) return;
+        rs->setBookmark(rows[row].mark);
+        rows[row].values = readColumns();
+        emit dataChanged(index(row, 0), index(row, int(columns.size()) - 1));
+    }
+
+private:
+    DataGrid *m_grid;
+};
+
+struct DataGrid::Private {
+    QLabel *caption = nullptr;
+    QTableView *view = nullptr;
+    DataGridModel *model = nullptr;
+    DatabasePtr db;
+    QString path, source;
+    RecordsetKind kind = RecordsetKind::Table;
+    QVariantList params;
+    int current = -1;
+    bool following = false;   // the program is moving the view's current row
+};
+
+bool DataGridModel::setData(const QModelIndex &index, const QVariant &value, int role) {
+    if (role != Qt::EditRole || !index.isValid() || !rs || !rs->isOpen()) return false;
+    const GridColumn &col = columns[index.column()];
+    if (col.locked || !m_grid->isEnabled()) return false;
+    const int row = index.row();
+    if (row != m_grid->d->current) m_grid->followCurrentRow(row);
+    if (row != m_grid->d->current) return false;
+
+    const QString typed = value.toString().trimmed();
+    QVariant v;
+    try {
+        const FieldType type = rs->field(col.field).type;
+        if (!typed.isEmpty()) v = isNumeric(type) ? QVariant(toNumber(typed)) : QVariant(typed);
+        const bool started = !rs->editing();
+        if (started) {
+            rs->setBookmark(rows[row].mark);
+            rs->edit();
+        }
+        try {
+            rs->setValue(col.field, v);
+        } catch (const Error &) {
+            if (started) rs->cancelUpdate();
+            throw;
+        }
+    } catch (const Error &e) {
+        if (e.isAnyOf({err::TypeMismatch, err::Overflow, err::FieldTooLong}))
+            refuse();
+        else
+            messageBox(e.description(), mb::Critical);
+        return false;
+    }
+    rows[row].values[index.column()] = rs->value(col.field);
+    emit dataChanged(index, index);
+    return true;
+}
+
+// --- The grid --------------------------------------------------------------------------
+
+DataGrid::DataGrid(QWidget *parent) : QWidget(parent), d(new Private) {
+    auto *l = new QVBoxLayout(this);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->setSpacing(0);
+    d->caption = new QLabel;
+    d->caption->setObjectName(QStringLiteral("caption"));
+    d->caption->setAlignment(Qt::AlignCenter);
+    d->caption->setAutoFillBackground(true);
+    d->caption->setBackgroundRole(QPalette::Dark);
+    d->caption->setForegroundRole(QPalette::BrightText);
+    d->caption->hide();
+    d->view = new QTableView;
+    d->view->setObjectName(QStringLiteral("view"));
+    d->model = new DataGridModel(this);
+    d->view->setModel(d->model);
+    d->view->setTabKeyNavigation(false);   // Tab leaves the grid; arrows move between cells
+    d->view->setSelectionMode(QAbstractItemView::SingleSelection);
+    d->view->setSelectionBehavior(QAbstractItemView::SelectItems);
+    d->view->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked |
+                             QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
+    d->view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    d->view->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    d->view->horizontalHeader()->setHighlightSections(false);
+    d->view->verticalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    d->view->verticalHeader()->setDefaultSectionSize(d->view->fontMetrics().height() + 8);
+    d->view->setWordWrap(false);
+    l->addWidget(d->caption);
+    l->addWidget(d->view, 1);
+    setFocusProxy(d->view);
+    connect(d->view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex &now) {
+                if (!d->following && now.isValid()) followCurrentRow(now.row());
+            });
+}
+
+DataGrid::~DataGrid() {
+    try {
+        unbind();
+    } catch (...) {
+    }
+    delete d;
+}
+
+void DataGrid::setCaption(const QString &caption) {
+    d->caption->setText(caption);
+    d->caption->setVisible(!caption.isEmpty());
+}
+
+QString DataGrid::caption() const { return d->caption->text(); }
+
+void DataGrid::setColumns(const QList<GridColumn> &columns) {
+    d->model->beginReset();
+    d->model->columns = columns;
+    d->model->rows.clear();
+    d->model->endReset();
+    const double dotsPerMm = logicalDpiX() / 25.4;
+    const QFontMetrics header(d->view->horizontalHeader()->font());
+    for (int i = 0; i < columns.size(); ++i) {
+        // The designed width, widened when the caption would not fit.
+        const int designed = qRound(columns[i].widthMm * dotsPerMm);
+        const int needed = header.horizontalAdvance(columns[i].caption) + 16;
+        d->view->setColumnWidth(i, qMax(designed, needed));
+    }
+}
+
+QList<GridColumn> DataGrid::columns() const { return d->model->columns; }
+
+void DataGrid::bind(const QString &databasePath, const QString &recordSource, RecordsetKind kind,
+                    const QVariantList &params) {
+    if (d->model->rs && d->model->rs->isOpen() && d->model->rs->editing())
+        d->model->rs->cancelUpdate();
+    if (!d->db || !d->db->isOpen() || d->path != databasePath) {
+        if (d->db && d->db->isOpen()) d->db->close();
+        d->db = Database::open(databasePath);
+        d->path = databasePath;
+    }
+    d->source = recordSource;
+    d->kind = kind;
+    d->params = params;
+    refresh();
+}
+
+bool DataGrid::isBound() const { return d->db && d->db->isOpen() && !d->source.isEmpty(); }
+
+void DataGrid::refresh() {
+    DataGridModel *m = d->model;
+    if (m->rs && m->rs->isOpen()) {
+        if (m->rs->editing()) m->rs->cancelUpdate();
+        m->rs->close();
+    }
+    d->following = true;
+    m->beginReset();
+    m->rows.clear();
+    m->rs.reset();
+    d->current = -1;
+    try {
+        if (isBound()) {
+            m->rs = d->db->openRecordset(d->source, d->kind, d->params);
+            if (!m->rs->eof()) m->rs->moveFirst();
+            for (; !m->rs->eof(); m->rs->moveNext())
+                m->rows.append({m->rs->bookmark(), m->readColumns()});
+            if (!m->rows.isEmpty()) {
+                m->rs->setBookmark(m->rows.first().mark);
+                d->current = 0;
+            }
+        }
+    } catch (...) {
+        m->endReset();
+        d->following = false;
+        throw;
+    }
+    m->endReset();
+    if (d->current >= 0) d->view->setCurrentIndex(m->index(0, 0));
+    d->following = false;
+}
+
+void DataGrid::unbind() {
+    DataGridModel *m = d->model;
+    d->following = true;
+    m->beginReset();
+    if (m->rs && m->rs->isOpen()) {
+        if (m->rs->editing()) m->rs->cancelUpdate();
+        m->rs->close();
+    }
+    m->rs.reset();
+    m->rows.clear();
+    m->endReset();
+    d->current = -1;
+    d->following = false;
+    if (d->db && d->db->isOpen()) d->db->close();
+    d->db.reset();
+    d->source.clear();
+}
+
+RecordsetPtr DataGrid::recordset() const { return d->model->rs; }
+int DataGrid::rowCount() const { return int(d->model->rows.size()); }
+int DataGrid::currentRow() const { return d->current; }
+QTableView *DataGrid::view() const { return d->view; }
+
+bool DataGrid::storeChangedRow() {
+    DataGridModel *m = d->model;
+    if (!m->rs || !m->rs->isOpen() || !m->rs->editing()) return true;
+    try {
+        m->rs->update();
+        m->reloadRow(d->current);
+        return true;
+    } catch (const Error &e) {
+        m->rs->cancelUpdate();
+        if (e.isAnyOf({err::TypeMismatch, err::Overflow, err::FieldTooLong}))
+            refuse();
+        else
+            messageBox(e.description(), mb::Critical);
+        m->reloadRow(d->current);
+        return false;
+    }
+}
+
+void DataGrid::followCurrentRow(int row) {
+    if (row == d->current || row < 0 || row >= rowCount()) return;
+    storeChangedRow();
+    d->current = row;
+    d->model->rs->setBookmark(d->model->rows[row].mark);
+}
+
+bool DataGrid::moveTo(int row) {
+    if (row < 0 || row >= rowCount()) return false;
+    followCurrentRow(row);
+    d->following = true;
+    const int column = qMax(0, d->view->currentIndex().column());
+    d->view->setCurrentIndex(d->model->index(row, column));
+    d->following = false;
+    return true;
+}
+
+bool DataGrid::moveFirst() {
+    storeChangedRow();
+    return moveTo(0);
+}
+
+bool DataGrid::moveNext() {
+    storeChangedRow();
+    return moveTo(d->current + 1);
+}
+
+QVariant DataGrid::value(const QString &field) const {
+    const RecordsetPtr &rs = d->model->rs;
+    if (!rs || !rs->isOpen() || d->current < 0) return {};
+    if (!rs->editing()) rs->setBookmark(d->model->rows[d->current].mark);
+    return rs->value(field);
+}
+
+QString DataGrid::cellText(int row, int column) const { return d->model->text(row, column); }
+
+// --- Seam ----------------------------------------------------------------------------------
+
+bool DataGridSeam::typeInto(DataGrid *grid, int row, int column, const QString &text) {
+    if (!grid || !grid->isEnabled() || row < 0 || row >= grid->rowCount()) return false;
+    if (column < 0 || column >= grid->columns().size() || grid->columns()[column].locked) return false;
+    grid->d->view->setCurrentIndex(grid->d->model->index(row, column));   // the user's move
+    return grid->d->model->setData(grid->d->model->index(row, column), text, Qt::EditRole);
+}
+
+bool DataGridSeam::moveTo(DataGrid *grid, int row) {
+    if (!grid || row < 0 || row >= grid->rowCount()) return false;
+    const int column = qMax(0, grid->d->view->currentIndex().column());
+    grid->d->view->setCurrentIndex(grid->d->model->index(row, column));
+    return grid->currentRow() == row;
+}
+
+QString DataGridSeam::cellText(const DataGrid *grid, int row, int column) {
+    return grid ? grid->cellText(row, column) : QString();
+}
+
+QStringList DataGridSeam::rowTexts(const DataGrid *grid, int row) {
+    QStringList out;
+    if (!grid) return out;
+    for (int c = 0; c < grid->columns().size(); ++c) out << grid->cellText(row, c);
+    return out;
+}
+
+int DataGridSeam::currentRow(const DataGrid *grid) { return grid ? grid->currentRow() : -1; }
+int DataGridSeam::rowCount(const DataGrid *grid) { return grid ? grid->rowCount() : 0; }
+
+}  // namespace qv

@@ -1,0 +1,99 @@
+#pragma once
+// The data-bound editing grid: fixed columns bound to the fields of a recordset, cells changed in
+// place (no row added or deleted), a changed row stored when the current row moves, by the user
+// or by the program's moves through the grid. Bound at run time to a database file, a record
+// source and a recordset kind, like the data control it stands on, and refreshed on demand.
+//
+// Values: "Fixed" shows two decimals ("7,50"), "General Number" the number as it is ("12",
+// "7,5"), AsStored the text as stored; Null shows empty. A typed number reads with the decimal
+// comma ("7,5"); a cell refuses text that is not a number, or a value its field cannot hold,
+// with "Valor inválido." and keeps what it had. An empty cell stores Null.
+//
+// Keyboard: arrows move between cells, typing starts an edit, Enter ends it, Tab leaves the grid.
+//
+// Test seam: DataGridSeam types into a cell as the user would, moves the current row, and reads
+// every cell as shown and the current row.
+#include "platform/Database.h"
+
+#include <QList>
+#include <QString>
+#include <QWidget>
+
+class QLabel;
+class QTableView;
+
+namespace qv {
+
+enum class GridFormat { AsStored, Fixed, GeneralNumber };
+
+struct GridColumn {
+    QString caption;
+    QString field;
+    GridFormat format = GridFormat::AsStored;
+    double widthMm = 20;
+    bool locked = false;   // shown only, never typed in
+};
+
+class DataGridModel;
+
+class DataGrid : public QWidget {
+    Q_OBJECT
+public:
+    explicit DataGrid(QWidget *parent = nullptr);
+    ~DataGrid() override;
+
+    void setCaption(const QString &caption);
+    QString caption() const;
+    void setColumns(const QList<GridColumn> &columns);
+    QList<GridColumn> columns() const;
+
+    // Binds to `recordSource` (a table name, or a SELECT with "?" for `params`) of the database
+    // file, opened as `kind`, through a connection of the grid's own, and reads the rows.
+    void bind(const QString &databasePath, const QString &recordSource, RecordsetKind kind,
+              const QVariantList &params = {});
+    bool isBound() const;
+    // Re-reads the rows (changes made by others included); a changed row not yet stored is dropped.
+    void refresh();
+    // Closes the recordset and its connection; the grid shows no rows.
+    void unbind();
+    RecordsetPtr recordset() const;
+
+    int rowCount() const;
+    int currentRow() const;   // -1 when there is no row
+    // Stores the current row's changed cells. False when the database refused them (a message
+    // was shown and the row shows its stored values again).
+    bool storeChangedRow();
+    // The program's moves: the changed row is stored first, and the grid's current row follows
+    // the recordset. False when there is no row to move to.
+    bool moveFirst();
+    bool moveNext();
+    bool moveTo(int row);
+    // A field of the current row, as stored (after storeChangedRow) or as changed.
+    QVariant value(const QString &field) const;
+    // A cell as shown.
+    QString cellText(int row, int column) const;
+
+    QTableView *view() const;
+
+private:
+    friend class DataGridSeam;
+    friend class DataGridModel;
+    void followCurrentRow(int row);
+    struct Private;
+    Private *d;
+};
+
+class DataGridSeam {
+public:
+    // Makes `row` current (storing the row left, as a user's move does) and types `text` into the
+    // cell at `column`, ending the edit as Enter does. False when the cell refused it (locked
+    // column, disabled grid, or a bad value, whose message box is shown).
+    static bool typeInto(DataGrid *grid, int row, int column, const QString &text);
+    static bool moveTo(DataGrid *grid, int row);
+    static QString cellText(const DataGrid *grid, int row, int column);
+    static QStringList rowTexts(const DataGrid *grid, int row);
+    static int currentRow(const DataGrid *grid);
+    static int rowCount(const DataGrid *grid);
+};
+
+}  // namespace qv

@@ -1,0 +1,151 @@
+// The data-bound grid: cells as shown, typing stored when the row moves (by the user or the
+// program) and only the columns typed, bad values refused, locked columns, refresh.
+#include "support/Fixture.h"
+
+#include "platform/DataGrid.h"
+#include "platform/Database.h"
+#include "platform/MessageBox.h"
+
+#include <QTableView>
+#include <QtTest>
+
+using qv::DataGrid;
+using qv::DataGridSeam;
+using qv::GridFormat;
+
+class TestDataGrid : public QObject {
+    Q_OBJECT
+    std::unique_ptr<qvtest::ProgramFolderFixture> fx;
+    std::unique_ptr<DataGrid> g;
+
+    QVariant campo(const char *nome, int id) {
+        return fx->scalar(QStringLiteral("Select %1 From Itens Where Id = ?").arg(QLatin1String(nome)), {id});
+    }
+    void liga(const QString &fonte = QStringLiteral("Select * From Itens Order By Id"),
+              qv::RecordsetKind tipo = qv::RecordsetKind::Dynaset) {
+        g->bind(fx->databasePath(), fonte, tipo);
+    }
+
+private slots:
+    void init() {
+        fx = std::make_unique<qvtest::ProgramFolderFixture>();
+        fx->exec(QStringLiteral("Create Table Itens (Id long, Nome varchar(10), Nota single, Qtde smallint, Num byte)"));
+        fx->exec(QStringLiteral("Insert Into Itens Values (1, 'Ana', 7.5, 3, 1)"));
+        fx->exec(QStringLiteral("Insert Into Itens (Id, Nome, Qtde) Values (2, 'Bia', 0)"));
+        fx->exec(QStringLiteral("Insert Into Itens Values (3, 'Caio', 10, 12, 3)"));
+        g = std::make_unique<DataGrid>();
+        g->setColumns({{QStringLiteral("Nome"), QStringLiteral("Nome"), GridFormat::AsStored, 30, true},
+                       {QStringLiteral("Média"), QStringLiteral("Nota"), GridFormat::Fixed, 15, false},
+                       {QStringLiteral("Faltas"), QStringLiteral("Qtde"), GridFormat::GeneralNumber, 15, false},
+                       {QStringLiteral("Nº"), QStringLiteral("Num"), GridFormat::GeneralNumber, 10, false}});
+    }
+    void cleanup() {
+        g.reset();
+        fx.reset();
+    }
+
+    void mostraOsValores_data() {
+        QTest::addColumn<QString>("fonte");
+        QTest::addColumn<int>("tipo");
+        QTest::newRow("dynaset") << "Select * From Itens Order By Id" << int(qv::RecordsetKind::Dynaset);
+        QTest::newRow("tabela") << "Itens" << int(qv::RecordsetKind::Table);
+    }
+    void mostraOsValores() {
+        QFETCH(QString, fonte);
+        QFETCH(int, tipo);
+        liga(fonte, qv::RecordsetKind(tipo));
+        QCOMPARE(DataGridSeam::rowCount(g.get()), 3);
+        QCOMPARE(DataGridSeam::rowTexts(g.get(), 0), (QStringList{"Ana", "7,50", "3", "1"}));
+        QCOMPARE(DataGridSeam::rowTexts(g.get(), 1), (QStringList{"Bia", "", "0", ""}));
+        QCOMPARE(DataGridSeam::rowTexts(g.get(), 2), (QStringList{"Caio", "10,00", "12", "3"}));
+        QCOMPARE(DataGridSeam::currentRow(g.get()), 0);
+    }
+
+    // A typed row is stored when the current row moves, and only its typed columns: another
+    // connection's change to another column of that row survives.
+    void guardaAoMudarDeLinha() {
+        liga();
+        QVERIFY(DataGridSeam::typeInto(g.get(), 1, 1, QStringLiteral("7,5")));
+        QVERIFY(DataGridSeam::typeInto(g.get(), 1, 2, QStringLiteral("4")));
+        QCOMPARE(DataGridSeam::cellText(g.get(), 1, 1), QStringLiteral("7,50"));
+        QVERIFY(campo("Nota", 2).isNull());
+        fx->exec(QStringLiteral("Update Itens Set Nome = 'Beatriz' Where Id = 2"));
+        QVERIFY(DataGridSeam::moveTo(g.get(), 2));
+        QCOMPARE(campo("Nota", 2).toDouble(), 7.5);
+        QCOMPARE(campo("Qtde", 2).toInt(), 4);
+        QCOMPARE(campo("Nome", 2).toString(), QStringLiteral("Beatriz"));
+        QCOMPARE(DataGridSeam::currentRow(g.get()), 2);
+    }
+
+    // The program's moves through the grid store the changed row first and carry the grid along.
+    void movimentosDoPrograma() {
+        liga();
+        QVERIFY(DataGridSeam::typeInto(g.get(), 2, 2, QStringLiteral("5")));
+        QCOMPARE(g->value(QStringLiteral("Qtde")).toInt(), 5);
+        QVERIFY(g->moveFirst());
+        QCOMPARE(campo("Qtde", 3).toInt(), 5);
+        QCOMPARE(DataGridSeam::currentRow(g.get()), 0);
+        QCOMPARE(g->value(QStringLiteral("Id")).toInt(), 1);
+        QVERIFY(g->moveNext());
+        QVERIFY(g->moveNext());
+        QCOMPARE(g->value(QStringLiteral("Qtde")).toInt(), 5);
+        QVERIFY(!g->moveNext());
+        QCOMPARE(DataGridSeam::currentRow(g.get()), 2);
+    }
+
+    void valorInvalido_data() {
+        QTest::addColumn<int>("coluna");
+        QTest::addColumn<QString>("texto");
+        QTest::newRow("letras") << 1 << "abc";
+        QTest::newRow("número com letras") << 2 << "3a";
+        QTest::newRow("fora dos 16 bits") << 2 << "40000";
+        QTest::newRow("byte negativo") << 3 << "-1";
+        QTest::newRow("byte acima de 255") << 3 << "256";
+    }
+    void valorInvalido() {
+        QFETCH(int, coluna);
+        QFETCH(QString, texto);
+        liga();
+        const QString antes = DataGridSeam::cellText(g.get(), 0, coluna);
+        QVERIFY(!DataGridSeam::typeInto(g.get(), 0, coluna, texto));
+        QCOMPARE(qv::MessageBoxSeam::texts(), QStringList{QStringLiteral("Valor inválido.")});
+        QCOMPARE(DataGridSeam::cellText(g.get(), 0, coluna), antes);
+        QVERIFY(DataGridSeam::moveTo(g.get(), 1));
+        QCOMPARE(campo("Nota", 1).toDouble(), 7.5);
+        QCOMPARE(campo("Qtde", 1).toInt(), 3);
+        QCOMPARE(campo("Num", 1).toInt(), 1);
+    }
+
+    void celulaVaziaGuardaNulo() {
+        liga();
+        QVERIFY(DataGridSeam::typeInto(g.get(), 0, 1, QString()));
+        QVERIFY(DataGridSeam::moveTo(g.get(), 1));
+        QVERIFY(campo("Nota", 1).isNull());
+    }
+
+    void colunaTravadaEGradeDesabilitada() {
+        liga();
+        QVERIFY(!DataGridSeam::typeInto(g.get(), 0, 0, QStringLiteral("Outro")));
+        g->setEnabled(false);
+        QVERIFY(!DataGridSeam::typeInto(g.get(), 0, 1, QStringLiteral("9")));
+        QVERIFY(qv::MessageBoxSeam::shown().isEmpty());
+        QCOMPARE(campo("Nome", 1).toString(), QStringLiteral("Ana"));
+        QCOMPARE(campo("Nota", 1).toDouble(), 7.5);
+    }
+
+    // Refresh reads what others wrote and drops a row typed but not stored.
+    void refresh() {
+        liga();
+        QVERIFY(DataGridSeam::typeInto(g.get(), 0, 2, QStringLiteral("9")));
+        fx->exec(QStringLiteral("Delete From Itens Where Id = 3"));
+        fx->exec(QStringLiteral("Update Itens Set Qtde = 6 Where Id = 2"));
+        g->refresh();
+        QCOMPARE(DataGridSeam::rowCount(g.get()), 2);
+        QCOMPARE(DataGridSeam::cellText(g.get(), 1, 2), QStringLiteral("6"));
+        QVERIFY(DataGridSeam::moveTo(g.get(), 1));
+        QCOMPARE(campo("Qtde", 1).toInt(), 3);
+    }
+};
+
+QTEST_MAIN(TestDataGrid)
+#include "test_datagrid.moc"
