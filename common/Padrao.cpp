@@ -15,7 +15,7 @@ RecordsetPtr rsCadastro, rsTurmas, rsDisciplinas, rsProfessores, rsBairros, rsPr
 
 qv::FixedText Usuario(15);
 qint32 Contador = 0;
-qint16 LoteAtual = 0;
+qint32 LoteAtual = 0;
 qint16 Pagina = 0;
 qint16 LinhaAtual = 0;
 qint16 ColunaAtual = 0;

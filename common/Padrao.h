@@ -43,7 +43,7 @@ void LiberaRecordsets();
 // --- Shared variables -------------------------------------------------------------------
 extern qv::FixedText Usuario;          // 15 characters
 extern qint32 Contador;
-extern qint16 LoteAtual;
+extern qint32 LoteAtual;             // batch numbers are 32-bit
 extern qint16 Pagina;
 extern qint16 LinhaAtual;
 extern qint16 ColunaAtual;

@@ -1,0 +1,298 @@
+#include "grades/AtualizaNotas.h"
+
+#include "common/Padrao.h"
+#include "grades/Digitacao.h"
+#include "platform/DataGrid.h"
+#include "shell/Twips.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTableView>
+#include <QVBoxLayout>
+
+using namespace Padrao;
+
+QV_REGISTER_FORM(AtualizaNotas)
+
+namespace {
+
+const QString kParametros = QStringLiteral("Tela1DigitacaoNotas");
+
+QPushButton *botao(const QString &nome, const QString &texto) {
+    auto *b = new QPushButton(texto);
+    b->setObjectName(nome);
+    b->setAutoDefault(true);   // Enter presses the focused button
+    return b;
+}
+
+// The dialog's choices, read from its pickers each time they are needed.
+QString escolha(const char *picker) {
+    qv::FormWindow *dialogo = qv::Forms::load(kParametros);
+    if (!dialogo) return QString();
+    auto *c = dialogo->findChild<QComboBox *>(QString::fromLatin1(picker));
+    return c ? c->currentText() : QString();
+}
+
+}  // namespace
+
+AtualizaNotas::AtualizaNotas() {
+    auto *raiz = new QVBoxLayout(this);
+
+    auto *topo = new QGridLayout;
+    auto *Label1 = new QLabel(QStringLiteral("Disciplina"));
+    Label1->setObjectName(QStringLiteral("Label1"));
+    cboDisciplina = new QComboBox;
+    cboDisciplina->setObjectName(QStringLiteral("cboDisciplina"));
+    cboDisciplina->setMinimumContentsLength(30);
+    Label1->setBuddy(cboDisciplina);
+    auto *Label2 = new QLabel(QStringLiteral("Aulas:"));
+    Label2->setObjectName(QStringLiteral("Label2"));
+    Text1 = new QLineEdit(QStringLiteral("0"));
+    Text1->setObjectName(QStringLiteral("Text1"));
+    Text1->setMaxLength(3);
+    Text1->setAlignment(Qt::AlignRight);
+    Text1->setMaximumWidth(Text1->fontMetrics().horizontalAdvance(QStringLiteral("0000")) + 16);
+    Label2->setBuddy(Text1);
+    auto *Label3 = new QLabel(QStringLiteral("Lote Nº:"));
+    Label3->setObjectName(QStringLiteral("Label3"));
+    lblnLote = new QLabel;
+    lblnLote->setObjectName(QStringLiteral("lblnLote"));
+    lblnLote->setMinimumWidth(lblnLote->fontMetrics().horizontalAdvance(QStringLiteral("000000")));
+    img1 = new QLabel;
+    img1->setObjectName(QStringLiteral("img1"));
+    img1->setFixedSize(36, 36);
+    img1->setAlignment(Qt::AlignCenter);
+    topo->addWidget(Label1, 0, 0);
+    topo->addWidget(cboDisciplina, 0, 1);
+    topo->addWidget(Label2, 0, 2);
+    topo->addWidget(Text1, 0, 3);
+    topo->addWidget(Label3, 0, 4);
+    topo->addWidget(lblnLote, 0, 5);
+    topo->addWidget(img1, 0, 6);
+    topo->setColumnStretch(1, 1);
+    raiz->addLayout(topo);
+
+    grade = new qv::DataGrid;
+    grade->setObjectName(QStringLiteral("grade"));
+    grade->setCaption(QStringLiteral("Alunos"));
+    QFont fonteGrade(QStringLiteral("MS Serif"));
+    fonteGrade.setPointSize(10);
+    fonteGrade.setBold(true);
+    grade->view()->setFont(fonteGrade);
+    QPalette cores = grade->view()->palette();
+    cores.setColor(QPalette::Text, Qt::blue);
+    cores.setColor(QPalette::Base, cores.color(QPalette::ToolTipBase));
+    grade->view()->setPalette(cores);
+    grade->setColumns({
+        {QStringLiteral("Nº"), QStringLiteral("Num"), qv::GridFormat::AsStored, 12.7, true},
+        {QStringLiteral("Nome"), QStringLiteral("Nome"), qv::GridFormat::AsStored, 82.8, true},
+        {QStringLiteral("Média"), QStringLiteral("Media"), qv::GridFormat::Fixed, 17.7, false},
+        {QStringLiteral("Faltas"), QStringLiteral("Faltas"), qv::GridFormat::GeneralNumber, 15.6, false},
+        {QStringLiteral("RM"), QStringLiteral("Rm"), qv::GridFormat::GeneralNumber, 13.8, true},
+    });
+    grade->setMinimumHeight(220);
+    grade->setEnabled(false);
+    raiz->addWidget(grade, 1);
+
+    cmdAbreLote = botao(QStringLiteral("cmdAbreLote"), QStringLiteral("&Lote"));
+    cmdCheca = botao(QStringLiteral("cmdCheca"), QStringLiteral("&Checar"));
+    cmdLista = botao(QStringLiteral("cmdLista"), QStringLiteral("&Listar"));
+    cmdGrava = botao(QStringLiteral("cmdGrava"), QStringLiteral("&Gravar"));
+    cmdTroca = botao(QStringLiteral("cmdTroca"), QStringLiteral("&Turma"));
+    auto *botoes = new QHBoxLayout;
+    for (QPushButton *b : {cmdAbreLote, cmdCheca, cmdLista, cmdGrava, cmdTroca}) {
+        botoes->addWidget(b);
+        if (b != cmdAbreLote) b->setEnabled(false);
+    }
+    raiz->addLayout(botoes);
+
+    connect(Text1, &QLineEdit::textChanged, this, &AtualizaNotas::Text1_Change);
+    connect(cmdAbreLote, &QPushButton::clicked, this, &AtualizaNotas::cmdAbreLote_Click);
+    connect(cmdTroca, &QPushButton::clicked, this, &AtualizaNotas::cmdTroca_Click);
+}
+
+bool AtualizaNotas::formLoad() {
+    DigitacaoCancelada = false;
+    qv::Forms::showModal(kParametros);
+    if (DigitacaoCancelada) {
+        DigitacaoCancelada = false;
+        return false;   // the dialog was cancelled: the window is not shown
+    }
+    m_precisaTurma = true;
+    return true;
+}
+
+void AtualizaNotas::formActivate() {
+    if (DigitacaoCancelada) {
+        DigitacaoCancelada = false;
+        unload();
+        return;
+    }
+    if (!m_precisaTurma) return;
+    m_precisaTurma = false;
+    Turma();
+    mostraLuz(QStringLiteral("C"));
+}
+
+void AtualizaNotas::Turma() {
+    const int largura = twips(10600), altura = twips(6850);
+    resize(qMax(largura, minimumSizeHint().width()), qMax(altura, minimumSizeHint().height()));
+    setWindowTitle(QStringLiteral(" Digitação ==>  Ano letivo: ") + escolha("cboAno") +
+                   QStringLiteral("      -  Turma: ") + escolha("cboTurma") +
+                   QStringLiteral("     -   Bimestre: ") + escolha("cboBimestre"));
+    TabelaAberta = AbreTabela(rsCadastro, QStringLiteral("tblCadastro"), 1);
+    if (TabelaAberta) rsCadastro->setIndex(QStringLiteral("Ordem"));
+    TabelaAberta = AbreTabela(rsNotas,
+                              escolha("cboBimestre") == QLatin1String("Final")
+                                  ? QStringLiteral("NotasFinais")
+                                  : QStringLiteral("Notas"),
+                              1);
+    if (TabelaAberta) rsNotas->setIndex(QStringLiteral("Disciplina"));
+    TabelaAberta = AbreTabela(rsDisciplinas, QStringLiteral("tblDisciplinas"), 1);
+    carrDisciplina();
+    cmdAbreLote->setEnabled(true);
+}
+
+void AtualizaNotas::carrDisciplina() {
+    for (int i = cboDisciplina->count() - 1; i >= 0; --i) cboDisciplina->removeItem(i);
+    if (rsDisciplinas && rsDisciplinas->isOpen()) {
+        try {
+            // The table's own order, no index: code, "-" and the fifth column.
+            rsDisciplinas->setIndex(QString());
+            if (!rsDisciplinas->eof()) rsDisciplinas->moveFirst();
+            for (; !rsDisciplinas->eof(); rsDisciplinas->moveNext())
+                cboDisciplina->addItem(
+                    qv::formatNumber(rsDisciplinas->value(0).toDouble(), QStringLiteral("00")) +
+                    QLatin1Char('-') + rsDisciplinas->value(4).toString());
+        } catch (const qv::Error &e) {
+            MsgBox(e.description(), qv::mb::Critical);
+        }
+    }
+    if (cboDisciplina->count() > 0) cboDisciplina->setCurrentIndex(0);
+}
+
+void AtualizaNotas::mostraLuz(const QString &letra) {
+    m_luz = letra;
+    const QImage figura =
+        qv::Pictures::image(QStringLiteral("trffc10") + letra.toLower() + QStringLiteral(".ico"));
+    // A missing picture shows none.
+    img1->setPixmap(figura.isNull() ? QPixmap() : QPixmap::fromImage(figura));
+}
+
+void AtualizaNotas::Text1_Change() {
+    const QString texto = Text1->text();
+    if (!texto.isEmpty() && qv::leadingNumber(texto) > 254) {
+        MsgBox(QStringLiteral("Número de aulas inválido."), qv::mb::Information);
+        return;
+    }
+    cmdAbreLote->setEnabled(true);
+    qv::beep();
+    mostraLuz(QStringLiteral("B"));
+}
+
+void AtualizaNotas::limpaGrade() {
+    try {
+        if (!Banco || !Banco->isOpen()) AbreBanco();
+        if (Banco) Digitacao::limpa(*Banco);
+        if (grade->isBound()) grade->refresh();
+    } catch (const qv::Error &e) {
+        MsgBox(e.description(), qv::mb::Critical);
+    }
+}
+
+void AtualizaNotas::cmdAbreLote_Click() {
+    // Everything is checked before anything changes.
+    static const QRegularExpression inteiro(QStringLiteral("^\\d{1,3}$"));
+    const QString aulas = Text1->text().trimmed();
+    if (!inteiro.match(aulas).hasMatch() || aulas.toInt() > 254) {
+        MsgBox(QStringLiteral("Número de aulas inválido."), qv::mb::Information);
+        return;
+    }
+    const QString turma = escolha("cboTurma");
+    const QString disciplina = cboDisciplina->currentText();
+    static const QRegularExpression codigo(QStringLiteral("^(\\d+)-"));
+    const QRegularExpressionMatch m = codigo.match(disciplina);
+    static const QRegularExpression codigoTurma(QStringLiteral("^\\d\\d"));
+    if (!codigoTurma.match(turma).hasMatch() || cboDisciplina->currentIndex() < 0 || !m.hasMatch()) {
+        MsgBox(QStringLiteral("Escolha a turma e a disciplina."), qv::mb::Critical);
+        return;
+    }
+    // The code is the whole number before the dash: "105-..." is 105, not 10.
+    const int codigoDisciplina = m.captured(1).length() > 3 ? 256 : m.captured(1).toInt();
+    if (codigoDisciplina > 255) {
+        MsgBox(QStringLiteral("Disciplina inválida."), qv::mb::Critical);
+        return;
+    }
+    const QString ano = escolha("cboAno").trimmed();
+    static const QRegularExpression quatroDigitos(QStringLiteral("^\\d{4}$"));
+    if (!quatroDigitos.match(ano).hasMatch()) {
+        MsgBox(QStringLiteral("Ano inválido."), qv::mb::Critical);
+        return;
+    }
+
+    qv::WaitCursor ampulheta;
+    Lotes::Chave chave;
+    chave.turma = turma.left(2).toInt();
+    chave.disciplina = codigoDisciplina;
+    chave.bimestre = escolha("cboBimestre").left(1);
+    chave.ano = ano.toInt();
+    try {
+        if (!Banco || !Banco->isOpen()) AbreBanco();
+        if (!Banco) return;
+        if (const auto digitado = Lotes::loteDigitado(*Banco, chave)) {
+            MsgBox(QStringLiteral("Turma + Disciplina já foram digitadas neste bimestre ( Lote : ") +
+                       QString::number(*digitado).leftJustified(5, QLatin1Char(' ')) +
+                       QStringLiteral(" )") + QStringLiteral(" ."),
+                   qv::mb::Critical);
+            return;
+        }
+        const QList<Digitacao::Aluno> alunos = Digitacao::alunosDaTurma(*Banco, turma);
+        LoteAtual = Lotes::proximoLote(*Banco, LoteAtual);
+        m_lote = LoteAberto{LoteAtual, chave};
+        grade->setEnabled(true);
+        lblnLote->setText(qv::formatNumber(LoteAtual, QStringLiteral("0000")));
+        Digitacao::preenche(*Banco, alunos);
+        grade->bind(qv::ProgramFolder::databasePath(), Digitacao::fonte(),
+                    qv::RecordsetKind::Dynaset, Digitacao::parametros());
+    } catch (const qv::Error &e) {
+        MsgBox(e.description(), qv::mb::Critical);
+        return;
+    }
+    cmdAbreLote->setEnabled(false);
+    cmdLista->setEnabled(false);
+    cmdGrava->setEnabled(false);
+    cmdCheca->setEnabled(true);
+    cmdTroca->setEnabled(true);
+}
+
+void AtualizaNotas::cmdTroca_Click() {
+    cmdLista->setEnabled(false);
+    cmdGrava->setEnabled(false);
+    cmdCheca->setEnabled(false);
+    limpaGrade();
+    m_lote.reset();
+    // The window stays modal under the dialog: shown modeless, its menu item could open it twice
+    // and other windows could take its recordsets and rows. Its activation when the dialog closes
+    // sets it up again, or closes it when the dialog was cancelled.
+    m_precisaTurma = true;
+    qv::Forms::showModal(kParametros);
+    if (!loaded()) return;
+    if (m_precisaTurma) formActivate();   // the dialog had no window to return to
+    if (!loaded()) return;
+    cmdTroca->setEnabled(true);
+    cboDisciplina->setFocus();
+}
+
+bool AtualizaNotas::formUnload() {
+    // An open batch is dropped: its register row was never stored, its rows stay until the next
+    // opening empties them.
+    grade->unbind();
+    return true;
+}

@@ -1,0 +1,127 @@
+#include "grades/Tela1DigitacaoNotas.h"
+
+#include "common/Padrao.h"
+#include "registers/RotuloTurma.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QRegularExpression>
+
+using namespace Padrao;
+
+QV_REGISTER_FORM(Tela1DigitacaoNotas)
+
+namespace {
+
+QFont fonte(const char *familia, double pontos) {
+    QFont f(QString::fromLatin1(familia));
+    f.setPointSizeF(pontos);
+    f.setBold(true);
+    return f;
+}
+
+}  // namespace
+
+Tela1DigitacaoNotas::Tela1DigitacaoNotas() {
+    setWindowTitle(QStringLiteral(" - Lançamento de notas "));
+    auto *raiz = new QGridLayout(this);
+    raiz->setSizeConstraint(QLayout::SetFixedSize);
+    const QFont fonteRotulo = fonte("Times New Roman", 18);
+    const QFont fontePicker = fonte("Times New Roman", 14.25);
+    const QFont fonteBotao = fonte("MS Serif", 9.75);
+
+    cmdCancela = new QPushButton(QStringLiteral("Cancela"));
+    cmdCancela->setObjectName(QStringLiteral("cmdCancela"));
+    cboTurma = new QComboBox;
+    cboTurma->setObjectName(QStringLiteral("cboTurma"));
+    cboTurma->setMinimumContentsLength(22);
+    cboBimestre = new QComboBox;
+    cboBimestre->setObjectName(QStringLiteral("cboBimestre"));
+    cboBimestre->addItems({QStringLiteral("1º "), QStringLiteral("2º"), QStringLiteral("3º"),
+                           QStringLiteral("4º"), QStringLiteral("Final")});
+    cboAno = new QComboBox;
+    cboAno->setObjectName(QStringLiteral("cboAno"));
+    cboAno->setEditable(true);
+    cboAno->setInsertPolicy(QComboBox::NoInsert);   // a typed year is used, not added to the list
+    cboAno->addItems({QStringLiteral("2002"), QStringLiteral("2003"), QStringLiteral("2004"),
+                      QStringLiteral("2005")});
+    cmdConfirma = new QPushButton(QStringLiteral("&Confirma"));
+    cmdConfirma->setObjectName(QStringLiteral("cmdConfirma"));
+
+    const char *rotulos[] = {"Turma", "Bimestre", "Ano "};
+    QComboBox *pickers[] = {cboTurma, cboBimestre, cboAno};
+    for (int i = 0; i < 3; ++i) {
+        auto *l = new QLabel(QString::fromUtf8(rotulos[i]));
+        l->setObjectName(QStringLiteral("Label%1").arg(i + 1));
+        l->setFont(fonteRotulo);
+        l->setBuddy(pickers[i]);
+        pickers[i]->setFont(fontePicker);
+        raiz->addWidget(l, i, 0);
+        raiz->addWidget(pickers[i], i, 1);
+    }
+    auto *botoes = new QHBoxLayout;
+    for (QPushButton *b : {cmdCancela, cmdConfirma}) {
+        b->setFont(fonteBotao);
+        b->setAutoDefault(true);   // Enter presses the focused button
+        botoes->addWidget(b);
+    }
+    raiz->addLayout(botoes, 3, 0, 1, 2);
+    setTabOrder(cmdCancela, cboTurma);
+    setTabOrder(cboTurma, cboBimestre);
+    setTabOrder(cboBimestre, cboAno);
+    setTabOrder(cboAno, cmdConfirma);
+
+    connect(cmdConfirma, &QPushButton::clicked, this, &Tela1DigitacaoNotas::cmdConfirma_Click);
+    connect(cmdCancela, &QPushButton::clicked, this, &Tela1DigitacaoNotas::cmdCancela_Click);
+}
+
+bool Tela1DigitacaoNotas::formLoad() {
+    AbreBanco();
+    TabelaAberta = AbreTabela(rsTurmas, QStringLiteral("tblTurmas"), 1);
+    LoteAtual = 0;
+    if (TabelaAberta) {
+        try {
+            rsTurmas->setIndex(QStringLiteral("Turmas"));
+            if (!rsTurmas->eof()) rsTurmas->moveFirst();
+            for (; !rsTurmas->eof(); rsTurmas->moveNext())
+                cboTurma->addItem(RotuloTurma(rsTurmas->value(0).toInt(), rsTurmas->value(1).toString()));
+        } catch (const qv::Error &e) {
+            MsgBox(e.description(), qv::mb::Critical);
+        }
+        if (cboTurma->count() > 0) cboTurma->setCurrentIndex(0);
+    }
+    cboAno->setCurrentIndex(0);
+    cboBimestre->setCurrentIndex(0);
+    return true;
+}
+
+void Tela1DigitacaoNotas::cmdConfirma_Click() {
+    // The batch is numbered and registered under this year, which must fit its field.
+    static const QRegularExpression quatroDigitos(QStringLiteral("^\\d{4}$"));
+    if (!quatroDigitos.match(cboAno->currentText().trimmed()).hasMatch()) {
+        MsgBox(QStringLiteral("Ano inválido."), qv::mb::Critical);
+        cboAno->setFocus();
+        return;
+    }
+    hideForm();
+    DigitacaoConfirmada = true;
+    DigitacaoCancelada = false;
+    LoteAtual = LoteAtual + 1;
+}
+
+void Tela1DigitacaoNotas::cmdCancela_Click() {
+    DigitacaoCancelada = true;
+    DigitacaoConfirmada = false;
+    unload();
+}
+
+bool Tela1DigitacaoNotas::formUnload() {
+    // Closing the dialog by any means is a cancel: going on with a freshly loaded dialog's first
+    // class and year would type a batch the user never chose.
+    DigitacaoCancelada = true;
+    DigitacaoConfirmada = false;
+    return true;
+}
