@@ -246,19 +246,28 @@ void AtualizaNotas::cmdAbreLote_Click() {
     try {
         if (!Banco || !Banco->isOpen()) AbreBanco();
         if (!Banco) return;
-        if (const auto digitado = Lotes::loteDigitado(*Banco, chave)) {
+        const QList<Digitacao::Aluno> alunos = Digitacao::alunosDaTurma(*Banco, turma);
+        // The check, the number and the rows go together: one write to the file, and nothing
+        // taken when a step fails.
+        std::optional<qint32> digitado;
+        qint32 numero = 0;
+        Banco->transaction([&] {
+            digitado = Lotes::loteDigitado(*Banco, chave);
+            if (digitado) return;
+            numero = Lotes::proximoLote(*Banco, LoteAtual);
+            Digitacao::preenche(*Banco, alunos);
+        });
+        if (digitado) {
             MsgBox(QStringLiteral("Turma + Disciplina já foram digitadas neste bimestre ( Lote : ") +
                        QString::number(*digitado).leftJustified(5, QLatin1Char(' ')) +
                        QStringLiteral(" )") + QStringLiteral(" ."),
                    qv::mb::Critical);
             return;
         }
-        const QList<Digitacao::Aluno> alunos = Digitacao::alunosDaTurma(*Banco, turma);
-        LoteAtual = Lotes::proximoLote(*Banco, LoteAtual);
+        LoteAtual = numero;
         m_lote = LoteAberto{LoteAtual, chave};
         grade->setEnabled(true);
         lblnLote->setText(qv::formatNumber(LoteAtual, QStringLiteral("0000")));
-        Digitacao::preenche(*Banco, alunos);
         grade->bind(qv::ProgramFolder::databasePath(), Digitacao::fonte(),
                     qv::RecordsetKind::Dynaset, Digitacao::parametros());
     } catch (const qv::Error &e) {
