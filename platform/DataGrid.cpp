@@ -1,11 +1,14 @@
 #include "platform/DataGrid.h"
 
+#include "platform/DataControl.h"
 #include "platform/MessageBox.h"
 #include "platform/Text.h"
 
 #include <QAbstractTableModel>
+#include <QHash>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QLocale>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -58,6 +61,21 @@ QString shown(const QVariant &v, GridFormat format) {
 }
 
 void refuse() { messageBox(QStringLiteral("Valor inválido."), mb::Critical); }
+
+// A cell's text as its field takes it: numbers with the decimal comma, empty as Null.
+QVariant cellValue(FieldType type, const QString &text) {
+    const QString t = text.trimmed();
+    if (t.isEmpty()) return QVariant();
+    return isNumeric(type) ? QVariant(toNumber(t)) : QVariant(t);
+}
+
+// Tells a value the database refused: a bad value in a cell, or the database's own words.
+void tell(const Error &e) {
+    if (e.isAnyOf({err::TypeMismatch, err::Overflow, err::FieldTooLong}))
+        refuse();
+    else
+        messageBox(e.description(), mb::Critical);
+}
 
 }  // namespace
 
@@ -135,6 +153,10 @@ struct DataGrid::Private {
     QLabel *caption = nullptr;
     QTableView *view = nullptr;
     DataGridModel *model = nullptr;
+    // The current row's typed cells go through the data control, which writes only the columns
+    // typed when the row is left; each editable column has a hidden box bound to its field.
+    DataControl *control = nullptr;
+    QHash<int, QLineEdit *> editors;   // column -> its box
     DatabasePtr db;
     QString path, source;
     RecordsetKind kind = RecordsetKind::Table;
@@ -154,27 +176,24 @@ bool DataGridModel::setData(const QModelIndex &index, const QVariant &value, int
     const QString typed = value.toString().trimmed();
     QVariant v;
     try {
-        const FieldType type = rs->field(col.field).type;
-        if (!typed.isEmpty()) v = isNumeric(type) ? QVariant(toNumber(typed)) : QVariant(typed);
-        const bool started = !rs->editing();
-        if (started) {
-            rs->setBookmark(rows[row].mark);
-            rs->edit();
-        }
+        v = cellValue(rs->field(col.field).type, typed);
+        // The field's own checks, tried on the edit buffer and dropped: the row itself is written
+        // by the data control when the current row moves.
+        rs->edit();
         try {
             rs->setValue(col.field, v);
+            v = rs->value(col.field);
         } catch (const Error &) {
-            if (started) rs->cancelUpdate();
+            rs->cancelUpdate();
             throw;
         }
+        rs->cancelUpdate();
     } catch (const Error &e) {
-        if (e.isAnyOf({err::TypeMismatch, err::Overflow, err::FieldTooLong}))
-            refuse();
-        else
-            messageBox(e.description(), mb::Critical);
+        tell(e);
         return false;
     }
-    rows[row].values[index.column()] = rs->value(col.field);
+    if (QLineEdit *box = m_grid->d->editors.value(index.column())) box->setText(typed);
+    rows[row].values[index.column()] = v;
     emit dataChanged(index, index);
     return true;
 }
@@ -221,6 +240,8 @@ DataGrid::~DataGrid() {
         unbind();
     } catch (...) {
     }
+    delete d->control;
+    d->control = nullptr;
     delete d;
 }
 
@@ -232,10 +253,26 @@ void DataGrid::setCaption(const QString &caption) {
 QString DataGrid::caption() const { return d->caption->text(); }
 
 void DataGrid::setColumns(const QList<GridColumn> &columns) {
+    unbind();
     d->model->beginReset();
     d->model->columns = columns;
     d->model->rows.clear();
     d->model->endReset();
+    delete d->control;
+    qDeleteAll(d->editors);
+    d->editors.clear();
+    d->control = new DataControl(this);
+    for (int i = 0; i < columns.size(); ++i) {
+        if (columns[i].locked) continue;
+        auto *box = new QLineEdit(this);
+        box->hide();
+        d->editors.insert(i, box);
+        const QString field = columns[i].field;
+        d->control->bind(box, field).caption(columns[i].caption).toColumn([this, field](const QVariant &typed) {
+            const RecordsetPtr &rs = d->model->rs;
+            return cellValue(rs ? rs->field(field).type : FieldType::Text, typed.toString());
+        });
+    }
     const double dotsPerMm = logicalDpiX() / 25.4;
     const QFontMetrics header(d->view->horizontalHeader()->font());
     for (int i = 0; i < columns.size(); ++i) {
@@ -250,8 +287,7 @@ QList<GridColumn> DataGrid::columns() const { return d->model->columns; }
 
 void DataGrid::bind(const QString &databasePath, const QString &recordSource, RecordsetKind kind,
                     const QVariantList &params) {
-    if (d->model->rs && d->model->rs->isOpen() && d->model->rs->editing())
-        d->model->rs->cancelUpdate();
+    if (d->control) d->control->release();
     if (!d->db || !d->db->isOpen() || d->path != databasePath) {
         if (d->db && d->db->isOpen()) d->db->close();
         d->db = Database::open(databasePath);
@@ -267,6 +303,12 @@ bool DataGrid::isBound() const { return d->db && d->db->isOpen() && !d->source.i
 
 void DataGrid::refresh() {
     DataGridModel *m = d->model;
+    // The data control takes no parameters with its source: the grid opens the recordset and
+    // hands it over.
+    if (d->control) {
+        d->control->release();
+        d->control->setRecordset(RecordsetPtr());
+    }
     if (m->rs && m->rs->isOpen()) {
         if (m->rs->editing()) m->rs->cancelUpdate();
         m->rs->close();
@@ -282,9 +324,11 @@ void DataGrid::refresh() {
             if (!m->rs->eof()) m->rs->moveFirst();
             for (; !m->rs->eof(); m->rs->moveNext())
                 m->rows.append({m->rs->bookmark(), m->readColumns()});
+            if (d->control) d->control->setRecordset(m->rs);
             if (!m->rows.isEmpty()) {
                 m->rs->setBookmark(m->rows.first().mark);
                 d->current = 0;
+                if (d->control) d->control->show();
             }
         }
     } catch (...) {
@@ -299,6 +343,10 @@ void DataGrid::refresh() {
 
 void DataGrid::unbind() {
     DataGridModel *m = d->model;
+    if (d->control) {
+        d->control->release();
+        d->control->setRecordset(RecordsetPtr());
+    }
     d->following = true;
     m->beginReset();
     if (m->rs && m->rs->isOpen()) {
@@ -322,18 +370,16 @@ QTableView *DataGrid::view() const { return d->view; }
 
 bool DataGrid::storeChangedRow() {
     DataGridModel *m = d->model;
-    if (!m->rs || !m->rs->isOpen() || !m->rs->editing()) return true;
+    if (!m->rs || !m->rs->isOpen() || !d->control || !d->control->onRow()) return true;
     try {
-        m->rs->update();
+        d->control->submit();
         m->reloadRow(d->current);
         return true;
     } catch (const Error &e) {
-        m->rs->cancelUpdate();
-        if (e.isAnyOf({err::TypeMismatch, err::Overflow, err::FieldTooLong}))
-            refuse();
-        else
-            messageBox(e.description(), mb::Critical);
+        tell(e);
+        // The row shows its stored values again.
         m->reloadRow(d->current);
+        d->control->show();
         return false;
     }
 }
@@ -343,6 +389,7 @@ void DataGrid::followCurrentRow(int row) {
     storeChangedRow();
     d->current = row;
     d->model->rs->setBookmark(d->model->rows[row].mark);
+    if (d->control) d->control->show();
 }
 
 bool DataGrid::moveTo(int row) {
@@ -368,7 +415,7 @@ bool DataGrid::moveNext() {
 QVariant DataGrid::value(const QString &field) const {
     const RecordsetPtr &rs = d->model->rs;
     if (!rs || !rs->isOpen() || d->current < 0) return {};
-    if (!rs->editing()) rs->setBookmark(d->model->rows[d->current].mark);
+    rs->setBookmark(d->model->rows[d->current].mark);
     return rs->value(field);
 }
 

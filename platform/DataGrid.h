@@ -1,8 +1,10 @@
 #pragma once
 // The data-bound editing grid: fixed columns bound to the fields of a recordset, cells changed in
 // place (no row added or deleted), a changed row stored when the current row moves, by the user
-// or by the program's moves through the grid. Bound at run time to a database file, a record
-// source and a recordset kind, like the data control it stands on, and refreshed on demand.
+// or by the program's moves through the grid. It stands on the data control (DataControl.h): the
+// current row's editable cells are bound to their fields through it, so leaving a row writes only
+// the columns typed. Bound at run time to a database file, a record source (with parameters) and
+// a recordset kind, and refreshed on demand.
 //
 // Values: "Fixed" shows two decimals ("7,50"), "General Number" the number as it is ("12",
 // "7,5"), AsStored the text as stored; Null shows empty. A typed number reads with the decimal
@@ -68,7 +70,7 @@ public:
     bool moveFirst();
     bool moveNext();
     bool moveTo(int row);
-    // A field of the current row, as stored (after storeChangedRow) or as changed.
+    // A field of the current row as stored (the moves above store typing first).
     QVariant value(const QString &field) const;
     // A cell as shown.
     QString cellText(int row, int column) const;

@@ -4,6 +4,7 @@
 
 #include "platform/DataGrid.h"
 #include "platform/Database.h"
+#include "platform/DatabaseSeam.h"
 #include "platform/MessageBox.h"
 
 #include <QTableView>
@@ -81,7 +82,7 @@ private slots:
     void movimentosDoPrograma() {
         liga();
         QVERIFY(DataGridSeam::typeInto(g.get(), 2, 2, QStringLiteral("5")));
-        QCOMPARE(g->value(QStringLiteral("Qtde")).toInt(), 5);
+        QCOMPARE(campo("Qtde", 3).toInt(), 12);
         QVERIFY(g->moveFirst());
         QCOMPARE(campo("Qtde", 3).toInt(), 5);
         QCOMPARE(DataGridSeam::currentRow(g.get()), 0);
@@ -114,6 +115,18 @@ private slots:
         QCOMPARE(campo("Nota", 1).toDouble(), 7.5);
         QCOMPARE(campo("Qtde", 1).toInt(), 3);
         QCOMPARE(campo("Num", 1).toInt(), 1);
+    }
+
+    // A row the database refuses to write is told, and the row shows its stored values again.
+    void escritaRecusada() {
+        liga();
+        QVERIFY(DataGridSeam::typeInto(g.get(), 0, 2, QStringLiteral("8")));
+        qv::DatabaseSeam::failNextWrite(QStringLiteral("Itens"));
+        QVERIFY(DataGridSeam::moveTo(g.get(), 1));
+        QCOMPARE(qv::MessageBoxSeam::shown().size(), 1);
+        QCOMPARE(qv::MessageBoxSeam::last().icon, qv::mb::Critical);
+        QCOMPARE(DataGridSeam::cellText(g.get(), 0, 2), QStringLiteral("3"));
+        QCOMPARE(campo("Qtde", 1).toInt(), 3);
     }
 
     void celulaVaziaGuardaNulo() {
