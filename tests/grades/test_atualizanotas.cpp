@@ -178,6 +178,16 @@ private slots:
         QCOMPARE(escolhida, 0);
     }
 
+    // Enter presses the focused button; the window fits a 1366x768 screen.
+    void tecladoETamanho() {
+        naDigitacao([&](AtualizaNotas *w) {
+            QVERIFY(w->width() <= 1366 && w->height() <= 728);
+            aulas(w)->setText(QStringLiteral("40"));
+            QTest::keyClick(botao(w, "cmdAbreLote"), Qt::Key_Return);
+            QCOMPARE(lote(w), QStringLiteral("0001"));
+        }, kTurma);
+    }
+
     // --- Classes given ---
 
     void aulasAceitas_data() {
