@@ -657,6 +657,15 @@ void widenForCharacters(QWidget *box, int characters) {
 WaitCursor::WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
 WaitCursor::~WaitCursor() { QApplication::restoreOverrideCursor(); }
 
-void beep() { QApplication::beep(); }
+namespace {
+int g_beeps = 0;
+}  // namespace
+
+void beep() {
+    ++g_beeps;
+    QApplication::beep();
+}
+
+int beepCount() { return g_beeps; }
 
 }  // namespace qv

@@ -144,6 +144,8 @@ public:
 };
 
 void beep();
+// Test seam: how many beeps the program has sounded so far.
+int beepCount();
 
 }  // namespace qv
 

@@ -200,7 +200,9 @@ private slots:
         QFETCH(QString, texto);
         naDigitacao([&](AtualizaNotas *w) {
             abreLote(w);   // "&Lote" off while the batch is open
+            const int bipes = qv::beepCount();
             aulas(w)->setText(texto);
+            QCOMPARE(qv::beepCount(), bipes + 1);
             QVERIFY(botao(w, "cmdAbreLote")->isEnabled());
             QCOMPARE(luz(w), QStringLiteral("B"));
         }, kTurma);
@@ -210,7 +212,9 @@ private slots:
     void aulasAcimaDe254() {
         naDigitacao([&](AtualizaNotas *w) {
             abreLote(w);
+            const int bipes = qv::beepCount();
             aulas(w)->setText(QStringLiteral("255"));
+            QCOMPARE(qv::beepCount(), bipes);
             QCOMPARE(MessageBoxSeam::last().text, QStringLiteral("Número de aulas inválido."));
             QCOMPARE(MessageBoxSeam::last().icon, qv::mb::Information);
             QCOMPARE(aulas(w)->text(), QStringLiteral("255"));
