@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -97,6 +98,8 @@ AtualizaNotas::AtualizaNotas() {
         {QStringLiteral("Faltas"), QStringLiteral("Faltas"), qv::GridFormat::GeneralNumber, 15.6, false},
         {QStringLiteral("RM"), QStringLiteral("Rm"), qv::GridFormat::GeneralNumber, 13.8, true},
     });
+    // The names take what the window's width leaves, so long names are not cut.
+    grade->view()->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     grade->setMinimumHeight(220);
     grade->setEnabled(false);
     raiz->addWidget(grade, 1);
