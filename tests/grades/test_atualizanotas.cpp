@@ -432,6 +432,23 @@ private slots:
         QCOMPARE(linhasDigitacao(), 0);
     }
 
+    // A modal window opened over an open batch (the occurrences after a posting) activates the
+    // window again when it closes; the batch stays open with its rows and its subject.
+    void ativacaoNaoDerrubaOLote() {
+        naDigitacao([&](AtualizaNotas *w) {
+            abreLote(w, 7);
+            QVERIFY(DataGridSeam::typeInto(grade(w), 0, 2, QStringLiteral("6")));
+            confirmaParametros();
+            qv::Forms::showModal(QStringLiteral("Tela1DigitacaoNotas"));
+            QVERIFY(w->loaded());
+            QCOMPARE(w->loteAberto()->chave.disciplina, 7);
+            QCOMPARE(lista(w, "cboDisciplina")->currentText(), QStringLiteral("07-Matemática"));
+            QCOMPARE(grade(w)->rowCount(), 3);
+            QCOMPARE(DataGridSeam::cellText(grade(w), 0, 2), QStringLiteral("6,00"));
+            COMPARA_ESTADO(w, false, true, false, false, true, true, "B");
+        }, kTurma);
+    }
+
     void trocaTurmaMostraNovaEscolha() {
         QString legenda;
         naDigitacao([&](AtualizaNotas *w) {
