@@ -3,6 +3,7 @@
 // students and the filled work table read back as the grid reads it. The mean of many openings.
 //
 // The grid itself is a widget; the case times the work behind it (its source opened and read).
+// The baseline does the same work on plain SQLite through its C API.
 #include "Bench.h"
 
 #include "grades/Digitacao.h"
@@ -11,9 +12,8 @@
 #include "platform/DatabaseBuilder.h"
 #include "platform/RunningCopy.h"
 
-#include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QVariant>
+#include <sqlite3.h>
 
 using namespace qvbench;
 
@@ -92,74 +92,90 @@ double openLayer(const QString &path) {
     return total / Runs;
 }
 
-double openBaseline(const QString &path) {
-    const QString name = QStringLiteral("bench_notas_baseline");
-    double total = 0;
-    {
-        QSqlDatabase c = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        c.setDatabaseName(path);
-        c.open();
-        QSqlQuery q(c);
-        for (int k = 0; k < Runs; ++k) {
-            const Lotes::Chave key = keyOf(k);
-            total += timeMs([&] {
-                q.prepare(QStringLiteral("SELECT Rm, Nome, SobreNome, numOrdem, status FROM tblCadastro WHERE Turma = ? "
-                                         "ORDER BY numOrdem"));
-                q.addBindValue(classLabel(3));
-                q.exec();
-                QList<QVariantList> students;
-                while (q.next())
-                    if (q.value(4).toString() == QLatin1String("Ativo"))
-                        students.append({q.value(0), q.value(1).toString() + QLatin1Char(' ') + q.value(2).toString(),
-                                         q.value(3).toInt()});
-                q.exec(QStringLiteral("BEGIN IMMEDIATE"));
-                q.prepare(QStringLiteral("SELECT Lote FROM ControleLote WHERE Turma = ? AND Disciplina = ? AND "
-                                         "Bimestre = ? AND Ano = ?"));
-                q.addBindValue(key.turma);
-                q.addBindValue(key.disciplina);
-                q.addBindValue(key.bimestre);
-                q.addBindValue(key.ano);
-                q.exec();
-                if (q.next()) {
-                    q.exec(QStringLiteral("COMMIT"));
-                    return;
-                }
-                q.exec(QStringLiteral("SELECT Lote FROM UltLote"));
-                q.next();
-                qint64 n = q.value(0).toLongLong() + 2;
-                for (;; n += 2) {
-                    q.prepare(QStringLiteral("SELECT COUNT(*) FROM ControleLote WHERE Lote = ?"));
-                    q.addBindValue(n);
-                    q.exec();
-                    q.next();
-                    if (q.value(0).toInt() == 0) break;
-                }
-                q.prepare(QStringLiteral("UPDATE UltLote SET Lote = ?"));
-                q.addBindValue(n);
-                q.exec();
-                q.prepare(QStringLiteral("DELETE FROM digitacao WHERE Copia = ?"));
-                q.addBindValue(QStringLiteral("base"));
-                q.exec();
-                q.prepare(QStringLiteral("INSERT INTO digitacao (Rm, Nome, Numero, Num, Faltas, Copia) VALUES (?, ?, ?, ?, 0, ?)"));
-                for (const QVariantList &s : students) {
-                    q.addBindValue(s[0]);
-                    q.addBindValue(s[1]);
-                    q.addBindValue(s[2]);
-                    q.addBindValue(QStringLiteral("%1").arg(s[2].toInt(), 2, 10, QLatin1Char('0')));
-                    q.addBindValue(QStringLiteral("base"));
-                    q.exec();
-                }
-                q.exec(QStringLiteral("COMMIT"));
-                q.prepare(QStringLiteral("SELECT * FROM digitacao WHERE Copia = ? ORDER BY Numero, Rm"));
-                q.addBindValue(QStringLiteral("base"));
-                q.exec();
-                while (q.next()) q.value(1);
-            });
-        }
-        q.finish();
-        c.close();
+// Plain SQLite through its C API, a connection as the program opens one.
+struct Plain {
+    sqlite3 *h = nullptr;
+    explicit Plain(const QString &path) {
+        sqlite3_open_v2(path.toUtf8().constData(), &h, SQLITE_OPEN_READWRITE, nullptr);
+        sqlite3_busy_timeout(h, 5000);
+        exec("PRAGMA journal_mode=DELETE");
+        exec("PRAGMA synchronous=FULL");
     }
-    QSqlDatabase::removeDatabase(name);
+    ~Plain() { sqlite3_close(h); }
+    void exec(const char *sql) { sqlite3_exec(h, sql, nullptr, nullptr, nullptr); }
+};
+
+struct Stmt {
+    sqlite3_stmt *s = nullptr;
+    Stmt(const Plain &c, const char *sql) { sqlite3_prepare_v2(c.h, sql, -1, &s, nullptr); }
+    ~Stmt() { sqlite3_finalize(s); }
+    Stmt &bind(int i, qint64 v) {
+        sqlite3_bind_int64(s, i, v);
+        return *this;
+    }
+    Stmt &bind(int i, const QString &v) {
+        const QByteArray u = v.toUtf8();
+        sqlite3_bind_text(s, i, u.constData(), int(u.size()), SQLITE_TRANSIENT);
+        return *this;
+    }
+    bool step() { return sqlite3_step(s) == SQLITE_ROW; }
+    void reset() {
+        sqlite3_reset(s);
+        sqlite3_clear_bindings(s);
+    }
+    QString text(int col) const { return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s, col))); }
+};
+
+double openBaseline(const QString &path) {
+    Plain c(path);
+    double total = 0;
+    for (int k = 0; k < Runs; ++k) {
+        const Lotes::Chave key = keyOf(k);
+        total += timeMs([&] {
+            Stmt students(c, "SELECT Rm, Nome, SobreNome, numOrdem, status FROM tblCadastro WHERE Turma = ? "
+                             "ORDER BY numOrdem");
+            students.bind(1, classLabel(3));
+            struct Row { qint64 rm; QString name; qint64 roll; };
+            QList<Row> rows;
+            while (students.step())
+                if (students.text(4) == QLatin1String("Ativo"))
+                    rows.append({sqlite3_column_int64(students.s, 0), students.text(1) + QLatin1Char(' ') + students.text(2),
+                                 students.text(3).toLongLong()});
+            c.exec("BEGIN IMMEDIATE");
+            Stmt posted(c, "SELECT Lote FROM ControleLote WHERE Turma = ? AND Disciplina = ? AND Bimestre = ? AND Ano = ?");
+            posted.bind(1, key.turma).bind(2, key.disciplina).bind(3, key.bimestre).bind(4, key.ano);
+            if (posted.step()) {
+                c.exec("COMMIT");
+                return;
+            }
+            Stmt last(c, "SELECT Lote FROM UltLote");
+            last.step();
+            qint64 n = sqlite3_column_int64(last.s, 0) + 2;
+            Stmt taken(c, "SELECT COUNT(*) FROM ControleLote WHERE Lote = ?");
+            for (;; n += 2) {
+                taken.bind(1, n);
+                taken.step();
+                const bool used = sqlite3_column_int64(taken.s, 0) > 0;
+                taken.reset();
+                if (!used) break;
+            }
+            Stmt advance(c, "UPDATE UltLote SET Lote = ?");
+            advance.bind(1, n).step();
+            Stmt empty(c, "DELETE FROM digitacao WHERE Copia = ?");
+            empty.bind(1, QStringLiteral("base")).step();
+            Stmt add(c, "INSERT INTO digitacao (Rm, Nome, Numero, Num, Faltas, Copia) VALUES (?, ?, ?, ?, 0, ?)");
+            for (const Row &r : rows) {
+                add.bind(1, r.rm).bind(2, r.name).bind(3, r.roll);
+                add.bind(4, QStringLiteral("%1").arg(r.roll, 2, 10, QLatin1Char('0'))).bind(5, QStringLiteral("base"));
+                add.step();
+                add.reset();
+            }
+            c.exec("COMMIT");
+            Stmt grid(c, "SELECT * FROM digitacao WHERE Copia = ? ORDER BY Numero, Rm");
+            grid.bind(1, QStringLiteral("base"));
+            while (grid.step()) grid.text(1);
+        });
+    }
     return total / Runs;
 }
 
