@@ -18,7 +18,8 @@ QString &seamId() {
     return s;
 }
 
-QString hostName() { return QSysInfo::machineHostName(); }
+// Cut so that an identity fits its column whatever the machine is called.
+QString hostName() { return QSysInfo::machineHostName().left(40); }
 
 const QString &ownId() {
     // The start moment keeps a later process that reuses the number apart from this one.

@@ -108,7 +108,7 @@ private slots:
 
     // Rows left by a copy that has ended go at the next fill; a copy still running keeps its own.
     void copiaEncerradaELimpa() {
-        const QString host = QSysInfo::machineHostName();
+        const QString host = QSysInfo::machineHostName().left(40);
         const QString encerrada = host + QStringLiteral("|999999999|1");
         const QString viva = host + QStringLiteral("|1|1");   // process 1 always runs
         for (const QString &c : {encerrada, viva, QStringLiteral("outra-maquina|5|1")})

@@ -15,7 +15,7 @@ private slots:
     void identidadeEstavel() {
         const QString id = qv::RunningCopy::id();
         QCOMPARE(qv::RunningCopy::id(), id);
-        QVERIFY(id.startsWith(QSysInfo::machineHostName() + QLatin1Char('|')));
+        QVERIFY(id.startsWith(QSysInfo::machineHostName().left(40) + QLatin1Char('|')));
         QVERIFY(qv::RunningCopy::mayBeRunning(id));
         qv::RunningCopySeam::setId(QStringLiteral("outra"));
         QCOMPARE(qv::RunningCopy::id(), QStringLiteral("outra"));
@@ -29,7 +29,7 @@ private slots:
         QProcess outro;
         outro.start(QStringLiteral("sleep"), {QStringLiteral("30")});
         QVERIFY(outro.waitForStarted());
-        const QString id = QStringLiteral("%1|%2|1").arg(QSysInfo::machineHostName()).arg(outro.processId());
+        const QString id = QStringLiteral("%1|%2|1").arg(QSysInfo::machineHostName().left(40)).arg(outro.processId());
         QVERIFY(qv::RunningCopy::mayBeRunning(id));
         outro.kill();
         QVERIFY(outro.waitForFinished());
@@ -40,7 +40,7 @@ private slots:
         QTest::addColumn<QString>("id");
         QTest::newRow("outra máquina") << "outra-maquina|999999999|1";
         QTest::newRow("nome de teste") << "copia-A";
-        QTest::newRow("processo inválido") << QSysInfo::machineHostName() + "|x|1";
+        QTest::newRow("processo inválido") << QSysInfo::machineHostName().left(40) + "|x|1";
     }
     void identidadesQueNaoSeJulgam() {
         QFETCH(QString, id);
