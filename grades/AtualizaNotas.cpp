@@ -150,14 +150,19 @@ void AtualizaNotas::Turma() {
     setWindowTitle(QStringLiteral(" Digitação ==>  Ano letivo: ") + escolha("cboAno") +
                    QStringLiteral("      -  Turma: ") + escolha("cboTurma") +
                    QStringLiteral("     -   Bimestre: ") + escolha("cboBimestre"));
-    TabelaAberta = AbreTabela(rsCadastro, QStringLiteral("tblCadastro"), 1);
-    if (TabelaAberta) rsCadastro->setIndex(QStringLiteral("Ordem"));
-    TabelaAberta = AbreTabela(rsNotas,
-                              escolha("cboBimestre") == QLatin1String("Final")
-                                  ? QStringLiteral("NotasFinais")
-                                  : QStringLiteral("Notas"),
-                              1);
-    if (TabelaAberta) rsNotas->setIndex(QStringLiteral("Disciplina"));
+    // A table or index that cannot be opened is told and the set-up goes on.
+    try {
+        TabelaAberta = AbreTabela(rsCadastro, QStringLiteral("tblCadastro"), 1);
+        if (TabelaAberta) rsCadastro->setIndex(QStringLiteral("Ordem"));
+        TabelaAberta = AbreTabela(rsNotas,
+                                  escolha("cboBimestre") == QLatin1String("Final")
+                                      ? QStringLiteral("NotasFinais")
+                                      : QStringLiteral("Notas"),
+                                  1);
+        if (TabelaAberta) rsNotas->setIndex(QStringLiteral("Disciplina"));
+    } catch (const qv::Error &e) {
+        MsgBox(e.description(), qv::mb::Critical);
+    }
     TabelaAberta = AbreTabela(rsDisciplinas, QStringLiteral("tblDisciplinas"), 1);
     carrDisciplina();
     cmdAbreLote->setEnabled(true);
