@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
 
 using namespace Padrao;
 
@@ -96,6 +97,15 @@ bool Tela1DigitacaoNotas::formLoad() {
     cboAno->setCurrentIndex(0);
     cboBimestre->setCurrentIndex(0);
     return true;
+}
+
+void Tela1DigitacaoNotas::showEvent(QShowEvent *e) {
+    qv::FormWindow::showEvent(e);
+    if (QScreen *tela = screen()) {
+        QRect r = frameGeometry();
+        r.moveCenter(tela->availableGeometry().center());
+        move(r.topLeft());
+    }
 }
 
 void Tela1DigitacaoNotas::cmdConfirma_Click() {

@@ -16,6 +16,9 @@ public:
     void cmdConfirma_Click();
     void cmdCancela_Click();
 
+protected:
+    void showEvent(QShowEvent *e) override;   // centred on the screen
+
 private:
     QComboBox *cboTurma = nullptr;
     QComboBox *cboBimestre = nullptr;
