@@ -91,6 +91,7 @@ public:
     };
     QList<GridColumn> columns;
     QList<Row> rows;
+    QHash<Bookmark, int> rowOf;
     RecordsetPtr rs;
 
     int rowCount(const QModelIndex &parent = {}) const override {
@@ -262,6 +263,8 @@ void DataGrid::setColumns(const QList<GridColumn> &columns) {
     qDeleteAll(d->editors);
     d->editors.clear();
     d->control = new DataControl(this);
+    // The program's moves on the control carry the grid's current row along.
+    connect(d->control, &DataControl::rowChanged, this, [this] { followRecordset(); });
     for (int i = 0; i < columns.size(); ++i) {
         if (columns[i].locked) continue;
         auto *box = new QLineEdit(this);
@@ -316,14 +319,17 @@ void DataGrid::refresh() {
     d->following = true;
     m->beginReset();
     m->rows.clear();
+    m->rowOf.clear();
     m->rs.reset();
     d->current = -1;
     try {
         if (isBound()) {
             m->rs = d->db->openRecordset(d->source, d->kind, d->params);
             if (!m->rs->eof()) m->rs->moveFirst();
-            for (; !m->rs->eof(); m->rs->moveNext())
+            for (; !m->rs->eof(); m->rs->moveNext()) {
+                m->rowOf.insert(m->rs->bookmark(), int(m->rows.size()));
                 m->rows.append({m->rs->bookmark(), m->readColumns()});
+            }
             if (d->control) d->control->setRecordset(m->rs);
             if (!m->rows.isEmpty()) {
                 m->rs->setBookmark(m->rows.first().mark);
@@ -355,6 +361,7 @@ void DataGrid::unbind() {
     }
     m->rs.reset();
     m->rows.clear();
+    m->rowOf.clear();
     m->endReset();
     d->current = -1;
     d->following = false;
@@ -364,6 +371,7 @@ void DataGrid::unbind() {
 }
 
 RecordsetPtr DataGrid::recordset() const { return d->model->rs; }
+DataControl *DataGrid::dataControl() const { return d->control; }
 int DataGrid::rowCount() const { return int(d->model->rows.size()); }
 int DataGrid::currentRow() const { return d->current; }
 QTableView *DataGrid::view() const { return d->view; }
@@ -385,31 +393,40 @@ bool DataGrid::storeChangedRow() {
 }
 
 void DataGrid::followCurrentRow(int row) {
-    if (row == d->current || row < 0 || row >= rowCount()) return;
-    storeChangedRow();
+    if (row == d->current || row < 0 || row >= rowCount() || !d->control) return;
+    storeChangedRow();   // a refused row is told and shows its stored values again
+    d->control->moveTo(d->model->rows[row].mark);
+}
+
+void DataGrid::followRecordset() {
+    const RecordsetPtr &rs = d->model->rs;
+    if (!rs || !rs->isOpen() || rs->noCurrent()) return;
+    const int row = d->model->rowOf.value(rs->bookmark(), -1);
+    if (row < 0 || row == d->current) return;
     d->current = row;
-    d->model->rs->setBookmark(d->model->rows[row].mark);
-    if (d->control) d->control->show();
+    if (d->following) return;
+    d->following = true;
+    const int column = qMax(0, d->view->currentIndex().column());
+    d->view->setCurrentIndex(d->model->index(row, column));
+    d->following = false;
 }
 
 bool DataGrid::moveTo(int row) {
     if (row < 0 || row >= rowCount()) return false;
     followCurrentRow(row);
-    d->following = true;
-    const int column = qMax(0, d->view->currentIndex().column());
-    d->view->setCurrentIndex(d->model->index(row, column));
-    d->following = false;
-    return true;
+    return d->current == row;
 }
 
 bool DataGrid::moveFirst() {
+    if (!d->control || rowCount() == 0) return false;
     storeChangedRow();
-    return moveTo(0);
+    return d->control->moveFirst();
 }
 
 bool DataGrid::moveNext() {
+    if (!d->control || rowCount() == 0) return false;
     storeChangedRow();
-    return moveTo(d->current + 1);
+    return d->control->moveNext();
 }
 
 QVariant DataGrid::value(const QString &field) const {

@@ -36,6 +36,7 @@ struct GridColumn {
     bool locked = false;   // shown only, never typed in
 };
 
+class DataControl;
 class DataGridModel;
 
 class DataGrid : public QWidget {
@@ -59,6 +60,9 @@ public:
     // Closes the recordset and its connection; the grid shows no rows.
     void unbind();
     RecordsetPtr recordset() const;
+    // The data control under the grid; its moves (moveFirst, moveNext...) write the changed row
+    // and carry the grid's current row along, as the grid's own moves below do.
+    DataControl *dataControl() const;
 
     int rowCount() const;
     int currentRow() const;   // -1 when there is no row
@@ -81,6 +85,7 @@ private:
     friend class DataGridSeam;
     friend class DataGridModel;
     void followCurrentRow(int row);
+    void followRecordset();
     struct Private;
     Private *d;
 };
