@@ -40,14 +40,14 @@ void setup(const QString &path) {
     PlainStmt nota(c, "INSERT INTO Notas VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
     PlainStmt finalNota(c, "INSERT INTO NotasFinais VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
     PlainStmt lote(c, "INSERT INTO ControleLote VALUES (?, ?, ?, ?, ?)");
-    qint64 batch = 0;
+    qint64 batch = 0;   // batch numbers are 32-bit and unique in the register
     for (int y = 0; y < Years; ++y)
         for (int b = 1; b <= Bimesters + 1; ++b)
             for (int t = 1; t <= Classes; ++t)
                 for (int d = 1; d <= Subjects; ++d) {
                     ++batch;
                     if (b <= Bimesters) {
-                        lote.bind(1, batch % 30000).bind(2, qint64(t)).bind(3, qint64(d));
+                        lote.bind(1, batch).bind(2, qint64(t)).bind(3, qint64(d));
                         lote.bind(4, QString::number(b)).bind(5, qint64(FirstYear + y));
                         lote.step();
                         lote.reset();
@@ -59,14 +59,14 @@ void setup(const QString &path) {
                         s.bind(1, qint64(rm)).bind(2, qint64(d));
                         if (shift) s.bind(3, qint64(b));
                         s.bind(3 + shift, qint64(FirstYear + y)).bind(4 + shift, double(4 + (rm + d + b + y) % 7));
-                        s.bind(5 + shift, qint64((rm + d) % 3)).bind(6 + shift, qint64(40)).bind(7 + shift, batch % 30000);
+                        s.bind(5 + shift, qint64((rm + d) % 3)).bind(6 + shift, qint64(40)).bind(7 + shift, batch);
                         if (!shift) s.bind(8, QStringLiteral("Aprovado"));
                         s.step();
                         s.reset();
                     }
                 }
     PlainStmt last(c, "UPDATE UltLote SET Lote = ?");
-    last.bind(1, batch % 30000);
+    last.bind(1, batch);
     last.step();
     c.exec("COMMIT");
 }
