@@ -16,7 +16,8 @@ using namespace qvbench;
 
 namespace {
 
-const char *const Group = "Escola grande (2.000 alunos, dez anos de notas)";
+// The large school's group (bench_large.cpp).
+const char *const LargeSchool = "Escola grande (2.000 alunos, dez anos de notas)";
 constexpr int Subjects = 12;
 constexpr int FreeYear = 2030;   // after the school's ten years: the duplicate check misses
 
@@ -109,5 +110,5 @@ double openBaseline(const QString &path) {
 
 }  // namespace
 
-QV_BENCH_REGISTER(qvbench::Case{QString::fromUtf8(Group), QStringLiteral("Lote de notas: abrir um lote de 45 alunos"),
+QV_BENCH_REGISTER(qvbench::Case{QString::fromUtf8(LargeSchool), QStringLiteral("Lote de notas: abrir um lote de 45 alunos"),
                                 openLayer, openBaseline})
