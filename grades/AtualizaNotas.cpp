@@ -3,7 +3,7 @@
 #include "common/Padrao.h"
 #include "grades/Digitacao.h"
 #include "platform/DataGrid.h"
-#include "shell/Twips.h"
+#include "platform/FormHelpers.h"
 
 #include <QComboBox>
 #include <QGridLayout>

@@ -1,7 +1,7 @@
 #include "grades/Tela1DigitacaoNotas.h"
 
 #include "common/Padrao.h"
-#include "registers/RotuloTurma.h"
+#include "common/RotuloTurma.h"
 
 #include <QComboBox>
 #include <QGridLayout>

@@ -6,7 +6,7 @@
 #include "grades/Digitacao.h"
 #include "grades/Tela1DigitacaoNotas.h"
 #include "platform/RunningCopy.h"
-#include "shell/ShellDeTeste.h"
+#include "support/Janelas.h"
 
 #include <QAction>
 #include <QPointer>
@@ -493,7 +493,7 @@ private slots:
     // --- The main window ---
 
     void menuEBarraAbremAJanela() {
-        Principal *p = shelltest::abrePrincipal();
+        Principal *p = qvtest::abrePrincipal();
         QVERIFY(p);
         QAction *menu = p->findChild<QAction *>(QStringLiteral("mnuNotas"));
         QAction *barra = p->findChild<QAction *>(QStringLiteral("tlbE"));
@@ -508,7 +508,7 @@ private slots:
             a->trigger();
             QVERIFY(aberta);
         }
-        shelltest::descarregaTudo();
+        qvtest::descarregaTudo();
     }
 };
 
