@@ -29,8 +29,8 @@ inline void disciplina(qvtest::ProgramFolderFixture &fx, int codigo, const QStri
             {codigo, nome.left(4), codigo, nome});
 }
 
-inline void aluno(qvtest::ProgramFolderFixture &fx, int rm, const QString &nome, const QVariant &numOrdem,
-                  const QString &turma = kTurma, const QString &status = QStringLiteral("Ativo")) {
+inline void alunoDaGrade(qvtest::ProgramFolderFixture &fx, int rm, const QString &nome, const QVariant &numOrdem,
+                         const QString &turma = kTurma, const QString &status = QStringLiteral("Ativo")) {
     fx.exec(QStringLiteral("Insert Into tblCadastro (Rm, Nome, SobreNome, Turma, numOrdem, status) Values (?, ?, ?, ?, ?, ?)"),
             {rm, nome, QStringLiteral("Souza"), turma, numOrdem, status});
 }

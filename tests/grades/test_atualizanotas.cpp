@@ -64,9 +64,9 @@ private slots:
         disciplina(*fx, 7, QStringLiteral("Matemática"));
         disciplina(*fx, 3, QStringLiteral("Português"));
         disciplina(*fx, 105, QStringLiteral("Robótica"));
-        aluno(*fx, 675, QStringLiteral("Ana"), QStringLiteral("02"));
-        aluno(*fx, 681, QStringLiteral("Bruno"), QStringLiteral("01"));
-        aluno(*fx, 700, QStringLiteral("Caio"), QStringLiteral("03"));
+        alunoDaGrade(*fx, 675, QStringLiteral("Ana"), QStringLiteral("02"));
+        alunoDaGrade(*fx, 681, QStringLiteral("Bruno"), QStringLiteral("01"));
+        alunoDaGrade(*fx, 700, QStringLiteral("Caio"), QStringLiteral("03"));
     }
     void cleanup() {
         fx.reset();
@@ -364,13 +364,13 @@ private slots:
     // --- The grid ---
 
     void gradeComAlunosAtivosDaTurma() {
-        aluno(*fx, 701, QStringLiteral("Dora"), QStringLiteral("04"), kTurma, QStringLiteral("Transf"));
-        aluno(*fx, 702, QStringLiteral("Edu"), QStringLiteral("05"), kTurma, QStringLiteral("ativo"));
-        aluno(*fx, 703, QStringLiteral("Fábio"), QStringLiteral("00"));
-        aluno(*fx, 704, QStringLiteral("Gil"), QStringLiteral(""));
-        aluno(*fx, 705, QStringLiteral("Hugo"), QVariant());
-        aluno(*fx, 706, QStringLiteral("Ivo"), QStringLiteral("06"), QStringLiteral("03 - 5ª série a"));
-        aluno(*fx, 707, QStringLiteral("Júlia"), QStringLiteral("07"), QStringLiteral("01 - 1ª Série B"));
+        alunoDaGrade(*fx, 701, QStringLiteral("Dora"), QStringLiteral("04"), kTurma, QStringLiteral("Transf"));
+        alunoDaGrade(*fx, 702, QStringLiteral("Edu"), QStringLiteral("05"), kTurma, QStringLiteral("ativo"));
+        alunoDaGrade(*fx, 703, QStringLiteral("Fábio"), QStringLiteral("00"));
+        alunoDaGrade(*fx, 704, QStringLiteral("Gil"), QStringLiteral(""));
+        alunoDaGrade(*fx, 705, QStringLiteral("Hugo"), QVariant());
+        alunoDaGrade(*fx, 706, QStringLiteral("Ivo"), QStringLiteral("06"), QStringLiteral("03 - 5ª série a"));
+        alunoDaGrade(*fx, 707, QStringLiteral("Júlia"), QStringLiteral("07"), QStringLiteral("01 - 1ª Série B"));
         QList<QStringList> linhas;
         naDigitacao([&](AtualizaNotas *w) {
             abreLote(w);
