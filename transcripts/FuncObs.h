@@ -1,0 +1,9 @@
+#pragma once
+// The function keys of the transcript's entry windows, shown before the transcript window.
+#include "platform/Forms.h"
+
+class FuncObs : public qv::FormWindow {
+    Q_OBJECT
+public:
+    FuncObs();
+};

@@ -1,0 +1,183 @@
+#include "transcripts/ImpressaoHistorico.h"
+
+#include "common/Padrao.h"
+#include "platform/Environment.h"
+#include "platform/Printer.h"
+#include "platform/Text.h"
+#include "students/AlunoAtual.h"
+#include "transcripts/DefColHisto.h"
+#include "transcripts/DigObservacao.h"
+#include "transcripts/Histo2Parte.h"
+#include "transcripts/Historico.h"
+
+#include <QCheckBox>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QPlainTextEdit>
+
+using namespace Padrao;
+
+namespace ImpressaoHistorico {
+
+namespace {
+
+// An entry window as the print reads it: loaded, with its rows built, also when the user never
+// opened it in this transcript window (its rows then carry no grades).
+template <class Janela> Janela *entrada(const QString &nome) {
+    auto *j = qobject_cast<Janela *>(qv::Forms::load(nome));
+    if (j) j->montaGrade();
+    return j;
+}
+
+void imprime(int y, int x, const QString &texto) {
+    if (!texto.isEmpty()) ImprimeEm(y, x, texto);
+}
+
+// A cell of a subject row, cut or padded to its 4 characters; a grade with one decimal first.
+void celula(int y, int x, const QString &texto, bool nota) {
+    if (texto.isEmpty()) return;
+    NotaFormatada = nota ? qv::formatNumber(texto, QStringLiteral("0.0")) : texto;
+    ImprimeEm(y, x, NotaFormatada);
+}
+
+struct Blocos {
+    int primeiraBase, primeiraDiv;
+    bool base = false, div = false;
+    int ultimaBase = 0, ultimaDiv = 0;
+};
+
+// The row of a subject in its block; a row in neither block has none (it is not printed).
+bool linhaDoBloco(Blocos &b, bool marcaBase, bool marcaDiv) {
+    if (marcaBase) {
+        LinhaAtual = qint16(b.base ? qv::roundHalfEven(b.ultimaBase + 6.6) : b.primeiraBase);
+        b.base = true;
+        b.ultimaBase = LinhaAtual;
+    }
+    if (marcaDiv) {
+        LinhaAtual = qint16(b.div ? qv::roundHalfEven(b.ultimaDiv + 6.6) : b.primeiraDiv);
+        b.div = true;
+        b.ultimaDiv = LinhaAtual;
+    }
+    return marcaBase || marcaDiv;
+}
+
+}  // namespace
+
+void frente(QLabel *logo) {
+    qv::Printer &p = qv::Printer::instance();
+    auto *h = entrada<Historico>(QStringLiteral("Historico"));
+    auto *colunas = qv::Forms::find<DefColHisto>(QStringLiteral("DefColHisto"));
+    std::array<bool, 8> decreto{};
+    for (int i = 0; i < 8; ++i) decreto[size_t(i)] = colunas && colunas->marcada(i);
+
+    const QImage imagem = qv::Pictures::image(QStringLiteral("logo.gif"));
+    if (logo) {
+        logo->setPixmap(QPixmap::fromImage(imagem));
+        logo->hide();
+    }
+    if (!imagem.isNull()) p.paintPicture(imagem, 12, 0, -1, -1, QStringLiteral("logo.gif"));
+    folhaFrente(decreto);
+
+    p.setFontName(QStringLiteral("Times New Roman"));
+    p.setFontSize(13);
+    p.setFontBold(true);
+    ImprimeEm(44, 54, AlunoAtual::nome() + QLatin1Char(' ') + AlunoAtual::sobrenome());
+    ImprimeEm(qint16(qv::roundHalfEven(51.9)), 67, AlunoAtual::natural());
+    ImprimeEm(52, 152, AlunoAtual::estado());
+    ImprimeEm(qint16(qv::roundHalfEven(59.6)), 52, AlunoAtual::nacionalidade());
+    ImprimeEm(60, 148, AlunoAtual::dataNascimentoTexto());
+
+    p.setFontName(QStringLiteral("MS Serif"));
+    p.setFontSize(10);
+    static const int XNota[8] = {115, 124, 134, 144, 153, 163, 172, 181};
+    Blocos blocos{85, 148};
+    for (int r = 0; h && r < h->linhas(); ++r) {
+        if (!linhaDoBloco(blocos, h->chkBase(r)->isChecked(), h->chkDiv(r)->isChecked())) continue;
+        ImprimeEm(LinhaAtual, 55, h->nomeDaLinha(r));
+        for (int k = 0; k < 8; ++k)
+            if (!decreto[size_t(k)]) celula(LinhaAtual, XNota[k], h->caixa(Historico::Series[k], r)->text(), true);
+    }
+
+    // Decree texts run down their blanked column, one character every 2.5 mm.
+    static const int XDecreto[8] = {117, 127, 137, 147, 157, 166, 175, 183};
+    for (int i = 0; h && i < 8; ++i) {
+        if (!decreto[size_t(i)]) continue;
+        ColunaAtual = qint16(XDecreto[i]);
+        LinhaAtual = 95;
+        for (const QChar c : h->txtDecreto(i)->toPlainText()) {
+            // A typed line break stands for a carriage return and a line feed: two steps.
+            const int passos = c == QLatin1Char('\n') ? 2 : 1;
+            if (c != QLatin1Char('\n') && c != QLatin1Char('\r')) ImprimeEm(LinhaAtual, ColunaAtual, QString(c));
+            for (int s = 0; s < passos; ++s) LinhaAtual = qint16(qv::roundHalfEven(LinhaAtual + 2.5));
+        }
+    }
+
+    static const int XCarga[8] = {115, 124, 134, 144, 154, 163, 172, 181};
+    for (int i = 0; h && i < 8; ++i) imprime(203, XCarga[i], h->texto(QStringLiteral("txtCarga_%1").arg(i)));
+
+    LinhaAtual = qint16(qv::roundHalfEven(223.3));
+    for (int i = 0; h && i < 8; ++i) {
+        const auto campo = [&](const char *nome) { return h->texto(QStringLiteral("%1_%2").arg(QLatin1String(nome)).arg(i)); };
+        imprime(LinhaAtual, 37, campo("txtAno"));
+        imprime(LinhaAtual, 53, qv::properCase(campo("txtEstab")));
+        imprime(LinhaAtual, 136, qv::properCase(campo("txtMun")));
+        imprime(LinhaAtual, 178, campo("txtUF").toUpper());
+        LinhaAtual = qint16(qv::roundHalfEven(LinhaAtual + 5.8));
+    }
+    p.endDoc();
+}
+
+void verso() {
+    qv::Printer &p = qv::Printer::instance();
+    auto *h = entrada<Histo2Parte>(QStringLiteral("Histo2Parte"));
+    if (!h) return;
+    folhaVerso();
+
+    p.setFontName(QStringLiteral("MS Serif"));
+    p.setFontSize(9);
+    p.setFontBold(true);
+    const int ano = int(qv::roundHalfEven(7.5)), classe = int(qv::roundHalfEven(15.4));
+    imprime(ano, 95, h->texto(QStringLiteral("txtAno1")));
+    imprime(ano, 122, h->texto(QStringLiteral("txtDia")));
+    imprime(ano, 150, h->texto(QStringLiteral("txtMes")));
+    imprime(classe, 28, h->texto(QStringLiteral("txtTurno")));
+    imprime(classe, 77, h->texto(QStringLiteral("txtSerie1")));
+    imprime(classe, 110, h->texto(QStringLiteral("txtTurma")));
+    imprime(classe, 172, h->texto(QStringLiteral("txtNChamada")));
+
+    static const int XCelula[6] = {117, 130, 142, 155, 168, 179};
+    Blocos blocos{40, 102};
+    for (int r = 0; r < h->linhas(); ++r) {
+        if (!linhaDoBloco(blocos, h->chkBase(r)->isChecked(), h->chkDiv(r)->isChecked())) continue;
+        ImprimeEm(LinhaAtual, 35, h->nomeDaLinha(r));
+        for (int k = 0; k < 6; ++k) celula(LinhaAtual, XCelula[k], h->caixa(Histo2Parte::Colunas[k], r)->text(), k < 4);
+    }
+    const int totais = int(qv::roundHalfEven(158.6));
+    imprime(totais, 63, h->texto(QStringLiteral("txtFaltas")));
+    imprime(totais, 133, h->texto(QStringLiteral("txtDiasLetivos")));
+
+    p.setFontName(QStringLiteral("Ms Serif"));
+    p.setFontBold(false);
+    auto *obs = qv::Forms::find<DigObservacao>(QStringLiteral("DigObservacao"));
+    for (int n = 1; obs && n <= 3; ++n)
+        if (!obs->linha(n).isEmpty())
+            ImprimeEm(186 + 6 * (n - 1), 14, QStringLiteral("%1 - ").arg(n + 2) + obs->linha(n));
+
+    p.setFontName(QStringLiteral("MS Serif"));
+    p.setFontBold(true);
+    imprime(221, 17, h->texto(QStringLiteral("txtAluno")));
+    imprime(221, 135, h->texto(QStringLiteral("txtSerie2")));
+    imprime(228, 45, h->texto(QStringLiteral("txtAno2")));
+    imprime(228, 135, h->texto(QStringLiteral("txtSerie3")));
+    imprime(228, 164, h->texto(QStringLiteral("txtEnsino")));
+    ImprimeEm(239, 18, qv::fullDate(qv::Clock::today()));
+    imprime(257, 74, h->texto(QStringLiteral("txtCaderno")));
+    imprime(int(qv::roundHalfEven(261.5)), 65, h->texto(QStringLiteral("txtNum")));
+    imprime(int(qv::roundHalfEven(265.5)), 69, h->texto(QStringLiteral("txtData")));
+    imprime(271, 72, h->texto(QStringLiteral("txtPag")));
+    p.endDoc();
+}
+
+}  // namespace ImpressaoHistorico
