@@ -109,7 +109,12 @@ void EntradaHistorico::ordenaTab(const QList<QWidget *> &antes, const QList<QWid
 
 void EntradaHistorico::formActivate() {
     JaOculto = false;
-    montaGrade();
+    try {
+        montaGrade();
+    } catch (const qv::Error &e) {
+        // What was built stays; the rows are not built again.
+        MsgBox(e.description());
+    }
 }
 
 void EntradaHistorico::montaGrade() {
@@ -132,7 +137,8 @@ void EntradaHistorico::montaGrade() {
         Contador = 0;
         ColunaAtual = 50;
         LinhaAtual = qint16(m_g.nomeTop);
-        for (rsDisciplinas->moveFirst(); !rsDisciplinas->eof(); rsDisciplinas->moveNext()) {
+        if (rsDisciplinas->recordCount() > 0) rsDisciplinas->moveFirst();
+        for (; !rsDisciplinas->eof(); rsDisciplinas->moveNext()) {
             if (!verdadeiro(rsDisciplinas->value(QStringLiteral("EFundamental")))) continue;
             if (Contador == MaxLinhas) {
                 cortou = true;
