@@ -37,6 +37,8 @@ struct SeamState {
     bool writePdf = false;
     bool failAtEnd = false;
     bool failAtDraw = false;
+    int failAfterJobs = 0;      // jobs still to end before the failure below is armed
+    bool failAfterAtDraw = false;
     QList<PrintJob> jobs;
 };
 
@@ -205,6 +207,7 @@ QString emitJob(Job &job) {
         }
         if (s.writePdf) job.record.pdfPath = writePdf(job);
         s.jobs.append(job.record);
+        if (s.failAfterJobs > 0 && --s.failAfterJobs == 0) (s.failAfterAtDraw ? s.failAtDraw : s.failAtEnd) = true;
         return job.record.pdfPath;
     }
     const QPrinterInfo info = QPrinterInfo::defaultPrinter();
@@ -532,11 +535,17 @@ PrintJob PrinterSeam::lastJob() { return seam().jobs.isEmpty() ? PrintJob() : se
 void PrinterSeam::clear() {
     seam().jobs.clear();
     seam().failAtEnd = seam().failAtDraw = false;
+    seam().failAfterJobs = 0;
     Printer::instance().killDoc();
     seam().jobs.clear();
 }
 
-void PrinterSeam::failNext(bool atDraw) {
+void PrinterSeam::failNext(bool atDraw, int afterJobs) {
+    if (afterJobs > 0) {
+        seam().failAfterJobs = afterJobs;
+        seam().failAfterAtDraw = atDraw;
+        return;
+    }
     if (atDraw)
         seam().failAtDraw = true;
     else

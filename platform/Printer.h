@@ -129,8 +129,9 @@ public:
     static QList<PrintJob> jobs();
     static PrintJob lastJob();
     static void clear();
-    // The next endDoc() (or the next drawing call, when atDraw) throws err::Printer.
-    static void failNext(bool atDraw = false);
+    // The next endDoc() (or the next drawing call, when atDraw) throws err::Printer; with
+    // afterJobs, the same once that many more jobs have ended (the second of two jobs fails).
+    static void failNext(bool atDraw = false, int afterJobs = 0);
 };
 
 }  // namespace qv
