@@ -1,0 +1,177 @@
+// The transcript of a student with ten years of grades on the large school (qv_bench
+// --school=large): opening the transcript window, "Carregar" of the front and of the back (15
+// subjects; the back pre-filled from the year's grades), and the filled front printed to PDF.
+//
+// The windows need a widget application: the cases run in a child copy of this program, started
+// with QV_BENCH_HISTORICO naming the database, which prints one "case=ms" line per case.
+#include "Bench.h"
+
+#include "common/Padrao.h"
+#include "platform/Database.h"
+#include "platform/Environment.h"
+#include "platform/Forms.h"
+#include "platform/MessageBox.h"
+#include "platform/Printer.h"
+#include "students/Aluno.h"
+#include "transcripts/EntradaHistorico.h"
+#include "transcripts/ImpressaoHistorico.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFile>
+#include <QHash>
+#include <QLineEdit>
+#include <QProcess>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <cstdlib>
+
+using namespace qvbench;
+
+namespace {
+
+const char *const LargeSchool = "Escola grande (2.000 alunos, dez anos de notas)";
+const char *const ChildVariable = "QV_BENCH_HISTORICO";
+constexpr int Runs = 20;
+constexpr int Rm = 1;          // enrolled through the school's ten years
+constexpr int Year = 2025;     // the school's last year of grades
+
+// The school's 12 subjects and 3 more, all on the transcript: 9 Base Nacional, 6 Diversificada.
+void flagSubjects(const QString &path) {
+    Plain c(path);
+    for (int d = 13; d <= 15; ++d) {
+        PlainStmt s(c, "INSERT INTO tblDisciplinas (disNomeResumido, Sequencia, Nome) VALUES (?, ?, ?)");
+        s.bind(1, QStringLiteral("D%1").arg(d)).bind(2, qint64(d)).bind(3, QStringLiteral("Disciplina %1").arg(d));
+        s.step();
+    }
+    c.exec("UPDATE tblDisciplinas SET EFundamental = 1, BaseNacional = (Sequencia <= 9), Diversificada = (Sequencia > 9)");
+}
+
+int runChild(const QString &dbPath) {
+    static int argc = 1;
+    static char name[] = "qv_bench";
+    static char *argv[] = {name, nullptr};
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QTemporaryDir folder;
+    QFile::copy(dbPath, folder.filePath(QStringLiteral("quorvantis.mdb")));
+    flagSubjects(folder.filePath(QStringLiteral("quorvantis.mdb")));
+    qv::ProgramFolder::setPath(folder.path());
+    qv::Clock::setFixed(QDateTime(QDate(Year, 9, 1), QTime(10, 0)));
+    qv::MessageBoxSeam::enable();
+    qv::FormsSeam::enable();
+    qv::PrinterSeam::enable(true);
+
+    auto *aluno = qobject_cast<Aluno *>(qv::Forms::load(QStringLiteral("Aluno")));
+    aluno->findChild<QRadioButton *>(QStringLiteral("optRm"))->setChecked(true);
+    aluno->findChild<QLineEdit *>(QStringLiteral("txtPesq"))->setText(QString::number(Rm));
+    aluno->cmdOk_Click();
+
+    auto report = [](const char *key, double totalMs, int runs) { std::printf("%s=%.4f\n", key, totalMs / runs); };
+    auto carrega = [](const char *janela) {
+        auto *w = qobject_cast<EntradaHistorico *>(qv::Forms::load(QString::fromLatin1(janela)));
+        w->montaGrade();
+        return w;
+    };
+    // Warm-up: the first windows of a run pay for fonts and styles once.
+    qv::Forms::unload(QStringLiteral("Historico"));
+    carrega("Historico")->unload();
+    carrega("Histo2Parte")->unload();
+
+    double total = 0;
+    for (int k = 0; k < Runs; ++k) {
+        qv::FormsSeam::onModal(QStringLiteral("FuncObs"), [](qv::FormWindow *w) { w->unload(); });
+        qv::FormsSeam::onModal(QStringLiteral("DefHistorico"), [](qv::FormWindow *w) { w->unload(); });
+        total += timeMs([] { qv::Forms::showModal(QStringLiteral("DefHistorico")); });
+    }
+    report("abrir", total, Runs);
+
+    for (const char *janela : {"Historico", "Histo2Parte"}) {
+        total = 0;
+        for (int k = 0; k < Runs; ++k) {
+            EntradaHistorico *w = nullptr;
+            total += timeMs([&] { w = carrega(janela); });
+            if (w->linhas() != 15) std::fprintf(stderr, "%s: %d linhas\n", janela, w->linhas());
+            w->unload();
+        }
+        report(janela, total, Runs);
+    }
+
+    auto *frente = carrega("Historico");
+    for (int r = 0; r < frente->linhas(); ++r)
+        for (int s = 1; s <= 8; ++s)
+            frente->caixa(QStringLiteral("Text%1").arg(s), r)->setText(QString::number(5 + (r + s) % 6));
+    total = 0;
+    for (int k = 0; k < Runs / 4; ++k) total += timeMs([] { ImpressaoHistorico::frente(nullptr); });
+    report("pdf", total, Runs / 4);
+    frente->unload();
+    aluno->unload();
+    Padrao::LiberaRecordsets();
+    qv::Database::closeAll();
+    return 0;
+}
+
+// Before main: a child copy does its timing and ends.
+struct ChildCopy {
+    ChildCopy() {
+        const QString db = qEnvironmentVariable(ChildVariable);
+        if (!db.isEmpty()) {
+            std::fflush(stdout);
+            std::exit(runChild(db));
+        }
+    }
+} childCopy;
+
+double figure(const QString &dbPath, const char *key) {
+    static QString lastPath;
+    static QHash<QString, double> last;
+    if (dbPath != lastPath) {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QString::fromLatin1(ChildVariable), dbPath);
+        p.setProcessEnvironment(env);
+        p.start(QCoreApplication::applicationFilePath(), {});
+        p.waitForFinished(600000);
+        last.clear();
+        for (const QByteArray &line : p.readAllStandardOutput().split('\n')) {
+            const int eq = line.indexOf('=');
+            if (eq > 0) last.insert(QString::fromLatin1(line.left(eq)), line.mid(eq + 1).toDouble());
+        }
+        lastPath = dbPath;
+        if (last.isEmpty())
+            std::fprintf(stderr, "histórico: a cópia filha falhou:\n%s\n", p.readAllStandardError().constData());
+    }
+    if (!last.contains(QString::fromLatin1(key))) throw qv::Error(qv::err::Generic, QStringLiteral("sem medida"));
+    return last.value(QString::fromLatin1(key));
+}
+
+// Plain SQLite doing the reads of "Carregar": the subjects in order, then the student's grades
+// of the year.
+double readsBaseline(const QString &path) {
+    return timeMs([&] {
+        Plain c(path);
+        PlainStmt subjects(c, "SELECT Nome, discodigo, EFundamental, BaseNacional, Diversificada FROM tblDisciplinas "
+                              "ORDER BY Sequencia");
+        while (subjects.step()) subjects.readRow();
+        PlainStmt grades(c, "SELECT Disciplina, notBimestre, notNota, notFalta, Aulas FROM Notas "
+                            "WHERE Rm = ? AND notAnoLetivo = ? ORDER BY rowid");
+        grades.bind(1, qint64(Rm)).bind(2, qint64(Year));
+        while (grades.step()) grades.readRow();
+    });
+}
+
+QV_BENCH_REGISTER(qvbench::Case{QString::fromUtf8(LargeSchool),
+                                QStringLiteral("histórico: abrir a janela do aluno de dez anos (média)"),
+                                [](const QString &p) { return figure(p, "abrir"); }, nullptr})
+QV_BENCH_REGISTER(qvbench::Case{QString::fromUtf8(LargeSchool),
+                                QStringLiteral("histórico: Carregar a frente, 15 disciplinas (média)"),
+                                [](const QString &p) { return figure(p, "Historico"); }, readsBaseline})
+QV_BENCH_REGISTER(qvbench::Case{QString::fromUtf8(LargeSchool),
+                                QStringLiteral("histórico: Carregar o verso preenchido do ano (média)"),
+                                [](const QString &p) { return figure(p, "Histo2Parte"); }, readsBaseline})
+QV_BENCH_REGISTER(qvbench::Case{QString::fromUtf8(LargeSchool),
+                                QStringLiteral("histórico: frente preenchida em PDF (meta < 1 s)"),
+                                [](const QString &p) { return figure(p, "pdf"); }, nullptr})
+
+}  // namespace
