@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -34,6 +35,9 @@ EntradaHistorico::EntradaHistorico(const Geometria &g, int teclaDialogo, const Q
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     superficie = new qv::DrawingSurface(this);
     superficie->setObjectName(QStringLiteral("superficie"));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(superficie, 0, Qt::AlignLeft | Qt::AlignTop);
     criaLinha(0);
     qApp->installEventFilter(this);
 }

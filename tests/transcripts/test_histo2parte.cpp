@@ -212,6 +212,37 @@ private slots:
             });
         });
     }
+    void twoStudentsOneAfterTheOther() {
+        Aluno *a = anaSouza(*fx);
+        novoAluno(*fx, 106, QStringLiteral("Beto"), QStringLiteral("Lima"), QStringLiteral("03 - 5ª Série A"),
+                  QStringLiteral("06"));
+        nota(mat, 1, 2026, 9, 0, 40);
+        qv::PrinterSeam::clear();
+        auto historico = [&](const QString &nota, const QString &obs) {
+            noHistorico(a, [&](qv::FormWindow *def) {
+                frente(def, [&](qv::FormWindow *h) { celula(h, "Text1", 0)->setText(nota); });
+                verso(def, [&](qv::FormWindow *h) {
+                    caixa(h, "txtDia")->setText("30");
+                    if (!obs.isEmpty()) observacao(h, 1, obs);
+                });
+                botao(def, QStringLiteral("cmdImprime"))->click();
+            });
+        };
+        historico(QStringLiteral("8"), QStringLiteral("Muda de cidade."));
+        pesquisa(a, QStringLiteral("optRm"), QStringLiteral("106"));
+        historico(QStringLiteral("6"), QString());
+        const QList<qv::PrintJob> jobs = qv::PrinterSeam::jobs();
+        QCOMPARE(jobs.size(), 4);
+        QVERIFY(jobs[0].findText(QStringLiteral("Ana Souza")) && jobs[0].findText(QStringLiteral("8,0 ")));
+        QVERIFY(jobs[1].findText(QStringLiteral("9,0 ")) && jobs[1].findText(QStringLiteral("3 - Muda de cidade.")));
+        QVERIFY(jobs[2].findText(QStringLiteral("Beto Lima")) && jobs[2].findText(QStringLiteral("6,0 ")));
+        QVERIFY(!jobs[2].findText(QStringLiteral("8,0 ")));
+        QVERIFY(jobs[3].findText(QStringLiteral("Beto Lima")) && jobs[3].findText(QStringLiteral("06")));
+        QVERIFY(!jobs[3].findText(QStringLiteral("9,0 ")));
+        QVERIFY(!jobs[3].findTextStarting(QStringLiteral("3 - ")));
+        QCOMPARE(qv::MessageBoxSeam::texts(), QStringList({"Vire a folha após impressão da 1ª página.",
+                                                           "Vire a folha após impressão da 1ª página."}));
+    }
 };
 
 QTEST_MAIN(TestHisto2Parte)
