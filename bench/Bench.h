@@ -92,6 +92,19 @@ struct PlainStmt {
 void buildSchool(const QString &path, int students, int classes);
 double alunoFigure(const QString &path, const char *key);
 
+// Cases that need the program's windows run in a child copy of the bench, which has a widget
+// application. A ChildCopy object made before main turns a copy started with `variable` naming a
+// database into that child: it copies the database into a program folder of its own, turns the
+// message box and window seams on, runs `run` with the copy's path and ends; `run` prints one
+// figure per line with printFigure. childFigure starts such a copy once per database and
+// answers the figure named `key` (qv::Error when the copy gave none).
+using ChildRun = int (*)(const QString &dbPath);
+struct ChildCopy {
+    ChildCopy(const char *variable, ChildRun run);
+};
+void printFigure(const char *key, double totalMs, int runs);
+double childFigure(const char *variable, const QString &dbPath, const char *key);
+
 // Resident memory of this process, in MB: now (VmRSS) and at its peak (VmHWM).
 double residentMb();
 double peakResidentMb();

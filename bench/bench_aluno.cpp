@@ -97,21 +97,8 @@ void search(Aluno *w, const char *criterion, const QString &text) {
     w->cmdOk_Click();
 }
 
-int runChild(const QString &dbPath) {
-    static int argc = 1;
-    static char name[] = "qv_bench";
-    static char *argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QTemporaryDir folder;
-    QFile::copy(dbPath, folder.filePath(QStringLiteral("quorvantis.mdb")));
-    qv::ProgramFolder::setPath(folder.path());
-    qv::MessageBoxSeam::enable();
-    qv::FormsSeam::enable();
-
-    auto report = [](const char *key, double totalMs, int runs) {
-        std::printf("%s=%.4f\n", key, totalMs / runs);
-    };
+int runChild(const QString &) {
+    const auto report = printFigure;
     auto rmOf = [](int k) { return 1 + (k * 733) % Students; };
 
     // Warm-up: the first window of a run pays for fonts and styles once.
@@ -175,47 +162,11 @@ int runChild(const QString &dbPath) {
 }
 
 // Before main: a child copy does its timing and ends.
-struct ChildCopy {
-    ChildCopy() {
-        const QString db = qEnvironmentVariable(ChildVariable);
-        if (!db.isEmpty()) {
-            std::fflush(stdout);
-            std::exit(runChild(db));
-        }
-    }
-} childCopy;
-
-// --- The parent: one child run per database, its figures shared by the cases ----------------
-
-QHash<QString, double> figures(const QString &dbPath) {
-    static QString lastPath;
-    static QHash<QString, double> last;
-    if (dbPath == lastPath) return last;
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QString::fromLatin1(ChildVariable), dbPath);
-    p.setProcessEnvironment(env);
-    p.start(QCoreApplication::applicationFilePath(), {});
-    p.waitForFinished(600000);
-    last.clear();
-    for (const QByteArray &line : p.readAllStandardOutput().split('\n')) {
-        const int eq = line.indexOf('=');
-        if (eq > 0) last.insert(QString::fromLatin1(line.left(eq)), line.mid(eq + 1).toDouble());
-    }
-    lastPath = dbPath;
-    if (last.isEmpty())
-        std::fprintf(stderr, "janela do aluno: a cópia filha falhou:\n%s\n", p.readAllStandardError().constData());
-    return last;
-}
+const ChildCopy childCopy(ChildVariable, runChild);
 
 }  // namespace
 
-double qvbench::alunoFigure(const QString &path, const char *key) {
-    const QHash<QString, double> f = figures(path);
-    const QString k = QString::fromLatin1(key);
-    if (!f.contains(k)) throw qv::Error(qv::err::Generic, QStringLiteral("sem medida"));
-    return f.value(k);
-}
+double qvbench::alunoFigure(const QString &path, const char *key) { return childFigure(ChildVariable, path, key); }
 
 namespace {
 using qvbench::alunoFigure;

@@ -16,16 +16,10 @@
 #include "transcripts/EntradaHistorico.h"
 #include "transcripts/ImpressaoHistorico.h"
 
-#include <QApplication>
 #include <QCheckBox>
-#include <QFile>
-#include <QHash>
 #include <QLineEdit>
-#include <QProcess>
 #include <QRadioButton>
-#include <QTemporaryDir>
 #include <cstdio>
-#include <cstdlib>
 
 using namespace qvbench;
 
@@ -49,18 +43,8 @@ void flagSubjects(const QString &path) {
 }
 
 int runChild(const QString &dbPath) {
-    static int argc = 1;
-    static char name[] = "qv_bench";
-    static char *argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QTemporaryDir folder;
-    QFile::copy(dbPath, folder.filePath(QStringLiteral("quorvantis.mdb")));
-    flagSubjects(folder.filePath(QStringLiteral("quorvantis.mdb")));
-    qv::ProgramFolder::setPath(folder.path());
+    flagSubjects(dbPath);
     qv::Clock::setFixed(QDateTime(QDate(Year, 9, 1), QTime(10, 0)));
-    qv::MessageBoxSeam::enable();
-    qv::FormsSeam::enable();
     qv::PrinterSeam::enable(true);
 
     auto *aluno = qobject_cast<Aluno *>(qv::Forms::load(QStringLiteral("Aluno")));
@@ -68,7 +52,7 @@ int runChild(const QString &dbPath) {
     aluno->findChild<QLineEdit *>(QStringLiteral("txtPesq"))->setText(QString::number(Rm));
     aluno->cmdOk_Click();
 
-    auto report = [](const char *key, double totalMs, int runs) { std::printf("%s=%.4f\n", key, totalMs / runs); };
+    const auto report = printFigure;
     auto carrega = [](const char *janela) {
         auto *w = qobject_cast<EntradaHistorico *>(qv::Forms::load(QString::fromLatin1(janela)));
         w->montaGrade();
@@ -107,53 +91,33 @@ int runChild(const QString &dbPath) {
     report("pdf", total, Runs / 4);
     frente->unload();
     aluno->unload();
-    Padrao::LiberaRecordsets();
-    qv::Database::closeAll();
     return 0;
 }
 
 // Before main: a child copy does its timing and ends.
-struct ChildCopy {
-    ChildCopy() {
-        const QString db = qEnvironmentVariable(ChildVariable);
-        if (!db.isEmpty()) {
-            std::fflush(stdout);
-            std::exit(runChild(db));
-        }
-    }
-} childCopy;
+const ChildCopy childCopy(ChildVariable, runChild);
 
-double figure(const QString &dbPath, const char *key) {
-    static QString lastPath;
-    static QHash<QString, double> last;
-    if (dbPath != lastPath) {
-        QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QString::fromLatin1(ChildVariable), dbPath);
-        p.setProcessEnvironment(env);
-        p.start(QCoreApplication::applicationFilePath(), {});
-        p.waitForFinished(600000);
-        last.clear();
-        for (const QByteArray &line : p.readAllStandardOutput().split('\n')) {
-            const int eq = line.indexOf('=');
-            if (eq > 0) last.insert(QString::fromLatin1(line.left(eq)), line.mid(eq + 1).toDouble());
-        }
-        lastPath = dbPath;
-        if (last.isEmpty())
-            std::fprintf(stderr, "histórico: a cópia filha falhou:\n%s\n", p.readAllStandardError().constData());
-    }
-    if (!last.contains(QString::fromLatin1(key))) throw qv::Error(qv::err::Generic, QStringLiteral("sem medida"));
-    return last.value(QString::fromLatin1(key));
+double figure(const QString &dbPath, const char *key) { return childFigure(ChildVariable, dbPath, key); }
+
+// Plain SQLite doing the reads of "Carregar": the subjects in order and, for the back, the
+// student's grades of the year.
+void readSubjects(const Plain &c) {
+    PlainStmt subjects(c, "SELECT Nome, discodigo, EFundamental, BaseNacional, Diversificada FROM tblDisciplinas "
+                          "ORDER BY Sequencia");
+    while (subjects.step()) subjects.readRow();
 }
 
-// Plain SQLite doing the reads of "Carregar": the subjects in order, then the student's grades
-// of the year.
-double readsBaseline(const QString &path) {
+double frontBaseline(const QString &path) {
     return timeMs([&] {
         Plain c(path);
-        PlainStmt subjects(c, "SELECT Nome, discodigo, EFundamental, BaseNacional, Diversificada FROM tblDisciplinas "
-                              "ORDER BY Sequencia");
-        while (subjects.step()) subjects.readRow();
+        readSubjects(c);
+    });
+}
+
+double backBaseline(const QString &path) {
+    return timeMs([&] {
+        Plain c(path);
+        readSubjects(c);
         PlainStmt grades(c, "SELECT Disciplina, notBimestre, notNota, notFalta, Aulas FROM Notas "
                             "WHERE Rm = ? AND notAnoLetivo = ? ORDER BY rowid");
         grades.bind(1, qint64(Rm)).bind(2, qint64(Year));
@@ -166,10 +130,10 @@ QV_BENCH_REGISTER(qvbench::Case{QString::fromUtf8(LargeSchool),
                                 [](const QString &p) { return figure(p, "abrir"); }, nullptr})
 QV_BENCH_REGISTER(qvbench::Case{QString::fromUtf8(LargeSchool),
                                 QStringLiteral("histórico: Carregar a frente, 15 disciplinas (média)"),
-                                [](const QString &p) { return figure(p, "Historico"); }, readsBaseline})
+                                [](const QString &p) { return figure(p, "Historico"); }, frontBaseline})
 QV_BENCH_REGISTER(qvbench::Case{QString::fromUtf8(LargeSchool),
                                 QStringLiteral("histórico: Carregar o verso preenchido do ano (média)"),
-                                [](const QString &p) { return figure(p, "Histo2Parte"); }, readsBaseline})
+                                [](const QString &p) { return figure(p, "Histo2Parte"); }, backBaseline})
 QV_BENCH_REGISTER(qvbench::Case{QString::fromUtf8(LargeSchool),
                                 QStringLiteral("histórico: frente preenchida em PDF (meta < 1 s)"),
                                 [](const QString &p) { return figure(p, "pdf"); }, nullptr})
