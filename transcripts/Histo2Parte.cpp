@@ -52,20 +52,36 @@ Histo2Parte::Histo2Parte()
         antes << c;
         return c;
     };
-    legenda(QStringLiteral("Rendimento escolar do aluno durante o ano letivo de"), 2, 0.5, 88);
-    caixa("txtAno1", 90, 0.5, 14, topo);
-    legenda(QStringLiteral(" até"), 105, 0.5, 8);
-    caixa("txtDia", 113, 0.5, 10, topo);
-    legenda(QStringLiteral(" de"), 124, 0.5, 6);
-    caixa("txtMes", 130, 0.5, 30, topo);
-    legenda(QStringLiteral("Turno"), 2, 7, 10);
-    caixa("txtTurno", 12, 7, 25, topo);
-    legenda(QStringLiteral(" Série"), 40, 7, 10);
-    caixa("txtSerie1", 50, 7, 15, topo);
-    legenda(QStringLiteral(" Turma"), 68, 7, 12);
-    caixa("txtTurma", 80, 7, 15, topo);
-    legenda(QStringLiteral("Nº de Chamada"), 100, 7, 25);
-    caixa("txtNChamada", 125, 7, 10, topo);
+    // The labelled boxes, line by line: a label (x, width), then its box (x, width).
+    struct Campo {
+        const char *rotulo;
+        double rx, rw;
+        const char *nome;
+        double cx, cw;
+    };
+    const struct {
+        double y;
+        const QFont &fonte;
+        QList<Campo> campos;
+    } linhas[] = {
+        {0.5, topo, {{"Rendimento escolar do aluno durante o ano letivo de", 2, 88, "txtAno1", 90, 14},
+                     {" até", 105, 8, "txtDia", 113, 10}, {" de", 124, 6, "txtMes", 130, 30}}},
+        {7, topo, {{"Turno", 2, 10, "txtTurno", 12, 25}, {" Série", 40, 10, "txtSerie1", 50, 15},
+                   {" Turma", 68, 12, "txtTurma", 80, 15}, {"Nº de Chamada", 100, 25, "txtNChamada", 125, 10}}},
+        {113, normal, {{"1ª  a  4ª séries        Faltas:", 2, 50, "txtFaltas", 52, 15},
+                       {"Dias letivos:", 75, 22, "txtDiasLetivos", 97, 15}}},
+        {123.5, normal, {{"", 0, 0, "txtAluno", 2, 80}, {"conclui a", 83, 15, "txtSerie2", 98, 10},
+                         {"série do Ensino Fundamental no ano letivo de ", 109, 75, "txtAno2", 184, 14}}},
+        {129, normal, {{"estando apto ao prosseguimento de estudos na série", 2, 85, "txtSerie3", 88, 10},
+                       {"do Ensino", 100, 15, "txtEnsino", 116, 40}}},
+        {139, normal, {{"Caderno:", 2, 15, "txtCaderno", 17, 25}, {"Nº:", 45, 6, "txtNum", 51, 15},
+                       {"Data:", 70, 9, "txtData", 79, 20}, {"Página:", 102, 12, "txtPag", 114, 12}}},
+    };
+    for (const auto &linha : linhas)
+        for (const Campo &c : linha.campos) {
+            if (*c.rotulo) legenda(QString::fromUtf8(c.rotulo), c.rx, linha.y, c.rw);
+            caixa(c.nome, c.cx, linha.y, c.cw, linha.fonte);
+        }
 
     legenda(QStringLiteral("Base Nacional "), 2.1, 14, 20);
     legenda(QStringLiteral("Diversificada"), 22, 14, 20);
@@ -75,34 +91,10 @@ Histo2Parte::Histo2Parte()
     const QStringList cabecas = {"1º BIM", "2º BIM", "3º BIM", "4º BIM", "FALTAS", "AULAS DADAS"};
     const QList<double> lefts = {97.4, 110.6, 124.9, 138.6, 159.3, 182};
     for (int i = 0; i < cabecas.size(); ++i) legenda(cabecas[i], lefts[i], 18.5, i == 5 ? 22 : 12);
-
-    legenda(QStringLiteral("1ª  a  4ª séries        Faltas:"), 2, 113, 50);
-    caixa("txtFaltas", 52, 113, 15, normal);
-    legenda(QStringLiteral("Dias letivos:"), 75, 113, 22);
-    caixa("txtDiasLetivos", 97, 113, 15, normal);
-
     legenda(QStringLiteral("O Diretor do Colégio Pelvarindo de acordo com o artigo 24 da Lei nº 9394/96 certifica que"),
             2, 118.5, 200);
-    caixa("txtAluno", 2, 123.5, 80, normal);
-    legenda(QStringLiteral("conclui a"), 83, 123.5, 15);
-    caixa("txtSerie2", 98, 123.5, 10, normal);
-    legenda(QStringLiteral("série do Ensino Fundamental no ano letivo de "), 109, 123.5, 75);
-    caixa("txtAno2", 184, 123.5, 14, normal);
-    legenda(QStringLiteral("estando apto ao prosseguimento de estudos na série"), 2, 129, 85);
-    caixa("txtSerie3", 88, 129, 10, normal);
-    legenda(QStringLiteral("do Ensino"), 100, 129, 15);
-    caixa("txtEnsino", 116, 129, 40, normal);
-
     QLabel *resolucao = legenda(QStringLiteral("O RESOLUÇÃO SE Nº 25 / 81 -ARTIGO 3º PARÁGRAFO 4º"), 2, 134.9, 100, 3.5);
     resolucao->setFont(miuda);
-    legenda(QStringLiteral("Caderno:"), 2, 139, 15);
-    caixa("txtCaderno", 17, 139, 25, normal);
-    legenda(QStringLiteral("Nº:"), 45, 139, 6);
-    caixa("txtNum", 51, 139, 15, normal);
-    legenda(QStringLiteral("Data:"), 70, 139, 9);
-    caixa("txtData", 79, 139, 20, normal);
-    legenda(QStringLiteral("Página:"), 102, 139, 12);
-    caixa("txtPag", 114, 139, 12, normal);
 
     // Boxes the printed sheet has no place for; offered as typed, read by nothing.
     const QList<int> esquerda = {12, 13, 14, 15, 16, 17}, meio = {23, 20, 21, 22, 24, 25};
