@@ -132,10 +132,13 @@ private slots:
         }
         QVERIFY(a->isEnabled());
         qv::FormsSeam::clear();
+        // The transcript window shows its help box before itself.
+        const bool ajudaAntes = janela == QLatin1String("DefHistorico");
+        if (ajudaAntes) qv::FormsSeam::onModal(QStringLiteral("FuncObs"), [](qv::FormWindow *j) { j->unload(); });
         qv::FormsSeam::onModal(janela, [](qv::FormWindow *j) { j->unload(); });
         qv::MessageBoxSeam::setUnansweredHandler([](const qv::ShownBox &) { return qv::mb::No; });
         a->trigger();
-        QCOMPARE(qv::FormsSeam::shownModal().value(0), janela);
+        QCOMPARE(qv::FormsSeam::shownModal().value(ajudaAntes ? 1 : 0), janela);
         QVERIFY(qv::Forms::find(QStringLiteral("Aluno")));
         QVERIFY(w->mostrando());
     }
