@@ -178,6 +178,23 @@ private slots:
             if (it.kind == qv::PrintItem::Line && qAbs(it.y - 91.2) < 0.01) QVERIFY(it.x <= 152.5 || it.x >= 161.5);
         QVERIFY(!jobs[1].findText(QStringLiteral("9,0 ")));
     }
+    void entryWindowsFitTheScreenWithNoTextCut() {
+        disciplinas(*fx, 9, 6);
+        Aluno *a = anaSouza(*fx);
+        QStringList cortados;
+        auto confere = [&](qv::FormWindow *w) {
+            QVERIFY(w->sizeHint().width() <= 1366 && w->sizeHint().height() <= 768 - 40);
+            for (QLabel *l : w->findChildren<QLabel *>())
+                if (!l->text().isEmpty() && l->sizeHint().width() > l->width() + 1)
+                    cortados << QStringLiteral("%1: %2 (%3 de %4)").arg(w->objectName(), l->text())
+                                    .arg(l->sizeHint().width()).arg(l->width());
+        };
+        noHistorico(a, [&](qv::FormWindow *def) {
+            frente(def, confere);
+            verso(def, confere);
+        });
+        QVERIFY2(cortados.isEmpty(), qPrintable(cortados.join(QLatin1Char('\n'))));
+    }
 };
 
 QTEST_MAIN(TestHistorico)
