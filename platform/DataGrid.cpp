@@ -5,8 +5,10 @@
 #include "platform/Text.h"
 
 #include <QAbstractTableModel>
+#include <QCoreApplication>
 #include <QHash>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -95,8 +97,11 @@ public:
     RecordsetPtr rs;
 
     int rowCount(const QModelIndex &parent = {}) const override {
-        return parent.isValid() ? 0 : int(rows.size());
+        return parent.isValid() ? 0 : int(rows.size()) + (hasNewLine() ? 1 : 0);
     }
+    // The blank last line that takes a new row.
+    bool hasNewLine() const;
+    bool isNewLine(int row) const { return hasNewLine() && row == rows.size(); }
     int columnCount(const QModelIndex &parent = {}) const override {
         return parent.isValid() ? 0 : int(columns.size());
     }
@@ -122,7 +127,8 @@ public:
     QVariant headerData(int section, Qt::Orientation o, int role) const override {
         if (role != Qt::DisplayRole) return {};
         if (o == Qt::Horizontal) return section < columns.size() ? columns[section].caption : QString();
-        return QString();   // row selectors carry no number
+        // Row selectors carry no number; the line for a new row is marked.
+        return isNewLine(section) ? QStringLiteral("*") : QString();
     }
     Qt::ItemFlags flags(const QModelIndex &index) const override {
         Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
@@ -132,6 +138,14 @@ public:
     bool setData(const QModelIndex &index, const QVariant &value, int role) override;
     void beginReset() { beginResetModel(); }
     void endReset() { endResetModel(); }
+    void beginInsert(int row) { beginInsertRows({}, row, row); }
+    void endInsert() { endInsertRows(); }
+    void beginRemove(int row) { beginRemoveRows({}, row, row); }
+    void endRemove() { endRemoveRows(); }
+    void indexRows() {
+        rowOf.clear();
+        for (int i = 0; i < rows.size(); ++i) rowOf.insert(rows[i].mark, i);
+    }
 
     // Reads one row's columns from the recordset's current record (or its pending edit).
     QVariantList readColumns() const {
@@ -159,6 +173,9 @@ struct DataGrid::Private {
     DataControl *control = nullptr;
     QHash<int, QLineEdit *> editors;   // column -> its box
     DatabasePtr db;
+    bool ownsDb = true;   // false on a data control's connection, which the grid never closes
+    bool allowAdd = false;
+    bool allowDelete = false;
     QString path, source;
     RecordsetKind kind = RecordsetKind::Table;
     QVariantList params;
@@ -166,11 +183,14 @@ struct DataGrid::Private {
     bool following = false;   // the program is moving the view's current row
 };
 
+bool DataGridModel::hasNewLine() const { return m_grid->d->allowAdd && rs && rs->isOpen(); }
+
 bool DataGridModel::setData(const QModelIndex &index, const QVariant &value, int role) {
     if (role != Qt::EditRole || !index.isValid() || !rs || !rs->isOpen()) return false;
     const GridColumn &col = columns[index.column()];
     if (col.locked || !m_grid->isEnabled()) return false;
     const int row = index.row();
+    if (isNewLine(row)) return m_grid->addRow(col.field, value.toString());
     if (row != m_grid->d->current) m_grid->followCurrentRow(row);
     if (row != m_grid->d->current) return false;
 
@@ -230,6 +250,7 @@ DataGrid::DataGrid(QWidget *parent) : QWidget(parent), d(new Private) {
     l->addWidget(d->caption);
     l->addWidget(d->view, 1);
     setFocusProxy(d->view);
+    d->view->installEventFilter(this);
     connect(d->view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex &now) {
                 if (!d->following && now.isValid()) followCurrentRow(now.row());
@@ -291,6 +312,10 @@ QList<GridColumn> DataGrid::columns() const { return d->model->columns; }
 void DataGrid::bind(const QString &databasePath, const QString &recordSource, RecordsetKind kind,
                     const QVariantList &params) {
     if (d->control) d->control->release();
+    if (!d->ownsDb) {
+        d->db.reset();
+        d->ownsDb = true;
+    }
     if (!d->db || !d->db->isOpen() || d->path != databasePath) {
         if (d->db && d->db->isOpen()) d->db->close();
         d->db = Database::open(databasePath);
@@ -299,6 +324,18 @@ void DataGrid::bind(const QString &databasePath, const QString &recordSource, Re
     d->source = recordSource;
     d->kind = kind;
     d->params = params;
+    refresh();
+}
+
+void DataGrid::bind(DataControl *source) {
+    if (d->control) d->control->release();
+    if (d->ownsDb && d->db && d->db->isOpen()) d->db->close();
+    d->db = source ? source->database() : DatabasePtr();
+    d->ownsDb = false;
+    d->path = source ? source->databaseName() : QString();
+    d->source = source ? source->recordSource() : QString();
+    d->kind = source ? source->recordsetKind() : RecordsetKind::Dynaset;
+    d->params.clear();
     refresh();
 }
 
@@ -365,8 +402,9 @@ void DataGrid::unbind() {
     m->endReset();
     d->current = -1;
     d->following = false;
-    if (d->db && d->db->isOpen()) d->db->close();
+    if (d->ownsDb && d->db && d->db->isOpen()) d->db->close();
     d->db.reset();
+    d->ownsDb = true;
     d->source.clear();
 }
 
@@ -429,6 +467,90 @@ bool DataGrid::moveNext() {
     return d->control->moveNext();
 }
 
+void DataGrid::setAllowAddNew(bool on) {
+    if (on == d->allowAdd) return;
+    const QModelIndex at = d->view->currentIndex();
+    d->following = true;
+    d->model->beginReset();
+    d->allowAdd = on;
+    d->model->endReset();
+    if (d->current >= 0) d->view->setCurrentIndex(d->model->index(d->current, qMax(0, at.column())));
+    d->following = false;
+}
+
+void DataGrid::setAllowDelete(bool on) { d->allowDelete = on; }
+bool DataGrid::allowAddNew() const { return d->allowAdd; }
+bool DataGrid::allowDelete() const { return d->allowDelete; }
+
+bool DataGrid::addRow(const QString &field, const QString &text) {
+    DataGridModel *m = d->model;
+    if (!d->allowAdd || !d->control || !m->rs || !m->rs->isOpen() || !isEnabled()) return false;
+    int column = -1;
+    for (int i = 0; i < m->columns.size(); ++i)
+        if (m->columns[i].field.compare(field, Qt::CaseInsensitive) == 0) column = i;
+    QLineEdit *box = d->editors.value(column);
+    if (!box) return false;   // a locked column takes no typing
+    storeChangedRow();
+    d->control->addNew();
+    box->setText(text.trimmed());
+    try {
+        d->control->submit();
+    } catch (const Error &e) {
+        d->control->cancelNew();
+        tell(e);
+        if (d->current >= 0) d->control->moveTo(m->rows[d->current].mark);
+        return false;
+    }
+    const int row = int(m->rows.size());
+    d->following = true;
+    m->beginInsert(row);
+    m->rows.append({m->rs->bookmark(), m->readColumns()});
+    m->rowOf.insert(m->rows.last().mark, row);
+    m->endInsert();
+    d->current = row;
+    d->view->setCurrentIndex(m->index(row, column));
+    d->following = false;
+    emit rowsChanged();
+    return true;
+}
+
+bool DataGrid::deleteRow(int row) {
+    DataGridModel *m = d->model;
+    if (!d->allowDelete || !d->control || !isEnabled() || row < 0 || row >= rowCount()) return false;
+    followCurrentRow(row);
+    if (d->current != row) return false;
+    try {
+        d->control->deleteCurrent();
+    } catch (const Error &e) {
+        tell(e);
+        return false;
+    }
+    d->following = true;
+    m->beginRemove(row);
+    m->rows.removeAt(row);
+    m->indexRows();
+    m->endRemove();
+    d->current = -1;
+    d->following = false;
+    if (!m->rows.isEmpty()) d->control->moveTo(m->rows[qMin(row, int(m->rows.size()) - 1)].mark);
+    emit rowsChanged();
+    return true;
+}
+
+bool DataGrid::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == d->view && event->type() == QEvent::KeyPress && d->allowDelete) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        const int row = d->view->currentIndex().row();
+        // While a cell is edited its editor has the keys, so this is never a typed Delete.
+        if (key->key() == Qt::Key_Delete && key->modifiers().testFlag(Qt::ControlModifier) && row >= 0
+            && row < rowCount()) {
+            deleteRow(row);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
 QVariant DataGrid::value(const QString &field) const {
     const RecordsetPtr &rs = d->model->rs;
     if (!rs || !rs->isOpen() || d->current < 0) return {};
@@ -466,6 +588,23 @@ QStringList DataGridSeam::rowTexts(const DataGrid *grid, int row) {
 }
 
 int DataGridSeam::currentRow(const DataGrid *grid) { return grid ? grid->currentRow() : -1; }
+
+bool DataGridSeam::typeIntoNewRow(DataGrid *grid, int column, const QString &text) {
+    if (!grid || !grid->allowAddNew() || !grid->d->model->hasNewLine() || !grid->isEnabled()) return false;
+    if (column < 0 || column >= grid->columns().size()) return false;
+    const QModelIndex cell = grid->d->model->index(grid->rowCount(), column);
+    grid->d->view->setCurrentIndex(cell);
+    return grid->d->model->setData(cell, text, Qt::EditRole);
+}
+
+bool DataGridSeam::deleteRow(DataGrid *grid, int row) {
+    if (!grid || row < 0 || row >= grid->rowCount()) return false;
+    const int before = grid->rowCount();
+    grid->d->view->setCurrentIndex(grid->d->model->index(row, 0));
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Delete, Qt::ControlModifier);
+    QCoreApplication::sendEvent(grid->d->view, &press);
+    return grid->rowCount() == before - 1;
+}
 int DataGridSeam::rowCount(const DataGrid *grid) { return grid ? grid->rowCount() : 0; }
 
 }  // namespace qv

@@ -1,7 +1,7 @@
 #pragma once
 // The data-bound editing grid: fixed columns bound to the fields of a recordset, cells changed in
-// place (no row added or deleted), a changed row stored when the current row moves, by the user
-// or by the program's moves through the grid. It stands on the data control (DataControl.h): the
+// place, a changed row stored when the current row moves, by the user or by the program's moves
+// through the grid. Rows may also be added and deleted where the window allows it. It stands on the data control (DataControl.h): the
 // current row's editable cells are bound to their fields through it, so leaving a row writes only
 // the columns typed. Bound at run time to a database file, a record source (with parameters) and
 // a recordset kind, and refreshed on demand.
@@ -12,6 +12,9 @@
 // with "Valor inválido." and keeps what it had. An empty cell stores Null.
 //
 // Keyboard: arrows move between cells, typing starts an edit, Enter ends it, Tab leaves the grid.
+// With rows added allowed, a blank last line (marked "*") takes a new row: the first cell typed
+// there writes the row at once. With rows deleted allowed, Ctrl+Delete deletes the current row
+// from the table.
 //
 // Test seam: DataGridSeam types into a cell as the user would, moves the current row, and reads
 // every cell as shown and the current row.
@@ -54,6 +57,10 @@ public:
     // file, opened as `kind`, through a connection of the grid's own, and reads the rows.
     void bind(const QString &databasePath, const QString &recordSource, RecordsetKind kind,
               const QVariantList &params = {});
+    // Binds to what a data control is set to (its record source and kind) through the control's
+    // own connection, so a table the window reaches through that control is the one shown, also
+    // a table only that connection sees. The control must have been refreshed.
+    void bind(DataControl *source);
     bool isBound() const;
     // Re-reads the rows (changes made by others included); a changed row not yet stored is dropped.
     void refresh();
@@ -81,6 +88,24 @@ public:
 
     QTableView *view() const;
 
+    // Rows typed in at the end and rows deleted, each written to the table at once.
+    void setAllowAddNew(bool on);
+    void setAllowDelete(bool on);
+    bool allowAddNew() const;
+    bool allowDelete() const;
+    // A new row at the end with `field` set to `text`, written at once; it becomes the current
+    // row. False when the value was refused (told as a typed cell is) or adding is not allowed.
+    bool addRow(const QString &field, const QString &text);
+    // Deletes `row` from the table; the row after it (or the new last row) becomes current.
+    bool deleteRow(int row);
+
+signals:
+    // A row was added or deleted through the grid.
+    void rowsChanged();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     friend class DataGridSeam;
     friend class DataGridModel;
@@ -101,6 +126,10 @@ public:
     static QStringList rowTexts(const DataGrid *grid, int row);
     static int currentRow(const DataGrid *grid);
     static int rowCount(const DataGrid *grid);
+    // Types into `column` of the blank last line, as the user starts a new row.
+    static bool typeIntoNewRow(DataGrid *grid, int column, const QString &text);
+    // Makes `row` current and presses Ctrl+Delete.
+    static bool deleteRow(DataGrid *grid, int row);
 };
 
 }  // namespace qv

@@ -1,7 +1,9 @@
 // The data-bound grid: cells as shown, typing stored when the row moves (by the user or the
-// program) and only the columns typed, bad values refused, locked columns, refresh.
+// program) and only the columns typed, bad values refused, locked columns, refresh, rows added
+// and deleted, and a grid on a data control's connection.
 #include "support/Fixture.h"
 
+#include "platform/DataControl.h"
 #include "platform/DataGrid.h"
 #include "platform/Database.h"
 #include "platform/DatabaseSeam.h"
@@ -157,6 +159,63 @@ private slots:
         QCOMPARE(DataGridSeam::cellText(g.get(), 1, 2), QStringLiteral("6"));
         QVERIFY(DataGridSeam::moveTo(g.get(), 1));
         QCOMPARE(campo("Qtde", 1).toInt(), 3);
+    }
+
+    // A row typed into the blank last line is written at once; its further cells are stored when
+    // the row is left, like any row's. Ctrl+Delete deletes the current row from the table.
+    void linhasIncluidasEExcluidas() {
+        liga();
+        QVERIFY(!DataGridSeam::typeIntoNewRow(g.get(), 1, QStringLiteral("8")));
+        QVERIFY(!DataGridSeam::deleteRow(g.get(), 0));
+        g->setAllowAddNew(true);
+        g->setAllowDelete(true);
+        QVERIFY(DataGridSeam::typeIntoNewRow(g.get(), 1, QStringLiteral("8,5")));
+        QCOMPARE(DataGridSeam::rowCount(g.get()), 4);
+        QCOMPARE(DataGridSeam::currentRow(g.get()), 3);
+        QCOMPARE(fx->scalar(QStringLiteral("Select Count(*) From Itens Where Nota = 8.5")).toInt(), 1);
+        QVERIFY(DataGridSeam::typeInto(g.get(), 3, 2, QStringLiteral("5")));
+        QVERIFY(DataGridSeam::moveTo(g.get(), 0));
+        QCOMPARE(fx->scalar(QStringLiteral("Select Qtde From Itens Where Nota = 8.5")).toInt(), 5);
+
+        QVERIFY(DataGridSeam::deleteRow(g.get(), 1));
+        QCOMPARE(fx->scalar(QStringLiteral("Select Count(*) From Itens Where Id = 2")).toInt(), 0);
+        QCOMPARE(DataGridSeam::rowCount(g.get()), 3);
+        QCOMPARE(DataGridSeam::currentRow(g.get()), 1);
+        QCOMPARE(DataGridSeam::rowTexts(g.get(), 1), (QStringList{"Caio", "10,00", "12", "3"}));
+        // The rows left keep their places: typing in them still reaches their own records.
+        QVERIFY(DataGridSeam::typeInto(g.get(), 1, 2, QStringLiteral("7")));
+        QVERIFY(DataGridSeam::moveTo(g.get(), 2));
+        QCOMPARE(campo("Qtde", 3).toInt(), 7);
+        QCOMPARE(fx->scalar(QStringLiteral("Select Count(*) From Itens")).toInt(), 3);
+        QVERIFY(qv::MessageBoxSeam::shown().isEmpty());
+    }
+
+    void novaLinhaRecusada() {
+        liga();
+        g->setAllowAddNew(true);
+        QVERIFY(!DataGridSeam::typeIntoNewRow(g.get(), 3, QStringLiteral("300")));
+        QCOMPARE(qv::MessageBoxSeam::texts(), QStringList{QStringLiteral("Valor inválido.")});
+        QCOMPARE(DataGridSeam::rowCount(g.get()), 3);
+        QCOMPARE(fx->scalar(QStringLiteral("Select Count(*) From Itens")).toInt(), 3);
+        QCOMPARE(DataGridSeam::currentRow(g.get()), 0);
+    }
+
+    // Bound to a data control, the grid shows the control's source through the control's own
+    // connection and leaves that connection open when it lets go.
+    void sobreUmControleDeDados() {
+        qv::DataControl controle;
+        controle.setDatabaseName(fx->databasePath());
+        controle.setRecordSource(QStringLiteral("Itens"));
+        controle.setRecordsetKind(qv::RecordsetKind::Dynaset);
+        controle.refresh();
+        g->bind(&controle);
+        QCOMPARE(DataGridSeam::rowCount(g.get()), 3);
+        QVERIFY(DataGridSeam::typeInto(g.get(), 0, 2, QStringLiteral("9")));
+        QVERIFY(DataGridSeam::moveTo(g.get(), 1));
+        QCOMPARE(campo("Qtde", 1).toInt(), 9);
+        g->unbind();
+        QVERIFY(controle.database()->isOpen());
+        QVERIFY(controle.recordset()->isOpen());
     }
 };
 
