@@ -482,6 +482,18 @@ void DataGrid::setAllowDelete(bool on) { d->allowDelete = on; }
 bool DataGrid::allowAddNew() const { return d->allowAdd; }
 bool DataGrid::allowDelete() const { return d->allowDelete; }
 
+bool DataGrid::setCell(int row, const QString &field, const QString &text) {
+    if (!moveTo(row)) return false;
+    for (int i = 0; i < d->model->columns.size(); ++i) {
+        if (d->model->columns[i].field.compare(field, Qt::CaseInsensitive) != 0) continue;
+        QLineEdit *box = d->editors.value(i);
+        if (!box) return false;
+        box->setText(text);
+        return storeChangedRow();
+    }
+    return false;
+}
+
 bool DataGrid::addRow(const QString &field, const QString &text) {
     DataGridModel *m = d->model;
     if (!d->allowAdd || !d->control || !m->rs || !m->rs->isOpen() || !isEnabled()) return false;

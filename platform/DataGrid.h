@@ -81,6 +81,10 @@ public:
     bool moveFirst();
     bool moveNext();
     bool moveTo(int row);
+    // The program writes `text` into `field` of `row`, which becomes the current row, and stores
+    // it at once, as typing there and moving on would. False when the value was refused (told)
+    // or the field has no typed column.
+    bool setCell(int row, const QString &field, const QString &text);
     // A field of the current row as stored (the moves above store typing first).
     QVariant value(const QString &field) const;
     // A cell as shown.

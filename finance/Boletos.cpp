@@ -1,0 +1,172 @@
+#include "finance/Boletos.h"
+
+#include "common/Padrao.h"
+#include "platform/Environment.h"
+#include "platform/Money.h"
+#include "platform/Printer.h"
+#include "platform/RunningCopy.h"
+#include "platform/Text.h"
+
+#include <QRegularExpression>
+
+namespace Boletos {
+
+namespace {
+
+const QString kPrefixo = QStringLiteral("CtrlCB_");
+
+// The copy's identity written into the table's name, so a later copy can tell whose it was.
+QString nomeDaCopia(const QString &id) { return kPrefixo + QString::fromLatin1(id.toUtf8().toHex()); }
+
+QString copiaDoNome(const QString &tabela) {
+    return QString::fromUtf8(QByteArray::fromHex(tabela.mid(kPrefixo.size()).toLatin1()));
+}
+
+QString texto(const QVariant &v) { return v.isNull() ? QString() : v.toString(); }
+
+// The whole number a text begins with, 0 when none ("07" 7, "" 0, "5a" 5).
+int numero(const QString &t) {
+    static const QRegularExpression inicio(QStringLiteral("^\\s*([+-]?\\d{1,9})"));
+    const QRegularExpressionMatch m = inicio.match(t);
+    return m.hasMatch() ? m.captured(1).toInt() : 0;
+}
+
+// A due day as the lists show it: two digits; text that is no number stays as it is.
+QString doisDigitos(const QVariant &dia) {
+    const QString t = texto(dia).trimmed();
+    bool inteiro = false;
+    const int n = t.toInt(&inteiro);
+    return inteiro ? QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')) : t;
+}
+
+bool pagaPorBoleto(const qv::Recordset &rs) {
+    const QVariant bol = rs.value(QStringLiteral("emitebol"));
+    const QVariant fee = rs.value(QStringLiteral("Mensalidade"));
+    return !bol.isNull() && bol.toBool() && !fee.isNull() && fee.toDouble() > 0;
+}
+
+}  // namespace
+
+QString tabelaDoLote() { return nomeDaCopia(qv::RunningCopy::id()); }
+
+QString criaTabelaDoLote(qv::Database &db) {
+    for (const QString &t : db.tableNames()) {
+        if (!t.startsWith(kPrefixo, Qt::CaseInsensitive) || t.compare(tabelaDoLote(), Qt::CaseInsensitive) == 0)
+            continue;
+        if (!qv::RunningCopy::mayBeRunning(copiaDoNome(t)))
+            db.executeIgnoring(QStringLiteral("Drop Table %1").arg(t), {qv::err::TableMissingOnDrop});
+    }
+    const QString tabela = tabelaDoLote();
+    removeTabelaDoLote(db, tabela);
+    db.execute(QStringLiteral("Create Table %1(RM Varchar(5),Nome Varchar(46), CodBarras Varchar(20),"
+                              "Valor Varchar(9), Ordem Varchar(4))")
+                   .arg(tabela));
+    return tabela;
+}
+
+void removeTabelaDoLote(qv::Database &db, const QString &tabela) {
+    db.executeIgnoring(QStringLiteral("Drop Table %1").arg(tabela),
+                       {qv::err::TableMissingOnDrop, qv::err::ObjectNotFound});
+}
+
+QStringList diasDeVencimento(qv::Database &db) {
+    QStringList dias;
+    qv::RecordsetPtr rs = db.openRecordset(
+        QStringLiteral("Select Turma, Mensalidade, emitebol, Vcto From tblCadastro Order By Rm"),
+        qv::RecordsetKind::Snapshot);
+    for (; !rs->eof(); rs->moveNext()) {
+        if (texto(rs->value(QStringLiteral("Turma"))).isEmpty() || !pagaPorBoleto(*rs)) continue;
+        const QVariant vcto = rs->value(QStringLiteral("Vcto"));
+        if (numero(texto(vcto)) <= 0) continue;
+        const QString dia = doisDigitos(vcto);
+        if (!dias.contains(dia)) dias << dia;
+    }
+    return dias;
+}
+
+QList<Boleto> alunosDoLote(qv::Database &db, const QString &turma, const QString &dia) {
+    QList<Boleto> lote;
+    const QString diaEscolhido = doisDigitos(dia);
+    // The query narrows by class; the label is then compared exactly, letter case included.
+    qv::RecordsetPtr rs = db.openRecordset(
+        QStringLiteral("Select Rm, Nome, SobreNome, Turma, numOrdem, status, emitebol, Vcto, Mensalidade "
+                       "From tblCadastro Where Turma = ? Order By Rm"),
+        qv::RecordsetKind::Snapshot, {turma});
+    for (; !rs->eof(); rs->moveNext()) {
+        if (texto(rs->value(QStringLiteral("Turma"))) != turma) continue;
+        if (numero(texto(rs->value(QStringLiteral("numOrdem")))) <= 0) continue;
+        if (texto(rs->value(QStringLiteral("status"))) != QStringLiteral("Ativo")) continue;
+        if (!pagaPorBoleto(*rs)) continue;
+        const QVariant vcto = rs->value(QStringLiteral("Vcto"));
+        if (vcto.isNull() || doisDigitos(vcto) != diaEscolhido) continue;
+        const QVariant rm = rs->value(QStringLiteral("Rm"));
+        if (rm.isNull()) continue;
+        lote.append({QString::number(rm.toInt()),
+                     texto(rs->value(QStringLiteral("Nome"))) + QLatin1Char(' ') +
+                         texto(rs->value(QStringLiteral("SobreNome"))),
+                     valorDoBoleto(rs->value(QStringLiteral("Mensalidade")))});
+    }
+    return lote;
+}
+
+QString valorDoBoleto(const QVariant &mensalidade) {
+    const qint64 centavos = mensalidade.userType() == qMetaTypeId<qv::Money>()
+                                ? mensalidade.value<qv::Money>().cents()
+                                : qv::Money::fromDouble(mensalidade.toDouble()).cents();
+    const qint64 inteiro = qAbs(centavos);
+    return QStringLiteral("%1%2,%3")
+        .arg(centavos < 0 ? QStringLiteral("-") : QString())
+        .arg(inteiro / 100)
+        .arg(inteiro % 100, 2, 10, QLatin1Char('0'));
+}
+
+QString vencimento(const QString &dia, const QDate &hoje) {
+    const int pedido = numero(dia);
+    const int ultimo = QDate(hoje.year(), hoje.month(), 1).daysInMonth();
+    const QDate data(hoje.year(), hoje.month(), qBound(1, pedido, ultimo));
+    return data.toString(QStringLiteral("dd/MM/yyyy"));
+}
+
+int passo() {
+    bool ok = false;
+    const int mm = qv::Settings::value(QStringLiteral("Boleto/Passo"), 99).toInt(&ok);
+    return ok && mm > 0 ? mm : 99;
+}
+
+bool linhaDoResponsavel(qv::Database &db, const QString &rm, QString *linha) {
+    bool numero = false;
+    const int n = rm.trimmed().toInt(&numero);
+    if (!numero) return false;
+    qv::RecordsetPtr rs = db.openRecordset(
+        QStringLiteral("Select RespFin, Cpf_fin, Rg_fin From tblCadastro Where Rm = ?"),
+        qv::RecordsetKind::Snapshot, {n});
+    if (rs->eof()) return false;
+    if (linha)
+        *linha = texto(rs->value(QStringLiteral("RespFin"))) + QStringLiteral("        -   C.P.F: ") +
+                 texto(rs->value(QStringLiteral("Cpf_fin"))) + QStringLiteral("    -  R.G.:") +
+                 texto(rs->value(QStringLiteral("Rg_fin")));
+    return true;
+}
+
+void Detalhes(int topo, const Boleto &b, const QString &venc, const QString &mensalidadeN,
+              const QString &responsavel) {
+    using Padrao::ImprimeEm;
+    qv::Printer &p = qv::Printer::instance();
+    p.setFontName(QStringLiteral("Times New Roman"));
+    p.setFontBold(true);
+    p.setFontSize(10);
+    Padrao::LinhaAtual = qint16(topo);
+    ImprimeEm(topo, 40, QStringLiteral("Pagável  no Colégio Pelvarindo  ou"));
+    ImprimeEm(topo + 5, 40, QStringLiteral("em qualquer agência bancária até o vencimento."));
+    ImprimeEm(topo + 5, 150, venc);
+    ImprimeEm(topo + 15, 50, mensalidadeN + QStringLiteral("a. Mensalidade"));
+    ImprimeEm(topo + 24, 57, QStringLiteral("Real"));
+    ImprimeEm(topo + 24, 165, b.valor);
+    ImprimeEm(topo + 34, 20, QStringLiteral("Após o vencimento pagar somente nas agências do Unibanco S.A,"));
+    ImprimeEm(topo + 39, 20, QStringLiteral("com multa de 2% + Juros de 0,33 % ao dia."));
+    ImprimeEm(topo + 54, 20, b.nome);
+    ImprimeEm(topo + 69, 20, responsavel);
+    Padrao::LinhaAtual = qint16(topo + 69);
+}
+
+}  // namespace Boletos

@@ -1,0 +1,56 @@
+#pragma once
+// The bank-slip batch of one class and due day, and the printing of the slips' variable fields
+// on the pre-printed forms, three to a sheet.
+#include "platform/Database.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace Boletos {
+
+// The batch table of this running copy: each copy builds and prints its own batch, so two
+// copies on one database never share or empty each other's.
+QString tabelaDoLote();
+// Creates this copy's batch table empty (dropping what copies that ended left behind) and
+// returns its name.
+QString criaTabelaDoLote(qv::Database &db);
+void removeTabelaDoLote(qv::Database &db, const QString &tabela);
+
+// The due days of the students who pay by slip, with two digits, each once, in the order first
+// met by ascending RM (every class).
+QStringList diasDeVencimento(qv::Database &db);
+
+// One slip of the batch as stored.
+struct Boleto {
+    QString rm;
+    QString nome;
+    QString valor;
+};
+
+// The active students of the class (label compared exactly) who pay by slip on `dia`, by
+// ascending RM.
+QList<Boleto> alunosDoLote(qv::Database &db, const QString &turma, const QString &dia);
+
+// The fee as the slip prints it: "350,10" (exact cents, no thousands mark).
+QString valorDoBoleto(const QVariant &mensalidade);
+
+// The due date of the slips: `dia` of the month of `hoje`, the month's last day when the month
+// is shorter: "05/04/2026".
+QString vencimento(const QString &dia, const QDate &hoje);
+
+// Distance in mm between the top lines of a sheet's slips (setting Boleto/Passo).
+int passo();
+constexpr int kPrimeiraLinha = 20;
+constexpr int kPorFolha = 3;
+
+// The financial guardian line of a student ("" fields print as nothing); false when the RM is
+// no student.
+bool linhaDoResponsavel(qv::Database &db, const QString &rm, QString *linha);
+
+// Prints one slip with its top line at row `topo` (mm) on the current page.
+void Detalhes(int topo, const Boleto &b, const QString &vencimento, const QString &mensalidadeN,
+              const QString &responsavel);
+
+}  // namespace Boletos
