@@ -335,6 +335,50 @@ private slots:
         delete a;
         QCOMPARE(tabelasDeLote(), 0);
     }
+
+    // From the main window, as the office works: class and day, codes scanned, slips printed
+    // (a PDF without a printer), the message typed, and back to the same batch.
+    void comoOUsuario() {
+        maria();
+        pagante(*fx, {140, QStringLiteral("Rui"), QStringLiteral("Alves"), kTurma, QStringLiteral("02")});
+        PrinterSeam::enable(true);
+        Principal *p = abrePrincipal();
+        QVERIFY(p);
+        QVERIFY(acao(p, "mnuBoleto")->isEnabled());
+        QStringList codigos;
+        qv::FormsSeam::onModal(QStringLiteral("frmServicos"), [&](qv::FormWindow *w) {
+            QCOMPARE(w->windowTitle(), QStringLiteral(" - Detalhes do Boleto Bancário"));
+            w->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(w));
+            montaLote(w, kTurma, QStringLiteral("05"));
+            lista(w, "cboMensN")->setCurrentIndex(3);
+            QLineEdit *cod = caixa(w, "txtCodBarras");
+            for (const QString &c : {QStringLiteral("03399000000001"), QStringLiteral("03399000000002")}) {
+                QTest::keyClicks(cod, c);
+                QTest::keyClick(cod, Qt::Key_Return);
+            }
+            qv::FormsSeam::leaveControl(cod);
+            QVERIFY(botao(w, "cmdImprime")->hasFocus());
+            QTest::keyClick(botao(w, "cmdImprime"), Qt::Key_Return);
+            qv::FormsSeam::onModal(QStringLiteral("frmMenBol"), [&](qv::FormWindow *m) {
+                QTest::keyClicks(controle<QPlainTextEdit>(m, QStringLiteral("Text1")), QStringLiteral("Pague em dia!"));
+                m->close();
+            });
+            acao(w, "mnuMens")->trigger();
+            for (int i = 0; i < DataGridSeam::rowCount(grade(w)); ++i) codigos << linha(w, i).at(4);
+            acao(w, "mnuFecha")->trigger();
+        });
+        acao(p, "mnuBoleto")->trigger();
+        QCOMPARE(codigos, (QStringList{"03399000000001", "03399000000002"}));
+        QCOMPARE(PrinterSeam::jobs().size(), 1);
+        const qv::PrintJob job = PrinterSeam::lastJob();
+        QVERIFY(QFileInfo::exists(job.pdfPath));
+        QVERIFY(job.findText(QStringLiteral("4a. Mensalidade")));
+        QVERIFY(job.findText(QStringLiteral("Rui Alves")));
+        QCOMPARE(fx->scalar(QStringLiteral("Select Texto From Mens")).toString(), QStringLiteral("Pague em dia!"));
+        QVERIFY(MessageBoxSeam::texts().isEmpty());
+        QCOMPARE(tabelasDeLote(), 0);
+    }
 };
 
 QTEST_MAIN(TestFrmServicos)
