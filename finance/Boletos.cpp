@@ -109,6 +109,21 @@ QList<Boleto> alunosDoLote(qv::Database &db, const QString &turma, const QString
     return lote;
 }
 
+void gravaLote(qv::Database &db, const qv::RecordsetPtr &lote, const QList<Boleto> &boletos) {
+    db.transaction([&] {
+        db.execute(QStringLiteral("Delete From %1").arg(lote->tableName()));
+        int ordem = 0;
+        for (const Boleto &b : boletos) {
+            lote->addNew();
+            lote->setValue(QStringLiteral("RM"), b.rm);
+            lote->setValue(QStringLiteral("Nome"), b.nome);
+            lote->setValue(QStringLiteral("Ordem"), QStringLiteral("%1").arg(++ordem, 2, 10, QLatin1Char('0')));
+            lote->setValue(QStringLiteral("Valor"), b.valor);
+            lote->update();
+        }
+    });
+}
+
 QString valorDoBoleto(const QVariant &mensalidade) {
     const qint64 centavos = mensalidade.userType() == qMetaTypeId<qv::Money>()
                                 ? mensalidade.value<qv::Money>().cents()
@@ -167,6 +182,21 @@ void Detalhes(int topo, const Boleto &b, const QString &venc, const QString &men
     ImprimeEm(topo + 54, 20, b.nome);
     ImprimeEm(topo + 69, 20, responsavel);
     Padrao::LinhaAtual = qint16(topo + 69);
+}
+
+void imprimeLote(const QList<Boleto> &lote, const QStringList &responsaveis, const QString &venc,
+                 const QString &mensalidadeN) {
+    qv::Printer &p = qv::Printer::instance();
+    try {
+        for (int i = 0; i < lote.size(); ++i) {
+            if (i > 0 && i % kPorFolha == 0) p.newPage();
+            Detalhes(kPrimeiraLinha + (i % kPorFolha) * passo(), lote[i], venc, mensalidadeN, responsaveis.value(i));
+        }
+        p.endDoc();
+    } catch (...) {
+        if (p.jobOpen()) p.killDoc();
+        throw;
+    }
 }
 
 }  // namespace Boletos

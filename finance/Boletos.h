@@ -33,6 +33,10 @@ struct Boleto {
 // ascending RM.
 QList<Boleto> alunosDoLote(qv::Database &db, const QString &turma, const QString &dia);
 
+// Replaces the batch in `lote` (a recordset on the batch table of `db`) with these slips,
+// numbered 01 onwards, all or none.
+void gravaLote(qv::Database &db, const qv::RecordsetPtr &lote, const QList<Boleto> &boletos);
+
 // The fee as the slip prints it: "350,10" (exact cents, no thousands mark).
 QString valorDoBoleto(const QVariant &mensalidade);
 
@@ -52,5 +56,10 @@ bool linhaDoResponsavel(qv::Database &db, const QString &rm, QString *linha);
 // Prints one slip with its top line at row `topo` (mm) on the current page.
 void Detalhes(int topo, const Boleto &b, const QString &vencimento, const QString &mensalidadeN,
               const QString &responsavel);
+
+// Prints the slips three a sheet, or one alone, as one job; a failing printer drops the job and
+// the error goes on to the caller.
+void imprimeLote(const QList<Boleto> &lote, const QStringList &responsaveis, const QString &vencimento,
+                 const QString &mensalidadeN);
 
 }  // namespace Boletos

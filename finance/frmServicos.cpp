@@ -5,7 +5,6 @@
 #include "finance/Boletos.h"
 #include "platform/DataControl.h"
 #include "platform/DataGrid.h"
-#include "platform/Printer.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -221,20 +220,8 @@ void frmServicos::cmdInsere_Click() {
         qv::WaitCursor espera;
         const QList<Boletos::Boleto> lote = Boletos::alunosDoLote(*Banco, turma, cboDia->currentText());
         grade->unbind();
-        qv::RecordsetPtr rs = dtaDet->recordset();
         // The batch is built whole or not at all, and replaces the one before.
-        dtaDet->database()->transaction([&] {
-            dtaDet->database()->execute(QStringLiteral("Delete From %1").arg(dtaDet->recordSource()));
-            int ordem = 0;
-            for (const Boletos::Boleto &b : lote) {
-                rs->addNew();
-                rs->setValue(QStringLiteral("RM"), b.rm);
-                rs->setValue(QStringLiteral("Nome"), b.nome);
-                rs->setValue(QStringLiteral("Ordem"), QStringLiteral("%1").arg(++ordem, 2, 10, QLatin1Char('0')));
-                rs->setValue(QStringLiteral("Valor"), b.valor);
-                rs->update();
-            }
-        });
+        Boletos::gravaLote(*dtaDet->database(), dtaDet->recordset(), lote);
         Contador = qint32(lote.size());
         construido = true;
     } catch (const qv::Error &e) {
@@ -307,23 +294,6 @@ bool responsaveis(const QList<Boletos::Boleto> &lote, QStringList *linhas) {
     return true;
 }
 
-// Prints the slips, three a sheet; false (and the job dropped) on a printer failure.
-void imprime(const QList<Boletos::Boleto> &lote, const QStringList &responsavel, const QString &venc,
-             const QString &mensN) {
-    qv::Printer &p = qv::Printer::instance();
-    try {
-        for (int i = 0; i < lote.size(); ++i) {
-            if (i > 0 && i % Boletos::kPorFolha == 0) p.newPage();
-            const int topo = Boletos::kPrimeiraLinha + (i % Boletos::kPorFolha) * Boletos::passo();
-            Boletos::Detalhes(topo, lote[i], venc, mensN, responsavel[i]);
-        }
-        p.endDoc();
-    } catch (...) {
-        if (p.jobOpen()) p.killDoc();
-        throw;
-    }
-}
-
 }  // namespace
 
 void frmServicos::cmdImprime_Click() {
@@ -346,7 +316,7 @@ void frmServicos::cmdImprime_Click() {
             if (lote.isEmpty())
                 MsgBox(QStringLiteral("Não há dados ativos."));
             else if (responsaveis(lote, &linhas))
-                imprime(lote, linhas, VencimentoBoleto, cboMensN->currentText());
+                Boletos::imprimeLote(lote, linhas, VencimentoBoleto, cboMensN->currentText());
         } catch (const qv::Error &e) {
             if (e.is(qv::err::Printer)) {
                 MsgBox(QStringLiteral("Impressora off-line."));
@@ -371,7 +341,7 @@ void frmServicos::mnuIndivi_Click() {
                                      grade->value(QStringLiteral("Valor")).toString()}};
     try {
         QStringList linha;
-        if (responsaveis(um, &linha)) imprime(um, linha, VencimentoBoleto, cboMensN->currentText());
+        if (responsaveis(um, &linha)) Boletos::imprimeLote(um, linha, VencimentoBoleto, cboMensN->currentText());
     } catch (const qv::Error &e) {
         MsgBox(e.is(qv::err::Printer) ? QStringLiteral("Impressora off-line.") : e.description());
     }
