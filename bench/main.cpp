@@ -4,7 +4,7 @@
 #include "Bench.h"
 #include "platform/Database.h"
 
-#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -63,7 +63,9 @@ QString dataFile(const qvbench::Group &g, const QTemporaryDir &dir) {
 }  // namespace
 
 int main(int argc, char **argv) {
-    QCoreApplication app(argc, argv);
+    // Printouts measure their texts in fonts: a GUI application, with no screen needed.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     bool large = false;
     QString filter;
     for (int i = 1; i < argc; ++i) {

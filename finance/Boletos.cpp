@@ -70,13 +70,15 @@ void removeTabelaDoLote(qv::Database &db, const QString &tabela) {
 }
 
 QStringList diasDeVencimento(qv::Database &db) {
+    // Each stored day once, with the first RM that has it: the list follows those RMs. "5" and
+    // "05" are one day, met first at the lower of their RMs.
     QStringList dias;
     qv::RecordsetPtr rs = db.openRecordset(
-        QStringLiteral("Select Turma, Mensalidade, emitebol, Vcto From tblCadastro Order By Rm"),
-        qv::RecordsetKind::Snapshot);
+        QStringLiteral("Select Vcto, Min(Rm) As Primeiro From tblCadastro Where Turma <> '' And emitebol = ? "
+                       "And Mensalidade > 0 Group By Vcto Order By Min(Rm)"),
+        qv::RecordsetKind::Snapshot, {true});
     for (; !rs->eof(); rs->moveNext()) {
-        if (texto(rs->value(QStringLiteral("Turma"))).isEmpty() || !pagaPorBoleto(*rs)) continue;
-        const QVariant vcto = rs->value(QStringLiteral("Vcto"));
+        const QVariant vcto = rs->value(0);
         if (numero(texto(vcto)) <= 0) continue;
         const QString dia = doisDigitos(vcto);
         if (!dias.contains(dia)) dias << dia;
@@ -148,18 +150,21 @@ int passo() {
     return ok && mm > 0 ? mm : 99;
 }
 
-bool linhaDoResponsavel(qv::Database &db, const QString &rm, QString *linha) {
-    bool numero = false;
-    const int n = rm.trimmed().toInt(&numero);
-    if (!numero) return false;
-    qv::RecordsetPtr rs = db.openRecordset(
-        QStringLiteral("Select RespFin, Cpf_fin, Rg_fin From tblCadastro Where Rm = ?"),
-        qv::RecordsetKind::Snapshot, {n});
-    if (rs->eof()) return false;
-    if (linha)
-        *linha = texto(rs->value(QStringLiteral("RespFin"))) + QStringLiteral("        -   C.P.F: ") +
-                 texto(rs->value(QStringLiteral("Cpf_fin"))) + QStringLiteral("    -  R.G.:") +
-                 texto(rs->value(QStringLiteral("Rg_fin")));
+bool responsaveis(qv::Database &db, const QList<Boleto> &lote, QStringList *linhas, QString *rmFaltando) {
+    qv::RecordsetPtr rs = db.openRecordset(QStringLiteral("tblCadastro"), qv::RecordsetKind::Table);
+    rs->setIndex(QStringLiteral("RM"));
+    for (const Boleto &b : lote) {
+        bool numero = false;
+        const int n = b.rm.trimmed().toInt(&numero);
+        if (numero) rs->seek(QStringLiteral("="), {n});
+        if (!numero || rs->noMatch()) {
+            if (rmFaltando) *rmFaltando = b.rm.trimmed();
+            return false;
+        }
+        linhas->append(texto(rs->value(QStringLiteral("RespFin"))) + QStringLiteral("        -   C.P.F: ") +
+                       texto(rs->value(QStringLiteral("Cpf_fin"))) + QStringLiteral("    -  R.G.:") +
+                       texto(rs->value(QStringLiteral("Rg_fin"))));
+    }
     return true;
 }
 

@@ -49,9 +49,9 @@ int passo();
 constexpr int kPrimeiraLinha = 20;
 constexpr int kPorFolha = 3;
 
-// The financial guardian line of a student ("" fields print as nothing); false when the RM is
-// no student.
-bool linhaDoResponsavel(qv::Database &db, const QString &rm, QString *linha);
+// The financial guardian lines of the slips' students ("" fields print as nothing), in the
+// slips' order; false, with the first RM that is no student, when one is missing.
+bool responsaveis(qv::Database &db, const QList<Boleto> &lote, QStringList *linhas, QString *rmFaltando);
 
 // Prints one slip with its top line at row `topo` (mm) on the current page.
 void Detalhes(int topo, const Boleto &b, const QString &vencimento, const QString &mensalidadeN,

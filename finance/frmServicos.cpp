@@ -283,15 +283,10 @@ namespace {
 
 // Every slip's guardian line, or the message for the first RM that is no student.
 bool responsaveis(const QList<Boletos::Boleto> &lote, QStringList *linhas) {
-    for (const Boletos::Boleto &b : lote) {
-        QString linha;
-        if (!Boletos::linhaDoResponsavel(*Banco, b.rm, &linha)) {
-            MsgBox(QStringLiteral("Aluno não localizado: RM %1.").arg(b.rm.trimmed()));
-            return false;
-        }
-        linhas->append(linha);
-    }
-    return true;
+    QString falta;
+    if (Boletos::responsaveis(*Banco, lote, linhas, &falta)) return true;
+    MsgBox(QStringLiteral("Aluno não localizado: RM %1.").arg(falta));
+    return false;
 }
 
 }  // namespace
