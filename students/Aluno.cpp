@@ -135,6 +135,9 @@ void Aluno::montaJanela() {
     mnuDeb->addSeparator()->setObjectName(QStringLiteral("traco1"));
     mnuExtrado = mnuDeb->addAction(QStringLiteral("Extrato"));
     mnuExtrado->setObjectName(QStringLiteral("mnuExtrado"));
+    QAction *mnuPrest = mnuDeb->addAction(QStringLiteral("Mensalidades"));
+    mnuPrest->setObjectName(QStringLiteral("mnuPrest"));
+    connect(mnuPrest, &QAction::triggered, this, [this] { abreJanela(QStringLiteral("Prestacoes")); });
     mnuDoc = m_menu->addMenu(QStringLiteral("Documentos"));
     mnuDoc->setObjectName(QStringLiteral("mnuDoc"));
     mnuCheck = mnuDoc->addAction(QStringLiteral("check List"));
@@ -457,6 +460,8 @@ void Aluno::aplicaLigacoes() {
     mnuRel->menuAction()->setEnabled(m_menusLigados);
     mnuLanca->setEnabled(m_menusLigados && qv::Forms::isRegistered(QStringLiteral("Debitos")));
     mnuExtrado->setEnabled(m_menusLigados && qv::Forms::isRegistered(QStringLiteral("frmExtSdoDev")));
+    if (auto *mnuPrest = mnuDeb->findChild<QAction *>(QStringLiteral("mnuPrest")))
+        mnuPrest->setEnabled(m_menusLigados && qv::Forms::isRegistered(QStringLiteral("Prestacoes")));
     mnuCheck->setEnabled(m_checkLigado && qv::Forms::isRegistered(QStringLiteral("CheckList")));
     mnuImprimeCheck->setEnabled(m_menusLigados && qv::Forms::hasCommand(ComandoImprimeCheckList));
     mnuConceito->setEnabled(m_menusLigados && qv::Forms::isRegistered(QStringLiteral("Conceito")));

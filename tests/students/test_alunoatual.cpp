@@ -252,12 +252,12 @@ private slots:
                 t << (a->isSeparator() ? QStringLiteral("-") : a->text());
             return t;
         };
-        QCOMPARE(textos("mnuDeb"), (QStringList{"Lançamentos", "-", "Extrato"}));
+        QCOMPARE(textos("mnuDeb"), (QStringList{"Lançamentos", "-", "Extrato", "Mensalidades"}));
         QCOMPARE(textos("mnuDoc"), (QStringList{"check List", "-", "Imprime chek list"}));
         QCOMPARE(textos("mnuRel"), (QStringList{"Boletim Avulso"}));
         auto *bol = w->findChild<QAction *>(QStringLiteral("mnuBol"));
         QCOMPARE(bol->shortcut(), QKeySequence(QStringLiteral("Ctrl+B")));
-        for (const char *n : {"mnuLanca", "mnuExtrado", "mnuCheck", "mnuImprimeCheck", "mnuConceito", "mnuBol"})
+        for (const char *n : {"mnuLanca", "mnuExtrado", "mnuPrest", "mnuCheck", "mnuImprimeCheck", "mnuConceito", "mnuBol"})
             QVERIFY2(!w->findChild<QAction *>(QString::fromLatin1(n))->isEnabled(), n);
         for (const char *n : {"mnuDeb", "mnuDoc", "mnuRel"})
             QVERIFY2(!w->findChild<QMenu *>(QString::fromLatin1(n))->menuAction()->isEnabled(), n);

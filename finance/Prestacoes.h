@@ -1,0 +1,64 @@
+#pragma once
+// The installment card of the student shown in the student window, for one school year: up to
+// 13 installments with due date, amount and paid mark, made by the due-date generator, edited
+// in place and cancelled.
+#include "platform/Forms.h"
+
+#include <array>
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+namespace qv {
+class DataControl;
+}
+
+class Prestacoes : public qv::FormWindow {
+    Q_OBJECT
+public:
+    static constexpr int kParcelas = 13;
+    static constexpr int kAlturaTopo = 2175;     // twips: the top band alone
+    static constexpr int kAlturaInteira = 5835;  // twips: with the installments
+
+    Prestacoes();
+    bool formLoad() override;
+    void formActivate() override;
+    bool formUnload() override;
+
+    void cmdConfirma_Click();
+    void txtNParc_Change();
+    void cmdGera_Click();
+    void cmdCancela_Click();
+    // The whole window, installments shown (also when the generator has run).
+    void mostraParcelas();
+
+private:
+    // The typed boxes, checked before anything of the card is written: a message naming the
+    // installment, or "".
+    QString confere() const;
+    bool temParcelaPaga() const;
+
+    QLineEdit *txtRm = nullptr;
+    QLineEdit *txtAno = nullptr;
+    QLineEdit *txtNro = nullptr;
+    QLabel *lblNome = nullptr;
+    QComboBox *cboAno = nullptr;
+    QPushButton *cmdConfirma = nullptr;
+    QGroupBox *fraForma = nullptr;
+    QRadioButton *OptUteis = nullptr;
+    QRadioButton *optCorridos = nullptr;
+    QLineEdit *txtNParc = nullptr;
+    QPushButton *cmdGera = nullptr;
+    QGroupBox *fraMens = nullptr;
+    std::array<QLineEdit *, kParcelas> txtVen{};
+    std::array<QLineEdit *, kParcelas> txtVr{};
+    std::array<QCheckBox *, kParcelas> Pago{};
+    QPushButton *cmdCancela = nullptr;
+    qv::DataControl *Data1 = nullptr;
+    bool NovaFicha = false;
+    bool m_cancelada = false;
+};

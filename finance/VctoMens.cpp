@@ -1,0 +1,122 @@
+#include "finance/VctoMens.h"
+
+#include "common/Padrao.h"
+#include "finance/Prestacoes.h"
+#include "finance/Vencimentos.h"
+#include "platform/Money.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+using namespace Padrao;
+
+QV_REGISTER_FORM(VctoMens)
+
+namespace {
+
+qv::FormWindow *cartao() { return qv::Forms::find(QStringLiteral("Prestacoes")); }
+
+template <class T> T *doCartao(const QString &nome) {
+    qv::FormWindow *c = cartao();
+    return c ? c->findChild<T *>(nome) : nullptr;
+}
+
+QString textoDoCartao(const char *nome) {
+    auto *box = doCartao<QLineEdit>(QString::fromLatin1(nome));
+    if (box) return box->text();
+    auto *combo = doCartao<QComboBox>(QString::fromLatin1(nome));
+    return combo ? combo->currentText() : QString();
+}
+
+bool marcadoNoCartao(const char *nome) {
+    auto *o = doCartao<QRadioButton>(QString::fromLatin1(nome));
+    return o && o->isChecked();
+}
+
+}  // namespace
+
+VctoMens::VctoMens() {
+    setWindowTitle(QStringLiteral(" - Vencimento das mensalidades"));
+    auto *g = new QGridLayout(this);
+    txtValor = new QLineEdit;
+    txtValor->setObjectName(QStringLiteral("txtValor"));
+    txtValor->setFont(QFont(QStringLiteral("Fixedsys")));
+    qv::widenForCharacters(txtValor, 12);
+    cboMes = new QComboBox;
+    cboMes->setObjectName(QStringLiteral("cboMes"));
+    cboDia = new QComboBox;
+    cboDia->setObjectName(QStringLiteral("cboDia"));
+    for (int d = 1; d <= 30; ++d) cboDia->addItem(QStringLiteral("%1").arg(d, 2, 10, QLatin1Char('0')));
+    cboDia->setCurrentIndex(-1);
+    Command1 = new QPushButton(QStringLiteral("Gerar "));
+    Command1->setObjectName(QStringLiteral("Command1"));
+    const QList<QPair<QString, QWidget *>> campos{{QStringLiteral("Valor"), txtValor},
+                                                  {QStringLiteral("1º Mes de Pagto"), cboMes},
+                                                  {QStringLiteral("Dia de Pagto"), cboDia}};
+    for (int i = 0; i < campos.size(); ++i) {
+        auto *l = new QLabel(campos[i].first);
+        l->setBuddy(campos[i].second);
+        g->addWidget(l, i, 0);
+        g->addWidget(campos[i].second, i, 1);
+    }
+    g->addWidget(Command1, 3, 1);
+    connect(Command1, &QPushButton::clicked, this, &VctoMens::Command1_Click);
+}
+
+bool VctoMens::formLoad() {
+    try {
+        if (!Banco || !Banco->isOpen()) AbreBanco();
+        if (!Banco) return false;
+        m_feriados = Vencimentos::feriados(*Banco);
+    } catch (const qv::Error &e) {
+        MsgBox(e.description(), qv::mb::Critical);
+        return false;
+    }
+    AnoCartao = textoDoCartao("cboAno").toInt();
+    cboMes->clear();
+    for (Contador = 1; Contador <= 12; ++Contador) {
+        const QString mes = QStringLiteral("%1").arg(Contador, 2, 10, QLatin1Char('0'));
+        cboMes->addItem(mes + QStringLiteral(" - ") + NomeDoMes(mes));
+    }
+    cboMes->setCurrentIndex(0);
+    return true;
+}
+
+void VctoMens::Command1_Click() {
+    bool ok = false;
+    const int parcelas = textoDoCartao("txtNParc").trimmed().toInt(&ok);
+    if (!ok || parcelas < 1 || parcelas > Prestacoes::kParcelas) {
+        MsgBox(QStringLiteral("Número de parcelas deve estar entre 1 e 13."), qv::mb::Critical);
+        return;
+    }
+    if (cboDia->currentText().isEmpty()) {
+        MsgBox(QStringLiteral("Escolha o dia de pagamento."), qv::mb::Critical);
+        return;
+    }
+    const qv::Money valor = qv::Money::fromText(txtValor->text().trimmed(), &ok);
+    if (!ok || valor <= qv::Money()) {
+        MsgBox(QStringLiteral("Valor inválido."), qv::mb::Critical);
+        return;
+    }
+    const bool uteis = marcadoNoCartao("OptUteis");
+    if (!uteis && !marcadoNoCartao("optCorridos")) {
+        MsgBox(QStringLiteral("Escolha a forma de pagamento."), qv::mb::Critical);
+        return;
+    }
+    const int dia = cboDia->currentText().toInt();
+    const int mes = cboMes->currentText().left(2).toInt();
+    const QList<QDate> datas = Vencimentos::serie(uteis ? Vencimentos::Regra::DiasUteis : Vencimentos::Regra::DiasCorridos,
+                                                  AnoCartao, mes, dia, parcelas, m_feriados);
+    const qint64 c = valor.cents();
+    const QString texto = QStringLiteral("%1,%2").arg(c / 100).arg(c % 100, 2, 10, QLatin1Char('0'));
+    for (int k = 0; k < datas.size(); ++k) {
+        if (auto *v = doCartao<QLineEdit>(QStringLiteral("txtVen_%1").arg(k))) v->setText(qv::shortDate(datas[k]));
+        if (auto *v = doCartao<QLineEdit>(QStringLiteral("txtVr_%1").arg(k))) v->setText(texto);
+    }
+    if (auto *p = qobject_cast<Prestacoes *>(cartao())) p->mostraParcelas();
+    unload();
+}
