@@ -90,10 +90,15 @@ double buildLayer(const QString &path) {
     return ms;
 }
 
+// The baselines' batch table.
+void plainBatch(Plain &c) {
+    c.exec("CREATE TABLE IF NOT EXISTS CtrlCB_base (RM varchar(5), Nome varchar(46), CodBarras varchar(20), "
+           "Valor varchar(9), Ordem varchar(4))");
+}
+
 double buildBaseline(const QString &path) {
     Plain setup(path);
-    setup.exec("CREATE TABLE IF NOT EXISTS CtrlCB_base (RM varchar(5), Nome varchar(46), CodBarras varchar(20), "
-               "Valor varchar(9), Ordem varchar(4))");
+    plainBatch(setup);
     const double ms = timeMs([&] {
         Plain c(path);
         PlainStmt s(c, "SELECT Rm, Nome, SobreNome, Turma, numOrdem, status, emitebol, Vcto, Mensalidade "
@@ -139,11 +144,8 @@ double printLayer(const QString &path) {
     qv::PrinterSeam::clear();
     const double ms = timeMs([&] {
         qv::DatabasePtr db = qv::Database::open(path);
-        QList<Boletos::Boleto> slips;
-        qv::RecordsetPtr rs = b.db->openRecordset(b.table, qv::RecordsetKind::Dynaset);
-        for (; !rs->eof(); rs->moveNext())
-            slips.append({rs->value(QStringLiteral("RM")).toString(), rs->value(QStringLiteral("Nome")).toString(),
-                          rs->value(QStringLiteral("Valor")).toString()});
+        const QList<Boletos::Boleto> slips =
+            Boletos::boletosDoLote(b.db->openRecordset(b.table, qv::RecordsetKind::Dynaset));
         QStringList guardians;
         QString missing;
         if (!Boletos::responsaveis(*db, slips, &guardians, &missing)) qFatal("RM %s", qPrintable(missing));
@@ -158,8 +160,7 @@ double printLayer(const QString &path) {
 
 double printBaseline(const QString &path) {
     Plain setup(path);
-    setup.exec("CREATE TABLE IF NOT EXISTS CtrlCB_base (RM varchar(5), Nome varchar(46), CodBarras varchar(20), "
-               "Valor varchar(9), Ordem varchar(4))");
+    plainBatch(setup);
     setup.exec("DELETE FROM CtrlCB_base");
     {
         PlainStmt fill(setup, "INSERT INTO CtrlCB_base (RM, Nome, Valor, Ordem) SELECT Rm, Nome || ' ' || SobreNome, "

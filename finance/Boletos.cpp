@@ -1,5 +1,7 @@
 #include "finance/Boletos.h"
 
+#include "finance/Valor.h"
+
 #include "common/Padrao.h"
 #include "platform/Environment.h"
 #include "platform/Money.h"
@@ -127,14 +129,17 @@ void gravaLote(qv::Database &db, const qv::RecordsetPtr &lote, const QList<Bolet
 }
 
 QString valorDoBoleto(const QVariant &mensalidade) {
-    const qint64 centavos = mensalidade.userType() == qMetaTypeId<qv::Money>()
-                                ? mensalidade.value<qv::Money>().cents()
-                                : qv::Money::fromDouble(mensalidade.toDouble()).cents();
-    const qint64 inteiro = qAbs(centavos);
-    return QStringLiteral("%1%2,%3")
-        .arg(centavos < 0 ? QStringLiteral("-") : QString())
-        .arg(inteiro / 100)
-        .arg(inteiro % 100, 2, 10, QLatin1Char('0'));
+    return Valor::texto(mensalidade.userType() == qMetaTypeId<qv::Money>() ? mensalidade.value<qv::Money>()
+                                                                           : qv::Money::fromDouble(mensalidade.toDouble()));
+}
+
+QList<Boleto> boletosDoLote(const qv::RecordsetPtr &lote) {
+    QList<Boleto> boletos;
+    if (lote->recordCount() == 0) return boletos;
+    for (lote->moveFirst(); !lote->eof(); lote->moveNext())
+        boletos.append({texto(lote->value(QStringLiteral("RM"))), texto(lote->value(QStringLiteral("Nome"))),
+                        texto(lote->value(QStringLiteral("Valor")))});
+    return boletos;
 }
 
 QString vencimento(const QString &dia, const QDate &hoje) {

@@ -37,6 +37,9 @@ QList<Boleto> alunosDoLote(qv::Database &db, const QString &turma, const QString
 // numbered 01 onwards, all or none.
 void gravaLote(qv::Database &db, const qv::RecordsetPtr &lote, const QList<Boleto> &boletos);
 
+// The slips of a batch as stored, in the table's order (rows added by hand included).
+QList<Boleto> boletosDoLote(const qv::RecordsetPtr &lote);
+
 // The fee as the slip prints it: "350,10" (exact cents, no thousands mark).
 QString valorDoBoleto(const QVariant &mensalidade);
 

@@ -2,6 +2,7 @@
 
 #include "common/Padrao.h"
 #include "finance/Prestacoes.h"
+#include "finance/Valor.h"
 #include "finance/Vencimentos.h"
 #include "platform/Money.h"
 
@@ -111,8 +112,7 @@ void VctoMens::Command1_Click() {
     const int mes = cboMes->currentText().left(2).toInt();
     const QList<QDate> datas = Vencimentos::serie(uteis ? Vencimentos::Regra::DiasUteis : Vencimentos::Regra::DiasCorridos,
                                                   AnoCartao, mes, dia, parcelas, m_feriados);
-    const qint64 c = valor.cents();
-    const QString texto = QStringLiteral("%1,%2").arg(c / 100).arg(c % 100, 2, 10, QLatin1Char('0'));
+    const QString texto = Valor::texto(valor);
     for (int k = 0; k < datas.size(); ++k) {
         if (auto *v = doCartao<QLineEdit>(QStringLiteral("txtVen_%1").arg(k))) v->setText(qv::shortDate(datas[k]));
         if (auto *v = doCartao<QLineEdit>(QStringLiteral("txtVr_%1").arg(k))) v->setText(texto);

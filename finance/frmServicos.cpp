@@ -300,13 +300,8 @@ void frmServicos::cmdImprime_Click() {
         qv::WaitCursor espera;
         try {
             // The rows as stored, those added in the grid included.
-            QList<Boletos::Boleto> lote;
             dtaDet->refresh();
-            qv::RecordsetPtr rs = dtaDet->recordset();
-            if (rs->recordCount() > 0)
-                for (rs->moveFirst(); !rs->eof(); rs->moveNext())
-                    lote.append({rs->value(QStringLiteral("RM")).toString(), rs->value(QStringLiteral("Nome")).toString(),
-                                 rs->value(QStringLiteral("Valor")).toString()});
+            const QList<Boletos::Boleto> lote = Boletos::boletosDoLote(dtaDet->recordset());
             QStringList linhas;
             if (lote.isEmpty())
                 MsgBox(QStringLiteral("Não há dados ativos."));
