@@ -127,6 +127,11 @@ private slots:
             }
             QCOMPARE(vencimento(w, 12)->text(), QStringLiteral("15/01/03"));
             QVERIFY(valor(w, 12)->text().isEmpty());
+            // On the office laptop, every date and amount shown whole.
+            QCoreApplication::processEvents();
+            QVERIFY(w->frameGeometry().width() <= 1366 && w->frameGeometry().height() <= 728);
+            for (QLineEdit *c : {vencimento(w, 0), valor(w, 0), vencimento(w, 12)})
+                QVERIFY2(c->fontMetrics().horizontalAdvance(c->text()) + 8 <= c->width(), qPrintable(c->objectName()));
             w->close();
         });
         QCOMPARE(anos, (QStringList{"2000", "2001", "2002", "2003", "2004"}));
