@@ -55,7 +55,7 @@ Prestacoes::Prestacoes() {
     auto *raiz = new QVBoxLayout(this);
     raiz->setSizeConstraint(QLayout::SetNoConstraint);
 
-    txtRm = caixa(QStringLiteral("txtRm"), 4);
+    txtRm = caixa(QStringLiteral("txtRm"), 5);   // RMs reach 32767
     txtAno = caixa(QStringLiteral("txtAno"), 4);
     txtNro = caixa(QStringLiteral("txtNro"), 4);
     for (QLineEdit *oculta : {txtRm, txtAno, txtNro}) {
