@@ -1,0 +1,28 @@
+#pragma once
+// The printed list of the students of a range of classes, class by class in roll-number order,
+// through the work table RelTurmas.
+#include "platform/Database.h"
+#include "platform/Forms.h"
+
+class QComboBox;
+class QPushButton;
+
+class RelAluTurmas : public qv::FormWindow {
+    Q_OBJECT
+public:
+    RelAluTurmas();
+    bool formLoad() override;
+
+public slots:
+    void cmdImprime_Click();
+
+private:
+    void Cabec();
+    void copia();
+    void imprime(qv::Recordset &rsRelTurmas);
+    void limpaTabela();
+
+    QComboBox *cboTurmaInicial, *cboTurmaFinal;
+    QPushButton *cmdImprime;
+    QString TurmaAnterior;
+};
