@@ -62,7 +62,7 @@ private slots:
         QCOMPARE(linhas, QStringList({"35 * * *", "40 -----", "48 * * *", "56 -----", "64 * * *", "72 -----"}));
         QCOMPARE(job.findText(QStringLiteral("* * * Pais"))->y, 48.0);
         QCOMPARE(job.findText(QStringLiteral("* * * Professores"))->y, 64.0);
-        const qv::PrintItem *titulo = job.findText(QStringLiteral("Relação de Aniversariantes do Mês de março"));
+        const qv::PrintItem *titulo = job.findText(QStringLiteral("Relação de Aniversariantes do Mês de  março"));
         QCOMPARE(QPointF(titulo->x, titulo->y), QPointF(65, 27));
         bool logo = false;
         for (const qv::PrintItem &i : job.items) logo |= i.kind == qv::PrintItem::Picture && i.x == 5 && i.y == 0;

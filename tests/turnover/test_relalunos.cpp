@@ -109,8 +109,8 @@ private slots:
         QCOMPARE(seguinte->y, 35.0);
         int titulos = 0, cabecas = 0;
         for (const qv::PrintItem &i : job.onPage(2)) {
-            titulos += i.text == QLatin1String("Listagem dos alunos - Ordem Alfabética");
-            cabecas += i.text == QLatin1String("Situação") && i.y == 26;
+            titulos += i.text == QStringLiteral("Listagem dos alunos - Ordem Alfabética");
+            cabecas += i.text == QStringLiteral("Situação") && i.y == 26;
         }
         QCOMPARE(titulos, 1);
         QCOMPARE(cabecas, 1);
