@@ -2,6 +2,7 @@
 
 #include "common/Padrao.h"
 #include "finance/CaixaLimitada.h"
+#include "finance/Dinheiro.h"
 #include "platform/FormHelpers.h"
 #include "platform/Printer.h"
 #include "students/AlunoAtual.h"
@@ -24,23 +25,6 @@ using namespace Padrao;
 namespace {
 
 const QString Pendente = QStringLiteral("Rm = ? And (Pago = ? Or Pago Is Null)");
-
-// An amount as its plain number: 1234,5 and 1234 rather than 1.234,50.
-QString numeroSimples(qv::Money m) {
-    QString t = QString::number(m.cents() / 100) ;
-    const qint64 resto = (m.cents() < 0 ? -m.cents() : m.cents()) % 100;
-    if (m.cents() < 0 && m.cents() > -100) t = QStringLiteral("-0");
-    if (resto == 0) return t;
-    QString dec = QStringLiteral("%1").arg(resto, 2, 10, QLatin1Char('0'));
-    if (dec.endsWith(QLatin1Char('0'))) dec.chop(1);
-    return t + QLatin1Char(',') + dec;
-}
-
-qv::Money dinheiro(const QVariant &v) {
-    if (v.isNull()) return qv::Money();
-    if (v.userType() == qMetaTypeId<qv::Money>()) return v.value<qv::Money>();
-    return qv::Money::fromDouble(v.toDouble());
-}
 
 }  // namespace
 
@@ -262,7 +246,7 @@ void Debitos::mostra() {
     const QVariant historico = rsDebitos->value(QStringLiteral("Historico"));
     if (!data.isNull()) txtData->setText(qv::shortDate(data.toDate()));
     if (!vcto.isNull()) txtVcto->setText(qv::shortDate(vcto.toDate()));
-    if (!valor.isNull()) txtValor->setText(numeroSimples(dinheiro(valor)));
+    if (!valor.isNull()) txtValor->setText(Dinheiro::simples(Dinheiro::de(valor)));
     if (!historico.isNull()) txtHistorico->setText(historico.toString());
 }
 
