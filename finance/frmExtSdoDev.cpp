@@ -162,6 +162,8 @@ void frmExtSdoDev::preenche() {
     } catch (const qv::Error &) {
         return;   // the filling ends where it stood
     }
+    // One empty row after the last debit, or row 1 when none was shown.
+    if (LinhaAtual > 0) ++LinhaAtual;
     gradcap->setTextMatrix(LinhaAtual + 1, 1, QStringLiteral("Total:"));
     gradcap->setTextMatrix(LinhaAtual + 1, 4, Dinheiro::doisDecimais(TotalDevido));
 }
