@@ -119,7 +119,8 @@ void RelAluTurmas::Cabec() {
 }
 
 // The students of the classes in the range into this copy's rows of RelTurmas: the class
-// register gives the labels in range, one pass over the students matches them exactly.
+// register gives the labels in range, one pass over the students matches them exactly and keeps
+// what their lines print.
 void RelAluTurmas::copia() {
     const int inicio = int(qv::leadingNumber(cboTurmaInicial->currentText().left(2)));
     const int fim = int(qv::leadingNumber(cboTurmaFinal->currentText().left(2)));
@@ -131,24 +132,32 @@ void RelAluTurmas::copia() {
             rotulos.insert(RotuloTurma(codigo, ListasAlunos::texto(*rsTurmas, QStringLiteral("TurNome"))));
     }
     const QString eu = qv::RunningCopy::id();
+    m_alunos.clear();
     Banco->transaction([&] {
         removeLinhasOrfas();
         Banco->execute(QStringLiteral("Delete From RelTurmas Where Copia = ?"), {eu});
         if (rotulos.isEmpty()) return;
-        auto alunos = Banco->openRecordset(QStringLiteral("Select Rm, Turma, numOrdem From tblCadastro"),
+        auto alunos = Banco->openRecordset(QStringLiteral("Select Rm, Turma, numOrdem, Nome, SobreNome, status, DataTransf From tblCadastro"),
                                            qv::RecordsetKind::Snapshot);
+        auto linhas = Banco->openRecordset(QStringLiteral("RelTurmas"), qv::RecordsetKind::Table);
         for (; !alunos->eof(); alunos->moveNext()) {
             const QVariant turma = alunos->value(1);
             if (turma.isNull() || !rotulos.contains(turma.toString())) continue;
             const QVariant rm = alunos->value(0);
             const QVariant ordem = alunos->value(2);
-            Banco->execute(
-                QStringLiteral("Insert Into RelTurmas (Numero, Rm, Turma, Copia) Values (?, ?, ?, ?)"),
-                {qv::formatNumber(ordem.isNull() ? 0.0 : qv::leadingNumber(ordem.toString()),
-                                  QStringLiteral("00")),
-                 rm.isNull() ? QVariant() : QVariant(qv::formatNumber(rm.toDouble(), QStringLiteral("0000"))),
-                 turma.toString(), eu});
+            if (!rm.isNull())
+                m_alunos.insert(rm.toInt(), {ListasAlunos::texto(*alunos, QStringLiteral("Nome")) + QLatin1Char(' ') +
+                                                 ListasAlunos::texto(*alunos, QStringLiteral("SobreNome")),
+                                             ListasAlunos::situacao(*alunos)});
+            linhas->addNew();
+            linhas->setValue(0, qv::formatNumber(ordem.isNull() ? 0.0 : qv::leadingNumber(ordem.toString()),
+                                                 QStringLiteral("00")));
+            linhas->setValue(1, rm.isNull() ? QVariant() : QVariant(qv::formatNumber(rm.toDouble(), QStringLiteral("0000"))));
+            linhas->setValue(2, turma.toString());
+            linhas->setValue(3, eu);
+            linhas->update();
         }
+        linhas->close();
         alunos->close();
     });
 }
@@ -180,7 +189,6 @@ void RelAluTurmas::imprime(qv::Recordset &rsRelTurmas) {
     TurmaAnterior = texto(rsRelTurmas, QStringLiteral("Turma"));
     Contador = 0;
 
-    rsCadastro->setIndex(QStringLiteral("RM"));
     for (; !rsRelTurmas.eof(); rsRelTurmas.moveNext()) {
         const QString turma = texto(rsRelTurmas, QStringLiteral("Turma"));
         if (turma != TurmaAnterior) {
@@ -208,17 +216,15 @@ void RelAluTurmas::imprime(qv::Recordset &rsRelTurmas) {
         fonte("Times New Roman", 11, true, false);
 
         const QString rm = texto(rsRelTurmas, QStringLiteral("Rm"));
-        rsCadastro->seek(QStringLiteral("="), {int(qv::leadingNumber(rm))});
-        if (rsCadastro->noMatch()) {
-            // A student removed since the copy: the line is left out and the list goes on.
+        const auto aluno = m_alunos.constFind(int(qv::leadingNumber(rm)));
+        if (aluno == m_alunos.cend()) {
+            // A row whose student cannot be read: the line is left out and the list goes on.
             MsgBox(QStringLiteral("Aluno não localizado."));
             continue;
         }
         ImprimeEm(LinhaAtual, 14, texto(rsRelTurmas, QStringLiteral("Numero")));
-        ImprimeEm(LinhaAtual, 23,
-                  texto(*rsCadastro, QStringLiteral("Nome")) + QLatin1Char(' ') +
-                      texto(*rsCadastro, QStringLiteral("SobreNome")));
-        ImprimeEm(LinhaAtual, 150, situacao(*rsCadastro));
+        ImprimeEm(LinhaAtual, 23, aluno->nome);
+        ImprimeEm(LinhaAtual, 150, aluno->situacao);
         ImprimeEm(LinhaAtual, 185, qv::formatNumber(rm, QStringLiteral("0000")));
         LinhaAtual += 5;
         linha(LinhaAtual, 10);

@@ -4,6 +4,8 @@
 #include "platform/Database.h"
 #include "platform/Forms.h"
 
+#include <QHash>
+
 class QComboBox;
 class QPushButton;
 
@@ -25,4 +27,9 @@ private:
     QComboBox *cboTurmaInicial, *cboTurmaFinal;
     QPushButton *cmdImprime;
     QString TurmaAnterior;
+    struct Linha {
+        QString nome, situacao;
+    };
+    QHash<int, Linha> m_alunos;   // by RM, the students copied
+
 };

@@ -70,14 +70,17 @@ void RelAlunos::imprime() {
     Cabec();
     LinhaAtual = 35;
 
-    qv::Recordset &rs = *rsCadastro;
-    rs.setIndex(QStringLiteral("Nome"));
+    // The students in first-name order, read once.
+    const qv::RecordsetPtr alunos = Banco->openRecordset(
+        QStringLiteral("Select Nome, SobreNome, Turma, Rm, status, DataTransf From tblCadastro Order By Nome"),
+        qv::RecordsetKind::Snapshot);
+    qv::Recordset &rs = *alunos;
     Pagina = 0;
     Contador = 0;
     // Accented first letters are filed under their plain letter on both sides of the range.
     const QString de = letraInicial(txtN1->text());
     const QString ate = letraInicial(txtN2->text());
-    for (bool ha = primeiro(rs); ha && !rs.eof(); rs.moveNext()) {
+    for (; !rs.eof(); rs.moveNext()) {
         if (LinhaAtual > 260) {
             LinhaAtual += 5;
             ++Pagina;
@@ -124,7 +127,7 @@ void RelAlunos::imprime() {
 }
 
 void RelAlunos::cmdImprime_Click() {
-    if (!rsCadastro || !rsCadastro->isOpen()) return;
+    if (!Banco || !Banco->isOpen() || !TabelaAberta) return;
     bool impresso = false;
     try {
         qv::WaitCursor ampulheta;
