@@ -3,8 +3,7 @@
 // both to the printer seam; opening and filling one student's statement; adding a debit;
 // settling one with its receipt. Each beside the same reads and writes by plain SQLite.
 //
-// The windows need a widget application: as for the student window, a child copy of this
-// program (QV_BENCH_LISTAS naming the database) times them once and prints "case=ms" lines.
+// The windows are timed in a child copy of this program (childFigure in Bench.h).
 #include "Bench.h"
 
 #include "common/Padrao.h"
@@ -18,13 +17,10 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFile>
-#include <QHash>
 #include <QLineEdit>
-#include <QProcess>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <cstdio>
-#include <cstdlib>
 
 using namespace qvbench;
 
@@ -192,41 +188,9 @@ int runChild(const QString &dbPath) {
     return 0;
 }
 
-struct ChildCopy {
-    ChildCopy() {
-        const QString db = qEnvironmentVariable(ChildVariable);
-        if (!db.isEmpty()) {
-            std::fflush(stdout);
-            std::exit(runChild(db));
-        }
-    }
-} childCopy;
+const ChildCopy childCopy(ChildVariable, runChild);
 
-// --- The parent -----------------------------------------------------------------------------
-
-double figure(const QString &dbPath, const char *key) {
-    static QString lastPath;
-    static QHash<QString, double> last;
-    if (dbPath != lastPath) {
-        QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QString::fromLatin1(ChildVariable), dbPath);
-        p.setProcessEnvironment(env);
-        p.start(QCoreApplication::applicationFilePath(), {});
-        p.waitForFinished(600000);
-        last.clear();
-        for (const QByteArray &line : p.readAllStandardOutput().split('\n')) {
-            const int eq = line.indexOf('=');
-            if (eq > 0) last.insert(QString::fromLatin1(line.left(eq)), line.mid(eq + 1).toDouble());
-        }
-        lastPath = dbPath;
-        if (last.isEmpty())
-            std::fprintf(stderr, "listas: a cópia filha falhou:\n%s\n", p.readAllStandardError().constData());
-    }
-    const QString k = QString::fromLatin1(key);
-    if (!last.contains(k)) throw qv::Error(qv::err::Generic, QStringLiteral("sem medida"));
-    return last.value(k);
-}
+double figure(const QString &dbPath, const char *key) { return childFigure(ChildVariable, dbPath, key); }
 
 // --- Plain SQLite: the same reads and writes ---------------------------------------------------
 

@@ -3,7 +3,6 @@
 #include "common/Padrao.h"
 #include "platform/FormHelpers.h"
 #include "platform/Printer.h"
-#include "students/AvisoImpressora.h"
 #include "turnover/ListasAlunos.h"
 
 #include <QComboBox>
@@ -187,19 +186,9 @@ void Aniversario::imprime() {
 
 void Aniversario::cmdImprime_Click() {
     if (!rsCadastro || !rsCadastro->isOpen()) return;
-    bool ok = false;
     m_mes = int(qv::leadingNumber(Combo2->currentText().left(2)));
     if (m_mes < 1 || m_mes > 12) return;
-    try {
-        qv::WaitCursor ampulheta;
-        ok = ImprimeOuAvisa([this] {
-            imprime();
-            qv::Printer::instance().endDoc();
-        });
-    } catch (const qv::Error &) {
-        return;   // the list stops; the window stays open
-    }
-    if (ok) unload();
+    if (ListasAlunos::imprimeLista([this] { imprime(); })) unload();
 }
 
 QV_REGISTER_FORM(Aniversario)

@@ -1,7 +1,9 @@
 #include "turnover/ListasAlunos.h"
 
+#include "platform/Forms.h"
 #include "platform/Printer.h"
 #include "platform/Text.h"
+#include "students/AvisoImpressora.h"
 
 namespace ListasAlunos {
 
@@ -23,6 +25,18 @@ QString letraInicial(const QString &nome) {
     if (nome.isEmpty()) return QString();
     const QString base = nome.left(1).toLower().normalized(QString::NormalizationForm_D);
     return base.left(1);
+}
+
+bool imprimeLista(const std::function<void()> &imprime) {
+    try {
+        qv::WaitCursor ampulheta;
+        return ImprimeOuAvisa([&] {
+            imprime();
+            qv::Printer::instance().endDoc();
+        });
+    } catch (const qv::Error &) {
+        return false;
+    }
 }
 
 bool primeiro(qv::Recordset &rs) {

@@ -4,6 +4,7 @@
 #include "platform/Database.h"
 
 #include <QString>
+#include <functional>
 
 namespace ListasAlunos {
 
@@ -17,6 +18,10 @@ QString texto(const qv::Recordset &rs, const QString &campo);
 // The first letter of a name in lower case and without its accent ("Ângela" gives "a"), so the
 // accented names fall inside the letter ranges; "" for an empty name.
 QString letraInicial(const QString &nome);
+// Prints one list as one job under the hourglass: true when it came out. A printer that fails
+// shows "Impressora desligada." and cancels the unfinished job; any other failure ends the list
+// without a message.
+bool imprimeLista(const std::function<void()> &imprime);
 // Moves to the first record; false when there is none.
 bool primeiro(qv::Recordset &rs);
 

@@ -4,7 +4,6 @@
 #include "common/RotuloTurma.h"
 #include "platform/Printer.h"
 #include "platform/RunningCopy.h"
-#include "students/AvisoImpressora.h"
 #include "turnover/ListasAlunos.h"
 
 #include <QComboBox>
@@ -258,10 +257,7 @@ void RelAluTurmas::cmdImprime_Click() {
         if (rsRelTurmas->eof()) {
             MsgBox(QStringLiteral("Não há registros para está turma."));
         } else {
-            fim = ImprimeOuAvisa([&] {
-                imprime(*rsRelTurmas);
-                qv::Printer::instance().endDoc();
-            });
+            fim = ListasAlunos::imprimeLista([&] { imprime(*rsRelTurmas); });
         }
         rsRelTurmas->close();
     } catch (const qv::Error &) {

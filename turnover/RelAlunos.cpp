@@ -2,7 +2,6 @@
 
 #include "common/Padrao.h"
 #include "platform/Printer.h"
-#include "students/AvisoImpressora.h"
 #include "turnover/ListasAlunos.h"
 
 #include <QGridLayout>
@@ -128,17 +127,7 @@ void RelAlunos::imprime() {
 
 void RelAlunos::cmdImprime_Click() {
     if (!Banco || !Banco->isOpen() || !TabelaAberta) return;
-    bool impresso = false;
-    try {
-        qv::WaitCursor ampulheta;
-        impresso = ImprimeOuAvisa([this] {
-            imprime();
-            qv::Printer::instance().endDoc();
-        });
-    } catch (const qv::Error &) {
-        return;   // the list stops; the window stays open
-    }
-    if (impresso) unload();
+    if (ListasAlunos::imprimeLista([this] { imprime(); })) unload();
 }
 
 QV_REGISTER_FORM(RelAlunos)

@@ -1,6 +1,9 @@
 #pragma once
 // Debits of the fixture's school, and the rows read back.
+#include "support/Escola.h"
 #include "support/Fixture.h"
+
+#include "platform/Environment.h"
 
 #include "platform/Database.h"
 #include "platform/Money.h"
@@ -9,6 +12,13 @@
 #include <QStringList>
 
 namespace qvtest {
+
+// Ana Lima (RM 7) and Rui Dias (RM 8), the clock on 14/12/2026.
+inline void alunosDosDebitos(ProgramFolderFixture &fx) {
+    aluno(fx, 7, QStringLiteral("Ana"), QStringLiteral("Lima"));
+    aluno(fx, 8, QStringLiteral("Rui"), QStringLiteral("Dias"));
+    qv::Clock::setFixed(QDateTime(QDate(2026, 12, 14), QTime(10, 0)));
+}
 
 inline void debito(ProgramFolderFixture &fx, int rm, const QString &historico, qint64 centavos, bool pago = false,
                    const QDate &dtPagto = QDate(), const QDate &dtLancto = QDate(2026, 3, 1),

@@ -29,9 +29,7 @@ class TestDebitos : public QObject {
 private slots:
     void init() {
         fx = std::make_unique<ProgramFolderFixture>();
-        aluno(*fx, 7, QStringLiteral("Ana"), QStringLiteral("Lima"));
-        aluno(*fx, 8, QStringLiteral("Rui"), QStringLiteral("Dias"));
-        qv::Clock::setFixed(QDateTime(QDate(2026, 12, 14), QTime(10, 0)));
+        alunosDosDebitos(*fx);
     }
     void cleanup() {
         descarregaTudo();

@@ -1,5 +1,5 @@
 // The birthday list of a month: students, parents and teachers.
-#include "support/Janelas.h"
+#include "ListasTeste.h"
 
 #include "platform/Printer.h"
 
@@ -27,16 +27,12 @@ class TestAniversario : public QObject {
                  {nome, nasc});
     }
     bool imprime(int mes = 3) {
-        bool aberta = true;
-        abre(QStringLiteral("Aniversario"), [&](qv::FormWindow *w) {
+        return imprimeLista(QStringLiteral("Aniversario"), [&](qv::FormWindow *w) {
             QComboBox *c = lista(w, QStringLiteral("Combo2"));
             QCOMPARE(c->count(), 12);
             QCOMPARE(c->itemText(2), QStringLiteral("03 - março"));
             c->setCurrentIndex(mes - 1);
-            botao(w, QStringLiteral("cmdImprime"))->click();
-            aberta = w->isVisible();
         });
-        return aberta;
     }
     static QList<qv::PrintItem> emX(const qv::PrintJob &job, double x) {
         QList<qv::PrintItem> r;

@@ -1,5 +1,5 @@
 // The list of the students by first name, for a range of first letters.
-#include "support/Janelas.h"
+#include "ListasTeste.h"
 
 #include "platform/Printer.h"
 
@@ -12,14 +12,10 @@ class TestRelAlunos : public QObject {
     std::unique_ptr<ProgramFolderFixture> fx;
 
     bool imprime(const QString &de, const QString &ate) {
-        bool aberta = true;
-        abre(QStringLiteral("RelAlunos"), [&](qv::FormWindow *w) {
+        return imprimeLista(QStringLiteral("RelAlunos"), [&](qv::FormWindow *w) {
             caixa(w, QStringLiteral("txtN1"))->setText(de);
             caixa(w, QStringLiteral("txtN2"))->setText(ate);
-            botao(w, QStringLiteral("cmdImprime"))->click();
-            aberta = w->isVisible();
         });
-        return aberta;
     }
     static QStringList nomes(const qv::PrintJob &job) {
         QStringList r;

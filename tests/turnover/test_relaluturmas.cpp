@@ -1,5 +1,5 @@
 // The list of the students of a range of classes, class by class.
-#include "support/Janelas.h"
+#include "ListasTeste.h"
 
 #include "platform/Printer.h"
 #include "platform/RunningCopy.h"
@@ -20,15 +20,8 @@ class TestRelAluTurmas : public QObject {
         db->close();
         return tem;
     }
-    // Opens the window, lets `antes` act on it, presses "Imprime"; returns whether it stayed open.
     bool imprime(const std::function<void(qv::FormWindow *)> &antes = {}) {
-        bool aberta = true;
-        abre(QStringLiteral("RelAluTurmas"), [&](qv::FormWindow *w) {
-            if (antes) antes(w);
-            botao(w, QStringLiteral("cmdImprime"))->click();
-            aberta = w->isVisible();
-        });
-        return aberta;
+        return imprimeLista(QStringLiteral("RelAluTurmas"), antes);
     }
     static QList<qv::PrintItem> naColuna(const qv::PrintJob &job, int pagina, double x) {
         QList<qv::PrintItem> r;
