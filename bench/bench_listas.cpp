@@ -15,11 +15,8 @@
 #include "students/Aluno.h"
 
 #include <QAbstractButton>
-#include <QApplication>
-#include <QFile>
 #include <QLineEdit>
 #include <QRadioButton>
-#include <QTemporaryDir>
 #include <cstdio>
 
 using namespace qvbench;
@@ -67,19 +64,9 @@ double timeModal(const QString &name, std::function<void(qv::FormWindow *)> acti
 
 void click(qv::FormWindow *w, const char *name) { child<QAbstractButton>(w, name)->click(); }
 
-int runChild(const QString &dbPath) {
-    static int argc = 1;
-    static char name[] = "qv_bench";
-    static char *argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QTemporaryDir folder;
-    QFile::copy(dbPath, folder.filePath(QStringLiteral("quorvantis.mdb")));
-    qv::ProgramFolder::setPath(folder.path());
-    qv::MessageBoxSeam::enable();
-    qv::FormsSeam::enable();
+int runChild(const QString &work) {
     qv::PrinterSeam::enable();
-    auto report = [](const char *key, double totalMs, int runs) { std::printf("%s=%.4f\n", key, totalMs / runs); };
+    const auto report = printFigure;
 
     double total = 0;
     for (int k = 0; k <= ListRuns; ++k) {   // the first run warms up
@@ -101,7 +88,6 @@ int runChild(const QString &dbPath) {
     report("nome", total, ListRuns);
 
     // The lists' reads through the database layer alone, as the windows make them.
-    const QString work = folder.filePath(QStringLiteral("quorvantis.mdb"));
     total = 0;
     for (int k = 0; k < ListRuns; ++k)
         total += timeMs([&] {
@@ -159,7 +145,7 @@ int runChild(const QString &dbPath) {
     total = 0;
     for (int k = 0; k < Runs; ++k) {
         showStudent(aluno, rmOf(k));
-        total += timeModal(QStringLiteral("Debitos"), [](qv::FormWindow *w) {
+        timeModal(QStringLiteral("Debitos"), [&total](qv::FormWindow *w) {
             child<QRadioButton>(w, "optNovo")->click();
             child<QLineEdit>(w, "txtData")->setText(QStringLiteral("14/12/26"));
             child<QLineEdit>(w, "txtHistorico")->setText(QStringLiteral("material"));
@@ -167,7 +153,7 @@ int runChild(const QString &dbPath) {
             QLineEdit *valor = child<QLineEdit>(w, "txtValor");
             valor->setText(QStringLiteral("80,5"));
             qv::FormsSeam::leaveControl(valor);
-            click(w, "cmdImprime");
+            total += timeMs([w] { click(w, "cmdImprime"); });
         });
     }
     report("lancar", total, Runs);
@@ -175,16 +161,14 @@ int runChild(const QString &dbPath) {
     total = 0;
     for (int k = 0; k < Runs; ++k) {
         showStudent(aluno, rmOf(k));
-        total += timeModal(QStringLiteral("Debitos"), [](qv::FormWindow *w) {
+        timeModal(QStringLiteral("Debitos"), [&total](qv::FormWindow *w) {
             child<QRadioButton>(w, "optBaixa")->click();
-            click(w, "cmdImprime");
+            total += timeMs([w] { click(w, "cmdImprime"); });
         });
         qv::PrinterSeam::clear();
     }
     report("baixa", total, Runs);
     aluno->unload();
-    Padrao::LiberaRecordsets();
-    qv::Database::closeAll();
     return 0;
 }
 
@@ -282,9 +266,9 @@ QV_BENCH_REGISTER(qvbench::Case{QString::fromUtf8(ListGroup), QStringLiteral("le
 QV_BENCH_REGISTER(qvbench::Group{QString::fromUtf8(DebitGroup), setup, true, CacheName, 50})
 QV_BENCH_REGISTER(qvbench::Case{QString::fromUtf8(DebitGroup), QStringLiteral("abrir e preencher o extrato de um aluno (média)"),
                                 [](const QString &p) { return figure(p, "extrato"); }, plainStatement})
-QV_BENCH_REGISTER(qvbench::Case{QString::fromUtf8(DebitGroup), QStringLiteral("lançar um débito (média)"),
+QV_BENCH_REGISTER(qvbench::Case{QString::fromUtf8(DebitGroup), QStringLiteral("lançar um débito: \"Confirma\" (média)"),
                                 [](const QString &p) { return figure(p, "lancar"); }, plainAdd})
-QV_BENCH_REGISTER(qvbench::Case{QString::fromUtf8(DebitGroup), QStringLiteral("dar baixa com recibo à impressora (média)"),
+QV_BENCH_REGISTER(qvbench::Case{QString::fromUtf8(DebitGroup), QStringLiteral("dar baixa: \"Recibo\" à impressora e gravação (média)"),
                                 [](const QString &p) { return figure(p, "baixa"); }, plainSettle})
 
 }  // namespace
