@@ -56,15 +56,25 @@ void Settings::setValue(const QString &key, const QVariant &value) {
     s.sync();
 }
 
+// A picture's name matches without regard to letter case ("Logo.gif" finds "logo.gif").
+static QString findInFolder(const QString &folder, const QString &name) {
+    const QString exact = folder + QLatin1Char('/') + name;
+    if (QFileInfo::exists(exact)) return exact;
+    const QStringList files = QDir(folder).entryList(QDir::Files);
+    for (const QString &f : files)
+        if (f.compare(name, Qt::CaseInsensitive) == 0) return folder + QLatin1Char('/') + f;
+    return QString();
+}
+
 QString Pictures::path(const QString &name) {
-    const QString inFolder = ProgramFolder::picturesPath() + QLatin1Char('/') + name;
-    if (QFileInfo::exists(inFolder)) return inFolder;
+    const QString inFolder = findInFolder(ProgramFolder::picturesPath(), name);
+    if (!inFolder.isEmpty()) return inFolder;
 #ifdef QV_SOURCE_DIR
     // Running from the build tree: the pictures of the source tree.
-    const QString inSources = QStringLiteral(QV_SOURCE_DIR "/imagens/") + name;
-    if (QFileInfo::exists(inSources)) return inSources;
+    const QString inSources = findInFolder(QStringLiteral(QV_SOURCE_DIR "/imagens"), name);
+    if (!inSources.isEmpty()) return inSources;
 #endif
-    return inFolder;
+    return ProgramFolder::picturesPath() + QLatin1Char('/') + name;
 }
 
 QImage Pictures::image(const QString &name) { return QImage(path(name)); }

@@ -509,7 +509,7 @@ bool Aluno::formLoad() {
         AbreBanco();
         // Without the database file the program is ending; the window is not shown.
         if (!Banco || !Banco->isOpen()) return false;
-        for (const char *sql : {"Alter table tblcadastro Add column Mensalidade single",
+        for (const char *sql : {"Alter table tblcadastro Add column Mensalidade currency",
                                 "Alter table tblcadastro Add column emitebol bit",
                                 "Alter table tblcadastro Add column Vcto VarChar(2)"})
             Banco->executeIgnoring(QString::fromLatin1(sql), {qv::err::FieldExists});

@@ -182,16 +182,18 @@ void Aluno::ligaCampos() {
     // Fees.
     texto(txtMens, "Mensalidade")
         .toControl([](QWidget *c, const QVariant &v) {
-            qv::setBoxText(static_cast<QLineEdit *>(c),
-                           qv::formatNumber(v.isNull() ? 0.0 : v.toDouble(), QStringLiteral("0.00")));
+            // An older file keeps the fee in single precision: read to the nearest cent.
+            const qv::Money fee = v.isNull()                          ? qv::Money()
+                                  : v.userType() == qMetaTypeId<qv::Money>() ? v.value<qv::Money>()
+                                                                       : qv::Money::fromDouble(v.toDouble());
+            qv::setBoxText(static_cast<QLineEdit *>(c), qv::formatNumber(fee.toDouble(), QStringLiteral("0.00")));
         })
         .toColumn([](const QVariant &v) {
-            const QString t = v.toString().trimmed();
-            if (!qv::isNumeric(t)) throw qv::Error(qv::err::TypeMismatch, v.toString());
-            return QVariant(qv::toNumber(t));
+            bool ok = false;
+            const qv::Money fee = qv::Money::fromText(v.toString().trimmed(), &ok);
+            if (!ok) throw qv::Error(qv::err::TypeMismatch, v.toString());
+            return QVariant::fromValue(fee);
         })
-        // The fee column keeps 7 significant digits: every cent up to this amount reads back
-        // as typed.
         .amount(qv::Money::fromCents(0), qv::Money::fromCents(9999999));
     texto(txtVcto, "Vcto").toColumn(doisDigitos).empty(qv::EmptyBox::KeepStored).wholeNumber(1, 31);
     m_ficha.bind(chkBoleto, QStringLiteral("emitebol")).caption(chkBoleto->text()).toControl([](QWidget *c, const QVariant &v) {

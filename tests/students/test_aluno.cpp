@@ -874,6 +874,20 @@ private slots:
         QCOMPARE(qv::MessageBoxSeam::last().text, QStringLiteral("Arquivo quorvantis.mdb inacessível."));
     }
 
+    // A file whose fee column is still single precision: the fee reads and saves to the cent.
+    void mensalidadeEmPrecisaoSimplesLidaAoCentavo() {
+        QFile::remove(fx->databasePath());
+        buildChangedDatabase(fx->databasePath(), {{"Mensalidade currency", "Mensalidade single"}});
+        aluno(*fx, 77, QStringLiteral("Carlos"), QStringLiteral("Prado"));
+        fx->exec(QStringLiteral("Update tblCadastro Set Mensalidade = ? Where Rm = 77"), {1234.56});
+        Aluno *w = abre();
+        pesquisa(w, QStringLiteral("optRm"), QStringLiteral("77"));
+        QCOMPARE(caixa(w, "txtMens")->text(), QStringLiteral("1234,56"));
+        caixa(w, "txtMens")->setText(QStringLiteral("99.999,99"));
+        acao(w, "tlbSair")->trigger();
+        QCOMPARE(qv::Money::fromDouble(campo(77, "Mensalidade").toDouble()), qv::Money::fromCents(9999999));
+    }
+
     // Older databases get the fee columns when the window opens.
     void colunasDeMensalidadeSaoAcrescentadas() {
         auto db = qv::Database::open(fx->databasePath());

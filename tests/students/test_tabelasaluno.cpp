@@ -30,7 +30,7 @@ private slots:
         QVERIFY(!indices.contains(QStringLiteral("Turmas"), Qt::CaseInsensitive));
         auto rs = db->openRecordset(QStringLiteral("tblCadastro"), qv::RecordsetKind::Table);
         QCOMPARE(rs->field(QStringLiteral("Rm")).type, qv::FieldType::Integer);
-        QCOMPARE(rs->field(QStringLiteral("Mensalidade")).type, qv::FieldType::Single);
+        QCOMPARE(rs->field(QStringLiteral("Mensalidade")).type, qv::FieldType::Currency);
         QCOMPARE(rs->field(QStringLiteral("emitebol")).type, qv::FieldType::Boolean);
         QCOMPARE(rs->field(QStringLiteral("Data_Nasc")).type, qv::FieldType::Date);
         QVERIFY(rs->field(QStringLiteral("RespFin")).size >= 46);

@@ -1,0 +1,274 @@
+// The student lists and the debits on a school of 2,000 students with twelve debits each
+// (24,000 rows in Debitos): the list by class of every class and the list by name "a" to "z",
+// both to the printer seam; opening and filling one student's statement; adding a debit;
+// settling one with its receipt. Each beside the same reads and writes by plain SQLite.
+//
+// The windows are timed in a child copy of this program (childFigure in Bench.h).
+#include "Bench.h"
+
+#include "common/Padrao.h"
+#include "platform/Database.h"
+#include "platform/Environment.h"
+#include "platform/Forms.h"
+#include "platform/MessageBox.h"
+#include "platform/Printer.h"
+#include "students/Aluno.h"
+
+#include <QAbstractButton>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <cstdio>
+
+using namespace qvbench;
+
+namespace {
+
+constexpr int Students = 2000;
+constexpr int Classes = 44;
+constexpr int DebitsEach = 12;
+constexpr int ListRuns = 5;
+constexpr int Runs = 40;
+const char *const ListGroup = "Listas de alunos (escola de 2.000 alunos)";
+const char *const DebitGroup = "Débitos (2.000 alunos, 24.000 débitos)";
+const char *const ChildVariable = "QV_BENCH_LISTAS";
+const QString CacheName = QStringLiteral("escola-debitos.mdb");
+
+void setup(const QString &path) {
+    buildSchool(path, Students, Classes);
+    qv::DatabasePtr db = qv::Database::open(path);
+    db->transaction([&] {
+        for (int k = 0; k < DebitsEach; ++k)
+            for (int rm = 1; rm <= Students; ++rm)
+                db->execute(QStringLiteral("Insert Into Debitos (Rm, DtLancto, Historico, Vcto, Valor, Pago) "
+                                           "Values (?, ?, ?, ?, ?, ?)"),
+                            {rm, QDate(2026, 1 + k, 1), QStringLiteral("mensalidade %1").arg(k + 1),
+                             QDate(2026, 1 + k, 10), QVariant::fromValue(qv::Money::fromCents(35050)), k < 3});
+    });
+    db->close();
+}
+
+// --- The child: times the windows ----------------------------------------------------------
+
+template <class T> T *child(QWidget *w, const char *name) { return w->findChild<T *>(QString::fromLatin1(name)); }
+
+void showStudent(Aluno *w, int rm) {
+    child<QRadioButton>(w, "optRm")->setChecked(true);
+    child<QLineEdit>(w, "txtPesq")->setText(QString::number(rm));
+    w->cmdOk_Click();
+}
+
+double timeModal(const QString &name, std::function<void(qv::FormWindow *)> action) {
+    qv::FormsSeam::onModal(name, std::move(action));
+    return timeMs([&] { qv::Forms::showModal(name); });
+}
+
+void click(qv::FormWindow *w, const char *name) { child<QAbstractButton>(w, name)->click(); }
+
+int runChild(const QString &work) {
+    qv::PrinterSeam::enable();
+    const auto report = printFigure;
+
+    double total = 0;
+    for (int k = 0; k <= ListRuns; ++k) {   // the first run warms up
+        const double ms = timeModal(QStringLiteral("RelAluTurmas"), [](qv::FormWindow *w) { click(w, "cmdImprime"); });
+        if (k) total += ms;
+        qv::PrinterSeam::clear();
+    }
+    report("turmas", total, ListRuns);
+
+    total = 0;
+    for (int k = 0; k < ListRuns; ++k) {
+        total += timeModal(QStringLiteral("RelAlunos"), [](qv::FormWindow *w) {
+            child<QLineEdit>(w, "txtN1")->setText(QStringLiteral("a"));
+            child<QLineEdit>(w, "txtN2")->setText(QStringLiteral("z"));
+            click(w, "cmdImprime");
+        });
+        qv::PrinterSeam::clear();
+    }
+    report("nome", total, ListRuns);
+
+    // The lists' reads through the database layer alone, as the windows make them.
+    total = 0;
+    for (int k = 0; k < ListRuns; ++k)
+        total += timeMs([&] {
+            qv::DatabasePtr db = qv::Database::open(work);
+            db->executeIgnoring(QStringLiteral("Create Table BenchTurmas(Numero varchar(2), Rm Varchar(5), Turma Varchar(40), Copia Varchar(80))"),
+                                {qv::err::TableExists});
+            db->transaction([&] {
+                auto alunos = db->openRecordset(
+                    QStringLiteral("Select Rm, Turma, numOrdem, Nome, SobreNome, status, DataTransf From tblCadastro"),
+                    qv::RecordsetKind::Snapshot);
+                auto linhas = db->openRecordset(QStringLiteral("BenchTurmas"), qv::RecordsetKind::Table);
+                for (; !alunos->eof(); alunos->moveNext()) {
+                    for (int c = 3; c < 7; ++c) alunos->value(c);
+                    linhas->addNew();
+                    linhas->setValue(0, alunos->value(2));
+                    linhas->setValue(1, alunos->value(0).toString());
+                    linhas->setValue(2, alunos->value(1));
+                    linhas->setValue(3, QStringLiteral("x"));
+                    linhas->update();
+                }
+            });
+            auto rs = db->openRecordset(QStringLiteral("Select Numero, Rm, Turma From BenchTurmas Where Copia = ? "
+                                                       "Order By Turma, Numero"),
+                                        qv::RecordsetKind::Snapshot, {QStringLiteral("x")});
+            for (; !rs->eof(); rs->moveNext()) rs->value(0), rs->value(1), rs->value(2);
+            rs->close();
+            db->execute(QStringLiteral("Drop table BenchTurmas"));
+            db->close();
+        });
+    report("turmasLeitura", total, ListRuns);
+
+    total = 0;
+    for (int k = 0; k < ListRuns; ++k)
+        total += timeMs([&] {
+            qv::DatabasePtr db = qv::Database::open(work);
+            auto rs = db->openRecordset(QStringLiteral("Select Nome, SobreNome, Turma, Rm, status, DataTransf "
+                                                       "From tblCadastro Order By Nome"),
+                                        qv::RecordsetKind::Snapshot);
+            for (; !rs->eof(); rs->moveNext())
+                for (const char *f : {"Nome", "SobreNome", "Turma", "Rm", "status", "DataTransf"})
+                    rs->value(QString::fromLatin1(f));
+            db->close();
+        });
+    report("nomeLeitura", total, ListRuns);
+
+    auto *aluno = qobject_cast<Aluno *>(qv::Forms::load(QStringLiteral("Aluno")));
+    auto rmOf = [](int k) { return 1 + (k * 733) % Students; };
+    total = 0;
+    for (int k = 0; k < Runs; ++k) {
+        showStudent(aluno, rmOf(k));
+        total += timeModal(QStringLiteral("frmExtSdoDev"), [](qv::FormWindow *w) { w->unload(); });
+    }
+    report("extrato", total, Runs);
+
+    total = 0;
+    for (int k = 0; k < Runs; ++k) {
+        showStudent(aluno, rmOf(k));
+        timeModal(QStringLiteral("Debitos"), [&total](qv::FormWindow *w) {
+            child<QRadioButton>(w, "optNovo")->click();
+            child<QLineEdit>(w, "txtData")->setText(QStringLiteral("14/12/26"));
+            child<QLineEdit>(w, "txtHistorico")->setText(QStringLiteral("material"));
+            child<QLineEdit>(w, "txtVcto")->setText(QStringLiteral("20/12/26"));
+            QLineEdit *valor = child<QLineEdit>(w, "txtValor");
+            valor->setText(QStringLiteral("80,5"));
+            qv::FormsSeam::leaveControl(valor);
+            total += timeMs([w] { click(w, "cmdImprime"); });
+        });
+    }
+    report("lancar", total, Runs);
+
+    total = 0;
+    for (int k = 0; k < Runs; ++k) {
+        showStudent(aluno, rmOf(k));
+        timeModal(QStringLiteral("Debitos"), [&total](qv::FormWindow *w) {
+            child<QRadioButton>(w, "optBaixa")->click();
+            total += timeMs([w] { click(w, "cmdImprime"); });
+        });
+        qv::PrinterSeam::clear();
+    }
+    report("baixa", total, Runs);
+    aluno->unload();
+    return 0;
+}
+
+const ChildCopy childCopy(ChildVariable, runChild);
+
+double figure(const QString &dbPath, const char *key) { return childFigure(ChildVariable, dbPath, key); }
+
+// --- Plain SQLite: the same reads and writes ---------------------------------------------------
+
+double plainByClass(const QString &path) {
+    return timeMs([&] {
+        Plain c(path);
+        c.exec("CREATE TABLE IF NOT EXISTS BenchRelTurmas (Numero TEXT, Rm TEXT, Turma TEXT, Copia TEXT)");
+        c.exec("BEGIN");
+        {
+            PlainStmt read(c, "SELECT Rm, Turma, numOrdem, Nome, SobreNome, status, DataTransf FROM tblCadastro");
+            PlainStmt put(c, "INSERT INTO BenchRelTurmas VALUES (?, ?, ?, 'x')");
+            while (read.step()) {
+                read.readRow();
+                put.bind(1, QStringLiteral("%1").arg(read.integer(2), 2, 10, QLatin1Char('0')));
+                put.bind(2, QStringLiteral("%1").arg(read.integer(0), 4, 10, QLatin1Char('0')));
+                put.bind(3, QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(read.s, 1))));
+                put.step();
+                put.reset();
+            }
+        }
+        c.exec("COMMIT");
+        {
+            PlainStmt rows(c, "SELECT Numero, Rm, Turma FROM BenchRelTurmas WHERE Copia = 'x' ORDER BY Turma COLLATE PT_BR, Numero");
+            while (rows.step()) rows.readRow();
+        }
+        c.exec("DROP TABLE BenchRelTurmas");
+    });
+}
+
+double plainByName(const QString &path) {
+    return timeMs([&] {
+        Plain c(path);
+        PlainStmt s(c, "SELECT Nome, SobreNome, Turma, Rm, status, DataTransf FROM tblCadastro ORDER BY Nome COLLATE PT_BR");
+        while (s.step()) s.readRow();
+    });
+}
+
+int plainRun = 0;
+
+double plainStatement(const QString &path) {
+    const qint64 rm = 1 + (plainRun++ * 733) % Students;
+    return timeMs([&] {
+        Plain c(path);
+        PlainStmt n(c, "SELECT Count(*) FROM Debitos");
+        n.step();
+        PlainStmt s(c, "SELECT Historico, Valor, DtLancto, Vcto, Pago, DtPagto, VrPago FROM Debitos WHERE Rm = ?");
+        s.bind(1, rm);
+        while (s.step()) s.readRow();
+    });
+}
+
+double plainAdd(const QString &path) {
+    const qint64 rm = 1 + (plainRun++ * 733) % Students;
+    return timeMs([&] {
+        Plain c(path);
+        PlainStmt s(c, "INSERT INTO Debitos (Rm, DtLancto, Historico, Vcto, Valor, Pago) VALUES (?, '2026-12-14', "
+                       "'material', '2026-12-20', 8050, 0)");
+        s.bind(1, rm);
+        s.step();
+    });
+}
+
+double plainSettle(const QString &path) {
+    const qint64 rm = 1 + (plainRun++ * 733) % Students;
+    return timeMs([&] {
+        Plain c(path);
+        PlainStmt f(c, "SELECT rowid FROM Debitos WHERE Rm = ? AND (Pago = 0 OR Pago IS NULL) LIMIT 1");
+        f.bind(1, rm);
+        if (!f.step()) return;
+        const qint64 row = f.integer(0);
+        PlainStmt u(c, "UPDATE Debitos SET Rm = ?, DtLancto = '2026-03-01', Historico = 'mensalidade', "
+                       "Vcto = '2026-03-10', Valor = 35050, Pago = 1, VrPago = 35050, DtPagto = '2026-12-14' WHERE rowid = ?");
+        u.bind(1, rm).bind(2, row);
+        u.step();
+    });
+}
+
+QV_BENCH_REGISTER(qvbench::Group{QString::fromUtf8(ListGroup), setup, true, CacheName, 1000})
+// The printouts whole (their lines laid out on the printer seam), then the reads behind them
+// beside plain SQLite.
+QV_BENCH_REGISTER(qvbench::Case{QString::fromUtf8(ListGroup), QStringLiteral("lista por turma, todas as turmas, à impressora"),
+                                [](const QString &p) { return figure(p, "turmas"); }, nullptr})
+QV_BENCH_REGISTER(qvbench::Case{QString::fromUtf8(ListGroup), QStringLiteral("lista por nome, de a até z, à impressora"),
+                                [](const QString &p) { return figure(p, "nome"); }, nullptr})
+QV_BENCH_REGISTER(qvbench::Case{QString::fromUtf8(ListGroup), QStringLiteral("leituras da lista por turma (cópia e ordem)"),
+                                [](const QString &p) { return figure(p, "turmasLeitura"); }, plainByClass})
+QV_BENCH_REGISTER(qvbench::Case{QString::fromUtf8(ListGroup), QStringLiteral("leituras da lista por nome"),
+                                [](const QString &p) { return figure(p, "nomeLeitura"); }, plainByName})
+QV_BENCH_REGISTER(qvbench::Group{QString::fromUtf8(DebitGroup), setup, true, CacheName, 50})
+QV_BENCH_REGISTER(qvbench::Case{QString::fromUtf8(DebitGroup), QStringLiteral("abrir e preencher o extrato de um aluno (média)"),
+                                [](const QString &p) { return figure(p, "extrato"); }, plainStatement})
+QV_BENCH_REGISTER(qvbench::Case{QString::fromUtf8(DebitGroup), QStringLiteral("lançar um débito: \"Confirma\" (média)"),
+                                [](const QString &p) { return figure(p, "lancar"); }, plainAdd})
+QV_BENCH_REGISTER(qvbench::Case{QString::fromUtf8(DebitGroup), QStringLiteral("dar baixa: \"Recibo\" à impressora e gravação (média)"),
+                                [](const QString &p) { return figure(p, "baixa"); }, plainSettle})
+
+}  // namespace

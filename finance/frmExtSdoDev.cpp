@@ -1,0 +1,250 @@
+#include "finance/frmExtSdoDev.h"
+
+#include "common/Padrao.h"
+#include "finance/Dinheiro.h"
+#include "platform/DisplayGrid.h"
+#include "platform/FormHelpers.h"
+#include "platform/Printer.h"
+#include "students/AlunoAtual.h"
+#include "students/AvisoImpressora.h"
+
+#include <QFont>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPixmap>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using namespace Padrao;
+
+namespace {
+
+const QString Formato = QStringLiteral(
+    "    |              Descrição       |< Valor  |<     Data  |< Saldo  |<      Vencto |< Pago |<    Dt.Pagto | Vr.Pago |>");
+const int LinhasDaGrade = 100;
+
+QString dataTexto(const QVariant &v) { return v.isNull() ? QString() : qv::shortDate(v.toDate()); }
+
+void fonteDaGrade(qv::DisplayGrid *g) {
+    QFont f(QStringLiteral("MS Sans Serif"));
+    f.setPointSizeF(10);
+    f.setBold(true);
+    g->setFont(f);
+}
+
+}  // namespace
+
+frmExtSdoDev::frmExtSdoDev() {
+    auto *titulo = new QLabel(QStringLiteral("Demonstrativo de Débitos"), this);
+    titulo->setObjectName(QStringLiteral("Label1"));
+    QFont grande(QStringLiteral("Times New Roman"));
+    grande.setPointSize(24);
+    grande.setBold(true);
+    titulo->setFont(grande);
+    titulo->setAlignment(Qt::AlignCenter);
+    gradcap = new qv::DisplayGrid(this);
+    gradcap->setObjectName(QStringLiteral("gradcap"));
+    gradcap->setRows(LinhasDaGrade);
+    gradcap->setCols(10);
+    gradcap->setFixedRows(1);
+    gradcap->setFixedCols(1);
+    gradcap->setFormatString(Formato);
+    gradcap->setMinimumSize(twips(10335), twips(3285));
+    imgLogo = new QLabel(this);
+    imgLogo->setObjectName(QStringLiteral("imgLogo"));
+    cmdImprime = new QPushButton(QStringLiteral("Imprime"), this);
+    cmdImprime->setObjectName(QStringLiteral("cmdImprime"));
+    cmdImprime->setMinimumSize(twips(1545), twips(345));
+    auto *baixo = new QHBoxLayout;
+    baixo->addWidget(imgLogo);
+    baixo->addStretch();
+    baixo->addWidget(cmdImprime, 0, Qt::AlignTop);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(titulo);
+    layout->addWidget(gradcap, 1);
+    layout->addLayout(baixo);
+    connect(cmdImprime, &QPushButton::clicked, this, &frmExtSdoDev::cmdImprime_Click);
+}
+
+bool frmExtSdoDev::formLoad() {
+    AbreBanco();
+    TabelaAberta = AbreTabela(rsDebitos, QStringLiteral("Debitos"), 1);
+    return true;
+}
+
+bool frmExtSdoDev::formUnload() {
+    if (TabelaAberta) {
+        if (rsDebitos) rsDebitos->close();
+        TabelaAberta = false;
+    }
+    return true;
+}
+
+// The window shows the table as it was when it opened.
+void frmExtSdoDev::formActivate() {
+    if (m_preenchido) return;
+    m_preenchido = true;
+    preenche();
+}
+
+void frmExtSdoDev::preenche() {
+    // A missing logo leaves the picture empty; the statement is filled all the same.
+    m_logo = qv::Pictures::image(QStringLiteral("logo.gif"));
+    if (!m_logo.isNull()) imgLogo->setPixmap(QPixmap::fromImage(m_logo));
+    bool ok = false;
+    const int rm = AlunoAtual::rm(&ok);
+    if (AlunoAtual::rmTexto().trimmed().isEmpty() || !ok) {
+        MsgBox(QStringLiteral("Cadastro do aluno vazio."), qv::mb::Information);
+        return;
+    }
+    if (!rsDebitos || !rsDebitos->isOpen()) return;
+    qv::WaitCursor ampulheta;
+    fonteDaGrade(gradcap);
+    setWindowTitle(QStringLiteral(" - ") + AlunoAtual::rmTexto() + QStringLiteral(" / ") + AlunoAtual::nome() +
+                   QLatin1Char(' ') + AlunoAtual::sobrenome());
+    TotalDevido = qv::Money();
+    try {
+        if (rsDebitos->recordCount() == 0) {
+            MsgBox(QStringLiteral("Não há lançamento(s) no arquivo."), qv::mb::Critical);
+            return;
+        }
+        gradcap->clear();
+        fonteDaGrade(gradcap);
+        gradcap->setFormatString(Formato);
+        LinhasExtrato.clear();
+        LinhaAtual = 0;
+        // Only this student's rows, in the order they were entered.
+        auto rs = Banco->openRecordset(
+            QStringLiteral("Select Historico, Valor, DtLancto, Vcto, Pago, DtPagto, VrPago From Debitos Where Rm = ?"),
+            qv::RecordsetKind::Snapshot, {rm});
+        for (; !rs->eof(); rs->moveNext()) {
+            ++LinhaAtual;
+            // The grid grows with the debits, the total row one empty row below the last.
+            if (gradcap->rows() < LinhaAtual + 3) gradcap->setRows(LinhaAtual + 3);
+            LinhaExtrato l;
+            l.descricao = rs->value(QStringLiteral("Historico")).toString();
+            const QVariant valor = rs->value(QStringLiteral("Valor"));
+            l.valor = Dinheiro::de(valor);
+            l.dataLancto = dataTexto(rs->value(QStringLiteral("DtLancto")));
+            l.vencimento = dataTexto(rs->value(QStringLiteral("Vcto")));
+            const QVariant pago = rs->value(QStringLiteral("Pago"));
+            const bool quitado = !pago.isNull() && pago.toBool();
+            const QString valorTexto = valor.isNull() ? QString() : Dinheiro::simples(l.valor);
+            gradcap->setTextMatrix(LinhaAtual, 1, l.descricao);
+            gradcap->setTextMatrix(LinhaAtual, 2, valorTexto);
+            gradcap->setTextMatrix(LinhaAtual, 3, l.dataLancto);
+            gradcap->setTextMatrix(LinhaAtual, 5, l.vencimento);
+            const QVariant vrPago = rs->value(QStringLiteral("VrPago"));
+            if (quitado) {
+                NotaFormatada.setRight(Dinheiro::doisDecimais(qv::Money()));
+                gradcap->setTextMatrix(LinhaAtual, 4, NotaFormatada);
+                gradcap->setTextMatrix(LinhaAtual, 6, QStringLiteral("Sim"));
+                gradcap->setTextMatrix(LinhaAtual, 7, dataTexto(rs->value(QStringLiteral("DtPagto"))));
+                gradcap->setTextMatrix(LinhaAtual, 8, vrPago.isNull() ? QString() : Dinheiro::simples(Dinheiro::de(vrPago)));
+                l.saldo = qv::Money();
+                l.pago = QStringLiteral("Sim");
+            } else {
+                gradcap->setTextMatrix(LinhaAtual, 4, valorTexto);
+                gradcap->setTextMatrix(LinhaAtual, 6, QStringLiteral("Não"));
+                TotalDevido = TotalDevido + l.valor;
+                l.saldo = l.valor;
+                l.pago = QStringLiteral("Não");
+            }
+            const qv::Money vp = Dinheiro::de(vrPago);
+            if (vp.cents() > 0) {
+                l.valorPago = vp;
+                l.dataPagto = dataTexto(rs->value(QStringLiteral("DtPagto")));
+            }
+            LinhasExtrato.append(l);
+        }
+        rs->close();
+    } catch (const qv::Error &) {
+        return;   // the filling ends where it stood
+    }
+    // One empty row after the last debit, or row 1 when none was shown.
+    if (LinhaAtual > 0) ++LinhaAtual;
+    gradcap->setTextMatrix(LinhaAtual + 1, 1, QStringLiteral("Total:"));
+    gradcap->setTextMatrix(LinhaAtual + 1, 4, Dinheiro::doisDecimais(TotalDevido));
+}
+
+void frmExtSdoDev::Cabec() {
+    qv::Printer &p = qv::Printer::instance();
+    p.setFontName(QStringLiteral("Times New Roman"));
+    p.setFontSize(12);
+    p.setFontBold(true);
+    if (!m_logo.isNull()) {
+        p.paintPicture(m_logo, 10, 5, -1, -1, QStringLiteral("logo.gif"));
+        // The school's name goes beside the logo of the height it was laid out for.
+        if (m_logo.height() == twips(870)) {
+            if (!rsEmpresa || !rsEmpresa->isOpen()) AbreTabela(rsEmpresa, QStringLiteral("Empresa"), 1);
+            if (rsEmpresa && rsEmpresa->isOpen() && !rsEmpresa->noCurrent()) {
+                const QVariant nome = rsEmpresa->value(QStringLiteral("Nome"));
+                if (!nome.isNull()) ImprimeEm(5, 60, nome.toString());
+            }
+        }
+    }
+    ImprimeEm(42, 80, QStringLiteral("EXTRATO DE DÉBITOS"));
+    p.setFontSize(11);
+    ImprimeEm(15, 160, QStringLiteral("Emitido em : ") + qv::shortDate(qv::Clock::today()));
+    p.setFontSize(10);
+    ImprimeEm(55, 10, QStringLiteral("Aluno(a): ") + AlunoAtual::nome() + QLatin1Char(' ') + AlunoAtual::sobrenome());
+    ImprimeEm(55, 120, QStringLiteral("RM: ") + AlunoAtual::rmTexto());
+    ImprimeEm(55, 150, QStringLiteral("Turma: ") + AlunoAtual::turma());
+    p.box(10, 65, 200, 72);
+    ImprimeEm(67, 12, QStringLiteral("Descrição"));
+    ImprimeEm(67, 52, QStringLiteral("Valor"));
+    ImprimeEm(67, 67, QStringLiteral("Dt.Débito"));
+    ImprimeEm(67, 90, QStringLiteral("Saldo"));
+    ImprimeEm(67, 110, QStringLiteral("Pago"));
+    ImprimeEm(67, 130, QStringLiteral("Dt.Vencto"));
+    ImprimeEm(67, 155, QStringLiteral("Dt.Pagto"));
+    ImprimeEm(67, 175, QStringLiteral("Vr.Pago"));
+    LinhaAtual = 69;
+}
+
+// Each page is a print job of its own, with the full header.
+void frmExtSdoDev::imprime() {
+    qv::Printer &p = qv::Printer::instance();
+    Cabec();
+    // Only lines of an amount above 0 print, and the printed total is theirs.
+    qv::Money totalImpresso;
+    for (Contador = 1; Contador <= LinhasExtrato.size() + 1; ++Contador) {
+        if (LinhaAtual > 260) {
+            p.endDoc();
+            Cabec();
+        }
+        if (Contador > LinhasExtrato.size()) break;
+        const LinhaExtrato &l = LinhasExtrato.at(Contador - 1);
+        if (l.valor.cents() <= 0) continue;
+        LinhaAtual += 4;
+        ImprimeEm(LinhaAtual, 11, l.descricao);
+        ImprimeEm(LinhaAtual, 52, Dinheiro::doisDecimais(l.valor));
+        ImprimeEm(LinhaAtual, 68, l.dataLancto);
+        ImprimeEm(LinhaAtual, 90, Dinheiro::doisDecimais(l.saldo));
+        ImprimeEm(LinhaAtual, 110, l.pago);
+        ImprimeEm(LinhaAtual, 131, l.vencimento);
+        if (!l.dataPagto.isEmpty()) ImprimeEm(LinhaAtual, 155, l.dataPagto);
+        ImprimeEm(LinhaAtual, 178, Dinheiro::doisDecimais(l.valorPago));
+        totalImpresso = totalImpresso + l.saldo;
+    }
+    LinhaAtual += 8;
+    Contador = 0;
+    ImprimeEm(LinhaAtual, 68, QStringLiteral("Total:"));
+    ImprimeEm(LinhaAtual, 90, Dinheiro::doisDecimais(totalImpresso));
+    p.endDoc();
+}
+
+void frmExtSdoDev::cmdImprime_Click() {
+    bool impresso = false;
+    try {
+        qv::WaitCursor ampulheta;
+        impresso = ImprimeOuAvisa([this] { imprime(); });
+    } catch (const qv::Error &e) {
+        MsgBox(e.description(), qv::mb::Critical);
+        return;
+    }
+    if (impresso) unload();
+}
+
+QV_REGISTER_FORM(frmExtSdoDev)

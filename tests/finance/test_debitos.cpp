@@ -1,0 +1,259 @@
+// The debits of the student shown: adding, finding unpaid ones, moving, and the receipt.
+#include "support/Janelas.h"
+#include "DebitosTeste.h"
+
+#include "platform/Printer.h"
+
+#include <QtTest>
+
+using namespace qvtest;
+
+class TestDebitos : public QObject {
+    Q_OBJECT
+    std::unique_ptr<ProgramFolderFixture> fx;
+
+    void preenche(qv::FormWindow *w, const QString &data, const QString &historico, const QString &vcto,
+                  const QString &valor) {
+        caixa(w, QStringLiteral("txtData"))->setText(data);
+        caixa(w, QStringLiteral("txtHistorico"))->setText(historico);
+        caixa(w, QStringLiteral("txtVcto"))->setText(vcto);
+        caixa(w, QStringLiteral("txtValor"))->setText(valor);
+        qv::FormsSeam::leaveControl(caixa(w, QStringLiteral("txtValor")));
+    }
+    static QString boxes(qv::FormWindow *w) {
+        QStringList t;
+        for (const char *n : {"txtData", "txtHistorico", "txtVcto", "txtValor"}) t << caixa(w, QString::fromLatin1(n))->text();
+        return t.join(QLatin1Char('|'));
+    }
+
+private slots:
+    void init() {
+        fx = std::make_unique<ProgramFolderFixture>();
+        alunosDosDebitos(*fx);
+    }
+    void cleanup() {
+        descarregaTudo();
+        fx.reset();
+    }
+
+    void confirmaStoresOneUnpaidDebit() {
+        QVERIFY(mostraAluno(7));
+        bool fechou = false;
+        abre(QStringLiteral("Debitos"), [&](qv::FormWindow *w) {
+            QVERIFY(!w->findChild<QWidget *>(QStringLiteral("Frame2"))->isVisible());
+            opcao(w, QStringLiteral("optNovo"))->click();
+            QCOMPARE(botao(w, QStringLiteral("cmdImprime"))->text(), QStringLiteral("Confirma"));
+            preenche(w, QStringLiteral("14/12/26"), QStringLiteral("mensalidade março"), QStringLiteral("10/01/27"),
+                     QStringLiteral("1234,5"));
+            QCOMPARE(caixa(w, QStringLiteral("txtValor"))->text(), QStringLiteral("1.234,50"));
+            botao(w, QStringLiteral("cmdImprime"))->click();
+            fechou = !w->isVisible();
+        });
+        QVERIFY(fechou);
+        QCOMPARE(debitos(*fx), QStringList{"7|14/12/2026|mensalidade março|10/01/2027|123450|false|Null|Null"});
+        QVERIFY(qv::MessageBoxSeam::texts().isEmpty());
+    }
+
+    // What the program puts into the amount box is never cut by the box's typing limit.
+    void formattedAmountIsShownWhole() {
+        QVERIFY(mostraAluno(7));
+        abre(QStringLiteral("Debitos"), [&](qv::FormWindow *w) {
+            opcao(w, QStringLiteral("optNovo"))->click();
+            QLineEdit *valor = caixa(w, QStringLiteral("txtValor"));
+            valor->setFocus();
+            QTest::keyClicks(valor, QStringLiteral("1234567890"));
+            QCOMPARE(valor->text(), QStringLiteral("123456789"));
+            valor->clear();
+            QTest::keyClicks(valor, QStringLiteral("999999,9"));
+            qv::FormsSeam::leaveControl(valor);
+            QCOMPARE(valor->text(), QStringLiteral("999.999,90"));
+            w->unload();
+        });
+        QVERIFY(debitos(*fx).isEmpty());
+    }
+
+    void badInputWritesNothing_data() {
+        QTest::addColumn<QString>("quando");
+        QTest::addColumn<QString>("data");
+        QTest::addColumn<QString>("valor");
+        QTest::addColumn<QString>("mensagem");
+        for (const char *q : {"confirma", "mover", "fechar", "recibo"}) {
+            const QByteArray n(q);
+            QTest::newRow(n + " vazio") << q << "" << "10,00" << "Preencha todos os campos.";
+            QTest::newRow(n + " data") << q << "31/02/26" << "10,00" << "Data inválida.";
+            QTest::newRow(n + " valor") << q << "01/03/26" << "dez" << "Valor inválido.";
+            QTest::newRow(n + " zero") << q << "01/03/26" << "0" << "Valor inválido.";
+        }
+    }
+    void badInputWritesNothing() {
+        QFETCH(QString, quando);
+        QFETCH(QString, data);
+        QFETCH(QString, valor);
+        QFETCH(QString, mensagem);
+        debito(*fx, 7, QStringLiteral("mensalidade"), 10000);
+        debito(*fx, 7, QStringLiteral("material"), 5000);
+        const QStringList antes = debitos(*fx);
+        qv::PrinterSeam::clear();
+        QVERIFY(mostraAluno(7));
+        bool aberta = false;
+        QString caixas;
+        QStringList mensagens;
+        abre(QStringLiteral("Debitos"), [&](qv::FormWindow *w) {
+            opcao(w, quando == QLatin1String("confirma") ? QStringLiteral("optNovo") : QStringLiteral("optBaixa"))->click();
+            preenche(w, data, QStringLiteral("outro"), QStringLiteral("10/04/26"), valor);
+            caixas = boxes(w);
+            if (quando == QLatin1String("fechar")) w->close();
+            else if (quando == QLatin1String("mover")) botao(w, QStringLiteral("cmdProx"))->click();
+            else botao(w, QStringLiteral("cmdImprime"))->click();
+            aberta = w->isVisible();
+            mensagens = qv::MessageBoxSeam::texts();
+            if (aberta) {
+                QCOMPARE(boxes(w), caixas);   // a refused move does not happen
+                w->unload();                  // the closing save refuses the same boxes
+            }
+        });
+        QCOMPARE(aberta, quando != QLatin1String("fechar"));
+        QCOMPARE(mensagens, QStringList{mensagem});
+        QCOMPARE(debitos(*fx), antes);
+        QVERIFY(qv::PrinterSeam::jobs().isEmpty());
+    }
+
+    void movesSaveIntoTheShownDebitOnly() {
+        debito(*fx, 7, QStringLiteral("mensalidade"), 10000);
+        debito(*fx, 8, QStringLiteral("de outro"), 7000);
+        debito(*fx, 7, QStringLiteral("paga"), 2000, true, QDate(2026, 3, 5));
+        debito(*fx, 7, QStringLiteral("material"), 3000);
+        const QStringList antes = debitos(*fx);
+        QVERIFY(mostraAluno(7));
+        abre(QStringLiteral("Debitos"), [&](qv::FormWindow *w) {
+            opcao(w, QStringLiteral("optBaixa"))->click();
+            QCOMPARE(boxes(w), QStringLiteral("01/03/26|mensalidade|10/03/26|100"));
+            QCOMPARE(botao(w, QStringLiteral("cmdImprime"))->text(), QStringLiteral("Recibo"));
+            caixa(w, QStringLiteral("txtValor"))->setText(QStringLiteral("55"));
+            botao(w, QStringLiteral("cmdProx"))->click();   // onto the other student's row
+            QCOMPARE(boxes(w), QStringLiteral("01/03/26|mensalidade|10/03/26|55"));
+            caixa(w, QStringLiteral("txtHistorico"))->setText(QStringLiteral("mensalidade 2"));
+            botao(w, QStringLiteral("cmdProx"))->click();   // onto the paid one
+            botao(w, QStringLiteral("cmdProx"))->click();   // onto the next unpaid one
+            QCOMPARE(boxes(w), QStringLiteral("01/03/26|material|10/03/26|30"));
+            caixa(w, QStringLiteral("txtValor"))->setText(QStringLiteral("31,5"));
+            w->close();
+        });
+        QStringList depois = antes;
+        depois[0] = QStringLiteral("7|01/03/2026|mensalidade 2|10/03/2026|5500|false|Null|Null");
+        depois[3] = QStringLiteral("7|01/03/2026|material|10/03/2026|3150|false|Null|Null");
+        QCOMPARE(debitos(*fx), depois);
+    }
+
+    void baixaSearchesOnFromTheFirstRow() {
+        debito(*fx, 7, QStringLiteral("mensalidade"), 10000);
+        debito(*fx, 8, QStringLiteral("de outro"), 7000);
+        QVERIFY(mostraAluno(7));
+        abre(QStringLiteral("Debitos"), [&](qv::FormWindow *w) {
+            opcao(w, QStringLiteral("optBaixa"))->click();
+            botao(w, QStringLiteral("cmdProx"))->click();
+            botao(w, QStringLiteral("cmdProx"))->click();
+            QVERIFY(!botao(w, QStringLiteral("cmdProx"))->isEnabled());
+            opcao(w, QStringLiteral("optNovo"))->click();
+            opcao(w, QStringLiteral("optBaixa"))->click();
+            QVERIFY(opcao(w, QStringLiteral("optBaixa"))->isEnabled());
+            QCOMPARE(boxes(w), QStringLiteral("01/03/26|mensalidade|10/03/26|100"));
+            w->unload();
+        });
+        QVERIFY(mostraAluno(8));
+        fx->exec(QStringLiteral("Update Debitos Set Pago = ? Where Rm = 8"), {true});
+        abre(QStringLiteral("Debitos"), [&](qv::FormWindow *w) {
+            opcao(w, QStringLiteral("optBaixa"))->click();
+            QVERIFY(!opcao(w, QStringLiteral("optBaixa"))->isEnabled());
+            QVERIFY(!w->findChild<QWidget *>(QStringLiteral("Frame2"))->isVisible());
+            w->unload();
+        });
+    }
+
+    void receiptPrintsTwoCopiesThenSettles() {
+        debito(*fx, 7, QStringLiteral(" mensalidade março "), 123450);
+        debito(*fx, 7, QStringLiteral("material"), 3000);
+        QVERIFY(mostraAluno(7));
+        bool fechou = false;
+        abre(QStringLiteral("Debitos"), [&](qv::FormWindow *w) {
+            opcao(w, QStringLiteral("optBaixa"))->click();
+            qv::FormsSeam::leaveControl(caixa(w, QStringLiteral("txtValor")));
+            botao(w, QStringLiteral("cmdImprime"))->click();
+            fechou = !w->isVisible();
+        });
+        QVERIFY(fechou);
+        QCOMPARE(qv::PrinterSeam::jobs().size(), 1);
+        const qv::PrintJob job = qv::PrinterSeam::lastJob();
+        QCOMPARE(job.pages, 1);
+        const QList<QPair<QString, QPointF>> esperados = {
+            {"R E C I B O", {81, 30}},
+            {"Recebemos de Ana Lima,  RM 0007 o valor de  R$ 1.234,50, referente", {20, 50}},
+            {"pagamento de mensalidade março nesta data.", {20, 58}},
+            {"Zizidovo, 14 de dezembro de 2026.", {80, 78}},
+            {QString(50, QLatin1Char('_')), {62, 101}},
+        };
+        for (const auto &[texto, onde] : esperados) {
+            QList<QPointF> achados;
+            for (const qv::PrintItem &i : job.items)
+                if (i.kind == qv::PrintItem::Text && i.text == texto) {
+                    achados << QPointF(i.x, i.y);
+                    QCOMPARE(i.font, QStringLiteral("Times New Roman"));
+                    QCOMPARE(i.size, 11.0);
+                    QVERIFY(i.bold);
+                }
+            QCOMPARE(achados, QList<QPointF>({onde, onde + QPointF(0, 128)}));
+        }
+        const qv::PrintItem *igual = job.findTextStarting(QString(40, QLatin1Char('=')));
+        QVERIFY(igual);
+        QCOMPARE(QPointF(igual->x, igual->y), QPointF(10, 116));
+        QList<QPointF> logos;
+        for (const qv::PrintItem &i : job.items)
+            if (i.kind == qv::PrintItem::Picture) logos << QPointF(i.x, i.y);
+        QCOMPARE(logos, QList<QPointF>({{20, 0}, {20, 120}}));
+
+        QCOMPARE(debitos(*fx).first(),
+                 QStringLiteral("7|01/03/2026| mensalidade março |10/03/2026|123450|true|123450|14/12/2026"));
+        abre(QStringLiteral("Debitos"), [&](qv::FormWindow *w) {
+            opcao(w, QStringLiteral("optBaixa"))->click();
+            QCOMPARE(caixa(w, QStringLiteral("txtHistorico"))->text(), QStringLiteral("material"));
+            w->unload();
+        });
+    }
+
+    void printerFailureLeavesTheDebitUnpaid() {
+        debito(*fx, 7, QStringLiteral("mensalidade"), 10000);
+        const QStringList antes = debitos(*fx);
+        QVERIFY(mostraAluno(7));
+        bool aberta = false;
+        abre(QStringLiteral("Debitos"), [&](qv::FormWindow *w) {
+            opcao(w, QStringLiteral("optBaixa"))->click();
+            qv::PrinterSeam::failNext();
+            botao(w, QStringLiteral("cmdImprime"))->click();
+            aberta = w->isVisible();
+            w->unload();
+        });
+        QVERIFY(aberta);
+        QCOMPARE(qv::MessageBoxSeam::texts(), QStringList{QStringLiteral("Impressora desligada.")});
+        QCOMPARE(debitos(*fx), antes);
+    }
+
+    void withoutAStudentTheWindowDoesNotOpen() {
+        QVERIFY(abre());
+        QVERIFY(!qv::Forms::showModal(QStringLiteral("Debitos")));
+        QCOMPARE(qv::MessageBoxSeam::texts(), QStringList{QStringLiteral("Cadastro do aluno vazio.")});
+    }
+
+    // The student window still saves its student after the debit window has been open.
+    void studentWindowStillSavesItsStudent() {
+        Aluno *a = mostraAluno(7);
+        QVERIFY(a);
+        caixa(a, QStringLiteral("txtCidade"))->setText(QStringLiteral("limeira"));
+        abre(QStringLiteral("Debitos"), [](qv::FormWindow *w) { w->close(); });
+        acao(a, QStringLiteral("tlbSair"))->trigger();
+        QCOMPARE(fx->scalar(QStringLiteral("Select Cidade From tblCadastro Where Rm = 7")).toString(),
+                 QStringLiteral("Limeira"));
+    }
+};
+
+QTEST_MAIN(TestDebitos)
+#include "test_debitos.moc"

@@ -1,0 +1,52 @@
+#include "turnover/ListasAlunos.h"
+
+#include "platform/Forms.h"
+#include "platform/Printer.h"
+#include "platform/Text.h"
+#include "students/AvisoImpressora.h"
+
+namespace ListasAlunos {
+
+void linha(int linha, int coluna) { qv::Printer::instance().line(coluna, linha, coluna + 190, linha); }
+
+QString texto(const qv::Recordset &rs, const QString &campo) {
+    const QVariant v = rs.value(campo);
+    return v.isNull() ? QString() : v.toString();
+}
+
+QString situacao(const qv::Recordset &rs) {
+    const QVariant data = rs.value(QStringLiteral("DataTransf"));
+    const QString quando = data.isNull() ? QString() : qv::shortDate(data.toDate());
+    return QStringLiteral("( ") + texto(rs, QStringLiteral("status")) + QLatin1Char(' ') + quando +
+           QStringLiteral(" )");
+}
+
+QString letraInicial(const QString &nome) {
+    if (nome.isEmpty()) return QString();
+    const QString base = nome.left(1).toLower().normalized(QString::NormalizationForm_D);
+    return base.left(1);
+}
+
+bool imprimeLista(const std::function<void()> &imprime) {
+    try {
+        qv::WaitCursor ampulheta;
+        return ImprimeOuAvisa([&] {
+            imprime();
+            qv::Printer::instance().endDoc();
+        });
+    } catch (const qv::Error &) {
+        return false;
+    }
+}
+
+bool primeiro(qv::Recordset &rs) {
+    try {
+        rs.moveFirst();
+    } catch (const qv::Error &e) {
+        if (e.is(qv::err::NoCurrentRecord)) return false;
+        throw;
+    }
+    return !rs.eof();
+}
+
+}  // namespace ListasAlunos

@@ -1,0 +1,271 @@
+#include "turnover/RelAluTurmas.h"
+
+#include "common/Padrao.h"
+#include "common/RotuloTurma.h"
+#include "platform/Printer.h"
+#include "platform/RunningCopy.h"
+#include "turnover/ListasAlunos.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QSet>
+#include <QVBoxLayout>
+
+using namespace Padrao;
+
+namespace {
+
+// Several running copies share the database file: each one's rows carry its identity and only
+// its own rows are read, so a list never prints another run's students.
+const QString CriaTabela = QStringLiteral(
+    "Create Table RelTurmas(Numero varchar(2), Rm Varchar(5), Turma Varchar(40), Copia Varchar(80))");
+
+void preparaTabela() {
+    // A table of the older layout (four-character RM, no copy column) is made again.
+    if (Banco->hasTable(QStringLiteral("RelTurmas"))) {
+        bool atual = false;
+        for (const qv::FieldInfo &f : Banco->fields(QStringLiteral("RelTurmas")))
+            if (f.name.compare(QLatin1String("Copia"), Qt::CaseInsensitive) == 0) atual = true;
+        if (!atual) Banco->execute(QStringLiteral("Drop table RelTurmas"));
+    }
+    Banco->executeIgnoring(CriaTabela, {qv::err::TableExists});
+    Banco->executeIgnoring(QStringLiteral("Create index RelTurmas on Relturmas(Turma,Numero)"),
+                           {qv::err::IndexExists});
+}
+
+// Rows of copies that have ended, and rows that belong to no copy, are nobody's.
+void removeLinhasOrfas() {
+    QStringList encerradas;
+    auto rs = Banco->openRecordset(QStringLiteral("Select Distinct Copia From RelTurmas"),
+                                   qv::RecordsetKind::Snapshot);
+    for (; !rs->eof(); rs->moveNext()) {
+        const QVariant c = rs->value(0);
+        if (!c.isNull() && !qv::RunningCopy::mayBeRunning(c.toString())) encerradas << c.toString();
+    }
+    rs->close();
+    for (const QString &c : encerradas)
+        Banco->execute(QStringLiteral("Delete From RelTurmas Where Copia = ?"), {c});
+    Banco->execute(QStringLiteral("Delete From RelTurmas Where Copia Is Null"));
+}
+
+}  // namespace
+
+RelAluTurmas::RelAluTurmas() {
+    setWindowTitle(QStringLiteral(" - Relatório de Alunos - Por Turmas"));
+    auto *frame = new QGroupBox(QStringLiteral("Intervalo de impressão"), this);
+    frame->setObjectName(QStringLiteral("Frame1"));
+    auto *label3 = new QLabel(QStringLiteral("Turma (Início)"), frame);
+    label3->setObjectName(QStringLiteral("Label3"));
+    cboTurmaInicial = new QComboBox(frame);
+    cboTurmaInicial->setObjectName(QStringLiteral("cboTurmaInicial"));
+    auto *label1 = new QLabel(QStringLiteral("Turma (Fim)"), frame);
+    label1->setObjectName(QStringLiteral("Label1"));
+    cboTurmaFinal = new QComboBox(frame);
+    cboTurmaFinal->setObjectName(QStringLiteral("cboTurmaFinal"));
+    for (QComboBox *c : {cboTurmaInicial, cboTurmaFinal}) {
+        c->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+        c->setMinimumContentsLength(24);
+    }
+    cmdImprime = new QPushButton(QStringLiteral("Imprime"), frame);
+    cmdImprime->setObjectName(QStringLiteral("cmdImprime"));
+    auto *caixa = new QVBoxLayout(frame);
+    caixa->addWidget(label3);
+    caixa->addWidget(cboTurmaInicial);
+    caixa->addWidget(label1);
+    caixa->addWidget(cboTurmaFinal);
+    caixa->addWidget(cmdImprime);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(frame);
+    connect(cmdImprime, &QPushButton::clicked, this, &RelAluTurmas::cmdImprime_Click);
+}
+
+bool RelAluTurmas::formLoad() {
+    if (!Banco || !Banco->isOpen()) AbreBanco();
+    if (!Banco || !Banco->isOpen()) return false;
+    try {
+        preparaTabela();
+    } catch (const qv::Error &e) {
+        MsgBox(QString::number(e.number()));
+    }
+    TabelaAberta = AbreTabela(rsCadastro, QStringLiteral("tblCadastro"), 1);
+    TabelaAberta = AbreTabela(rsTurmas, QStringLiteral("tblTurmas"), 1);
+    if (!TabelaAberta) return true;
+    try {
+        rsTurmas->setIndex(QStringLiteral("Turmas"));
+        // An empty class register leaves both lists empty.
+        for (bool ha = ListasAlunos::primeiro(*rsTurmas); ha && !rsTurmas->eof(); rsTurmas->moveNext()) {
+            const QString r = RotuloTurma(rsTurmas->value(0).toInt(), ListasAlunos::texto(*rsTurmas, rsTurmas->field(1).name));
+            cboTurmaInicial->addItem(r);
+            cboTurmaFinal->addItem(r);
+        }
+    } catch (const qv::Error &e) {
+        MsgBox(QString::number(e.number()));
+    }
+    if (cboTurmaInicial->count() > 0) {
+        cboTurmaInicial->setCurrentIndex(0);
+        cboTurmaFinal->setCurrentIndex(cboTurmaFinal->count() - 1);
+    }
+    return true;
+}
+
+void RelAluTurmas::Cabec() {
+    ImprimeEm(26, 12, QStringLiteral("Num."));
+    ImprimeEm(26, 23, QStringLiteral("Nome"));
+    ImprimeEm(26, 150, QStringLiteral("Situação"));
+    ImprimeEm(26, 186, QStringLiteral("RM"));
+}
+
+// The students of the classes in the range into this copy's rows of RelTurmas: the class
+// register gives the labels in range, one pass over the students matches them exactly and keeps
+// what their lines print.
+void RelAluTurmas::copia() {
+    const int inicio = int(qv::leadingNumber(cboTurmaInicial->currentText().left(2)));
+    const int fim = int(qv::leadingNumber(cboTurmaFinal->currentText().left(2)));
+    QSet<QString> rotulos;
+    for (bool ha = rsTurmas && rsTurmas->isOpen() && ListasAlunos::primeiro(*rsTurmas);
+         ha && !rsTurmas->eof(); rsTurmas->moveNext()) {
+        const int codigo = rsTurmas->value(QStringLiteral("TurCodigo")).toInt();
+        if (codigo >= inicio && codigo <= fim)
+            rotulos.insert(RotuloTurma(codigo, ListasAlunos::texto(*rsTurmas, QStringLiteral("TurNome"))));
+    }
+    const QString eu = qv::RunningCopy::id();
+    m_alunos.clear();
+    Banco->transaction([&] {
+        removeLinhasOrfas();
+        Banco->execute(QStringLiteral("Delete From RelTurmas Where Copia = ?"), {eu});
+        if (rotulos.isEmpty()) return;
+        auto alunos = Banco->openRecordset(QStringLiteral("Select Rm, Turma, numOrdem, Nome, SobreNome, status, DataTransf From tblCadastro"),
+                                           qv::RecordsetKind::Snapshot);
+        auto linhas = Banco->openRecordset(QStringLiteral("RelTurmas"), qv::RecordsetKind::Table);
+        for (; !alunos->eof(); alunos->moveNext()) {
+            const QVariant turma = alunos->value(1);
+            if (turma.isNull() || !rotulos.contains(turma.toString())) continue;
+            const QVariant rm = alunos->value(0);
+            const QVariant ordem = alunos->value(2);
+            if (!rm.isNull())
+                m_alunos.insert(rm.toInt(), {ListasAlunos::texto(*alunos, QStringLiteral("Nome")) + QLatin1Char(' ') +
+                                                 ListasAlunos::texto(*alunos, QStringLiteral("SobreNome")),
+                                             ListasAlunos::situacao(*alunos)});
+            linhas->addNew();
+            linhas->setValue(0, qv::formatNumber(ordem.isNull() ? 0.0 : qv::leadingNumber(ordem.toString()),
+                                                 QStringLiteral("00")));
+            linhas->setValue(1, rm.isNull() ? QVariant() : QVariant(qv::formatNumber(rm.toDouble(), QStringLiteral("0000"))));
+            linhas->setValue(2, turma.toString());
+            linhas->setValue(3, eu);
+            linhas->update();
+        }
+        linhas->close();
+        alunos->close();
+    });
+}
+
+void RelAluTurmas::imprime(qv::Recordset &rsRelTurmas) {
+    using namespace ListasAlunos;
+    qv::Printer &p = qv::Printer::instance();
+    auto fonte = [&p](const char *nome, double tamanho, bool negrito, bool sublinhado) {
+        p.setFontName(QString::fromLatin1(nome));
+        p.setFontSize(tamanho);
+        p.setFontBold(negrito);
+        p.setFontUnderline(sublinhado);
+    };
+    auto qtde = [] {
+        LinhaAtual += 5;
+        ImprimeEm(LinhaAtual, 14, QStringLiteral("Qtde: ") + qv::formatNumber(Contador, QStringLiteral("00")));
+    };
+
+    Cabecalho();
+    p.setFontName(QStringLiteral("Verdana"));
+    p.setFontSize(10);
+    p.setFontBold(false);
+    ImprimeEm(17, 100, QStringLiteral(" Listagem dos alunos - Por turma "));
+    Cabec();
+    LinhaAtual = 35;
+    fonte("Verdana", 10, true, true);
+    ImprimeEm(35, 86, texto(rsRelTurmas, QStringLiteral("Turma")));
+    LinhaAtual = 45;
+    TurmaAnterior = texto(rsRelTurmas, QStringLiteral("Turma"));
+    Contador = 0;
+
+    for (; !rsRelTurmas.eof(); rsRelTurmas.moveNext()) {
+        const QString turma = texto(rsRelTurmas, QStringLiteral("Turma"));
+        if (turma != TurmaAnterior) {
+            qtde();
+            p.newPage();
+            Cabecalho();
+            fonte("Verdana", 10, false, false);
+            ImprimeEm(17, 100, QStringLiteral("Listagem dos alunos - Por turma"));
+            Cabec();
+            fonte("Ms Serif", 11, true, true);
+            LinhaAtual = 35;
+            Contador = 0;
+            TurmaAnterior = turma;
+            ImprimeEm(35, 86, turma);
+            LinhaAtual = 45;
+        }
+        if (LinhaAtual > 260) {
+            p.newPage();
+            Cabecalho();
+            fonte("Verdana", 10, false, false);
+            Cabec();
+            ImprimeEm(17, 100, QStringLiteral("Listagem dos alunos - por turma"));
+            LinhaAtual = 45;
+        }
+        fonte("Times New Roman", 11, true, false);
+
+        const QString rm = texto(rsRelTurmas, QStringLiteral("Rm"));
+        const auto aluno = m_alunos.constFind(int(qv::leadingNumber(rm)));
+        if (aluno == m_alunos.cend()) {
+            // A row whose student cannot be read: the line is left out and the list goes on.
+            MsgBox(QStringLiteral("Aluno não localizado."));
+            continue;
+        }
+        ImprimeEm(LinhaAtual, 14, texto(rsRelTurmas, QStringLiteral("Numero")));
+        ImprimeEm(LinhaAtual, 23, aluno->nome);
+        ImprimeEm(LinhaAtual, 150, aluno->situacao);
+        ImprimeEm(LinhaAtual, 185, qv::formatNumber(rm, QStringLiteral("0000")));
+        LinhaAtual += 5;
+        linha(LinhaAtual, 10);
+        LinhaAtual += 1;
+        ++Contador;
+    }
+    qtde();
+}
+
+// This copy's rows go; the table itself goes once no copy holds rows in it.
+void RelAluTurmas::limpaTabela() {
+    try {
+        Banco->execute(QStringLiteral("Delete From RelTurmas Where Copia = ?"), {qv::RunningCopy::id()});
+        if (Banco->scalar(QStringLiteral("Select Count(*) From RelTurmas")).toInt() == 0)
+            Banco->executeIgnoring(QStringLiteral("Drop table RelTurmas"), {qv::err::TableMissingOnDrop});
+    } catch (const qv::Error &) {
+        // Another copy is writing there: its rows, and the table, stay for it.
+    }
+}
+
+void RelAluTurmas::cmdImprime_Click() {
+    if (!Banco || !Banco->isOpen() || !rsCadastro || !rsCadastro->isOpen()) return;
+    bool fim = true;
+    try {
+        qv::WaitCursor ampulheta;
+        preparaTabela();
+        copia();
+        auto rsRelTurmas = Banco->openRecordset(
+            QStringLiteral("Select Numero, Rm, Turma From RelTurmas Where Copia = ? Order By Turma, Numero"),
+            qv::RecordsetKind::Snapshot, {qv::RunningCopy::id()});
+        if (rsRelTurmas->eof()) {
+            MsgBox(QStringLiteral("Não há registros para está turma."));
+        } else {
+            fim = ListasAlunos::imprimeLista([&] { imprime(*rsRelTurmas); });
+        }
+        rsRelTurmas->close();
+    } catch (const qv::Error &) {
+        fim = false;   // the run stops; what it wrote is cleaned up below
+    }
+    if (fim) MsgBox(QStringLiteral("Fim da impressão."));
+    limpaTabela();
+    unload();
+}
+
+QV_REGISTER_FORM(RelAluTurmas)
