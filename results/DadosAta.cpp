@@ -1,0 +1,194 @@
+#include "results/DadosAta.h"
+
+#include "platform/RunningCopy.h"
+#include "platform/Text.h"
+
+#include <QHash>
+#include <algorithm>
+
+namespace Ata {
+
+namespace {
+
+QString tabela(Tipo tipo) {
+    return tipo == Tipo::Bimestral ? QStringLiteral("EmAta") : QStringLiteral("EmAtaFinal");
+}
+
+// The roll number as a number: an empty or non-numeric one counts as 0.
+int ordem(const QString &numOrdem) {
+    bool ok = false;
+    const int n = numOrdem.trimmed().toInt(&ok);
+    return ok ? n : 0;
+}
+
+QString texto(const QVariant &v) { return v.isNull() ? QString() : v.toString(); }
+
+// The outcome printed for a word of the outcome table: a student kept back is "Reprovado",
+// any other outcome "Aprovado"; no outcome prints nothing.
+QString resultado(const QVariant &situacao) {
+    const QString s = texto(situacao).trimmed();
+    if (s.isEmpty()) return QString();
+    if (s.compare(QLatin1String("Reprovado"), Qt::CaseInsensitive) == 0)
+        return QStringLiteral("Reprovado");
+    return QStringLiteral("Aprovado");
+}
+
+void poeResultados(qv::Database &db, int ano, QList<Aluno> &alunos) {
+    QHash<int, int> indice;
+    for (int i = 0; i < alunos.size(); ++i) indice.insert(alunos[i].rm, i);
+    auto rs = db.openRecordset(QStringLiteral("Select Rm, Situacao From Situacao Where Ano = ?"),
+                               qv::RecordsetKind::Snapshot, {ano});
+    for (; !rs->eof(); rs->moveNext()) {
+        const auto i = indice.constFind(rs->value(0).toInt());
+        if (i != indice.constEnd()) alunos[*i].resultado = resultado(rs->value(1));
+    }
+    rs->close();
+}
+
+}  // namespace
+
+QList<Aluno> coleta(qv::Database &db, const Consulta &consulta,
+                    const std::function<void(int, int)> &progresso) {
+    const bool bimestral = consulta.tipo == Tipo::Bimestral;
+    QVariantList parametros{consulta.turma, consulta.ano};
+    if (bimestral) parametros << consulta.bimestre;
+    auto rs = db.openRecordset(
+        bimestral
+            ? QStringLiteral("Select c.Rm, c.Nome, c.SobreNome, c.numOrdem, c.status, c.Turma, "
+                             "n.Disciplina, n.notNota, n.notFalta, n.Lote, n.Aulas "
+                             "From tblCadastro As c Inner Join Notas As n On n.Rm = c.Rm "
+                             "Where c.Turma = ? And n.notAnoLetivo = ? And n.notBimestre = ?")
+            : QStringLiteral("Select c.Rm, c.Nome, c.SobreNome, c.numOrdem, c.status, c.Turma, "
+                             "n.Disciplina, n.notNota, n.notFalta, n.Lote, n.Aulas, n.Situacao "
+                             "From tblCadastro As c Inner Join NotasFinais As n On n.Rm = c.Rm "
+                             "Where c.Turma = ? And n.notAnoLetivo = ?"),
+        qv::RecordsetKind::Snapshot, parametros);
+    const int total = rs->recordCount();
+    QHash<int, int> indice;   // RM -> position in `alunos`
+    QList<Aluno> alunos;
+    int lidas = 0;
+    for (; !rs->eof(); rs->moveNext()) {
+        ++lidas;
+        // The query compares text without regard to case; the class label must match exactly.
+        const QVariant nota = rs->value(7);
+        if (rs->value(5).toString() == consulta.turma && !nota.isNull() && nota.toDouble() != 0) {
+            const int rm = rs->value(0).toInt();
+            auto i = indice.constFind(rm);
+            if (i == indice.constEnd()) {
+                Aluno a;
+                a.rm = qint16(rm);
+                a.nome = texto(rs->value(1));
+                a.sobrenome = texto(rs->value(2));
+                a.numOrdem = texto(rs->value(3));
+                a.status = texto(rs->value(4));
+                alunos.append(a);
+                i = indice.insert(rm, int(alunos.size() - 1));
+            }
+            Nota n;
+            n.disciplina = qint16(rs->value(6).toInt());
+            n.nota = nota.toDouble();
+            n.falta = rs->value(8);
+            n.lote = rs->value(9);
+            n.aulas = rs->value(10);
+            if (!bimestral) n.posicao = rs->value(11);
+            alunos[*i].notas.append(n);
+        }
+        if (progresso) progresso(lidas, total);
+    }
+    rs->close();
+    std::sort(alunos.begin(), alunos.end(), [](const Aluno &x, const Aluno &y) { return x.rm < y.rm; });
+    for (Aluno &a : alunos)
+        std::sort(a.notas.begin(), a.notas.end(),
+                  [](const Nota &x, const Nota &y) { return x.disciplina < y.disciplina; });
+    if (!bimestral) poeResultados(db, consulta.ano, alunos);
+    return alunos;
+}
+
+bool haNotasFinais(qv::Database &db) {
+    return db.scalar(QStringLiteral("Select Count(*) From NotasFinais")).toInt() > 0;
+}
+
+void preparaTabela(qv::Database &db, Tipo tipo) {
+    const QString t = tabela(tipo);
+    const auto jaExiste = {qv::err::TableExists};
+    if (tipo == Tipo::Bimestral)
+        db.executeIgnoring(QStringLiteral("Create table EmAta(RM Integer, Disciplina smallint, Nota real, "
+                                          "Falta smallint, NumOrd Varchar(2), Lote Integer, Bimestre byte, "
+                                          "Aulas byte, Copia Varchar(80))"),
+                           jaExiste);
+    else
+        db.executeIgnoring(QStringLiteral("Create table EmAtaFinal(RM Integer, Disciplina smallint, Nota real, "
+                                          "Falta smallint, NumOrd smallint, Lote Integer, Aulas byte, "
+                                          "Posicao Varchar(20), Motivo Varchar(10), Copia Varchar(80))"),
+                           jaExiste);
+    const auto indiceExiste = {qv::err::IndexExists};
+    db.executeIgnoring(QStringLiteral("Create Index %1Copia on %1(Copia)").arg(t), indiceExiste);
+    db.executeIgnoring(QStringLiteral("Create Index %1 on %2(Rm, Disciplina)")
+                           .arg(tipo == Tipo::Bimestral ? QStringLiteral("RelAta") : QStringLiteral("RelAtaFinal"), t),
+                       indiceExiste);
+
+    db.transaction([&] {
+        qv::RunningCopy::removeRowsOfEndedCopies(db, t);
+        db.execute(QStringLiteral("Delete From %1 Where Copia = ?").arg(t), {qv::RunningCopy::id()});
+    });
+}
+
+void gravaTabela(qv::Database &db, const Consulta &consulta, const QList<Aluno> &alunos) {
+    const Tipo tipo = consulta.tipo;
+    const QString copia = qv::RunningCopy::id();
+    const QString t = tabela(tipo);
+    db.transaction([&] {
+        db.execute(QStringLiteral("Delete From %1 Where Copia = ?").arg(t), {copia});
+        const QString insere =
+            tipo == Tipo::Bimestral
+                ? QStringLiteral("Insert Into EmAta (RM, Disciplina, Nota, Falta, NumOrd, Lote, Bimestre, "
+                                 "Aulas, Copia) Values (?, ?, ?, ?, ?, ?, ?, ?, ?)")
+                : QStringLiteral("Insert Into EmAtaFinal (RM, Disciplina, Nota, Falta, NumOrd, Lote, Aulas, "
+                                 "Posicao, Copia) Values (?, ?, ?, ?, ?, ?, ?, ?, ?)");
+        for (const Aluno &a : alunos)
+            for (const Nota &n : a.notas) {
+                QVariantList v{a.rm, n.disciplina, n.nota, n.falta};
+                if (tipo == Tipo::Bimestral)
+                    v << a.numOrdem << n.lote.toLongLong() << consulta.bimestre << n.aulas.toInt();
+                else
+                    v << ordem(a.numOrdem) << n.lote << n.aulas << n.posicao;
+                v << copia;
+                db.execute(insere, v);
+            }
+    });
+}
+
+std::optional<Colunas> colunas(const QList<Aluno> &alunos) {
+    Colunas c;
+    for (const Aluno &a : alunos)
+        for (const Nota &n : a.notas)
+            if (c.coluna(n.disciplina) < 0 &&
+                !c.abre(n.disciplina, qv::toLong(n.aulas.isNull() ? QVariant(0) : n.aulas),
+                        qv::toLong(n.lote.isNull() ? QVariant(0) : n.lote)))
+                return std::nullopt;
+    return c;
+}
+
+QList<Linha> linhas(const QList<Aluno> &alunos, const Colunas &colunas, Tipo tipo) {
+    QList<const Aluno *> ordenados;
+    for (const Aluno &a : alunos) ordenados << &a;
+    std::stable_sort(ordenados.begin(), ordenados.end(), [](const Aluno *x, const Aluno *y) {
+        const int ox = ordem(x->numOrdem), oy = ordem(y->numOrdem);
+        return ox != oy ? ox < oy : x->rm < y->rm;
+    });
+    QList<Linha> out;
+    for (const Aluno *a : ordenados) {
+        Linha l;
+        l.texto = a->numOrdem + QStringLiteral(" - ") + a->nome + QLatin1Char(' ') + a->sobrenome;
+        l.situacao = tipo == Tipo::Bimestral ? a->status : a->resultado;
+        for (const Nota &n : a->notas) {
+            const int k = colunas.coluna(n.disciplina);
+            if (k < 0) continue;
+            l.celulas.append({k, qv::formatNumber(n.nota, QStringLiteral("0.0")), texto(n.falta)});
+        }
+        out.append(l);
+    }
+    return out;
+}
+
+}  // namespace Ata
