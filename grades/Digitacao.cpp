@@ -49,29 +49,9 @@ void limpa(qv::Database &db) {
     db.execute(QStringLiteral("Delete From digitacao Where Copia = ?"), parametros());
 }
 
-namespace {
-
-void removeCopiasEncerradas(qv::Database &db) {
-    QStringList encerradas;
-    auto rs = db.openRecordset(QStringLiteral("Select Distinct Copia From digitacao"),
-                               qv::RecordsetKind::Snapshot);
-    for (; !rs->eof(); rs->moveNext()) {
-        const QVariant copia = rs->value(0);
-        if (!copia.isNull() && !qv::RunningCopy::mayBeRunning(copia.toString()))
-            encerradas << copia.toString();
-    }
-    rs->close();
-    for (const QString &c : encerradas)
-        db.execute(QStringLiteral("Delete From digitacao Where Copia = ?"), {c});
-    // Rows without a copy belong to nobody.
-    db.execute(QStringLiteral("Delete From digitacao Where Copia Is Null"));
-}
-
-}  // namespace
-
 void preenche(qv::Database &db, const QList<Aluno> &alunos) {
     db.transaction([&] {
-        removeCopiasEncerradas(db);
+        qv::RunningCopy::removeRowsOfEndedCopies(db, QStringLiteral("digitacao"));
         limpa(db);
         const QString copia = qv::RunningCopy::id();
         for (const Aluno &a : alunos)

@@ -1,5 +1,7 @@
 #include "platform/RunningCopy.h"
 
+#include "platform/Database.h"
+
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QStringList>
@@ -48,5 +50,19 @@ bool RunningCopy::mayBeRunning(const QString &copyId) {
 
 void RunningCopySeam::setId(const QString &copyId) { seamId() = copyId; }
 void RunningCopySeam::release() { seamId().clear(); }
+
+void RunningCopy::removeRowsOfEndedCopies(Database &db, const QString &table) {
+    QStringList ended;
+    auto rs = db.openRecordset(QStringLiteral("Select Distinct Copia From %1").arg(table),
+                               RecordsetKind::Snapshot);
+    for (; !rs->eof(); rs->moveNext()) {
+        const QVariant copy = rs->value(0);
+        if (!copy.isNull() && !mayBeRunning(copy.toString())) ended << copy.toString();
+    }
+    rs->close();
+    for (const QString &c : ended)
+        db.execute(QStringLiteral("Delete From %1 Where Copia = ?").arg(table), {c});
+    db.execute(QStringLiteral("Delete From %1 Where Copia Is Null").arg(table));
+}
 
 }  // namespace qv

@@ -9,6 +9,8 @@
 
 namespace qv {
 
+class Database;
+
 class RunningCopy {
 public:
     // This copy's identity: the machine, the process and the moment the identity was first asked.
@@ -16,6 +18,9 @@ public:
     // False only when `id` names a copy on this machine whose process has ended; an identity this
     // machine cannot judge (another machine, a seam's name) counts as running.
     static bool mayBeRunning(const QString &id);
+    // Deletes the rows of a work table whose column `Copia` names a copy that has ended, or no
+    // copy at all.
+    static void removeRowsOfEndedCopies(Database &db, const QString &table);
 };
 
 class RunningCopySeam {
