@@ -1,0 +1,240 @@
+// The class minutes on the large school (qv_bench --school=large): the bimester and the final
+// minutes of one 45-student class, each printed to PDF. Printing needs the windowing system, so a
+// child copy of the bench (a QApplication) times both sides in one run: the window confirmed as
+// the office does, and as the baseline the same reads and work-table writes on plain SQLite
+// followed by the same print of the same lines.
+#include "Bench.h"
+
+#include "platform/Database.h"
+#include "platform/DatabaseBuilder.h"
+#include "platform/Environment.h"
+#include "platform/Forms.h"
+#include "platform/MessageBox.h"
+#include "platform/Printer.h"
+#include "platform/RunningCopy.h"
+#include "results/DadosAta.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QHash>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <cstdio>
+
+using namespace qvbench;
+
+namespace {
+
+const char *const LargeSchool = "Escola grande (2.000 alunos, dez anos de notas)";
+const char *const MinutesGroup = "Atas de uma turma de 45 alunos na escola grande (em PDF)";
+const char *const ChildVariable = "QV_BENCH_ATAS";
+constexpr int Runs = 5;
+constexpr int Class = 3;
+constexpr int Year = 2020;
+
+QString classLabel(int t) { return QStringLiteral("%1 - %2ª Série").arg(t, 2, 10, QLatin1Char('0')).arg(t); }
+
+// The same school file as the large group, built by its own set-up when missing.
+void setup(const QString &path) {
+    for (const qvbench::Group &g : groups())
+        if (g.name == QString::fromUtf8(LargeSchool)) return g.setup(path);
+    qFatal("grupo da escola grande não registrado");
+}
+
+// --- The child: both sides timed --------------------------------------------------------------
+
+double windowRun(const char *form, bool bimester) {
+    return timeMs([&] {
+        qv::FormWindow *w = qv::Forms::load(QString::fromLatin1(form));
+        auto *turma = w->findChild<QComboBox *>(QStringLiteral("cboTurma"));
+        turma->setCurrentIndex(turma->findText(classLabel(Class)));
+        w->findChild<QComboBox *>(QStringLiteral("cboAno"))->setEditText(QString::number(Year));
+        if (bimester) w->findChild<QComboBox *>(QStringLiteral("cboBimestre"))->setCurrentIndex(0);
+        w->findChild<QPushButton *>(QStringLiteral("cmdConfirma"))->click();
+        if (qv::Forms::find(QString::fromLatin1(form)))
+            qFatal("a ata não foi impressa: %s", qPrintable(qv::MessageBoxSeam::last().text));
+    });
+}
+
+QString text(const PlainStmt &s, int col) {
+    const auto *t = reinterpret_cast<const char *>(sqlite3_column_text(s.s, col));
+    return t ? QString::fromUtf8(t) : QString();
+}
+
+QVariant valueOf(const PlainStmt &s, int col) {
+    switch (sqlite3_column_type(s.s, col)) {
+    case SQLITE_NULL: return QVariant();
+    case SQLITE_INTEGER: return QVariant(s.integer(col));
+    case SQLITE_FLOAT: return QVariant(sqlite3_column_double(s.s, col));
+    default: return QVariant(text(s, col));
+    }
+}
+
+void bindVariant(PlainStmt &s, int i, const QVariant &v) {
+    if (v.isNull()) sqlite3_bind_null(s.s, i);
+    else if (v.typeId() == QMetaType::Double) s.bind(i, v.toDouble());
+    else if (v.typeId() == QMetaType::QString) s.bind(i, v.toString());
+    else s.bind(i, v.toLongLong());
+}
+
+// The same reads and writes on plain SQLite, then the same print.
+double plainRun(const QString &dbPath, bool bimester) {
+    return timeMs([&] {
+        Plain c(dbPath);
+        const Ata::Tipo tipo = bimester ? Ata::Tipo::Bimestral : Ata::Tipo::Final;
+        const char *table = bimester ? "EmAta" : "EmAtaFinal";
+        PlainStmt classes(c, "SELECT * FROM tblTurmas ORDER BY rowid");
+        while (classes.step()) classes.readRow();
+        PlainStmt copies(c, QStringLiteral("SELECT DISTINCT Copia FROM %1").arg(QLatin1String(table)).toUtf8().constData());
+        while (copies.step()) copies.readRow();
+        c.exec("BEGIN IMMEDIATE");
+        PlainStmt(c, QStringLiteral("DELETE FROM %1 WHERE Copia = ?").arg(QLatin1String(table)).toUtf8().constData())
+            .bind(1, QStringLiteral("base")).step();
+        c.exec("COMMIT");
+        if (!bimester) {
+            PlainStmt any(c, "SELECT COUNT(*) FROM NotasFinais");
+            any.step();
+        }
+        PlainStmt grades(c, bimester
+            ? "SELECT c.Rm, c.Nome, c.SobreNome, c.numOrdem, c.status, c.Turma, n.Disciplina, n.notNota, n.notFalta, "
+              "n.Lote, n.Aulas FROM tblCadastro c JOIN Notas n ON n.Rm = c.Rm "
+              "WHERE c.Turma = ? COLLATE PT_BR AND n.notAnoLetivo = ? AND n.notBimestre = 1"
+            : "SELECT c.Rm, c.Nome, c.SobreNome, c.numOrdem, c.status, c.Turma, n.Disciplina, n.notNota, n.notFalta, "
+              "n.Lote, n.Aulas, n.Situacao FROM tblCadastro c JOIN NotasFinais n ON n.Rm = c.Rm "
+              "WHERE c.Turma = ? COLLATE PT_BR AND n.notAnoLetivo = ?");
+        grades.bind(1, classLabel(Class)).bind(2, qint64(Year));
+        QHash<int, int> at;
+        QList<Ata::Aluno> alunos;
+        while (grades.step()) {
+            if (text(grades, 5) != classLabel(Class) || sqlite3_column_type(grades.s, 7) == SQLITE_NULL ||
+                sqlite3_column_double(grades.s, 7) == 0)
+                continue;
+            const int rm = int(grades.integer(0));
+            if (!at.contains(rm)) {
+                Ata::Aluno a;
+                a.rm = qint16(rm);
+                a.nome = text(grades, 1);
+                a.sobrenome = text(grades, 2);
+                a.numOrdem = text(grades, 3);
+                a.status = text(grades, 4);
+                alunos.append(a);
+                at.insert(rm, int(alunos.size() - 1));
+            }
+            Ata::Nota n;
+            n.disciplina = qint16(grades.integer(6));
+            n.nota = sqlite3_column_double(grades.s, 7);
+            n.falta = valueOf(grades, 8);
+            n.lote = valueOf(grades, 9);
+            n.aulas = valueOf(grades, 10);
+            if (!bimester) n.posicao = valueOf(grades, 11);
+            alunos[at.value(rm)].notas.append(n);
+        }
+        std::sort(alunos.begin(), alunos.end(), [](const Ata::Aluno &x, const Ata::Aluno &y) { return x.rm < y.rm; });
+        if (!bimester) {
+            PlainStmt outcome(c, "SELECT Rm, Situacao FROM Situacao WHERE Ano = ?");
+            outcome.bind(1, qint64(Year));
+            while (outcome.step()) outcome.readRow();
+        }
+        c.exec("BEGIN IMMEDIATE");
+        PlainStmt add(c, bimester
+            ? "INSERT INTO EmAta (RM, Disciplina, Nota, Falta, NumOrd, Lote, Bimestre, Aulas, Copia) "
+              "VALUES (?, ?, ?, ?, ?, ?, 1, ?, 'base')"
+            : "INSERT INTO EmAtaFinal (RM, Disciplina, Nota, Falta, NumOrd, Lote, Aulas, Posicao, Copia) "
+              "VALUES (?, ?, ?, ?, ?, ?, ?, ?, 'base')");
+        for (const Ata::Aluno &a : alunos)
+            for (const Ata::Nota &n : a.notas) {
+                add.bind(1, qint64(a.rm)).bind(2, qint64(n.disciplina)).bind(3, n.nota);
+                bindVariant(add, 4, n.falta);
+                add.bind(5, bimester ? a.numOrdem : QString::number(a.numOrdem.toInt()));
+                bindVariant(add, 6, n.lote);
+                bindVariant(add, 7, n.aulas);
+                if (!bimester) bindVariant(add, 8, n.posicao);
+                add.step();
+                add.reset();
+            }
+        c.exec("COMMIT");
+        Ata::Cabecalho cab;
+        cab.tipo = tipo;
+        cab.colunas = *Ata::colunas(alunos);
+        PlainStmt names(c, "SELECT discodigo, disNomeResumido FROM tblDisciplinas");
+        while (names.step()) cab.nomesResumidos.insert(int(names.integer(0)), text(names, 1));
+        cab.logo = qv::Pictures::image(QStringLiteral("logo.gif"));
+        cab.turma = classLabel(Class);
+        cab.ano = QString::number(Year);
+        cab.bimestre = QStringLiteral("1º ");
+        Ata::imprime(cab, Ata::linhas(alunos, cab.colunas, tipo));
+    });
+}
+
+int runChild(const QString &dbPath) {
+    static int argc = 1;
+    static char name[] = "qv_bench";
+    static char *argv[] = {name, nullptr};
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QTemporaryDir folder;
+    const QString db = folder.filePath(QStringLiteral("quorvantis.mdb"));
+    QFile::copy(dbPath, db);
+    QDir(folder.path()).mkpath(QStringLiteral("imagens"));
+    QFile::copy(qv::schemaFolder() + QStringLiteral("/../imagens/logo.gif"),
+                folder.filePath(QStringLiteral("imagens/logo.gif")));
+    qv::ProgramFolder::setPath(folder.path());
+    qv::MessageBoxSeam::enable();
+    qv::FormsSeam::enable();
+    qv::PrinterSeam::enable(true);   // every job written as a PDF
+
+    // Warm-up: fonts, styles and the work tables once.
+    windowRun("EmAtaBimestral", true);
+    windowRun("EmAtasFinal", false);
+    for (const char *key : {"bimestral", "final"}) {
+        const bool bimester = qstrcmp(key, "bimestral") == 0;
+        double layer = 0, base = 0;
+        for (int k = 0; k < Runs; ++k) {
+            base += plainRun(db, bimester);
+            layer += windowRun(bimester ? "EmAtaBimestral" : "EmAtasFinal", bimester);
+            qv::PrinterSeam::clear();
+        }
+        std::printf("%s=%.4f\n%s_sqlite=%.4f\n", key, layer / Runs, key, base / Runs);
+    }
+    qv::Database::closeAll();
+    return 0;
+}
+
+struct ChildCopy {
+    ChildCopy() {
+        const QString db = qEnvironmentVariable(ChildVariable);
+        if (!db.isEmpty()) {
+            std::fflush(stdout);
+            std::exit(runChild(db));
+        }
+    }
+} childCopy;
+
+// --- The parent: one child run per database file ----------------------------------------------
+
+double figure(const QString &dbPath, const QString &key) {
+    static QString lastPath;
+    static QHash<QString, double> last;
+    if (dbPath != lastPath) {
+        last = childFigures(ChildVariable, dbPath);
+        lastPath = dbPath;
+    }
+    if (!last.contains(key)) throw qv::Error(qv::err::Generic, QStringLiteral("sem medida"));
+    return last.value(key);
+}
+
+}  // namespace
+
+QV_BENCH_REGISTER(qvbench::Group{QString::fromUtf8(MinutesGroup), setup, true, QStringLiteral("escola-grande.mdb"), 2000})
+
+QV_BENCH_REGISTER(qvbench::Case{
+    QString::fromUtf8(MinutesGroup), QStringLiteral("ata bimestral de uma turma (janela, em PDF)"),
+    [](const QString &p) { return figure(p, QStringLiteral("bimestral")); },
+    [](const QString &p) { return figure(p, QStringLiteral("bimestral_sqlite")); }})
+
+QV_BENCH_REGISTER(qvbench::Case{
+    QString::fromUtf8(MinutesGroup), QStringLiteral("ata final de uma turma (janela, em PDF)"),
+    [](const QString &p) { return figure(p, QStringLiteral("final")); },
+    [](const QString &p) { return figure(p, QStringLiteral("final_sqlite")); }})
