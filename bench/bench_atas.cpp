@@ -79,92 +79,120 @@ void bindVariant(PlainStmt &s, int i, const QVariant &v) {
     else s.bind(i, v.toLongLong());
 }
 
-// The same reads and writes on plain SQLite, then the same print.
-double plainRun(const QString &dbPath, bool bimester) {
+struct Printout {
+    Ata::Cabecalho cab;
+    QList<Ata::Linha> lines;
+};
+
+// The same reads and writes on plain SQLite, up to the lines to print.
+Printout plainData(const QString &dbPath, bool bimester) {
+    Printout out;
+    Plain c(dbPath);
+    const Ata::Tipo tipo = bimester ? Ata::Tipo::Bimestral : Ata::Tipo::Final;
+    const char *table = bimester ? "EmAta" : "EmAtaFinal";
+    PlainStmt classes(c, "SELECT * FROM tblTurmas ORDER BY rowid");
+    while (classes.step()) classes.readRow();
+    PlainStmt copies(c, QStringLiteral("SELECT DISTINCT Copia FROM %1").arg(QLatin1String(table)).toUtf8().constData());
+    while (copies.step()) copies.readRow();
+    c.exec("BEGIN IMMEDIATE");
+    PlainStmt(c, QStringLiteral("DELETE FROM %1 WHERE Copia = ?").arg(QLatin1String(table)).toUtf8().constData())
+        .bind(1, QStringLiteral("base")).step();
+    c.exec("COMMIT");
+    if (!bimester) {
+        PlainStmt any(c, "SELECT 1 FROM NotasFinais");
+        any.step();
+    }
+    PlainStmt grades(c, bimester
+        ? "SELECT c.Rm, c.Nome, c.SobreNome, c.numOrdem, c.status, c.Turma, n.Disciplina, n.notNota, n.notFalta, "
+          "n.Lote, n.Aulas FROM tblCadastro c CROSS JOIN Notas n "
+          "WHERE n.Rm = c.Rm AND c.Turma = ? COLLATE PT_BR AND n.notAnoLetivo = ? AND n.notBimestre = 1"
+        : "SELECT c.Rm, c.Nome, c.SobreNome, c.numOrdem, c.status, c.Turma, n.Disciplina, n.notNota, n.notFalta, "
+          "n.Lote, n.Aulas, n.Situacao FROM tblCadastro c CROSS JOIN NotasFinais n "
+          "WHERE n.Rm = c.Rm AND c.Turma = ? COLLATE PT_BR AND n.notAnoLetivo = ?");
+    grades.bind(1, classLabel(Class)).bind(2, qint64(Year));
+    QHash<int, int> at;
+    QList<Ata::Aluno> alunos;
+    while (grades.step()) {
+        if (text(grades, 5) != classLabel(Class) || sqlite3_column_type(grades.s, 7) == SQLITE_NULL ||
+            sqlite3_column_double(grades.s, 7) == 0)
+            continue;
+        const int rm = int(grades.integer(0));
+        if (!at.contains(rm)) {
+            Ata::Aluno a;
+            a.rm = qint16(rm);
+            a.nome = text(grades, 1);
+            a.sobrenome = text(grades, 2);
+            a.numOrdem = text(grades, 3);
+            a.status = text(grades, 4);
+            alunos.append(a);
+            at.insert(rm, int(alunos.size() - 1));
+        }
+        Ata::Nota n;
+        n.disciplina = qint16(grades.integer(6));
+        n.nota = sqlite3_column_double(grades.s, 7);
+        n.falta = valueOf(grades, 8);
+        n.lote = valueOf(grades, 9);
+        n.aulas = valueOf(grades, 10);
+        if (!bimester) n.posicao = valueOf(grades, 11);
+        alunos[at.value(rm)].notas.append(n);
+    }
+    std::sort(alunos.begin(), alunos.end(), [](const Ata::Aluno &x, const Ata::Aluno &y) { return x.rm < y.rm; });
+    if (!bimester) {
+        PlainStmt outcome(c, "SELECT Rm, Situacao FROM Situacao WHERE Ano = ?");
+        outcome.bind(1, qint64(Year));
+        while (outcome.step()) outcome.readRow();
+    }
+    c.exec("BEGIN IMMEDIATE");
+    PlainStmt add(c, bimester
+        ? "INSERT INTO EmAta (RM, Disciplina, Nota, Falta, NumOrd, Lote, Bimestre, Aulas, Copia) "
+          "VALUES (?, ?, ?, ?, ?, ?, 1, ?, 'base')"
+        : "INSERT INTO EmAtaFinal (RM, Disciplina, Nota, Falta, NumOrd, Lote, Aulas, Posicao, Copia) "
+          "VALUES (?, ?, ?, ?, ?, ?, ?, ?, 'base')");
+    for (const Ata::Aluno &a : alunos)
+        for (const Ata::Nota &n : a.notas) {
+            add.bind(1, qint64(a.rm)).bind(2, qint64(n.disciplina)).bind(3, n.nota);
+            bindVariant(add, 4, n.falta);
+            add.bind(5, bimester ? a.numOrdem : QString::number(a.numOrdem.toInt()));
+            bindVariant(add, 6, n.lote);
+            bindVariant(add, 7, n.aulas);
+            if (!bimester) bindVariant(add, 8, n.posicao);
+            add.step();
+            add.reset();
+        }
+    c.exec("COMMIT");
+    Ata::Cabecalho &cab = out.cab;
+    cab.tipo = tipo;
+    cab.colunas = *Ata::colunas(alunos);
+    PlainStmt names(c, "SELECT discodigo, disNomeResumido FROM tblDisciplinas");
+    while (names.step()) cab.nomesResumidos.insert(int(names.integer(0)), text(names, 1));
+    cab.logo = qv::Pictures::image(QStringLiteral("logo.gif"));
+    cab.turma = classLabel(Class);
+    cab.ano = QString::number(Year);
+    cab.bimestre = QStringLiteral("1º ");
+    out.lines = Ata::linhas(alunos, cab.colunas, tipo);
+    return out;
+}
+
+// The database part of the window's run: the work table prepared, the grades read and written
+// into it, the columns and the lines.
+double layerData(const QString &dbPath, bool bimester) {
     return timeMs([&] {
-        Plain c(dbPath);
+        qv::DatabasePtr db = qv::Database::open(dbPath);
         const Ata::Tipo tipo = bimester ? Ata::Tipo::Bimestral : Ata::Tipo::Final;
-        const char *table = bimester ? "EmAta" : "EmAtaFinal";
-        PlainStmt classes(c, "SELECT * FROM tblTurmas ORDER BY rowid");
-        while (classes.step()) classes.readRow();
-        PlainStmt copies(c, QStringLiteral("SELECT DISTINCT Copia FROM %1").arg(QLatin1String(table)).toUtf8().constData());
-        while (copies.step()) copies.readRow();
-        c.exec("BEGIN IMMEDIATE");
-        PlainStmt(c, QStringLiteral("DELETE FROM %1 WHERE Copia = ?").arg(QLatin1String(table)).toUtf8().constData())
-            .bind(1, QStringLiteral("base")).step();
-        c.exec("COMMIT");
-        if (!bimester) {
-            PlainStmt any(c, "SELECT COUNT(*) FROM NotasFinais");
-            any.step();
-        }
-        PlainStmt grades(c, bimester
-            ? "SELECT c.Rm, c.Nome, c.SobreNome, c.numOrdem, c.status, c.Turma, n.Disciplina, n.notNota, n.notFalta, "
-              "n.Lote, n.Aulas FROM tblCadastro c JOIN Notas n ON n.Rm = c.Rm "
-              "WHERE c.Turma = ? COLLATE PT_BR AND n.notAnoLetivo = ? AND n.notBimestre = 1"
-            : "SELECT c.Rm, c.Nome, c.SobreNome, c.numOrdem, c.status, c.Turma, n.Disciplina, n.notNota, n.notFalta, "
-              "n.Lote, n.Aulas, n.Situacao FROM tblCadastro c JOIN NotasFinais n ON n.Rm = c.Rm "
-              "WHERE c.Turma = ? COLLATE PT_BR AND n.notAnoLetivo = ?");
-        grades.bind(1, classLabel(Class)).bind(2, qint64(Year));
-        QHash<int, int> at;
-        QList<Ata::Aluno> alunos;
-        while (grades.step()) {
-            if (text(grades, 5) != classLabel(Class) || sqlite3_column_type(grades.s, 7) == SQLITE_NULL ||
-                sqlite3_column_double(grades.s, 7) == 0)
-                continue;
-            const int rm = int(grades.integer(0));
-            if (!at.contains(rm)) {
-                Ata::Aluno a;
-                a.rm = qint16(rm);
-                a.nome = text(grades, 1);
-                a.sobrenome = text(grades, 2);
-                a.numOrdem = text(grades, 3);
-                a.status = text(grades, 4);
-                alunos.append(a);
-                at.insert(rm, int(alunos.size() - 1));
-            }
-            Ata::Nota n;
-            n.disciplina = qint16(grades.integer(6));
-            n.nota = sqlite3_column_double(grades.s, 7);
-            n.falta = valueOf(grades, 8);
-            n.lote = valueOf(grades, 9);
-            n.aulas = valueOf(grades, 10);
-            if (!bimester) n.posicao = valueOf(grades, 11);
-            alunos[at.value(rm)].notas.append(n);
-        }
-        std::sort(alunos.begin(), alunos.end(), [](const Ata::Aluno &x, const Ata::Aluno &y) { return x.rm < y.rm; });
-        if (!bimester) {
-            PlainStmt outcome(c, "SELECT Rm, Situacao FROM Situacao WHERE Ano = ?");
-            outcome.bind(1, qint64(Year));
-            while (outcome.step()) outcome.readRow();
-        }
-        c.exec("BEGIN IMMEDIATE");
-        PlainStmt add(c, bimester
-            ? "INSERT INTO EmAta (RM, Disciplina, Nota, Falta, NumOrd, Lote, Bimestre, Aulas, Copia) "
-              "VALUES (?, ?, ?, ?, ?, ?, 1, ?, 'base')"
-            : "INSERT INTO EmAtaFinal (RM, Disciplina, Nota, Falta, NumOrd, Lote, Aulas, Posicao, Copia) "
-              "VALUES (?, ?, ?, ?, ?, ?, ?, ?, 'base')");
-        for (const Ata::Aluno &a : alunos)
-            for (const Ata::Nota &n : a.notas) {
-                add.bind(1, qint64(a.rm)).bind(2, qint64(n.disciplina)).bind(3, n.nota);
-                bindVariant(add, 4, n.falta);
-                add.bind(5, bimester ? a.numOrdem : QString::number(a.numOrdem.toInt()));
-                bindVariant(add, 6, n.lote);
-                bindVariant(add, 7, n.aulas);
-                if (!bimester) bindVariant(add, 8, n.posicao);
-                add.step();
-                add.reset();
-            }
-        c.exec("COMMIT");
-        Ata::Cabecalho cab;
-        cab.tipo = tipo;
-        cab.colunas = *Ata::colunas(alunos);
-        PlainStmt names(c, "SELECT discodigo, disNomeResumido FROM tblDisciplinas");
-        while (names.step()) cab.nomesResumidos.insert(int(names.integer(0)), text(names, 1));
-        cab.logo = qv::Pictures::image(QStringLiteral("logo.gif"));
-        cab.turma = classLabel(Class);
-        cab.ano = QString::number(Year);
-        cab.bimestre = QStringLiteral("1º ");
-        Ata::imprime(cab, Ata::linhas(alunos, cab.colunas, tipo));
+        auto classes = db->openRecordset(QStringLiteral("tblTurmas"), qv::RecordsetKind::Table);
+        for (; !classes->eof(); classes->moveNext()) classes->value(1);
+        classes->close();
+        Ata::preparaTabela(*db, tipo);
+        if (!bimester && !Ata::haNotasFinais(*db)) qFatal("sem notas finais");
+        const Ata::Consulta c{tipo, classLabel(Class), Year, bimester ? 1 : 0};
+        const QList<Ata::Aluno> alunos = Ata::coleta(*db, c);
+        Ata::gravaTabela(*db, c, alunos);
+        const Ata::Colunas colunas = *Ata::colunas(alunos);
+        auto names = db->openRecordset(QStringLiteral("Select discodigo, disNomeResumido From tblDisciplinas"),
+                                       qv::RecordsetKind::Snapshot);
+        for (; !names->eof(); names->moveNext()) names->value(1);
+        if (Ata::linhas(alunos, colunas, tipo).size() < 40) qFatal("turma incompleta");
+        db->close();
     });
 }
 
@@ -190,27 +218,24 @@ int runChild(const QString &dbPath) {
     windowRun("EmAtasFinal", false);
     for (const char *key : {"bimestral", "final"}) {
         const bool bimester = qstrcmp(key, "bimestral") == 0;
-        double layer = 0, base = 0;
+        double layer = 0, base = 0, layerDb = 0, baseDb = 0;
         for (int k = 0; k < Runs; ++k) {
-            base += plainRun(db, bimester);
+            Printout p;
+            const double reads = timeMs([&] { p = plainData(db, bimester); });
+            baseDb += reads;
+            base += reads + timeMs([&] { Ata::imprime(p.cab, p.lines); });
             layer += windowRun(bimester ? "EmAtaBimestral" : "EmAtasFinal", bimester);
+            layerDb += layerData(db, bimester);
             qv::PrinterSeam::clear();
         }
-        std::printf("%s=%.4f\n%s_sqlite=%.4f\n", key, layer / Runs, key, base / Runs);
+        std::printf("%s=%.4f\n%s_sqlite=%.4f\n%s_dados=%.4f\n%s_dados_sqlite=%.4f\n", key, layer / Runs, key,
+                    base / Runs, key, layerDb / Runs, key, baseDb / Runs);
     }
     qv::Database::closeAll();
     return 0;
 }
 
-struct ChildCopy {
-    ChildCopy() {
-        const QString db = qEnvironmentVariable(ChildVariable);
-        if (!db.isEmpty()) {
-            std::fflush(stdout);
-            std::exit(runChild(db));
-        }
-    }
-} childCopy;
+const ChildCopy childCopy(ChildVariable, runChild);
 
 // --- The parent: one child run per database file ----------------------------------------------
 
@@ -238,3 +263,13 @@ QV_BENCH_REGISTER(qvbench::Case{
     QString::fromUtf8(MinutesGroup), QStringLiteral("ata final de uma turma (janela, em PDF)"),
     [](const QString &p) { return figure(p, QStringLiteral("final")); },
     [](const QString &p) { return figure(p, QStringLiteral("final_sqlite")); }})
+
+QV_BENCH_REGISTER(qvbench::Case{
+    QString::fromUtf8(MinutesGroup), QStringLiteral("ata bimestral: só leituras e tabela de trabalho"),
+    [](const QString &p) { return figure(p, QStringLiteral("bimestral_dados")); },
+    [](const QString &p) { return figure(p, QStringLiteral("bimestral_dados_sqlite")); }})
+
+QV_BENCH_REGISTER(qvbench::Case{
+    QString::fromUtf8(MinutesGroup), QStringLiteral("ata final: só leituras e tabela de trabalho"),
+    [](const QString &p) { return figure(p, QStringLiteral("final_dados")); },
+    [](const QString &p) { return figure(p, QStringLiteral("final_dados_sqlite")); }})

@@ -53,16 +53,19 @@ void RunningCopySeam::release() { seamId().clear(); }
 
 void RunningCopy::removeRowsOfEndedCopies(Database &db, const QString &table) {
     QStringList ended;
+    bool withoutCopy = false;
     auto rs = db.openRecordset(QStringLiteral("Select Distinct Copia From %1").arg(table),
                                RecordsetKind::Snapshot);
     for (; !rs->eof(); rs->moveNext()) {
         const QVariant copy = rs->value(0);
-        if (!copy.isNull() && !mayBeRunning(copy.toString())) ended << copy.toString();
+        if (copy.isNull()) withoutCopy = true;
+        else if (!mayBeRunning(copy.toString())) ended << copy.toString();
     }
     rs->close();
+    // Only what is there is deleted: a delete of nothing still costs the file a write.
     for (const QString &c : ended)
         db.execute(QStringLiteral("Delete From %1 Where Copia = ?").arg(table), {c});
-    db.execute(QStringLiteral("Delete From %1 Where Copia Is Null").arg(table));
+    if (withoutCopy) db.execute(QStringLiteral("Delete From %1 Where Copia Is Null").arg(table));
 }
 
 }  // namespace qv

@@ -52,16 +52,18 @@ QList<Aluno> coleta(qv::Database &db, const Consulta &consulta,
     const bool bimestral = consulta.tipo == Tipo::Bimestral;
     QVariantList parametros{consulta.turma, consulta.ano};
     if (bimestral) parametros << consulta.bimestre;
+    // The class's students first, then each one's grades through the index that leads with Rm:
+    // the cross join keeps that order, as the class label compares without an index.
     auto rs = db.openRecordset(
         bimestral
             ? QStringLiteral("Select c.Rm, c.Nome, c.SobreNome, c.numOrdem, c.status, c.Turma, "
                              "n.Disciplina, n.notNota, n.notFalta, n.Lote, n.Aulas "
-                             "From tblCadastro As c Inner Join Notas As n On n.Rm = c.Rm "
-                             "Where c.Turma = ? And n.notAnoLetivo = ? And n.notBimestre = ?")
+                             "From tblCadastro As c Cross Join Notas As n "
+                             "Where n.Rm = c.Rm And c.Turma = ? And n.notAnoLetivo = ? And n.notBimestre = ?")
             : QStringLiteral("Select c.Rm, c.Nome, c.SobreNome, c.numOrdem, c.status, c.Turma, "
                              "n.Disciplina, n.notNota, n.notFalta, n.Lote, n.Aulas, n.Situacao "
-                             "From tblCadastro As c Inner Join NotasFinais As n On n.Rm = c.Rm "
-                             "Where c.Turma = ? And n.notAnoLetivo = ?"),
+                             "From tblCadastro As c Cross Join NotasFinais As n "
+                             "Where n.Rm = c.Rm And c.Turma = ? And n.notAnoLetivo = ?"),
         qv::RecordsetKind::Snapshot, parametros);
     const int total = rs->recordCount();
     QHash<int, int> indice;   // RM -> position in `alunos`
@@ -105,56 +107,64 @@ QList<Aluno> coleta(qv::Database &db, const Consulta &consulta,
 }
 
 bool haNotasFinais(qv::Database &db) {
-    return db.scalar(QStringLiteral("Select Count(*) From NotasFinais")).toInt() > 0;
+    return !db.scalar(QStringLiteral("Select 1 From NotasFinais")).isNull();
 }
 
 void preparaTabela(qv::Database &db, Tipo tipo) {
     const QString t = tabela(tipo);
-    const auto jaExiste = {qv::err::TableExists};
-    if (tipo == Tipo::Bimestral)
-        db.executeIgnoring(QStringLiteral("Create table EmAta(RM Integer, Disciplina smallint, Nota real, "
-                                          "Falta smallint, NumOrd Varchar(2), Lote Integer, Bimestre byte, "
-                                          "Aulas byte, Copia Varchar(80))"),
-                           jaExiste);
-    else
-        db.executeIgnoring(QStringLiteral("Create table EmAtaFinal(RM Integer, Disciplina smallint, Nota real, "
-                                          "Falta smallint, NumOrd smallint, Lote Integer, Aulas byte, "
-                                          "Posicao Varchar(20), Motivo Varchar(10), Copia Varchar(80))"),
-                           jaExiste);
-    const auto indiceExiste = {qv::err::IndexExists};
-    db.executeIgnoring(QStringLiteral("Create Index %1Copia on %1(Copia)").arg(t), indiceExiste);
-    db.executeIgnoring(QStringLiteral("Create Index %1 on %2(Rm, Disciplina)")
-                           .arg(tipo == Tipo::Bimestral ? QStringLiteral("RelAta") : QStringLiteral("RelAtaFinal"), t),
-                       indiceExiste);
-
+    if (!db.hasTable(t)) {
+        if (tipo == Tipo::Bimestral)
+            db.executeIgnoring(QStringLiteral("Create table EmAta(RM Integer, Disciplina smallint, Nota real, "
+                                              "Falta smallint, NumOrd Varchar(2), Lote Integer, Bimestre byte, "
+                                              "Aulas byte, Copia Varchar(80))"),
+                               {qv::err::TableExists});
+        else
+            db.executeIgnoring(QStringLiteral("Create table EmAtaFinal(RM Integer, Disciplina smallint, Nota real, "
+                                              "Falta smallint, NumOrd smallint, Lote Integer, Aulas byte, "
+                                              "Posicao Varchar(20), Motivo Varchar(10), Copia Varchar(80))"),
+                               {qv::err::TableExists});
+        db.executeIgnoring(QStringLiteral("Create Index %1Copia on %1(Copia)").arg(t), {qv::err::IndexExists});
+        db.executeIgnoring(QStringLiteral("Create Index %1 on %2(Rm, Disciplina)")
+                               .arg(tipo == Tipo::Bimestral ? QStringLiteral("RelAta") : QStringLiteral("RelAtaFinal"), t),
+                           {qv::err::IndexExists});
+    }
     db.transaction([&] {
         qv::RunningCopy::removeRowsOfEndedCopies(db, t);
-        db.execute(QStringLiteral("Delete From %1 Where Copia = ?").arg(t), {qv::RunningCopy::id()});
+        const QVariantList copia{qv::RunningCopy::id()};
+        if (!db.scalar(QStringLiteral("Select 1 From %1 Where Copia = ?").arg(t), copia).isNull())
+            db.execute(QStringLiteral("Delete From %1 Where Copia = ?").arg(t), copia);
     });
 }
 
 void gravaTabela(qv::Database &db, const Consulta &consulta, const QList<Aluno> &alunos) {
-    const Tipo tipo = consulta.tipo;
+    const bool bimestral = consulta.tipo == Tipo::Bimestral;
     const QString copia = qv::RunningCopy::id();
-    const QString t = tabela(tipo);
+    const QString t = tabela(consulta.tipo);
     db.transaction([&] {
         db.execute(QStringLiteral("Delete From %1 Where Copia = ?").arg(t), {copia});
-        const QString insere =
-            tipo == Tipo::Bimestral
-                ? QStringLiteral("Insert Into EmAta (RM, Disciplina, Nota, Falta, NumOrd, Lote, Bimestre, "
-                                 "Aulas, Copia) Values (?, ?, ?, ?, ?, ?, ?, ?, ?)")
-                : QStringLiteral("Insert Into EmAtaFinal (RM, Disciplina, Nota, Falta, NumOrd, Lote, Aulas, "
-                                 "Posicao, Copia) Values (?, ?, ?, ?, ?, ?, ?, ?, ?)");
+        auto rs = db.openRecordset(t, qv::RecordsetKind::Table);
         for (const Aluno &a : alunos)
             for (const Nota &n : a.notas) {
-                QVariantList v{a.rm, n.disciplina, n.nota, n.falta};
-                if (tipo == Tipo::Bimestral)
-                    v << a.numOrdem << n.lote.toLongLong() << consulta.bimestre << n.aulas.toInt();
-                else
-                    v << ordem(a.numOrdem) << n.lote << n.aulas << n.posicao;
-                v << copia;
-                db.execute(insere, v);
+                rs->addNew();
+                rs->setValue(QStringLiteral("RM"), a.rm);
+                rs->setValue(QStringLiteral("Disciplina"), n.disciplina);
+                rs->setValue(QStringLiteral("Nota"), n.nota);
+                rs->setValue(QStringLiteral("Falta"), n.falta);
+                if (bimestral) {
+                    rs->setValue(QStringLiteral("NumOrd"), a.numOrdem);
+                    rs->setValue(QStringLiteral("Lote"), n.lote.isNull() ? 0 : n.lote);
+                    rs->setValue(QStringLiteral("Bimestre"), consulta.bimestre);
+                    rs->setValue(QStringLiteral("Aulas"), n.aulas.isNull() ? 0 : n.aulas);
+                } else {
+                    rs->setValue(QStringLiteral("NumOrd"), ordem(a.numOrdem));
+                    rs->setValue(QStringLiteral("Lote"), n.lote);
+                    rs->setValue(QStringLiteral("Aulas"), n.aulas);
+                    rs->setValue(QStringLiteral("Posicao"), n.posicao);
+                }
+                rs->setValue(QStringLiteral("Copia"), copia);
+                rs->update();
             }
+        rs->close();
     });
 }
 
