@@ -1,6 +1,6 @@
 // The class minutes on the large school (qv_bench --school=large): the bimester and the final
 // minutes of one 45-student class, each printed to PDF. Printing needs the windowing system, so a
-// child copy of the bench (a QApplication) times both sides in one run: the window confirmed as
+// child copy of the bench (ChildCopy) times both sides in one run: the window confirmed as
 // the office does, and as the baseline the same reads and work-table writes on plain SQLite
 // followed by the same print of the same lines.
 #include "Bench.h"
@@ -11,17 +11,13 @@
 #include "platform/Forms.h"
 #include "platform/MessageBox.h"
 #include "platform/Printer.h"
-#include "platform/RunningCopy.h"
 #include "results/DadosAta.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QHash>
 #include <QPushButton>
-#include <QTemporaryDir>
-#include <cstdio>
 
 using namespace qvbench;
 
@@ -196,21 +192,11 @@ double layerData(const QString &dbPath, bool bimester) {
     });
 }
 
-int runChild(const QString &dbPath) {
-    static int argc = 1;
-    static char name[] = "qv_bench";
-    static char *argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QTemporaryDir folder;
-    const QString db = folder.filePath(QStringLiteral("quorvantis.mdb"));
-    QFile::copy(dbPath, db);
-    QDir(folder.path()).mkpath(QStringLiteral("imagens"));
+int runChild(const QString &db) {
+    const QString folder = qv::ProgramFolder::path();
+    QDir(folder).mkpath(QStringLiteral("imagens"));
     QFile::copy(qv::schemaFolder() + QStringLiteral("/../imagens/logo.gif"),
-                folder.filePath(QStringLiteral("imagens/logo.gif")));
-    qv::ProgramFolder::setPath(folder.path());
-    qv::MessageBoxSeam::enable();
-    qv::FormsSeam::enable();
+                folder + QStringLiteral("/imagens/logo.gif"));
     qv::PrinterSeam::enable(true);   // every job written as a PDF
 
     // Warm-up: fonts, styles and the work tables once.
@@ -228,27 +214,18 @@ int runChild(const QString &dbPath) {
             layerDb += layerData(db, bimester);
             qv::PrinterSeam::clear();
         }
-        std::printf("%s=%.4f\n%s_sqlite=%.4f\n%s_dados=%.4f\n%s_dados_sqlite=%.4f\n", key, layer / Runs, key,
-                    base / Runs, key, layerDb / Runs, key, baseDb / Runs);
+        const QByteArray k(key);
+        printFigure(k.constData(), layer, Runs);
+        printFigure((k + "_sqlite").constData(), base, Runs);
+        printFigure((k + "_dados").constData(), layerDb, Runs);
+        printFigure((k + "_dados_sqlite").constData(), baseDb, Runs);
     }
-    qv::Database::closeAll();
     return 0;
 }
 
 const ChildCopy childCopy(ChildVariable, runChild);
 
-// --- The parent: one child run per database file ----------------------------------------------
-
-double figure(const QString &dbPath, const QString &key) {
-    static QString lastPath;
-    static QHash<QString, double> last;
-    if (dbPath != lastPath) {
-        last = childFigures(ChildVariable, dbPath);
-        lastPath = dbPath;
-    }
-    if (!last.contains(key)) throw qv::Error(qv::err::Generic, QStringLiteral("sem medida"));
-    return last.value(key);
-}
+double figure(const QString &dbPath, const char *key) { return childFigure(ChildVariable, dbPath, key); }
 
 }  // namespace
 
@@ -256,20 +233,20 @@ QV_BENCH_REGISTER(qvbench::Group{QString::fromUtf8(MinutesGroup), setup, true, Q
 
 QV_BENCH_REGISTER(qvbench::Case{
     QString::fromUtf8(MinutesGroup), QStringLiteral("ata bimestral de uma turma (janela, em PDF)"),
-    [](const QString &p) { return figure(p, QStringLiteral("bimestral")); },
-    [](const QString &p) { return figure(p, QStringLiteral("bimestral_sqlite")); }})
+    [](const QString &p) { return figure(p, "bimestral"); },
+    [](const QString &p) { return figure(p, "bimestral_sqlite"); }})
 
 QV_BENCH_REGISTER(qvbench::Case{
     QString::fromUtf8(MinutesGroup), QStringLiteral("ata final de uma turma (janela, em PDF)"),
-    [](const QString &p) { return figure(p, QStringLiteral("final")); },
-    [](const QString &p) { return figure(p, QStringLiteral("final_sqlite")); }})
+    [](const QString &p) { return figure(p, "final"); },
+    [](const QString &p) { return figure(p, "final_sqlite"); }})
 
 QV_BENCH_REGISTER(qvbench::Case{
     QString::fromUtf8(MinutesGroup), QStringLiteral("ata bimestral: só leituras e tabela de trabalho"),
-    [](const QString &p) { return figure(p, QStringLiteral("bimestral_dados")); },
-    [](const QString &p) { return figure(p, QStringLiteral("bimestral_dados_sqlite")); }})
+    [](const QString &p) { return figure(p, "bimestral_dados"); },
+    [](const QString &p) { return figure(p, "bimestral_dados_sqlite"); }})
 
 QV_BENCH_REGISTER(qvbench::Case{
     QString::fromUtf8(MinutesGroup), QStringLiteral("ata final: só leituras e tabela de trabalho"),
-    [](const QString &p) { return figure(p, QStringLiteral("final_dados")); },
-    [](const QString &p) { return figure(p, QStringLiteral("final_dados_sqlite")); }})
+    [](const QString &p) { return figure(p, "final_dados"); },
+    [](const QString &p) { return figure(p, "final_dados_sqlite"); }})
