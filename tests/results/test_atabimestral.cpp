@@ -356,10 +356,29 @@ private slots:
         QCOMPARE(qv::Forms::find(QStringLiteral("EmAtaBimestral")), w);
         QCOMPARE(area->subWindowList().size(), 1);
 
+        // Both minutes of one class, as the office prints them.
+        escolhe(w, QStringLiteral("cboAno"), QStringLiteral("2004"));
+        confirma(w);
+        QVERIFY(!aberta());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(area->subWindowList().size(), 0);
+        nota(*fx, {102, 1, 7.0, 2, 160, 50, 2004, 0});
         bool modal = false;
-        qv::FormsSeam::onModal(QStringLiteral("EmAtasFinal"), [&](qv::FormWindow *f) { modal = f->isModalShown(); });
+        qv::FormsSeam::onModal(QStringLiteral("EmAtasFinal"), [&](qv::FormWindow *f) {
+            modal = f->isModalShown();
+            escolhe(f, QStringLiteral("cboTurma"), kTurma);
+            escolhe(f, QStringLiteral("cboAno"), QStringLiteral("2004"));
+            confirma(f);
+        });
         final->trigger();
         QVERIFY(modal);
+        QVERIFY(MessageBoxSeam::texts().isEmpty());
+        const QList<qv::PrintJob> jobs = PrinterSeam::jobs();
+        QCOMPARE(jobs.size(), 2);
+        QCOMPARE(textoEm(jobs[0], 1, 2, 44), QStringLiteral("03 - Beto Souza"));
+        QCOMPARE(textoEm(jobs[1], 1, 2, 30), QStringLiteral("03 - Beto Souza"));
+        QCOMPARE(textoEm(jobs[1], 1, 61, 30), QStringLiteral("7,0"));
+        for (const qv::PrintJob &j : jobs) QCOMPARE(j.orientation, qv::Orientation::Landscape);
     }
 };
 
