@@ -35,21 +35,6 @@ void preparaTabela() {
                            {qv::err::IndexExists});
 }
 
-// Rows of copies that have ended, and rows that belong to no copy, are nobody's.
-void removeLinhasOrfas() {
-    QStringList encerradas;
-    auto rs = Banco->openRecordset(QStringLiteral("Select Distinct Copia From RelTurmas"),
-                                   qv::RecordsetKind::Snapshot);
-    for (; !rs->eof(); rs->moveNext()) {
-        const QVariant c = rs->value(0);
-        if (!c.isNull() && !qv::RunningCopy::mayBeRunning(c.toString())) encerradas << c.toString();
-    }
-    rs->close();
-    for (const QString &c : encerradas)
-        Banco->execute(QStringLiteral("Delete From RelTurmas Where Copia = ?"), {c});
-    Banco->execute(QStringLiteral("Delete From RelTurmas Where Copia Is Null"));
-}
-
 }  // namespace
 
 RelAluTurmas::RelAluTurmas() {
@@ -133,7 +118,7 @@ void RelAluTurmas::copia() {
     const QString eu = qv::RunningCopy::id();
     m_alunos.clear();
     Banco->transaction([&] {
-        removeLinhasOrfas();
+        qv::RunningCopy::removeRowsOfEndedCopies(*Banco, QStringLiteral("RelTurmas"));
         Banco->execute(QStringLiteral("Delete From RelTurmas Where Copia = ?"), {eu});
         if (rotulos.isEmpty()) return;
         auto alunos = Banco->openRecordset(QStringLiteral("Select Rm, Turma, numOrdem, Nome, SobreNome, status, DataTransf From tblCadastro"),
