@@ -77,6 +77,35 @@ private slots:
         QCOMPARE(dados, (QList<int>{42, 44, 46, 48, 50, 52, 54, 56, 58, 60}));
     }
 
+    // While the register is empty the number comes from each copy's dialog count; a number one
+    // running copy holds is not handed to another, and the hold goes when the copy takes another
+    // number or ends.
+    void duasCopiasComRegistroVazio() {
+        auto outra = qv::Database::open(fx->databasePath());
+        qv::RunningCopySeam::setId(QStringLiteral("A"));
+        QCOMPARE(Lotes::proximoLote(*db, 1), 1);
+        QCOMPARE(Lotes::proximoLote(*db, 1), 1);   // its own number again
+        qv::RunningCopySeam::setId(QStringLiteral("B"));
+        QCOMPARE(Lotes::proximoLote(*outra, 1), 2);
+        QCOMPARE(Lotes::proximoLote(*outra, 3), 3);   // B lets 2 go
+        qv::RunningCopySeam::setId(QStringLiteral("A"));
+        QCOMPARE(Lotes::proximoLote(*db, 2), 2);
+        // Registered batches: A's number is passed over by the step of 2 too.
+        lotePostado(*fx, 40);
+        ultLote(*fx, 0);
+        qv::RunningCopySeam::setId(QStringLiteral("C"));
+        QCOMPARE(Lotes::proximoLote(*outra, 1), 4);
+        QCOMPARE(ultLote(*fx), 4);
+        // A copy that has ended holds nothing.
+        const QString encerrada = QSysInfo::machineHostName().left(40) + QStringLiteral("|999999999|1");
+        fx->exec(QStringLiteral("Update LoteReservado Set Copia = ? Where Lote = 2"), {encerrada});
+        ultLote(*fx, 0);
+        QCOMPARE(Lotes::proximoLote(*db, 1), 2);
+        outra->close();
+        QCOMPARE(ultLote(*fx), 2);
+        QCOMPARE(fx->scalar(QStringLiteral("Select Count(*) From UltLote")).toInt(), 1);
+    }
+
     void loteDigitado() {
         lotePostado(*fx, 12, 3, 7, QStringLiteral("1"), 2002);
         lotePostado(*fx, 14, 3, 7, QStringLiteral("F"), 2002);
