@@ -15,6 +15,11 @@ std::optional<qint32> loteDigitado(qv::Database &db, const Chave &c) {
     return lote.toInt();
 }
 
+QString mensagemDigitado(qint32 lote) {
+    return QStringLiteral("Turma + Disciplina já foram digitadas neste bimestre ( Lote : ") +
+           QString::number(lote).leftJustified(5, QLatin1Char(' ')) + QStringLiteral(" )") + QStringLiteral(" .");
+}
+
 namespace {
 
 bool existe(qv::Database &db, const QString &tabela, qint64 n) {
