@@ -7,6 +7,7 @@
 #include "Bench.h"
 
 #include "grades/Digitacao.h"
+#include "grades/Gravacao.h"
 #include "grades/Lotes.h"
 #include "platform/Database.h"
 #include "platform/RunningCopy.h"
@@ -111,7 +112,89 @@ double openBaseline(const QString &path) {
     });
 }
 
+// Posting a typed batch of 45: the check's read of the rows, then in one transaction the register
+// checked again, one look-up and one insert per row, and the register row.
+double postLayer(const QString &path) {
+    qv::RunningCopySeam::setId(QStringLiteral("bench"));
+    const Lotes::Chave key = nextKey();
+    qv::DatabasePtr db = qv::Database::open(path);
+    qint32 lote = 0;
+    db->transaction([&] {
+        lote = Lotes::proximoLote(*db, 1);
+        Digitacao::preenche(*db, Digitacao::alunosDaTurma(*db, classLabel(3)));
+        db->execute(QStringLiteral("Update digitacao Set Media = 7.5, Faltas = 1 Where Copia = ?"), Digitacao::parametros());
+    });
+    Gravacao::Resultado r;
+    const double ms = timeMs([&] {
+        qv::RecordsetPtr rs = db->openRecordset(Digitacao::fonte(), qv::RecordsetKind::Snapshot, Digitacao::parametros());
+        for (; !rs->eof(); rs->moveNext())
+            if (rs->value(4).isNull() || rs->value(4).toDouble() > 10 || rs->value(5).toInt() > 40) qFatal("checagem");
+        rs->close();
+        r = Gravacao::grava(*db, key, lote, 40);
+    });
+    db->close();
+    if (r.situacao != Gravacao::Resultado::Gravado || r.notasGravadas < 40) qFatal("gravou %d notas", r.notasGravadas);
+    qv::RunningCopySeam::release();
+    return ms;
+}
+
+double postBaseline(const QString &path) {
+    const Lotes::Chave key = nextKey();
+    Plain c(path);
+    c.exec("DELETE FROM digitacao WHERE Copia = 'base'");
+    {
+        PlainStmt fill(c, "INSERT INTO digitacao (Rm, Nome, Numero, Num, Media, Faltas, Copia) "
+                          "SELECT Rm, Nome || ' ' || SobreNome, CAST(numOrdem AS INTEGER), numOrdem, 7.5, 1, 'base' "
+                          "FROM tblCadastro WHERE Turma = ? AND status = 'Ativo'");
+        fill.bind(1, classLabel(3)).step();
+    }
+    qint64 lote = 0;
+    {
+        PlainStmt last(c, "SELECT Max(Lote) FROM ControleLote");
+        last.step();
+        lote = last.integer(0) + 1000001;
+    }
+    return timeMs([&] {
+        struct Row {
+            qint64 rm;
+            double media;
+            qint64 faltas;
+        };
+        QList<Row> rows;
+        {
+            PlainStmt read(c, "SELECT Rm, Media, Faltas FROM digitacao WHERE Copia = 'base' ORDER BY Numero, Rm");
+            while (read.step()) rows.append({read.integer(0), sqlite3_column_double(read.s, 1), read.integer(2)});
+        }
+        c.exec("BEGIN IMMEDIATE");
+        PlainStmt posted(c, "SELECT Lote FROM ControleLote WHERE Turma = ? AND Disciplina = ? AND Bimestre = ? AND Ano = ?");
+        posted.bind(1, qint64(key.turma)).bind(2, qint64(key.disciplina)).bind(3, key.bimestre).bind(4, qint64(key.ano));
+        if (posted.step()) qFatal("lote já digitado");
+        PlainStmt taken(c, "SELECT Lote FROM ControleLote WHERE Lote = ?");
+        taken.bind(1, lote);
+        if (taken.step()) qFatal("número tomado");
+        PlainStmt seek(c, "SELECT 1 FROM Notas WHERE Rm = ? AND Disciplina = ? AND notBimestre = ? AND notAnoLetivo = ?");
+        PlainStmt add(c, "INSERT INTO Notas (Rm, notAnoLetivo, Disciplina, notBimestre, notNota, notFalta, Aulas, Lote) "
+                         "VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
+        for (const Row &r : rows) {
+            seek.bind(1, r.rm).bind(2, qint64(key.disciplina)).bind(3, qint64(1)).bind(4, qint64(key.ano));
+            const bool found = seek.step();
+            seek.reset();
+            if (found) continue;
+            add.bind(1, r.rm).bind(2, qint64(key.ano)).bind(3, qint64(key.disciplina)).bind(4, qint64(1));
+            add.bind(5, r.media).bind(6, r.faltas).bind(7, qint64(40)).bind(8, lote);
+            add.step();
+            add.reset();
+        }
+        PlainStmt reg(c, "INSERT INTO ControleLote (Lote, Turma, Disciplina, Bimestre, Ano) VALUES (?, ?, ?, ?, ?)");
+        reg.bind(1, lote).bind(2, qint64(key.turma)).bind(3, qint64(key.disciplina)).bind(4, key.bimestre).bind(5, qint64(key.ano));
+        reg.step();
+        c.exec("COMMIT");
+    });
+}
+
 }  // namespace
 
+QV_BENCH_REGISTER(qvbench::Case{QString::fromUtf8(LargeSchool), QStringLiteral("Lote de notas: gravar um lote de 45 alunos"),
+                                postLayer, postBaseline})
 QV_BENCH_REGISTER(qvbench::Case{QString::fromUtf8(LargeSchool), QStringLiteral("Lote de notas: abrir um lote de 45 alunos"),
                                 openLayer, openBaseline})
