@@ -1,6 +1,8 @@
 #include "grades/AtualizaNotas.h"
 
 #include "common/Padrao.h"
+#include "grades/Caixas.h"
+#include "grades/Checagem.h"
 #include "grades/Digitacao.h"
 #include "grades/Gravacao.h"
 #include "grades/ImpressaoLote.h"
@@ -84,26 +86,7 @@ AtualizaNotas::AtualizaNotas() {
     topo->setColumnStretch(1, 1);
     raiz->addLayout(topo);
 
-    grade = new qv::DataGrid;
-    grade->setObjectName(QStringLiteral("grade"));
-    grade->setCaption(QStringLiteral("Alunos"));
-    QFont fonteGrade(QStringLiteral("MS Serif"));
-    fonteGrade.setPointSize(10);
-    fonteGrade.setBold(true);
-    grade->view()->setFont(fonteGrade);
-    QPalette cores = grade->view()->palette();
-    cores.setColor(QPalette::Text, Qt::blue);
-    cores.setColor(QPalette::Base, cores.color(QPalette::ToolTipBase));
-    grade->view()->setPalette(cores);
-    grade->setColumns({
-        {QStringLiteral("Nº"), QStringLiteral("Num"), qv::GridFormat::AsStored, 12.7, true},
-        {QStringLiteral("Nome"), QStringLiteral("Nome"), qv::GridFormat::AsStored, 82.8, true},
-        {QStringLiteral("Média"), QStringLiteral("Media"), qv::GridFormat::Fixed, 17.7, false},
-        {QStringLiteral("Faltas"), QStringLiteral("Faltas"), qv::GridFormat::GeneralNumber, 15.6, false},
-        {QStringLiteral("RM"), QStringLiteral("Rm"), qv::GridFormat::GeneralNumber, 13.8, true},
-    });
-    // The names take what the window's width leaves, so long names are not cut.
-    grade->view()->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    grade = Checagem::novaGrade();
     grade->setMinimumHeight(220);
     grade->setEnabled(false);
     raiz->addWidget(grade, 1);
@@ -250,19 +233,15 @@ void AtualizaNotas::cmdAbreLote_Click() {
         MsgBox(QStringLiteral("Disciplina inválida."), qv::mb::Critical);
         return;
     }
-    const QString ano = escolha("cboAno").trimmed();
-    static const QRegularExpression quatroDigitos(QStringLiteral("^\\d{4}$"));
-    if (!quatroDigitos.match(ano).hasMatch()) {
-        MsgBox(QStringLiteral("Ano inválido."), qv::mb::Critical);
-        return;
-    }
+    const int ano = Caixas::ano(escolha("cboAno"));
+    if (ano < 0) return;
 
     qv::WaitCursor ampulheta;
     Lotes::Chave chave;
     chave.turma = turma.left(2).toInt();
     chave.disciplina = codigoDisciplina;
     chave.bimestre = escolha("cboBimestre").left(1);
-    chave.ano = ano.toInt();
+    chave.ano = ano;
     try {
         if (!Banco || !Banco->isOpen()) AbreBanco();
         if (!Banco) return;
@@ -329,30 +308,8 @@ int AtualizaNotas::Checar() {
         MsgBox(QStringLiteral("Número de aulas inválido."), qv::mb::Critical);
         return 1;
     }
-    // Moving to the first row stores what is still typed in the current one; the grid stays on
-    // a failing row so the office sees which student to correct.
-    if (grade->rowCount() > 0) {
-        if (!grade->moveFirst()) return 1;
-        do {
-            const QVariant media = grade->value(QStringLiteral("Media"));
-            const QVariant faltas = grade->value(QStringLiteral("Faltas"));
-            QString erro;
-            if (media.isNull())
-                erro = QStringLiteral("Valores nulos ou em branco na tabela.");
-            else if (media.toDouble() > 10 || media.toDouble() < 0)
-                erro = QStringLiteral("Valor incorreto.");
-            else if (faltas.isNull())
-                erro = QStringLiteral("Valores nulos ou em branco na tabela.");
-            else if (faltas.toInt() < 0)
-                erro = QStringLiteral("Valor incorreto.");
-            else if (faltas.toInt() > aulas)
-                erro = QStringLiteral("Faltas maiores que aulas dadas ?");
-            if (!erro.isEmpty()) {
-                MsgBox(erro, qv::mb::Critical);
-                return 1;
-            }
-        } while (grade->moveNext());
-    }
+    // The grid stays on a failing row, so the office sees which student to correct.
+    if (Checagem::checa(grade, [aulas](const QVariant &) { return std::optional<int>(aulas); }) != 0) return 1;
     cmdLista->setEnabled(true);
     cmdGrava->setEnabled(true);
     return 0;

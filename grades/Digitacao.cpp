@@ -78,7 +78,8 @@ void preenche(qv::Database &db, const QList<Aluno> &alunos) {
             rs->setValue(1, a.nome);
             rs->setValue(2, a.numero);
             rs->setValue(3, qv::formatNumber(a.numero, QStringLiteral("00")));
-            rs->setValue(5, 0);
+            rs->setValue(4, a.media);
+            rs->setValue(5, a.faltas);
             rs->setValue(6, copia);
             rs->update();
         }

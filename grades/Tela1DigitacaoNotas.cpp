@@ -1,5 +1,7 @@
 #include "grades/Tela1DigitacaoNotas.h"
 
+#include "grades/Caixas.h"
+
 #include "common/Padrao.h"
 #include "common/RotuloTurma.h"
 
@@ -110,9 +112,7 @@ void Tela1DigitacaoNotas::showEvent(QShowEvent *e) {
 
 void Tela1DigitacaoNotas::cmdConfirma_Click() {
     // The batch is numbered and registered under this year, which must fit its field.
-    static const QRegularExpression quatroDigitos(QStringLiteral("^\\d{4}$"));
-    if (!quatroDigitos.match(cboAno->currentText().trimmed()).hasMatch()) {
-        MsgBox(QStringLiteral("Ano inválido."), qv::mb::Critical);
+    if (Caixas::ano(cboAno->currentText()) < 0) {
         cboAno->setFocus();
         return;
     }

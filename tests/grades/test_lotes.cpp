@@ -124,7 +124,7 @@ private slots:
     // --- The work table per running copy ---
 
     void copiasSeparadas() {
-        const QList<Digitacao::Aluno> tres{{1, QStringLiteral("A"), 1}, {2, QStringLiteral("B"), 2}, {3, QStringLiteral("C"), 3}};
+        const QList<Digitacao::Aluno> tres{{1, QStringLiteral("A"), 1, {}, 0}, {2, QStringLiteral("B"), 2, {}, 0}, {3, QStringLiteral("C"), 3, {}, 0}};
         qv::RunningCopySeam::setId(QStringLiteral("A"));
         Digitacao::preenche(*db, tres);
         qv::RunningCopySeam::setId(QStringLiteral("B"));
@@ -143,7 +143,7 @@ private slots:
         for (const QString &c : {encerrada, viva, QStringLiteral("outra-maquina|5|1")})
             fx->exec(QStringLiteral("Insert Into digitacao (Rm, Numero, Copia) Values (1, 1, ?)"), {c});
         fx->exec(QStringLiteral("Insert Into digitacao (Rm, Numero) Values (2, 2)"));
-        Digitacao::preenche(*db, {{9, QStringLiteral("Z"), 1}});
+        Digitacao::preenche(*db, {{9, QStringLiteral("Z"), 1, {}, 0}});
         QCOMPARE(linhasDe(encerrada), 0);
         QCOMPARE(linhasDe(viva), 1);
         QCOMPARE(linhasDe(QStringLiteral("outra-maquina|5|1")), 1);
