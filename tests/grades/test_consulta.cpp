@@ -127,6 +127,99 @@ private slots:
     }
 
     // --- The typed-batches report ---
+
+    // Opens the dialog, confirms (year and bimester as given, empty: as shown) and runs `acao`
+    // in the report window.
+    void relatorio(const std::function<void(qv::FormWindow *)> &acao, const QString &ano = QString()) {
+        qv::FormsSeam::onModal(QStringLiteral("ConsultaLotesDigitados"), acao);
+        qv::FormsSeam::onModal(QStringLiteral("ConsultaLotes"), [&](qv::FormWindow *d) {
+            if (!ano.isEmpty()) lista(d, "cboAno")->setEditText(ano);
+            botao(d, "cmdConfirma")->click();
+        });
+        qv::Forms::showModal(QStringLiteral("ConsultaLotes"));
+    }
+
+    void lotesDigitados() {
+        turma(*fx, 4, QStringLiteral("6ª Série"));
+        lotePostado(*fx, 12, 3, 7, QStringLiteral("1"), 2003);
+        lotePostado(*fx, 14, 4, 3, QStringLiteral("1"), 2003);
+        lotePostado(*fx, 16, 9, 7, QStringLiteral("1"), 2003);   // a class no longer registered
+        lotePostado(*fx, 18, 3, 3, QStringLiteral("F"), 2003);
+        lotePostado(*fx, 20, 3, 3, QStringLiteral("1"), 2002);
+        // First opening: "2001" and "1º ".
+        qv::FormsSeam::onModal(QStringLiteral("ConsultaLotes"), [&](qv::FormWindow *d) {
+            QCOMPARE(lista(d, "cboAno")->currentText(), QStringLiteral("2001"));
+            QCOMPARE(lista(d, "cboBimestre")->currentText(), QStringLiteral("1º "));
+            botao(d, "cmdCancela")->click();
+        });
+        qv::Forms::showModal(QStringLiteral("ConsultaLotes"));
+        relatorio([&](qv::FormWindow *w) {
+            const QList<DrawnText> t = qv::WindowDrawingSeam::texts(w);
+            QCOMPARE(em(t, 70, 0)->text, QStringLiteral("Consulta de Lotes"));
+            QCOMPARE(em(t, 15, 12)->text, QStringLiteral("Ano........: 2003"));
+            QCOMPARE(em(t, 15, 20)->text, QStringLiteral("Bimestre: 1º "));
+            auto *g = w->findChild<qv::DisplayGrid *>(QStringLiteral("grade"));
+            QVERIFY(g);
+            QCOMPARE(g->textMatrix(0, 0).trimmed(), QStringLiteral("Lote"));
+            QCOMPARE(g->textMatrix(0, 1).trimmed(), QStringLiteral("Turma"));
+            QCOMPARE(g->textMatrix(0, 2).trimmed(), QStringLiteral("Disciplina"));
+            QCOMPARE(g->textMatrix(1, 0), QStringLiteral("12"));
+            QCOMPARE(g->textMatrix(1, 1), QStringLiteral("5ª Série A"));
+            QCOMPARE(g->textMatrix(2, 2), QStringLiteral("Português"));
+            QCOMPARE(g->textMatrix(3, 0), QString());
+            QCOMPARE(g->textMatrix(3, 2), QStringLiteral("Matemática"));
+            QCOMPARE(g->rows(), 5);
+            QCOMPARE(g->textMatrix(4, 2), QString());
+            QCOMPARE(g->cellForeColor(1, 0), QColor(0, 128, 0));
+            QCOMPARE(MessageBoxSeam::texts(), QStringList{QStringLiteral("Turma 9 não localizada.")});
+            botao(w, "cmdImprime")->click();
+            QVERIFY(!w->loaded());
+        }, QStringLiteral("2003"));
+        const qv::PrintJob job = PrinterSeam::lastJob();
+        const qv::PrintItem *titulo = job.findText(QStringLiteral("*** CONSULTA DE LOTES DIGITADOS ***"));
+        QVERIFY(titulo && titulo->x == 90 && titulo->y == 10);
+        QVERIFY(job.findText(QStringLiteral("Emissão: 05/04/03")));
+        QCOMPARE(job.findText(QStringLiteral("12"))->y, 40.0);
+        QCOMPARE(job.findText(QStringLiteral("Português"))->y, 45.0);
+        const qv::PrintItem *qtde = job.findText(QStringLiteral("Qtde: 0003"));
+        QVERIFY(qtde && qtde->y == 60 && qtde->x == 30);
+        // The dialog keeps its choices for the next opening.
+        qv::FormsSeam::onModal(QStringLiteral("ConsultaLotes"), [&](qv::FormWindow *d) {
+            QCOMPARE(lista(d, "cboAno")->currentText(), QStringLiteral("2003"));
+            botao(d, "cmdCancela")->click();
+        });
+        qv::Forms::showModal(QStringLiteral("ConsultaLotes"));
+    }
+
+    void lotesDigitadosEmDuasFolhas() {
+        for (int i = 0; i < 44; ++i) {
+            turma(*fx, 10 + i, QStringLiteral("Turma %1").arg(i));
+            lotePostado(*fx, 100 + i, 10 + i, 7, QStringLiteral("1"), 2001);
+        }
+        relatorio([&](qv::FormWindow *w) {
+            PrinterSeam::failNext();
+            botao(w, "cmdImprime")->click();
+            QCOMPARE(MessageBoxSeam::texts(), QStringList{QStringLiteral("Impressora desligada.")});
+            QVERIFY(w->loaded());
+            botao(w, "cmdImprime")->click();
+        });
+        const qv::PrintJob job = PrinterSeam::lastJob();
+        QCOMPARE(job.pages, 2);
+        QCOMPARE(job.findText(QStringLiteral("142"))->page, 1);
+        QCOMPARE(job.findText(QStringLiteral("142"))->y, 250.0);
+        const qv::PrintItem *ultimo = job.findText(QStringLiteral("143"));
+        QVERIFY(ultimo->page == 2 && ultimo->y == 40);
+        int reguas260 = 0;
+        for (const qv::PrintItem &i : job.onPage(1)) reguas260 += i.y == 260 && i.text.startsWith(QLatin1Char('_'));
+        QCOMPARE(reguas260, 1);
+        QVERIFY(job.findText(QStringLiteral("Qtde: 0044")));
+        QCOMPARE(job.onPage(2).size() > 10, true);   // the header again
+    }
+
+    void menusEBarraAbrem() {
+        for (const char *nome : {"ConsLote", "ConsultaLotes", "cancelaLote", "frmAlteraNotas", "AlteraNotas"})
+            QVERIFY(qv::Forms::isRegistered(QString::fromLatin1(nome)));
+    }
 };
 
 QTEST_MAIN(TestConsulta)
