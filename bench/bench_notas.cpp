@@ -7,7 +7,9 @@
 #include "Bench.h"
 
 #include "grades/Digitacao.h"
+#include "grades/Cancelamento.h"
 #include "grades/Gravacao.h"
+#include "grades/Manutencao.h"
 #include "grades/Lotes.h"
 #include "platform/Database.h"
 #include "platform/RunningCopy.h"
@@ -192,8 +194,172 @@ double postBaseline(const QString &path) {
     });
 }
 
+// A posted bimester batch of the school, a different one at each call: its number and year. The
+// index on the batch number is made when the cached school predates it.
+struct Posted {
+    qint64 lote = 0, ano = 0;
+};
+Posted postedBatch(const QString &path) {
+    static int k = 0;
+    qv::DatabasePtr db = qv::Database::open(path);
+    db->executeIgnoring(QStringLiteral("Create Index Lote on Notas(Lote)"), {qv::err::IndexExists});
+    db->executeIgnoring(QStringLiteral("Create Index Lote on NotasFinais(Lote)"), {qv::err::IndexExists});
+    auto rs = db->openRecordset(QStringLiteral("Select Lote, Ano From ControleLote Where Bimestre = ? And Turma = 3 "
+                                               "And Ano < ? Order By Lote"),
+                                qv::RecordsetKind::Snapshot, {QStringLiteral("2"), FreeYear});
+    rs->move(k++);
+    if (rs->eof()) qFatal("sem lote postado");
+    const Posted p{rs->value(0).toLongLong(), rs->value(1).toLongLong()};
+    rs->close();
+    db->close();
+    return p;
+}
+
+double cancelLayer(const QString &path) {
+    const Posted p = postedBatch(path);
+    qv::DatabasePtr db = qv::Database::open(path);
+    int deleted = 0;
+    const double ms = timeMs([&] { deleted = Cancelamento::cancela(*db, qint32(p.lote), int(p.ano)); });
+    db->close();
+    if (deleted < 30) qFatal("cancelou %d notas", deleted);
+    return ms;
+}
+
+double cancelBaseline(const QString &path) {
+    const Posted p = postedBatch(path);
+    Plain c(path);
+    return timeMs([&] {
+        c.exec("BEGIN IMMEDIATE");
+        PlainStmt reg(c, "SELECT Disciplina, Bimestre, Ano FROM ControleLote WHERE Lote = ?");
+        reg.bind(1, p.lote);
+        if (!reg.step() || reg.integer(2) != p.ano) qFatal("lote não registrado");
+        const qint64 disciplina = reg.integer(0);
+        PlainStmt del(c, "DELETE FROM Notas WHERE Lote = ? AND notAnoLetivo = ? AND Disciplina = ? AND notBimestre = ?");
+        del.bind(1, p.lote).bind(2, p.ano).bind(3, disciplina).bind(4, qint64(2)).step();
+        if (sqlite3_changes(c.h) < 30) qFatal("cancelou %d notas", sqlite3_changes(c.h));
+        PlainStmt delReg(c, "DELETE FROM ControleLote WHERE Lote = ?");
+        delReg.bind(1, p.lote).step();
+        c.exec("COMMIT");
+    });
+}
+
+// Loading a posted batch into maintenance: its rows, students and subject, then the work table
+// filled and read back as the grid reads it.
+double maintenanceLayer(const QString &path) {
+    qv::RunningCopySeam::setId(QStringLiteral("bench"));
+    const Posted p = postedBatch(path);
+    qv::DatabasePtr db = qv::Database::open(path);
+    qv::DatabasePtr grid = qv::Database::open(path);
+    int rows = 0;
+    const double ms = timeMs([&] {
+        const Manutencao::Lote lote = Manutencao::carrega(*db, qint32(p.lote), QStringLiteral("Notas"));
+        Digitacao::preenche(*db, lote.linhas);
+        qv::RecordsetPtr rs = grid->openRecordset(Digitacao::fonte(), qv::RecordsetKind::Dynaset, Digitacao::parametros());
+        for (; !rs->eof(); rs->moveNext(), ++rows) rs->value(QStringLiteral("Nome"));
+        rs->close();
+    });
+    grid->close();
+    db->close();
+    qv::RunningCopySeam::release();
+    if (rows < 30) qFatal("carregou %d linhas", rows);
+    return ms;
+}
+
+double maintenanceBaseline(const QString &path) {
+    const Posted p = postedBatch(path);
+    Plain c(path);
+    Plain reader(path);
+    return timeMs([&] {
+        struct Row {
+            qint64 rm;
+            double nota;
+            qint64 faltas;
+            QString nome;
+            qint64 numero;
+        };
+        QList<Row> rows;
+        PlainStmt notas(c, "SELECT Rm, Disciplina, notNota, notFalta, Aulas FROM Notas WHERE Lote = ? "
+                           "ORDER BY Rm, Disciplina, notBimestre, notAnoLetivo");
+        notas.bind(1, p.lote);
+        PlainStmt aluno(c, "SELECT Nome, SobreNome, numOrdem, Turma FROM tblCadastro WHERE Rm = ?");
+        PlainStmt disc(c, "SELECT Nome FROM tblDisciplinas WHERE discodigo = ?");
+        const auto text = [](const PlainStmt &s, int col) {
+            return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s.s, col)));
+        };
+        while (notas.step()) {
+            if (rows.isEmpty()) {
+                disc.bind(1, notas.integer(1)).step();
+                disc.readRow();
+            }
+            aluno.bind(1, notas.integer(0));
+            Row r{notas.integer(0), sqlite3_column_double(notas.s, 2), notas.integer(3), QString(), 0};
+            if (aluno.step()) {
+                r.nome = text(aluno, 0) + QLatin1Char(' ') + text(aluno, 1);
+                r.numero = text(aluno, 2).toLongLong();
+                aluno.readRow();
+            }
+            aluno.reset();
+            rows.append(r);
+        }
+        c.exec("BEGIN IMMEDIATE");
+        PlainStmt empty(c, "DELETE FROM digitacao WHERE Copia = ?");
+        empty.bind(1, QStringLiteral("base")).step();
+        PlainStmt add(c, "INSERT INTO digitacao (Rm, Nome, Numero, Num, Media, Faltas, Copia) VALUES (?, ?, ?, ?, ?, ?, ?)");
+        for (const Row &r : rows) {
+            add.bind(1, r.rm).bind(2, r.nome).bind(3, r.numero);
+            add.bind(4, QStringLiteral("%1").arg(r.numero, 2, 10, QLatin1Char('0'))).bind(5, r.nota).bind(6, r.faltas);
+            add.bind(7, QStringLiteral("base")).step();
+            add.reset();
+        }
+        c.exec("COMMIT");
+        PlainStmt grid(reader, "SELECT * FROM digitacao WHERE Copia = ? ORDER BY Numero, Rm");
+        grid.bind(1, QStringLiteral("base"));
+        while (grid.step()) grid.readRow();
+    });
+}
+
+// The batch query's reading: the batch's rows of the year with their students, before the first
+// screen is drawn.
+double queryLayer(const QString &path) {
+    const Posted p = postedBatch(path);
+    qv::DatabasePtr db = qv::Database::open(path);
+    int rows = 0;
+    const double ms = timeMs([&] {
+        rows = int(Manutencao::consulta(*db, qint32(p.lote), int(p.ano), QStringLiteral("Notas")).size());
+        db->scalar(QStringLiteral("Select Nome From tblDisciplinas Where discodigo = ?"), {1});
+    });
+    db->close();
+    if (rows < 30) qFatal("consultou %d linhas", rows);
+    return ms;
+}
+
+double queryBaseline(const QString &path) {
+    const Posted p = postedBatch(path);
+    Plain c(path);
+    return timeMs([&] {
+        PlainStmt notas(c, "SELECT Rm, Disciplina, notBimestre, notNota, notFalta, Aulas FROM Notas "
+                           "WHERE Lote = ? AND notAnoLetivo = ? ORDER BY rowid");
+        notas.bind(1, p.lote).bind(2, p.ano);
+        PlainStmt aluno(c, "SELECT * FROM tblCadastro WHERE Rm = ?");
+        while (notas.step()) {
+            notas.readRow();
+            aluno.bind(1, notas.integer(0));
+            if (aluno.step()) aluno.readRow();
+            aluno.reset();
+        }
+        PlainStmt disc(c, "SELECT Nome FROM tblDisciplinas WHERE discodigo = ?");
+        disc.bind(1, qint64(1)).step();
+    });
+}
+
 }  // namespace
 
+QV_BENCH_REGISTER(qvbench::Case{QString::fromUtf8(LargeSchool), QStringLiteral("Lote de notas: cancelar um lote de 45 alunos"),
+                                cancelLayer, cancelBaseline})
+QV_BENCH_REGISTER(qvbench::Case{QString::fromUtf8(LargeSchool), QStringLiteral("Lote de notas: carregar um lote na manutenção"),
+                                maintenanceLayer, maintenanceBaseline})
+QV_BENCH_REGISTER(qvbench::Case{QString::fromUtf8(LargeSchool), QStringLiteral("Lote de notas: consulta, primeira tela"),
+                                queryLayer, queryBaseline})
 QV_BENCH_REGISTER(qvbench::Case{QString::fromUtf8(LargeSchool), QStringLiteral("Lote de notas: gravar um lote de 45 alunos"),
                                 postLayer, postBaseline})
 QV_BENCH_REGISTER(qvbench::Case{QString::fromUtf8(LargeSchool), QStringLiteral("Lote de notas: abrir um lote de 45 alunos"),

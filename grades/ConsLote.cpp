@@ -2,6 +2,7 @@
 
 #include "common/Padrao.h"
 #include "grades/Caixas.h"
+#include "grades/Manutencao.h"
 #include "platform/FormHelpers.h"
 #include "platform/Text.h"
 #include "platform/WindowDrawing.h"
@@ -121,65 +122,45 @@ void ConsLote::cmdConfirma_Click() {
         desenho->clear();
         LinhaAtual = 25;
         Contador = 0;
-        const auto linhasDe = [&](const QString &tabela, const QString &bimestre) {
-            return Banco->openRecordset(QStringLiteral("Select Rm, Disciplina, ") + bimestre +
-                                            QStringLiteral(", notNota, notFalta, Aulas From ") + tabela +
-                                            QStringLiteral(" Where Lote = ? And notAnoLetivo = ? Order By rowid"),
-                                        qv::RecordsetKind::Snapshot, {lote, ano});
-        };
         bool finais = false;
-        RecordsetPtr rs = linhasDe(QStringLiteral("Notas"), QStringLiteral("notBimestre"));
-        if (rs->eof()) {
-            rs->close();
+        QList<Manutencao::LinhaConsulta> linhas = Manutencao::consulta(*Banco, lote, ano, QStringLiteral("Notas"));
+        if (linhas.isEmpty()) {
             if (Banco->scalar(QStringLiteral("Select Count(*) From NotasFinais")).toInt() == 0) {
                 MsgBox(QStringLiteral("Não há registro(s) no arquivo."), qv::mb::Information);
                 return;
             }
             finais = true;
-            rs = linhasDe(QStringLiteral("NotasFinais"), QStringLiteral("Null"));
+            linhas = Manutencao::consulta(*Banco, lote, ano, QStringLiteral("NotasFinais"));
         }
-        const QString bimestreDe = finais ? QStringLiteral("Final") : QString();
-        const auto cabecalho = [&](double xBimestre, double xDisciplina) {
-            desenho->printAt(xBimestre, 9, finais ? bimestreDe : numero(rs->value(2)));
+        const auto cabecalho = [&](const Manutencao::LinhaConsulta &l, double xBimestre, double xDisciplina) {
+            desenho->printAt(xBimestre, 9, finais ? QStringLiteral("Final") : numero(l.bimestre));
             const QVariant nome = Banco->scalar(QStringLiteral("Select Nome From tblDisciplinas Where discodigo = ?"),
-                                                {rs->value(1)});
+                                                {l.disciplina});
             desenho->printAt(xDisciplina, 9, nome.toString());
         };
-        for (; !rs->eof(); rs->moveNext()) {
+        for (const Manutencao::LinhaConsulta &l : std::as_const(linhas)) {
             // Another line of the batch after a full screen: ask before going on.
             if (Contador > 0 && Contador % LinhasPorTela == 0) {
                 qv::Forms::showModal(QStringLiteral("CtrlListagem"));
                 if (Resposta == 0) {
-                    rs->close();
                     unload();
                     return;
                 }
                 desenho->clear();
-                finais ? cabecalho(152, 169) : cabecalho(145, 159);
+                finais ? cabecalho(l, 152, 169) : cabecalho(l, 145, 159);
                 LinhaAtual = 25;
             }
             ++Contador;
-            if (Contador == 1) finais ? cabecalho(142, 159) : cabecalho(155, 169);
-            auto aluno = Banco->openRecordset(QStringLiteral("Select Turma, Nome From tblCadastro Where Rm = ?"),
-                                              qv::RecordsetKind::Snapshot, {rs->value(0)});
-            QString turma, nome;
-            if (aluno->eof()) {
-                MsgBox(QStringLiteral("Não cadastrado !"), qv::mb::Information);
-            } else {
-                turma = aluno->value(0).toString();
-                nome = aluno->value(1).toString();
-            }
-            aluno->close();
-            desenho->printAt(88, 9, turma);
-            desenho->printAt(5, LinhaAtual, nome);
-            const QVariant nota = rs->value(3);
-            desenho->printAt(102, LinhaAtual, nota.isNull() ? QString() : qv::formatNumber(nota.toDouble(), QStringLiteral("0.0")));
-            desenho->printAt(136, LinhaAtual, numero(rs->value(4)));
-            desenho->printAt(165, LinhaAtual, numero(rs->value(5)));
-            desenho->printAt(195, LinhaAtual, numero(rs->value(0)));
+            if (Contador == 1) finais ? cabecalho(l, 142, 159) : cabecalho(l, 155, 169);
+            if (!l.cadastrado) MsgBox(QStringLiteral("Não cadastrado !"), qv::mb::Information);
+            desenho->printAt(88, 9, l.turma);
+            desenho->printAt(5, LinhaAtual, l.nome);
+            desenho->printAt(102, LinhaAtual, l.nota.isNull() ? QString() : qv::formatNumber(l.nota.toDouble(), QStringLiteral("0.0")));
+            desenho->printAt(136, LinhaAtual, numero(l.faltas));
+            desenho->printAt(165, LinhaAtual, numero(l.aulas));
+            desenho->printAt(195, LinhaAtual, numero(l.rm));
             LinhaAtual = qint16(qv::roundHalfEven(LinhaAtual + 5.5));
         }
-        rs->close();
         desenho->printAt(5, 105, QStringLiteral("Qtde: ") + QStringLiteral(" ") + QString::number(Contador));
     } catch (const qv::Error &e) {
         MsgBox(e.description(), qv::mb::Critical);

@@ -4,6 +4,7 @@
 #include "grades/Caixas.h"
 #include "grades/Checagem.h"
 #include "grades/Digitacao.h"
+#include "grades/Manutencao.h"
 #include "platform/DataGrid.h"
 #include "platform/FormHelpers.h"
 #include "platform/Text.h"
@@ -84,62 +85,27 @@ void frmAlteraNotas::cmdAbreLote_Click() {
     if (lote < 0) return;
     const QString tabela = optNF->isChecked() ? QStringLiteral("NotasFinais") : QStringLiteral("Notas");
     Carregado novo{lote, tabela, {}};
-    QList<Digitacao::Aluno> linhas;
-    QString disciplina, turma;
+    Manutencao::Lote carregado;
     try {
         qv::WaitCursor ampulheta;
         if (!Banco || !Banco->isOpen()) AbreBanco();
         // The number must be written as the batch's own digits: "012" is not batch 12.
-        if (QString::number(lote) == Text1->text()) {
-            const QString ordem = tabela == QLatin1String("Notas")
-                                      ? QStringLiteral(" Order By Rm, Disciplina, notBimestre, notAnoLetivo")
-                                      : QStringLiteral(" Order By Rm, Disciplina, notAnoLetivo");
-            auto rs = Banco->openRecordset(QStringLiteral("Select Rm, Disciplina, notNota, notFalta, Aulas From ") + tabela +
-                                               QStringLiteral(" Where Lote = ?") + ordem,
-                                           qv::RecordsetKind::Snapshot, {lote});
-            for (; !rs->eof(); rs->moveNext()) {
-                const QVariant rm = rs->value(0);
-                if (linhas.isEmpty()) {
-                    const QVariant nome = Banco->scalar(
-                        QStringLiteral("Select Nome From tblDisciplinas Where discodigo = ?"), {rs->value(1)});
-                    // A subject no longer registered shows its code.
-                    disciplina = nome.isNull() ? rs->value(1).toString() : nome.toString();
-                }
-                Digitacao::Aluno a;
-                a.rm = qv::toInteger(rm);
-                a.media = rs->value(2);
-                a.faltas = rs->value(3);
-                auto aluno = Banco->openRecordset(
-                    QStringLiteral("Select Nome, SobreNome, numOrdem, Turma From tblCadastro Where Rm = ?"),
-                    qv::RecordsetKind::Snapshot, {rm});
-                if (aluno->eof()) {
-                    a.nome = QStringLiteral("Aluno não cadastrado");
-                } else {
-                    a.nome = aluno->value(0).toString() + QLatin1Char(' ') + aluno->value(1).toString();
-                    const double numero = qv::leadingNumber(aluno->value(2).toString());
-                    a.numero = numero > 0 && numero <= 255 ? qv::toByte(numero) : 0;
-                    if (linhas.isEmpty()) turma = aluno->value(3).toString();
-                }
-                aluno->close();
-                novo.aulas.insert(a.rm, rs->value(4));
-                linhas.append(a);
-            }
-            rs->close();
-        }
+        if (QString::number(lote) == Text1->text()) carregado = Manutencao::carrega(*Banco, lote, tabela);
+        novo.aulas = carregado.aulas;
         grade->setEnabled(true);
-        Digitacao::preenche(*Banco, linhas);
+        Digitacao::preenche(*Banco, carregado.linhas);
         grade->bind(qv::ProgramFolder::databasePath(), Digitacao::fonte(), qv::RecordsetKind::Dynaset,
                     Digitacao::parametros());
     } catch (const qv::Error &e) {
         MsgBox(e.description(), qv::mb::Critical);
         return;
     }
-    if (linhas.isEmpty()) {
+    if (carregado.linhas.isEmpty()) {
         MsgBox(QStringLiteral("Nenhum lançamento foi localizado."));
         return;
     }
-    Text2->setText(disciplina);
-    grade->setCaption(QStringLiteral("        Alunos da Turma :> ") + turma);
+    Text2->setText(carregado.disciplina);
+    grade->setCaption(QStringLiteral("        Alunos da Turma :> ") + carregado.turma);
     cmdCheca->setEnabled(true);
     m_carregado = std::move(novo);
 }
