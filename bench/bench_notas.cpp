@@ -27,6 +27,10 @@ constexpr int FreeYear = 2030;   // after the school's ten years: the duplicate 
 
 QString classLabel(int t) { return QStringLiteral("%1 - %2ª Série").arg(t, 2, 10, QLatin1Char('0')).arg(t); }
 
+QString text(const PlainStmt &s, int col) {
+    return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s.s, col)));
+}
+
 // Each repetition opens a batch of class 3 for a combination not yet registered.
 Lotes::Chave nextKey() {
     static int k = 0;
@@ -74,9 +78,6 @@ double openBaseline(const QString &path) {
             qint64 roll;
         };
         QList<Row> rows;
-        const auto text = [](const PlainStmt &s, int col) {
-            return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s.s, col)));
-        };
         while (students.step())
             if (text(students, 4) == QLatin1String("Ativo"))
                 rows.append({students.integer(0), text(students, 1) + QLatin1Char(' ') + text(students, 2),
@@ -283,9 +284,6 @@ double maintenanceBaseline(const QString &path) {
         notas.bind(1, p.lote);
         PlainStmt aluno(c, "SELECT Nome, SobreNome, numOrdem, Turma FROM tblCadastro WHERE Rm = ?");
         PlainStmt disc(c, "SELECT Nome FROM tblDisciplinas WHERE discodigo = ?");
-        const auto text = [](const PlainStmt &s, int col) {
-            return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s.s, col)));
-        };
         while (notas.step()) {
             if (rows.isEmpty()) {
                 disc.bind(1, notas.integer(1)).step();

@@ -26,4 +26,19 @@ qint32 lote(const QString &texto) {
     return qint32(t.toLongLong());
 }
 
+std::optional<std::pair<qint32, int>> loteEAno(const QString &textoLote, const QString &textoAno) {
+    const qint32 l = lote(textoLote);
+    if (l < 0) return std::nullopt;
+    const int a = ano(textoAno);
+    if (a < 0) return std::nullopt;
+    return std::make_pair(l, a);
+}
+
+QFont negrito(const QString &nome, double pontos) {
+    QFont f(nome);
+    f.setPointSizeF(pontos);
+    f.setBold(true);
+    return f;
+}
+
 }  // namespace Caixas

@@ -1,6 +1,7 @@
 #include "grades/Checagem.h"
 
 #include "common/Padrao.h"
+#include "grades/Caixas.h"
 #include "platform/DataGrid.h"
 
 #include <QHeaderView>
@@ -12,10 +13,7 @@ qv::DataGrid *novaGrade() {
     auto *grade = new qv::DataGrid;
     grade->setObjectName(QStringLiteral("grade"));
     grade->setCaption(QStringLiteral("Alunos"));
-    QFont fonteGrade(QStringLiteral("MS Serif"));
-    fonteGrade.setPointSize(10);
-    fonteGrade.setBold(true);
-    grade->view()->setFont(fonteGrade);
+    grade->view()->setFont(Caixas::negrito(QStringLiteral("MS Serif"), 10));
     QPalette cores = grade->view()->palette();
     cores.setColor(QPalette::Text, Qt::blue);
     cores.setColor(QPalette::Base, cores.color(QPalette::ToolTipBase));

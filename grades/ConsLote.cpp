@@ -48,10 +48,7 @@ ConsLote::ConsLote() {
                             const QString &fonte, double tamanho) {
         auto *l = new QLabel(texto, this);
         l->setObjectName(QString::fromLatin1(nome));
-        QFont f(fonte);
-        f.setPointSizeF(tamanho);
-        f.setBold(true);
-        l->setFont(f);
+        l->setFont(Caixas::negrito(fonte, tamanho));
         l->setGeometry(mm(x), mm(y), mm(w), mm(h));
         return l;
     };
@@ -82,9 +79,7 @@ ConsLote::ConsLote() {
     linha("Line5", 151.9, 18.0, 151.9, 111.7, AmareloClaro);
     linha("Line6", 185.7, 18.0, 185.7, 111.7, AmareloClaro);
 
-    QFont caixas(QStringLiteral("MS Sans Serif"));
-    caixas.setPointSize(12);
-    caixas.setBold(true);
+    const QFont caixas = Caixas::negrito(QStringLiteral("MS Sans Serif"), 12);
     txtLote = new QLineEdit(this);
     txtLote->setObjectName(QStringLiteral("txtLote"));
     txtLote->setFont(caixas);
@@ -98,10 +93,7 @@ ConsLote::ConsLote() {
     cboAno->setGeometry(mm(30.7), mm(9.0), mm(22.0), mm(7.4));
     auto *cmdConfirma = new QPushButton(QStringLiteral("&OK"), this);
     cmdConfirma->setObjectName(QStringLiteral("cmdConfirma"));
-    QFont serif(QStringLiteral("MS Serif"));
-    serif.setPointSizeF(8.25);
-    serif.setBold(true);
-    cmdConfirma->setFont(serif);
+    cmdConfirma->setFont(Caixas::negrito(QStringLiteral("MS Serif"), 8.25));
     cmdConfirma->setGeometry(mm(55.0), mm(2.1), mm(10.3), mm(5.6));
     cmdConfirma->setDefault(true);
     setTabOrder(txtLote, cboAno);
@@ -110,10 +102,9 @@ ConsLote::ConsLote() {
 }
 
 void ConsLote::cmdConfirma_Click() {
-    const qint32 lote = Caixas::lote(txtLote->text());
-    if (lote < 0) return;
-    const int ano = Caixas::ano(cboAno->currentText());
-    if (ano < 0) return;
+    const auto busca = Caixas::loteEAno(txtLote->text(), cboAno->currentText());
+    if (!busca) return;
+    const auto [lote, ano] = *busca;
     try {
         qv::WaitCursor ampulheta;
         if (!Banco || !Banco->isOpen()) AbreBanco();

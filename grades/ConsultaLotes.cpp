@@ -26,13 +26,6 @@ namespace {
 const QString kDialogo = QStringLiteral("ConsultaLotes");
 const QColor AzulEscuro(0, 0, 128);
 
-QFont fonte(const QString &nome, double pontos) {
-    QFont f(nome);
-    f.setPointSizeF(pontos);
-    f.setBold(true);
-    return f;
-}
-
 }  // namespace
 
 ConsultaLotes::ConsultaLotes() {
@@ -58,11 +51,11 @@ ConsultaLotes::ConsultaLotes() {
     cboBimestre->addItems({QStringLiteral("1º "), QStringLiteral("2º"), QStringLiteral("3º"), QStringLiteral("4º"),
                            QStringLiteral("Final")});
     for (QWidget *w : {static_cast<QWidget *>(Label5), static_cast<QWidget *>(Label4)}) {
-        w->setFont(fonte(QStringLiteral("Times New Roman"), 18));
+        w->setFont(Caixas::negrito(QStringLiteral("Times New Roman"), 18));
         w->setPalette(azul);
     }
     for (QComboBox *c : {cboAno, cboBimestre}) {
-        c->setFont(fonte(QStringLiteral("Times New Roman"), 14.25));
+        c->setFont(Caixas::negrito(QStringLiteral("Times New Roman"), 14.25));
         c->setPalette(azul);
     }
     Label5->setBuddy(cboAno);
@@ -72,7 +65,7 @@ ConsultaLotes::ConsultaLotes() {
     auto *cmdCancela = new QPushButton(QStringLiteral("Cancela"));
     cmdCancela->setObjectName(QStringLiteral("cmdCancela"));
     for (QPushButton *b : {cmdConfirma, cmdCancela}) {
-        b->setFont(fonte(QStringLiteral("MS Serif"), 9.75));
+        b->setFont(Caixas::negrito(QStringLiteral("MS Serif"), 9.75));
         b->setAutoDefault(true);
     }
     g->addWidget(Label5, 0, 0);
@@ -117,7 +110,7 @@ ConsultaLotesDigitados::ConsultaLotesDigitados() {
 
     auto *cmdImprime = new QPushButton(QStringLiteral("Imprimir"), this);
     cmdImprime->setObjectName(QStringLiteral("cmdImprime"));
-    cmdImprime->setFont(fonte(QStringLiteral("Times New Roman"), 12));
+    cmdImprime->setFont(Caixas::negrito(QStringLiteral("Times New Roman"), 12));
     cmdImprime->setGeometry(mm(148.7), mm(12.2), mm(28.8), mm(9.3));
     cmdImprime->setAutoDefault(true);
     auto *Line1 = new QFrame(this);
@@ -127,7 +120,7 @@ ConsultaLotesDigitados::ConsultaLotesDigitados() {
 
     grade = new qv::DisplayGrid(this);
     grade->setObjectName(QStringLiteral("grade"));
-    grade->setFont(fonte(QStringLiteral("Times New Roman"), 14.25));
+    grade->setFont(Caixas::negrito(QStringLiteral("Times New Roman"), 14.25));
     grade->setGeometry(mm(7.4), mm(31.2), mm(178.6), mm(93.9));
     grade->setFormatString(QStringLiteral("  Lote           |     Turma                                      |"
                                           "                  Disciplina                     |>"));

@@ -1,6 +1,7 @@
 #include "grades/CtrlListagem.h"
 
 #include "common/Padrao.h"
+#include "grades/Caixas.h"
 #include "platform/FormHelpers.h"
 
 #include <QHBoxLayout>
@@ -18,10 +19,7 @@ CtrlListagem::CtrlListagem() {
     auto *raiz = new QVBoxLayout(this);
     auto *Label1 = new QLabel(QStringLiteral("Continuar listando ?"));
     Label1->setObjectName(QStringLiteral("Label1"));
-    QFont f(QStringLiteral("MS Serif"));
-    f.setPointSizeF(13.5);
-    f.setBold(true);
-    Label1->setFont(f);
+    Label1->setFont(Caixas::negrito(QStringLiteral("MS Serif"), 13.5));
     QPalette azul = Label1->palette();
     azul.setColor(QPalette::WindowText, Qt::blue);
     Label1->setPalette(azul);

@@ -1,6 +1,7 @@
 #include "grades/Ocorrencias.h"
 
 #include "common/Padrao.h"
+#include "grades/Caixas.h"
 #include "grades/Gravacao.h"
 #include "grades/ImpressaoLote.h"
 #include "platform/FormHelpers.h"
@@ -22,10 +23,7 @@ Ocorrencias::Ocorrencias() {
 
     auto *Label1 = new QLabel(QStringLiteral("Ocorrências"), this);
     Label1->setObjectName(QStringLiteral("Label1"));
-    QFont titulo(QStringLiteral("Courier New"));
-    titulo.setPointSize(15);
-    titulo.setBold(true);
-    Label1->setFont(titulo);
+    Label1->setFont(Caixas::negrito(QStringLiteral("Courier New"), 15));
     Label1->setGeometry(twips(2640), twips(120), twips(2160) + 40, twips(300) + 6);
 
     auto *Shape1 = new QFrame(this);
@@ -37,20 +35,14 @@ Ocorrencias::Ocorrencias() {
     cmdProx = new QPushButton(QStringLiteral("=>"), this);
     cmdProx->setObjectName(QStringLiteral("cmdProx"));
     cmdProx->setToolTip(QStringLiteral("Avançar"));
-    QFont pequena(QStringLiteral("Courier New"));
-    pequena.setPointSizeF(8.25);
-    pequena.setBold(true);
-    cmdProx->setFont(pequena);
+    cmdProx->setFont(Caixas::negrito(QStringLiteral("Courier New"), 8.25));
     cmdProx->setGeometry(twips(6810), twips(6240), twips(615), twips(315));
     cmdProx->setEnabled(false);
     cmdProx->setAutoDefault(true);
 
     cmdImprime = new QPushButton(QStringLiteral("Imprime"), this);
     cmdImprime->setObjectName(QStringLiteral("cmdImprime"));
-    QFont serif(QStringLiteral("MS Serif"));
-    serif.setPointSizeF(9.75);
-    serif.setBold(true);
-    cmdImprime->setFont(serif);
+    cmdImprime->setFont(Caixas::negrito(QStringLiteral("MS Serif"), 9.75));
     cmdImprime->setGeometry(twips(2310), twips(6570), twips(2385), twips(375));
     cmdImprime->setAutoDefault(true);
 

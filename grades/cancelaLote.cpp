@@ -46,10 +46,9 @@ cancelaLote::cancelaLote() {
 }
 
 void cancelaLote::cmdCancela_Click() {
-    const qint32 lote = Caixas::lote(Text1->text());
-    if (lote < 0) return;
-    const int ano = Caixas::ano(cboAno->currentText());
-    if (ano < 0) return;
+    const auto busca = Caixas::loteEAno(Text1->text(), cboAno->currentText());
+    if (!busca) return;
+    const auto [lote, ano] = *busca;
     if (MsgBox(QStringLiteral(" Tem Certeza ?"), qv::mb::YesNo | qv::mb::Question) != qv::mb::Yes) return;
     int apagadas = 0;
     try {

@@ -58,9 +58,7 @@ class TestConsulta : public QObject {
 private slots:
     void init() {
         fx = std::make_unique<qvtest::ProgramFolderFixture>();
-        turma(*fx, 3, QStringLiteral("5ª Série A"));
-        disciplina(*fx, 7, QStringLiteral("Matemática"));
-        disciplina(*fx, 3, QStringLiteral("Português"));
+        escolaPequena(*fx);
         qv::Clock::setFixed(QDateTime(QDate(2003, 4, 5), QTime(9, 0)));
     }
     void cleanup() {

@@ -27,6 +27,13 @@ void digitaTodas(AtualizaNotas *w, const QString &media = QStringLiteral("7,5"),
     for (int r = 0; r < DataGridSeam::rowCount(grade(w)); ++r) digita(w, r, media, faltas);
 }
 
+// Opens the batch, types every row and checks it.
+void loteChecado(AtualizaNotas *w) {
+    abreLote(w);
+    digitaTodas(w);
+    botao(w, "cmdCheca")->click();
+}
+
 QList<qv::PrintItem> textosEm(const qv::PrintJob &job, int pagina, double y) {
     QList<qv::PrintItem> r;
     for (const qv::PrintItem &i : job.onPage(pagina))
@@ -64,12 +71,7 @@ class TestGravacao : public QObject {
 private slots:
     void init() {
         fx = std::make_unique<qvtest::ProgramFolderFixture>();
-        turma(*fx, 3, QStringLiteral("5ª Série A"));
-        disciplina(*fx, 7, QStringLiteral("Matemática"));
-        disciplina(*fx, 3, QStringLiteral("Português"));
-        alunoDaGrade(*fx, 675, QStringLiteral("Ana"), QStringLiteral("02"));
-        alunoDaGrade(*fx, 681, QStringLiteral("Bruno"), QStringLiteral("01"));
-        alunoDaGrade(*fx, 700, QStringLiteral("Caio"), QStringLiteral("03"));
+        escolaPequena(*fx);
         qv::Clock::setFixed(QDateTime(QDate(2002, 5, 6), QTime(10, 0)));
     }
     void cleanup() {
@@ -151,9 +153,7 @@ private slots:
         ultLote(*fx, 40);
         QList<qv::DrawnText> desenhados;
         naDigitacao([&](AtualizaNotas *w) {
-            abreLote(w);
-            digitaTodas(w);
-            botao(w, "cmdCheca")->click();
+            loteChecado(w);
             guardaOcorrencias(&desenhados);
             MessageBoxSeam::clear();
             botao(w, "cmdGrava")->click();
@@ -186,9 +186,7 @@ private slots:
         notaExistente(700, 1, 2002);   // a bimester grade is no occurrence for a final batch
         QList<qv::DrawnText> desenhados;
         naDigitacao([&](AtualizaNotas *w) {
-            abreLote(w);
-            digitaTodas(w);
-            botao(w, "cmdCheca")->click();
+            loteChecado(w);
             guardaOcorrencias(&desenhados);
             botao(w, "cmdGrava")->click();
         }, kTurma, QStringLiteral("Final"), QStringLiteral("2002"));
@@ -205,9 +203,7 @@ private slots:
         for (int rm : {675, 681, 700}) notaExistente(rm);
         turma(*fx, 9, QStringLiteral("Sem Alunos"));
         naDigitacao([&](AtualizaNotas *w) {
-            abreLote(w);
-            digitaTodas(w);
-            botao(w, "cmdCheca")->click();
+            loteChecado(w);
             QList<qv::DrawnText> desenhados;
             guardaOcorrencias(&desenhados);
             botao(w, "cmdGrava")->click();
@@ -227,9 +223,7 @@ private slots:
     void tudoOuNada() {
         turmaGrande(45);
         naDigitacao([&](AtualizaNotas *w) {
-            abreLote(w);
-            digitaTodas(w);
-            botao(w, "cmdCheca")->click();
+            loteChecado(w);
             qv::DatabaseSeam::failWriteAfter(QStringLiteral("Notas"), 29);
             MessageBoxSeam::clear();
             botao(w, "cmdGrava")->click();
@@ -247,9 +241,7 @@ private slots:
     // Meanwhile another copy registered the combination, or took the number.
     void outraCopiaAntes() {
         naDigitacao([&](AtualizaNotas *w) {
-            abreLote(w);
-            digitaTodas(w);
-            botao(w, "cmdCheca")->click();
+            loteChecado(w);
             lotePostado(*fx, 9, 3, 7, QStringLiteral("1"), 2002);
             MessageBoxSeam::clear();
             botao(w, "cmdGrava")->click();
@@ -272,9 +264,7 @@ private slots:
 
     void notaMudadaDepoisDaChecagem() {
         naDigitacao([&](AtualizaNotas *w) {
-            abreLote(w);
-            digitaTodas(w);
-            botao(w, "cmdCheca")->click();
+            loteChecado(w);
             digita(w, 2, QStringLiteral("11"));
             MessageBoxSeam::clear();
             botao(w, "cmdGrava")->click();
@@ -331,9 +321,7 @@ private slots:
     void listagemComNuloEVazia() {
         turma(*fx, 9, QStringLiteral("Sem Alunos"));
         naDigitacao([&](AtualizaNotas *w) {
-            abreLote(w);
-            digitaTodas(w);
-            botao(w, "cmdCheca")->click();
+            loteChecado(w);
             QVERIFY(DataGridSeam::typeInto(grade(w), 1, 2, QString()));
             MessageBoxSeam::clear();
             botao(w, "cmdLista")->click();
@@ -351,9 +339,7 @@ private slots:
     void listagemDeDuasFolhas() {
         turmaGrande(45);
         naDigitacao([&](AtualizaNotas *w) {
-            abreLote(w);
-            digitaTodas(w);
-            botao(w, "cmdCheca")->click();
+            loteChecado(w);
             botao(w, "cmdLista")->click();
         }, kTurmaGrande);
         const qv::PrintJob job = PrinterSeam::lastJob();
@@ -366,9 +352,7 @@ private slots:
 
     void impressoraDesligadaNaListagem() {
         naDigitacao([&](AtualizaNotas *w) {
-            abreLote(w);
-            digitaTodas(w);
-            botao(w, "cmdCheca")->click();
+            loteChecado(w);
             botao(w, "cmdGrava")->setEnabled(false);
             PrinterSeam::failNext();
             MessageBoxSeam::clear();

@@ -66,12 +66,7 @@ class TestManutencao : public QObject {
 private slots:
     void init() {
         fx = std::make_unique<qvtest::ProgramFolderFixture>();
-        turma(*fx, 3, QStringLiteral("5ª Série A"));
-        disciplina(*fx, 7, QStringLiteral("Matemática"));
-        disciplina(*fx, 3, QStringLiteral("Português"));
-        alunoDaGrade(*fx, 675, QStringLiteral("Ana"), QStringLiteral("02"));
-        alunoDaGrade(*fx, 681, QStringLiteral("Bruno"), QStringLiteral("01"));
-        alunoDaGrade(*fx, 700, QStringLiteral("Caio"), QStringLiteral("03"));
+        escolaPequena(*fx);
     }
     void cleanup() {
         fx.reset();
