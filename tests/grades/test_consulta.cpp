@@ -5,6 +5,7 @@
 #include "platform/Environment.h"
 #include "platform/Printer.h"
 #include "platform/WindowDrawing.h"
+#include "support/Janelas.h"
 
 using namespace notas;
 using qv::DrawnText;
@@ -214,9 +215,31 @@ private slots:
         QCOMPARE(job.onPage(2).size() > 10, true);   // the header again
     }
 
+    void menusEBarraAbrem_data() {
+        QTest::addColumn<QString>("acao");
+        QTest::addColumn<QString>("janela");
+        QTest::addColumn<QKeySequence>("atalho");
+        QTest::newRow("Cancela lote") << "mnuCancela" << "cancelaLote" << QKeySequence(QStringLiteral("Ctrl+X"));
+        QTest::newRow("Atualiz. Notas") << "mnuAtualNotas" << "AlteraNotas" << QKeySequence(QStringLiteral("Ctrl+Z"));
+        QTest::newRow("Consulta Lote") << "mnuConLote" << "ConsLote" << QKeySequence(Qt::Key_F12);
+        QTest::newRow("barra F") << "tlbF" << "ConsLote" << QKeySequence();
+        QTest::newRow("Manutenção") << "mnualtLote" << "frmAlteraNotas" << QKeySequence(QStringLiteral("Shift+F7"));
+        QTest::newRow("Lotes Digitados") << "mnuLotesDigitados" << "ConsultaLotes" << QKeySequence();
+    }
     void menusEBarraAbrem() {
-        for (const char *nome : {"ConsLote", "ConsultaLotes", "cancelaLote", "frmAlteraNotas", "AlteraNotas"})
-            QVERIFY(qv::Forms::isRegistered(QString::fromLatin1(nome)));
+        QFETCH(QString, acao);
+        QFETCH(QString, janela);
+        QFETCH(QKeySequence, atalho);
+        Principal *p = qvtest::abrePrincipal();
+        QVERIFY(p);
+        QAction *a = p->findChild<QAction *>(acao);
+        QVERIFY(a && a->isEnabled());
+        if (!atalho.isEmpty()) QCOMPARE(a->shortcut(), atalho);
+        bool aberta = false;
+        qv::FormsSeam::onModal(janela, [&](qv::FormWindow *) { aberta = true; });
+        a->trigger();
+        QVERIFY(aberta);
+        qvtest::descarregaTudo();
     }
 };
 

@@ -277,10 +277,6 @@ private slots:
         QCOMPARE(escalar(QStringLiteral("Select notNota From NotasFinais Where Rm = 681")).toDouble(), 9.0);
         QCOMPARE(contagem(QStringLiteral("Select Aulas From NotasFinais Where Rm = 681")), 40);
     }
-
-    void menusAbremAsJanelas() {
-        for (const char *nome : {"cancelaLote", "frmAlteraNotas", "AlteraNotas"}) QVERIFY(qv::Forms::isRegistered(QString::fromLatin1(nome)));
-    }
 };
 
 QTEST_MAIN(TestManutencao)
