@@ -15,3 +15,7 @@ Create Unique Index Combinacao on ControleLote(Turma, Disciplina, Bimestre, Ano)
 Create Table digitacao (Rm smallint, Nome varchar(46), Numero byte, Num varchar(2), Media single, Faltas smallint, Copia varchar(80));
 Create Index ordem on digitacao(Numero, Rm);
 Create Index Copia on digitacao(Copia);
+
+-- Cancelling, maintenance and the batch query read only a batch's rows.
+Create Index Lote on Notas(Lote);
+Create Index Lote on NotasFinais(Lote);

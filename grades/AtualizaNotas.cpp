@@ -1,9 +1,14 @@
 #include "grades/AtualizaNotas.h"
 
 #include "common/Padrao.h"
+#include "grades/Caixas.h"
+#include "grades/Checagem.h"
 #include "grades/Digitacao.h"
+#include "grades/Gravacao.h"
+#include "grades/ImpressaoLote.h"
 #include "platform/DataGrid.h"
 #include "platform/FormHelpers.h"
+#include "platform/Printer.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -17,6 +22,7 @@
 #include <QRegularExpression>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <functional>
 
 using namespace Padrao;
 
@@ -80,26 +86,7 @@ AtualizaNotas::AtualizaNotas() {
     topo->setColumnStretch(1, 1);
     raiz->addLayout(topo);
 
-    grade = new qv::DataGrid;
-    grade->setObjectName(QStringLiteral("grade"));
-    grade->setCaption(QStringLiteral("Alunos"));
-    QFont fonteGrade(QStringLiteral("MS Serif"));
-    fonteGrade.setPointSize(10);
-    fonteGrade.setBold(true);
-    grade->view()->setFont(fonteGrade);
-    QPalette cores = grade->view()->palette();
-    cores.setColor(QPalette::Text, Qt::blue);
-    cores.setColor(QPalette::Base, cores.color(QPalette::ToolTipBase));
-    grade->view()->setPalette(cores);
-    grade->setColumns({
-        {QStringLiteral("Nº"), QStringLiteral("Num"), qv::GridFormat::AsStored, 12.7, true},
-        {QStringLiteral("Nome"), QStringLiteral("Nome"), qv::GridFormat::AsStored, 82.8, true},
-        {QStringLiteral("Média"), QStringLiteral("Media"), qv::GridFormat::Fixed, 17.7, false},
-        {QStringLiteral("Faltas"), QStringLiteral("Faltas"), qv::GridFormat::GeneralNumber, 15.6, false},
-        {QStringLiteral("RM"), QStringLiteral("Rm"), qv::GridFormat::GeneralNumber, 13.8, true},
-    });
-    // The names take what the window's width leaves, so long names are not cut.
-    grade->view()->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    grade = Checagem::novaGrade();
     grade->setMinimumHeight(220);
     grade->setEnabled(false);
     raiz->addWidget(grade, 1);
@@ -119,6 +106,9 @@ AtualizaNotas::AtualizaNotas() {
     connect(Text1, &QLineEdit::textChanged, this, &AtualizaNotas::Text1_Change);
     connect(cmdAbreLote, &QPushButton::clicked, this, &AtualizaNotas::cmdAbreLote_Click);
     connect(cmdTroca, &QPushButton::clicked, this, &AtualizaNotas::cmdTroca_Click);
+    connect(cmdCheca, &QPushButton::clicked, this, &AtualizaNotas::cmdCheca_Click);
+    connect(cmdLista, &QPushButton::clicked, this, &AtualizaNotas::cmdLista_Click);
+    connect(cmdGrava, &QPushButton::clicked, this, &AtualizaNotas::cmdGrava_Click);
 }
 
 bool AtualizaNotas::formLoad() {
@@ -215,11 +205,16 @@ void AtualizaNotas::limpaGrade() {
     }
 }
 
-void AtualizaNotas::cmdAbreLote_Click() {
-    // Everything is checked before anything changes.
+int AtualizaNotas::aulasDadas() const {
     static const QRegularExpression inteiro(QStringLiteral("^\\d{1,3}$"));
     const QString aulas = Text1->text().trimmed();
-    if (!inteiro.match(aulas).hasMatch() || aulas.toInt() > 254) {
+    if (!inteiro.match(aulas).hasMatch() || aulas.toInt() > 254) return -1;
+    return aulas.toInt();
+}
+
+void AtualizaNotas::cmdAbreLote_Click() {
+    // Everything is checked before anything changes.
+    if (aulasDadas() < 0) {
         MsgBox(QStringLiteral("Número de aulas inválido."), qv::mb::Information);
         return;
     }
@@ -238,19 +233,15 @@ void AtualizaNotas::cmdAbreLote_Click() {
         MsgBox(QStringLiteral("Disciplina inválida."), qv::mb::Critical);
         return;
     }
-    const QString ano = escolha("cboAno").trimmed();
-    static const QRegularExpression quatroDigitos(QStringLiteral("^\\d{4}$"));
-    if (!quatroDigitos.match(ano).hasMatch()) {
-        MsgBox(QStringLiteral("Ano inválido."), qv::mb::Critical);
-        return;
-    }
+    const int ano = Caixas::ano(escolha("cboAno"));
+    if (ano < 0) return;
 
     qv::WaitCursor ampulheta;
     Lotes::Chave chave;
     chave.turma = turma.left(2).toInt();
     chave.disciplina = codigoDisciplina;
     chave.bimestre = escolha("cboBimestre").left(1);
-    chave.ano = ano.toInt();
+    chave.ano = ano;
     try {
         if (!Banco || !Banco->isOpen()) AbreBanco();
         if (!Banco) return;
@@ -266,10 +257,7 @@ void AtualizaNotas::cmdAbreLote_Click() {
             Digitacao::preenche(*Banco, alunos);
         });
         if (digitado) {
-            MsgBox(QStringLiteral("Turma + Disciplina já foram digitadas neste bimestre ( Lote : ") +
-                       QString::number(*digitado).leftJustified(5, QLatin1Char(' ')) +
-                       QStringLiteral(" )") + QStringLiteral(" ."),
-                   qv::mb::Critical);
+            MsgBox(Lotes::mensagemDigitado(*digitado), qv::mb::Critical);
             return;
         }
         LoteAtual = numero;
@@ -312,4 +300,132 @@ bool AtualizaNotas::formUnload() {
     // opening empties them.
     grade->unbind();
     return true;
+}
+
+int AtualizaNotas::Checar() {
+    const int aulas = aulasDadas();
+    if (aulas < 0) {
+        MsgBox(QStringLiteral("Número de aulas inválido."), qv::mb::Critical);
+        return 1;
+    }
+    // The grid stays on a failing row, so the office sees which student to correct.
+    if (Checagem::checa(grade, [aulas](const QVariant &) { return std::optional<int>(aulas); }) != 0) return 1;
+    cmdLista->setEnabled(true);
+    cmdGrava->setEnabled(true);
+    return 0;
+}
+
+void AtualizaNotas::cmdCheca_Click() {
+    const int incorretos = Checar();
+    MsgBox(QStringLiteral("Qtde de dados incorretos: ") + QString::number(incorretos));
+    if (incorretos != 0) {
+        qv::beep();
+        mostraLuz(QStringLiteral("C"));
+    } else {
+        mostraLuz(QStringLiteral("A"));
+    }
+}
+
+void AtualizaNotas::cmdLista_Click() {
+    static const QString nulos = QStringLiteral("Há valores nulos na grade.");
+    qv::Printer &p = qv::Printer::instance();
+    try {
+        qv::WaitCursor ampulheta;
+        // What is still typed is stored first, then the work table is read afresh.
+        grade->storeChangedRow();
+        grade->refresh();
+        p.setFontSize(10);
+        p.setFontName(QStringLiteral("Courier"));
+        const auto topo = [] {
+            ImprimeEm(10, 5, QStringLiteral("  Lote de digitação: ") + qv::formatNumber(LoteAtual, QStringLiteral("00")));
+            ImpressaoLote::cabecalho();
+            LinhaAtual = 50;
+            ImprimeEm(LinhaAtual, 5, QStringLiteral("Nº Ordem"));
+            ImprimeEm(LinhaAtual, 35, QStringLiteral("Nome"));
+            ImprimeEm(LinhaAtual, 140, QStringLiteral("Média"));
+            ImprimeEm(LinhaAtual, 165, QStringLiteral("Faltas"));
+            ImprimeEm(LinhaAtual, 190, QStringLiteral("RM"));
+            LinhaAtual += 5;
+            ImpressaoLote::regua(LinhaAtual);
+            LinhaAtual += 5;
+        };
+        topo();
+        constexpr int LinhasPorFolha = 42;
+        double soma = 0;
+        int linhas = 0;
+        auto rs = Banco->openRecordset(Digitacao::fonte(), qv::RecordsetKind::Snapshot, Digitacao::parametros());
+        for (; !rs->eof(); rs->moveNext()) {
+            if (linhas > 0 && linhas % LinhasPorFolha == 0) {
+                p.newPage();
+                topo();
+            }
+            // An empty cell is told and left blank; the row still counts.
+            const auto celula = [&](const char *campo, int x, const std::function<QString(const QVariant &)> &texto) {
+                const QVariant v = rs->value(QString::fromLatin1(campo));
+                if (v.isNull() || (v.typeId() == QMetaType::QString && v.toString().isEmpty())) {
+                    MsgBox(nulos, qv::mb::Critical);
+                    return;
+                }
+                ImprimeEm(LinhaAtual, x, texto(v));
+            };
+            const QVariant media = rs->value(QStringLiteral("Media"));
+            if (!media.isNull()) soma += media.toDouble();
+            celula("Numero", 5, [](const QVariant &v) { return qv::formatNumber(v.toDouble(), QStringLiteral("00")); });
+            celula("Nome", 35, [](const QVariant &v) { return v.toString(); });
+            celula("Media", 140, [](const QVariant &v) { return qv::formatNumber(v.toDouble(), QStringLiteral("0.00")); });
+            celula("Faltas", 165, [](const QVariant &v) { return QString::number(v.toLongLong()); });
+            celula("Rm", 190, [](const QVariant &v) { return QString::number(v.toLongLong()); });
+            LinhaAtual += 5;
+            ++linhas;
+        }
+        rs->close();
+        ImpressaoLote::regua(LinhaAtual);
+        // An empty batch averages 0.
+        const float media = linhas > 0 ? float(soma / linhas) : 0.0f;
+        p.print(QStringLiteral("  Qtde: ") + QString::number(linhas) + QString(5, QLatin1Char(' ')) +
+                QStringLiteral("Média geral: ") + qv::formatNumber(double(media), QStringLiteral("#.00")));
+        p.endDoc();
+    } catch (const qv::Error &e) {
+        ImpressaoLote::falhou(e);
+        return;
+    }
+    cmdGrava->setEnabled(true);
+}
+
+void AtualizaNotas::cmdGrava_Click() {
+    if (!m_lote) return;
+    // Nothing is posted unless the rows pass the check now.
+    if (Checar() != 0) return;
+    Gravacao::Resultado r;
+    try {
+        qv::WaitCursor ampulheta;
+        r = Gravacao::grava(*Banco, m_lote->chave, m_lote->numero, quint8(aulasDadas()));
+    } catch (const qv::Error &e) {
+        // Everything was rolled back: the batch stays open to be posted again.
+        MsgBox(e.description(), qv::mb::Critical);
+        return;
+    }
+    if (r.situacao == Gravacao::Resultado::JaDigitado) {
+        MsgBox(Lotes::mensagemDigitado(r.loteDigitado), qv::mb::Critical);
+        return;
+    }
+    if (r.lote != m_lote->numero) {
+        LoteAtual = r.lote;
+        lblnLote->setText(qv::formatNumber(LoteAtual, QStringLiteral("0000")));
+    }
+    Gravacao::ultimasOcorrencias() = r.ocorrencias;
+    if (!r.ocorrencias.isEmpty()) qv::Forms::showModal(QStringLiteral("Ocorrencias"));
+    // The posted subject leaves the list, found by its code.
+    const QString codigo = qv::formatNumber(m_lote->chave.disciplina, QStringLiteral("00")) + QLatin1Char('-');
+    for (int i = 0; i < cboDisciplina->count(); ++i)
+        if (cboDisciplina->itemText(i).startsWith(codigo)) {
+            cboDisciplina->removeItem(i);
+            break;
+        }
+    m_lote.reset();
+    limpaGrade();
+    cmdGrava->setEnabled(false);
+    mostraLuz(QStringLiteral("C"));
+    Text1->setText(QStringLiteral("0"));
+    grade->setEnabled(false);
 }

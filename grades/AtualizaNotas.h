@@ -35,6 +35,10 @@ public:
     void Text1_Change();
     void cmdAbreLote_Click();
     void cmdTroca_Click();
+    int Checar();            // the check: 0 when every row passes, 1 at the first failure
+    void cmdCheca_Click();
+    void cmdLista_Click();
+    void cmdGrava_Click();
 
     const std::optional<LoteAberto> &loteAberto() const { return m_lote; }
     // The traffic light shown: "A", "B", "C", or "" before the set-up.
@@ -42,6 +46,8 @@ public:
 
 private:
     void mostraLuz(const QString &letra);
+    // The classes given as a whole number 0-254, or -1.
+    int aulasDadas() const;
 
     QComboBox *cboDisciplina = nullptr;
     QLineEdit *Text1 = nullptr;

@@ -9,7 +9,7 @@ namespace Digitacao {
 
 QString fonte() {
     return QStringLiteral(
-        "Select Rm, Nome, Numero, Num, Media, Faltas From digitacao Where Copia = ? "
+        "Select Rm, Nome, Numero, Num, Media, Faltas From digitacao Where Copia Collate Binary = ? "
         "Order By Numero, Rm");
 }
 
@@ -19,21 +19,18 @@ QList<Aluno> alunosDaTurma(qv::Database &db, const QString &turma) {
     QList<Aluno> alunos;
     if (turma.isEmpty()) return alunos;
     auto rs = db.openRecordset(
-        QStringLiteral("Select Rm, Nome, SobreNome, numOrdem, status, Turma From tblCadastro "
-                       "Where Turma = ?"),
-        qv::RecordsetKind::Snapshot, {turma});
+        // Label and status compare exactly (case counts), which also lets the index "Ordem" answer.
+        QStringLiteral("Select Rm, Nome, SobreNome, numOrdem From tblCadastro "
+                       "Where Turma Collate Binary = ? And status Collate Binary = ?"),
+        qv::RecordsetKind::Snapshot, {turma, QStringLiteral("Ativo")});
     for (; !rs->eof(); rs->moveNext()) {
-        // The query compares without regard to case; the class label must match exactly.
-        if (rs->value(QStringLiteral("Turma")).toString() != turma) continue;
-        if (rs->value(QStringLiteral("status")).toString() != QLatin1String("Ativo")) continue;
-        const QVariant ordem = rs->value(QStringLiteral("numOrdem"));
+        const QVariant ordem = rs->value(3);
         if (ordem.isNull()) continue;
         const double numero = qv::leadingNumber(ordem.toString());
         if (!(numero > 0) || numero > 255) continue;
         Aluno a;
-        a.rm = qv::toInteger(rs->value(QStringLiteral("Rm")));
-        a.nome = rs->value(QStringLiteral("Nome")).toString() + QLatin1Char(' ') +
-                 rs->value(QStringLiteral("SobreNome")).toString();
+        a.rm = qv::toInteger(rs->value(0));
+        a.nome = rs->value(1).toString() + QLatin1Char(' ') + rs->value(2).toString();
         a.numero = qv::toByte(numero);
         if (a.numero == 0) continue;
         alunos.append(a);
@@ -46,7 +43,7 @@ QList<Aluno> alunosDaTurma(qv::Database &db, const QString &turma) {
 }
 
 void limpa(qv::Database &db) {
-    db.execute(QStringLiteral("Delete From digitacao Where Copia = ?"), parametros());
+    db.execute(QStringLiteral("Delete From digitacao Where Copia Collate Binary = ?"), parametros());
 }
 
 void preenche(qv::Database &db, const QList<Aluno> &alunos) {
@@ -54,11 +51,19 @@ void preenche(qv::Database &db, const QList<Aluno> &alunos) {
         qv::RunningCopy::removeRowsOfEndedCopies(db, QStringLiteral("digitacao"));
         limpa(db);
         const QString copia = qv::RunningCopy::id();
-        for (const Aluno &a : alunos)
-            db.execute(QStringLiteral("Insert Into digitacao (Rm, Nome, Numero, Num, Faltas, Copia) "
-                                      "Values (?, ?, ?, ?, 0, ?)"),
-                       {a.rm, a.nome, a.numero, qv::formatNumber(a.numero, QStringLiteral("00")),
-                        copia});
+        auto rs = db.openRecordset(QStringLiteral("digitacao"), qv::RecordsetKind::Table);
+        for (const Aluno &a : alunos) {
+            rs->addNew();
+            rs->setValue(0, a.rm);
+            rs->setValue(1, a.nome);
+            rs->setValue(2, a.numero);
+            rs->setValue(3, qv::formatNumber(a.numero, QStringLiteral("00")));
+            rs->setValue(4, a.media);
+            rs->setValue(5, a.faltas);
+            rs->setValue(6, copia);
+            rs->update();
+        }
+        rs->close();
     });
 }
 

@@ -6,6 +6,7 @@
 
 #include <QList>
 #include <QString>
+#include <QVariant>
 #include <QVariantList>
 
 namespace Digitacao {
@@ -20,6 +21,8 @@ struct Aluno {
     qint16 rm = 0;
     QString nome;         // first names, a blank, surname
     quint8 numero = 0;    // roll number
+    QVariant media;       // the grade, empty for a new batch
+    QVariant faltas = 0;
 };
 
 // The students of a class label (exact text, case counts) with status "Ativo" and a roll number
@@ -29,7 +32,7 @@ QList<Aluno> alunosDaTurma(qv::Database &db, const QString &turma);
 // Empties this copy's rows.
 void limpa(qv::Database &db);
 // In one transaction: removes the rows of copies that have ended, empties this copy's rows and
-// adds one row per student (`Faltas` 0, `Media` empty).
+// adds one row per student with its grade and absences.
 void preenche(qv::Database &db, const QList<Aluno> &alunos);
 
 }  // namespace Digitacao

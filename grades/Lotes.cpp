@@ -1,5 +1,7 @@
 #include "grades/Lotes.h"
 
+#include "platform/RunningCopy.h"
+
 #include <limits>
 
 namespace Lotes {
@@ -7,36 +9,72 @@ namespace Lotes {
 std::optional<qint32> loteDigitado(qv::Database &db, const Chave &c) {
     const QVariant lote = db.scalar(
         QStringLiteral("Select Lote From ControleLote Where Turma = ? And Disciplina = ? And "
-                       "Bimestre = ? And Ano = ?"),
+                       "Bimestre Collate Binary = ? And Ano = ?"),
         {c.turma, c.disciplina, c.bimestre, c.ano});
     if (lote.isNull()) return std::nullopt;
     return lote.toInt();
 }
 
+QString mensagemDigitado(qint32 lote) {
+    return QStringLiteral("Turma + Disciplina já foram digitadas neste bimestre ( Lote : ") +
+           QString::number(lote).leftJustified(5, QLatin1Char(' ')) + QStringLiteral(" )") + QStringLiteral(" .");
+}
+
+namespace {
+
+bool existe(qv::Database &db, const QString &tabela, qint64 n) {
+    return !db.scalar(QStringLiteral("Select Lote From ") + tabela + QStringLiteral(" Where Lote = ?"), {n})
+                .isNull();
+}
+
+// A number handed out stays taken by its copy until that copy opens another batch or ends, so a
+// copy whose register is still empty cannot hand another the same number.
+void liberaMinhaReserva(qv::Database &db) {
+    // A work table of the running copies, made on first use.
+    if (!db.hasTable(QStringLiteral("LoteReservado"))) {
+        db.execute(QStringLiteral("Create Table LoteReservado (Lote long, Copia varchar(80))"));
+        db.execute(QStringLiteral("Create Unique Index Lote on LoteReservado(Lote)"));
+    }
+    db.execute(QStringLiteral("Delete From LoteReservado Where Copia Collate Binary = ? Or Copia Is Null"),
+               {qv::RunningCopy::id()});
+}
+
+// Whether another running copy holds the number; the hold of a copy that has ended is dropped.
+bool reservado(qv::Database &db, qint64 n) {
+    const QVariant copia = db.scalar(QStringLiteral("Select Copia From LoteReservado Where Lote = ?"), {n});
+    if (copia.isNull()) return false;
+    if (qv::RunningCopy::mayBeRunning(copia.toString())) return true;
+    db.execute(QStringLiteral("Delete From LoteReservado Where Lote = ?"), {n});
+    return false;
+}
+
+}  // namespace
+
 qint32 proximoLote(qv::Database &db, qint32 numeroComRegistroVazio) {
-    qint32 numero = 0;
+    qint64 n = 0;
     db.transaction([&] {
-        const auto registrado = [&db](qint64 n) {
-            return db.scalar(QStringLiteral("Select Count(*) From ControleLote Where Lote = ?"), {n})
-                       .toInt() > 0;
-        };
-        if (db.scalar(QStringLiteral("Select Count(*) From ControleLote")).toInt() == 0) {
-            numero = qMax<qint32>(1, numeroComRegistroVazio);
-            return;
+        liberaMinhaReserva(db);
+        if (db.scalar(QStringLiteral("Select Lote From ControleLote Limit 1")).isNull()) {
+            // The dialog's count, passing numbers another running copy holds.
+            n = qMax<qint32>(1, numeroComRegistroVazio);
+            while (reservado(db, n)) ++n;
+        } else {
+            const bool temLinha = db.scalar(QStringLiteral("Select Count(*) From UltLote")).toInt() > 0;
+            QVariant ultimo = db.scalar(QStringLiteral("Select Max(Lote) From UltLote"));
+            if (ultimo.isNull()) ultimo = db.scalar(QStringLiteral("Select Max(Lote) From ControleLote"));
+            n = ultimo.toLongLong() + 2;
+            while (existe(db, QStringLiteral("ControleLote"), n) || reservado(db, n)) n += 2;
+            if (n > std::numeric_limits<qint32>::max())
+                throw qv::Error(qv::err::Overflow, QStringLiteral("Numeração de lotes esgotada."));
+            if (temLinha)
+                db.execute(QStringLiteral("Update UltLote Set Lote = ?"), {n});
+            else
+                db.execute(QStringLiteral("Insert Into UltLote (Lote) Values (?)"), {n});
         }
-        const bool temLinha = db.scalar(QStringLiteral("Select Count(*) From UltLote")).toInt() > 0;
-        QVariant ultimo = db.scalar(QStringLiteral("Select Max(Lote) From UltLote"));
-        if (ultimo.isNull()) ultimo = db.scalar(QStringLiteral("Select Max(Lote) From ControleLote"));
-        qint64 n = ultimo.toLongLong() + 2;
-        while (registrado(n)) n += 2;
-        if (n > std::numeric_limits<qint32>::max()) throw qv::Error(qv::err::Overflow, QStringLiteral("Numeração de lotes esgotada."));
-        if (temLinha)
-            db.execute(QStringLiteral("Update UltLote Set Lote = ?"), {n});
-        else
-            db.execute(QStringLiteral("Insert Into UltLote (Lote) Values (?)"), {n});
-        numero = static_cast<qint32>(n);
+        db.execute(QStringLiteral("Insert Into LoteReservado (Lote, Copia) Values (?, ?)"),
+                   {n, qv::RunningCopy::id()});
     });
-    return numero;
+    return static_cast<qint32>(n);
 }
 
 }  // namespace Lotes

@@ -19,11 +19,16 @@ struct Chave {
 // The number of the batch posted for that key, if there is one.
 std::optional<qint32> loteDigitado(qv::Database &db, const Chave &chave);
 
+// The message for a combination already posted: the batch number left-aligned in 5 places.
+QString mensagemDigitado(qint32 lote);
+
 // Hands out the next batch number, in one transaction so that two running copies never take the
 // same one. While the register is empty the number is `numeroComRegistroVazio` (the dialog's
-// count of confirmations) and `UltLote` is left alone; otherwise `UltLote` goes on by 2, past
-// every number the register holds, and keeps the number handed out. An `UltLote` without its
-// row gets one, starting from the highest registered number.
+// count of confirmations), or the next one no other running copy holds, and `UltLote` is left
+// alone; otherwise `UltLote` goes on by 2, past every number the register or another running
+// copy holds, and keeps the number handed out. An `UltLote` without its row gets one, starting
+// from the highest registered number. The number stays this copy's until it takes another or
+// ends.
 qint32 proximoLote(qv::Database &db, qint32 numeroComRegistroVazio);
 
 }  // namespace Lotes

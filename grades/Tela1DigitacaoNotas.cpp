@@ -1,5 +1,7 @@
 #include "grades/Tela1DigitacaoNotas.h"
 
+#include "grades/Caixas.h"
+
 #include "common/Padrao.h"
 #include "common/RotuloTurma.h"
 
@@ -15,24 +17,13 @@ using namespace Padrao;
 
 QV_REGISTER_FORM(Tela1DigitacaoNotas)
 
-namespace {
-
-QFont fonte(const char *familia, double pontos) {
-    QFont f(QString::fromLatin1(familia));
-    f.setPointSizeF(pontos);
-    f.setBold(true);
-    return f;
-}
-
-}  // namespace
-
 Tela1DigitacaoNotas::Tela1DigitacaoNotas() {
     setWindowTitle(QStringLiteral(" - Lançamento de notas "));
     auto *raiz = new QGridLayout(this);
     raiz->setSizeConstraint(QLayout::SetFixedSize);
-    const QFont fonteRotulo = fonte("Times New Roman", 18);
-    const QFont fontePicker = fonte("Times New Roman", 14.25);
-    const QFont fonteBotao = fonte("MS Serif", 9.75);
+    const QFont fonteRotulo = Caixas::negrito(QStringLiteral("Times New Roman"), 18);
+    const QFont fontePicker = Caixas::negrito(QStringLiteral("Times New Roman"), 14.25);
+    const QFont fonteBotao = Caixas::negrito(QStringLiteral("MS Serif"), 9.75);
 
     cmdCancela = new QPushButton(QStringLiteral("Cancela"));
     cmdCancela->setObjectName(QStringLiteral("cmdCancela"));
@@ -110,9 +101,7 @@ void Tela1DigitacaoNotas::showEvent(QShowEvent *e) {
 
 void Tela1DigitacaoNotas::cmdConfirma_Click() {
     // The batch is numbered and registered under this year, which must fit its field.
-    static const QRegularExpression quatroDigitos(QStringLiteral("^\\d{4}$"));
-    if (!quatroDigitos.match(cboAno->currentText().trimmed()).hasMatch()) {
-        MsgBox(QStringLiteral("Ano inválido."), qv::mb::Critical);
+    if (Caixas::ano(cboAno->currentText()) < 0) {
         cboAno->setFocus();
         return;
     }

@@ -64,7 +64,7 @@ void RunningCopy::removeRowsOfEndedCopies(Database &db, const QString &table) {
     rs->close();
     // Only what is there is deleted: a delete of nothing still costs the file a write.
     for (const QString &c : ended)
-        db.execute(QStringLiteral("Delete From %1 Where Copia = ?").arg(table), {c});
+        db.execute(QStringLiteral("Delete From %1 Where Copia Collate Binary = ?").arg(table), {c});
     if (withoutCopy) db.execute(QStringLiteral("Delete From %1 Where Copia Is Null").arg(table));
 }
 

@@ -48,6 +48,17 @@ inline int ultLote(qvtest::ProgramFolderFixture &fx) {
     return fx.scalar(QStringLiteral("Select Lote From UltLote")).toInt();
 }
 
+// Class 03, subjects 07 and 03, and three active students of the class: RM 681 (roll 01),
+// 675 (02) and 700 (03).
+inline void escolaPequena(qvtest::ProgramFolderFixture &fx) {
+    turma(fx, 3, QStringLiteral("5ª Série A"));
+    disciplina(fx, 7, QStringLiteral("Matemática"));
+    disciplina(fx, 3, QStringLiteral("Português"));
+    alunoDaGrade(fx, 675, QStringLiteral("Ana"), QStringLiteral("02"));
+    alunoDaGrade(fx, 681, QStringLiteral("Bruno"), QStringLiteral("01"));
+    alunoDaGrade(fx, 700, QStringLiteral("Caio"), QStringLiteral("03"));
+}
+
 template <class T> T *controle(QWidget *w, const char *nome) {
     T *c = w->findChild<T *>(QString::fromLatin1(nome));
     if (!c) qFatal("controle %s não encontrado", nome);

@@ -77,6 +77,35 @@ private slots:
         QCOMPARE(dados, (QList<int>{42, 44, 46, 48, 50, 52, 54, 56, 58, 60}));
     }
 
+    // While the register is empty the number comes from each copy's dialog count; a number one
+    // running copy holds is not handed to another, and the hold goes when the copy takes another
+    // number or ends.
+    void duasCopiasComRegistroVazio() {
+        auto outra = qv::Database::open(fx->databasePath());
+        qv::RunningCopySeam::setId(QStringLiteral("A"));
+        QCOMPARE(Lotes::proximoLote(*db, 1), 1);
+        QCOMPARE(Lotes::proximoLote(*db, 1), 1);   // its own number again
+        qv::RunningCopySeam::setId(QStringLiteral("B"));
+        QCOMPARE(Lotes::proximoLote(*outra, 1), 2);
+        QCOMPARE(Lotes::proximoLote(*outra, 3), 3);   // B lets 2 go
+        qv::RunningCopySeam::setId(QStringLiteral("A"));
+        QCOMPARE(Lotes::proximoLote(*db, 2), 2);
+        // Registered batches: A's number is passed over by the step of 2 too.
+        lotePostado(*fx, 40);
+        ultLote(*fx, 0);
+        qv::RunningCopySeam::setId(QStringLiteral("C"));
+        QCOMPARE(Lotes::proximoLote(*outra, 1), 4);
+        QCOMPARE(ultLote(*fx), 4);
+        // A copy that has ended holds nothing.
+        const QString encerrada = QSysInfo::machineHostName().left(40) + QStringLiteral("|999999999|1");
+        fx->exec(QStringLiteral("Update LoteReservado Set Copia = ? Where Lote = 2"), {encerrada});
+        ultLote(*fx, 0);
+        QCOMPARE(Lotes::proximoLote(*db, 1), 2);
+        outra->close();
+        QCOMPARE(ultLote(*fx), 2);
+        QCOMPARE(fx->scalar(QStringLiteral("Select Count(*) From UltLote")).toInt(), 1);
+    }
+
     void loteDigitado() {
         lotePostado(*fx, 12, 3, 7, QStringLiteral("1"), 2002);
         lotePostado(*fx, 14, 3, 7, QStringLiteral("F"), 2002);
@@ -95,7 +124,7 @@ private slots:
     // --- The work table per running copy ---
 
     void copiasSeparadas() {
-        const QList<Digitacao::Aluno> tres{{1, QStringLiteral("A"), 1}, {2, QStringLiteral("B"), 2}, {3, QStringLiteral("C"), 3}};
+        const QList<Digitacao::Aluno> tres{{1, QStringLiteral("A"), 1, {}, 0}, {2, QStringLiteral("B"), 2, {}, 0}, {3, QStringLiteral("C"), 3, {}, 0}};
         qv::RunningCopySeam::setId(QStringLiteral("A"));
         Digitacao::preenche(*db, tres);
         qv::RunningCopySeam::setId(QStringLiteral("B"));
@@ -114,7 +143,7 @@ private slots:
         for (const QString &c : {encerrada, viva, QStringLiteral("outra-maquina|5|1")})
             fx->exec(QStringLiteral("Insert Into digitacao (Rm, Numero, Copia) Values (1, 1, ?)"), {c});
         fx->exec(QStringLiteral("Insert Into digitacao (Rm, Numero) Values (2, 2)"));
-        Digitacao::preenche(*db, {{9, QStringLiteral("Z"), 1}});
+        Digitacao::preenche(*db, {{9, QStringLiteral("Z"), 1, {}, 0}});
         QCOMPARE(linhasDe(encerrada), 0);
         QCOMPARE(linhasDe(viva), 1);
         QCOMPARE(linhasDe(QStringLiteral("outra-maquina|5|1")), 1);

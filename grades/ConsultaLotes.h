@@ -1,0 +1,39 @@
+#pragma once
+// The typed-batches report: the dialog with the year and the bimester, and the window that lists
+// the posted batches of that year and bimester in a grid and prints them.
+#include "platform/Forms.h"
+
+class QComboBox;
+class QPushButton;
+namespace qv {
+class DisplayGrid;
+class WindowDrawing;
+}
+
+class ConsultaLotes : public qv::FormWindow {
+    Q_OBJECT
+public:
+    ConsultaLotes();
+    bool formLoad() override;
+    void cmdConfirma_Click();
+    void cmdCancela_Click();
+
+private:
+    QComboBox *cboAno = nullptr;
+    QComboBox *cboBimestre = nullptr;
+};
+
+class ConsultaLotesDigitados : public qv::FormWindow {
+    Q_OBJECT
+public:
+    ConsultaLotesDigitados();
+    bool formLoad() override;
+    void formActivate() override;
+    void Cabec();
+    void cmdImprime_Click();
+
+private:
+    qv::WindowDrawing *desenho = nullptr;
+    qv::DisplayGrid *grade = nullptr;
+    bool m_preenchida = false;
+};

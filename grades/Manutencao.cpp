@@ -1,0 +1,70 @@
+#include "grades/Manutencao.h"
+
+#include "platform/Text.h"
+
+namespace Manutencao {
+
+Lote carrega(qv::Database &db, qint32 lote, const QString &tabela) {
+    Lote r;
+    const QString ordem = tabela == QLatin1String("Notas")
+                              ? QStringLiteral(" Order By Rm, Disciplina, notBimestre, notAnoLetivo")
+                              : QStringLiteral(" Order By Rm, Disciplina, notAnoLetivo");
+    auto rs = db.openRecordset(QStringLiteral("Select Rm, Disciplina, notNota, notFalta, Aulas From ") + tabela +
+                                   QStringLiteral(" Where Lote = ?") + ordem,
+                               qv::RecordsetKind::Snapshot, {lote});
+    auto aluno = db.openRecordset(QStringLiteral("tblCadastro"), qv::RecordsetKind::Table);
+    aluno->setIndex(QStringLiteral("RM"));
+    for (; !rs->eof(); rs->moveNext()) {
+        const QVariant rm = rs->value(0);
+        if (r.linhas.isEmpty()) {
+            const QVariant nome =
+                db.scalar(QStringLiteral("Select Nome From tblDisciplinas Where discodigo = ?"), {rs->value(1)});
+            r.disciplina = nome.isNull() ? rs->value(1).toString() : nome.toString();
+        }
+        Digitacao::Aluno a;
+        a.rm = qv::toInteger(rm);
+        a.media = rs->value(2);
+        a.faltas = rs->value(3);
+        aluno->seek(QStringLiteral("="), {rm});
+        if (aluno->noMatch()) {
+            a.nome = QStringLiteral("Aluno não cadastrado");
+        } else {
+            a.nome = aluno->value(QStringLiteral("Nome")).toString() + QLatin1Char(' ') +
+                     aluno->value(QStringLiteral("SobreNome")).toString();
+            const double numero = qv::leadingNumber(aluno->value(QStringLiteral("numOrdem")).toString());
+            a.numero = numero > 0 && numero <= 255 ? qv::toByte(numero) : 0;
+            if (r.linhas.isEmpty()) r.turma = aluno->value(QStringLiteral("Turma")).toString();
+        }
+        r.aulas.insert(a.rm, rs->value(4));
+        r.linhas.append(a);
+    }
+    aluno->close();
+    rs->close();
+    return r;
+}
+
+QList<LinhaConsulta> consulta(qv::Database &db, qint32 lote, int ano, const QString &tabela) {
+    QList<LinhaConsulta> linhas;
+    const QString bimestre = tabela == QLatin1String("Notas") ? QStringLiteral("notBimestre") : QStringLiteral("Null");
+    auto rs = db.openRecordset(QStringLiteral("Select Rm, Disciplina, ") + bimestre +
+                                   QStringLiteral(", notNota, notFalta, Aulas From ") + tabela +
+                                   QStringLiteral(" Where Lote = ? And notAnoLetivo = ? Order By rowid"),
+                               qv::RecordsetKind::Snapshot, {lote, ano});
+    auto aluno = db.openRecordset(QStringLiteral("tblCadastro"), qv::RecordsetKind::Table);
+    aluno->setIndex(QStringLiteral("RM"));
+    for (; !rs->eof(); rs->moveNext()) {
+        LinhaConsulta l{rs->value(0), rs->value(1), rs->value(2), rs->value(3), rs->value(4), rs->value(5), false, {}, {}};
+        aluno->seek(QStringLiteral("="), {l.rm});
+        if (!aluno->noMatch()) {
+            l.cadastrado = true;
+            l.nome = aluno->value(QStringLiteral("Nome")).toString();
+            l.turma = aluno->value(QStringLiteral("Turma")).toString();
+        }
+        linhas.append(l);
+    }
+    aluno->close();
+    rs->close();
+    return linhas;
+}
+
+}  // namespace Manutencao

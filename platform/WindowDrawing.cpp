@@ -1,0 +1,108 @@
+#include "platform/WindowDrawing.h"
+
+#include <QEvent>
+#include <QFontMetricsF>
+#include <QPainter>
+
+namespace qv {
+
+namespace {
+constexpr double MmPerInch = 25.4;
+}
+
+WindowDrawing::WindowDrawing(QWidget *window) : QWidget(window) {
+    setObjectName(QStringLiteral("qvDesenho"));
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setFocusPolicy(Qt::NoFocus);
+    m_font = window->font().family();
+    m_size = window->font().pointSizeF() > 0 ? window->font().pointSizeF() : 8.25;
+    m_bold = window->font().bold();
+    setGeometry(window->rect());
+    lower();
+    window->installEventFilter(this);
+}
+
+void WindowDrawing::setFontName(const QString &name) { m_font = name; }
+void WindowDrawing::setFontSize(double points) { m_size = points; }
+void WindowDrawing::setFontBold(bool on) { m_bold = on; }
+void WindowDrawing::setForeColor(const QColor &color) { m_color = color; }
+
+double WindowDrawing::pixelsPerMm() const { return logicalDpiY() / MmPerInch; }
+
+QFont WindowDrawing::fontOf(const DrawnText &t) const {
+    QFont f(t.font);
+    // Old fixed-pitch names reach the installed fixed-pitch font.
+    if (t.font.compare(QLatin1String("Courier"), Qt::CaseInsensitive) == 0)
+        f.setFamilies({QStringLiteral("Courier New"), QStringLiteral("Liberation Mono")});
+    f.setStyleHint(QFont::TypeWriter, QFont::PreferMatch);
+    f.setPointSizeF(t.size);
+    f.setBold(t.bold);
+    return f;
+}
+
+double WindowDrawing::textHeight() const {
+    DrawnText probe;
+    probe.font = m_font;
+    probe.size = m_size;
+    probe.bold = m_bold;
+    return QFontMetricsF(fontOf(probe), const_cast<WindowDrawing *>(this)).height() / pixelsPerMm();
+}
+
+void WindowDrawing::print(const QString &text) {
+    m_texts.append({m_x, m_y, text, m_font, m_size, m_bold, m_color});
+    m_y += textHeight();
+    m_x = 0;
+    update();
+}
+
+void WindowDrawing::printAt(double x, double y, const QString &text) {
+    m_x = x;
+    m_y = y;
+    print(text);
+}
+
+void WindowDrawing::clear() {
+    m_texts.clear();
+    m_x = m_y = 0;
+    update();
+}
+
+void WindowDrawing::paintEvent(QPaintEvent *) {
+    QPainter p(this);
+    const double k = pixelsPerMm();
+    for (const DrawnText &t : std::as_const(m_texts)) {
+        const QFont f = fontOf(t);
+        p.setFont(f);
+        p.setPen(t.color);
+        const QFontMetricsF m(f, this);
+        p.drawText(QPointF(t.x * k, t.y * k + m.ascent()), t.text);
+    }
+}
+
+bool WindowDrawing::eventFilter(QObject *watched, QEvent *e) {
+    // The drawing follows the window's size and stays under its controls.
+    if (watched == parentWidget() && e->type() == QEvent::Resize) {
+        setGeometry(parentWidget()->rect());
+        lower();
+    }
+    return QWidget::eventFilter(watched, e);
+}
+
+WindowDrawing *WindowDrawingSeam::of(const QWidget *window) {
+    return window ? window->findChild<WindowDrawing *>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+}
+
+QList<DrawnText> WindowDrawingSeam::texts(const QWidget *window) {
+    const WindowDrawing *d = of(window);
+    return d ? d->texts() : QList<DrawnText>();
+}
+
+const DrawnText *WindowDrawingSeam::find(const QWidget *window, const QString &text) {
+    const WindowDrawing *d = of(window);
+    if (!d) return nullptr;
+    for (const DrawnText &t : d->texts())
+        if (t.text == text) return &t;
+    return nullptr;
+}
+
+}  // namespace qv

@@ -1,0 +1,79 @@
+#pragma once
+// Drawing on a window: texts placed on the window itself at a current X and Y in millimetres
+// (the top of the text), in a font name, size, bold and colour of the drawing's own, under the
+// window's controls. Each text leaves the position at X 0 on the next text line of its font, as
+// the old Print did. Clearing removes the texts and leaves the controls alone. The texts are kept
+// and painted again whenever the window is uncovered.
+//
+// Test seam: WindowDrawingSeam reads back every text drawn since the last clearing, with its
+// position, font and colour.
+#include <QColor>
+#include <QList>
+#include <QString>
+#include <QWidget>
+
+namespace qv {
+
+struct DrawnText {
+    double x = 0, y = 0;   // mm, top-left of the text
+    QString text;
+    QString font;          // the name as asked for
+    double size = 0;       // points
+    bool bold = false;
+    QColor color;
+};
+
+class WindowDrawing : public QWidget {
+    Q_OBJECT
+public:
+    // Covers the whole of `window`, below its controls; starts in the window's font, black.
+    explicit WindowDrawing(QWidget *window);
+
+    void setFontName(const QString &name);
+    void setFontSize(double points);
+    void setFontBold(bool on);
+    void setForeColor(const QColor &color);
+    QString fontName() const { return m_font; }
+    double fontSize() const { return m_size; }
+    bool fontBold() const { return m_bold; }
+
+    double currentX() const { return m_x; }
+    double currentY() const { return m_y; }
+    void setCurrentX(double mm) { m_x = mm; }
+    void setCurrentY(double mm) { m_y = mm; }
+    // Draws at the current position, then moves to X 0 on the next text line.
+    void print(const QString &text);
+    // Draws at (x, y); the same as setting the position and printing.
+    void printAt(double x, double y, const QString &text);
+    double textHeight() const;   // mm, one text line of the current font
+    // Removes every text and goes back to (0, 0).
+    void clear();
+
+    const QList<DrawnText> &texts() const { return m_texts; }
+    double pixelsPerMm() const;
+
+protected:
+    void paintEvent(QPaintEvent *e) override;
+    bool eventFilter(QObject *watched, QEvent *e) override;
+
+private:
+    QFont fontOf(const DrawnText &t) const;
+    QList<DrawnText> m_texts;
+    QString m_font;
+    double m_size = 8.25;
+    bool m_bold = false;
+    QColor m_color = Qt::black;
+    double m_x = 0, m_y = 0;
+};
+
+class WindowDrawingSeam {
+public:
+    // The drawing of a window (its WindowDrawing child), or nullptr.
+    static WindowDrawing *of(const QWidget *window);
+    // Every text drawn on the window since the last clearing, in drawing order.
+    static QList<DrawnText> texts(const QWidget *window);
+    // The first text drawn exactly so, or nullptr.
+    static const DrawnText *find(const QWidget *window, const QString &text);
+};
+
+}  // namespace qv
