@@ -2,7 +2,6 @@
 
 #include "common/Padrao.h"
 #include "platform/Printer.h"
-#include "reportcards/LayoutBoletim.h"
 #include "reportcards/LinhasImpressas.h"
 #include "reportcards/TabelasBoletim.h"
 #include "students/AlunoAtual.h"
@@ -106,9 +105,6 @@ void BoletimAvulso::cmdConfirma_Click() {
     }
     const QString numOrdem = AlunoAtual::numOrdem();
     const QString bimestre = cboBimestre->currentText();
-    const bool quarto = bimestre.startsWith(QLatin1Char('4'));
-    QList<LayoutBoletim::Linha> impressas;
-    QString resultado;
     try {
         qv::WaitCursor ampulheta;
         prgBarra->setVisible(true);
@@ -131,27 +127,20 @@ void BoletimAvulso::cmdConfirma_Click() {
         }
         lblProc->setText(QStringLiteral("Imprimindo..."));
         lblPerc->clear();
-        impressas = LinhasImpressas::monta(*Banco, TabelasBoletim::linhasAvulsas(*Banco, rm), *ano,
-                                           TabelasBoletim::disciplinas(*Banco));
-        if (quarto) resultado = TabelasBoletim::resultado(*Banco, rm, *ano);
     } catch (const qv::Error &e) {
         MsgBox(QString::number(e.number()) + QStringLiteral(" -  ") + e.description());
         return;
     }
 
-    const QString nome = AlunoAtual::nome(), sobrenome = AlunoAtual::sobrenome(), turma = AlunoAtual::turma();
     const QImage logo = qv::Pictures::image(QStringLiteral("logo.gif"));
     Picture1->setPixmap(QPixmap::fromImage(logo));
     qv::Printer &p = qv::Printer::instance();
     try {
         qv::WaitCursor ampulheta;
-        LayoutBoletim::imprime({bimestre, AlunoAtual::rmTexto(), nome + QLatin1Char(' ') + sobrenome, turma, numOrdem},
-                               impressas,
-                               LayoutBoletim::inferiorAvulso(quarto, resultado,
-                                                             {QStringLiteral("Nome: ") + nome + QStringLiteral("  ") + sobrenome,
-                                                              LayoutBoletim::turmaDoCanhoto(turma, numOrdem)}),
-                               logo);
-        p.endDoc();
+        LinhasImpressas::imprimeAvulso(*Banco, rm,
+                                       {AlunoAtual::rmTexto(), AlunoAtual::nome(), AlunoAtual::sobrenome(),
+                                        AlunoAtual::turma(), numOrdem},
+                                       bimestre, *ano, logo);
     } catch (const qv::Error &e) {
         if (p.jobOpen()) p.killDoc();
         MsgBox(e.is(qv::err::Printer) ? QStringLiteral("Impressora desligada.")

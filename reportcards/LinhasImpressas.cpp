@@ -1,6 +1,7 @@
 #include "reportcards/LinhasImpressas.h"
 
 #include "common/Padrao.h"
+#include "platform/Printer.h"
 
 #include <QRegularExpression>
 
@@ -45,6 +46,45 @@ QList<LayoutBoletim::Linha> monta(qv::Database &db, const QList<TabelasBoletim::
         out.append(p);
     }
     return out;
+}
+
+void imprimeTurma(qv::Database &db, const QString &turma, const QString &bimestre, int ano, const QImage &logo,
+                  const ProgressoImpressao &progresso) {
+    const bool quarto = bimestre.startsWith(QLatin1Char('4'));
+    const auto disciplinas = TabelasBoletim::disciplinas(db);
+    const QList<TabelasBoletim::Cartao> cartoes = TabelasBoletim::cartoes(db);
+    qv::Printer &p = qv::Printer::instance();
+    for (qsizetype i = 0; i < cartoes.size(); ++i) {
+        const TabelasBoletim::Cartao &c = cartoes[i];
+        const QList<TabelasBoletim::Linha> linhas = TabelasBoletim::linhasDoCartao(db, c);
+        // A student no longer registered prints without names, under the run's class.
+        const TabelasBoletim::Aluno a = TabelasBoletim::aluno(db, c.rm).value_or(TabelasBoletim::Aluno{
+            QString(), QString(), turma, linhas.isEmpty() ? c.ordena : linhas.first().numOrdem});
+        if (progresso) progresso(a.numOrdem, i, cartoes.size());
+        const QList<LayoutBoletim::Linha> impressas = monta(db, linhas, ano, disciplinas);
+        const QString resultado = quarto ? TabelasBoletim::resultado(db, c.rm, ano) : QString();
+        const LayoutBoletim::Canhoto canhoto{QStringLiteral("Nome: ") + a.nome + QStringLiteral("  ") + a.sobrenome,
+                                             LayoutBoletim::turmaDoCanhoto(a.turma, a.numOrdem)};
+        LayoutBoletim::imprime({bimestre, QString::number(c.rm), (a.nome + QLatin1Char(' ') + a.sobrenome).trimmed(),
+                                a.turma, a.numOrdem},
+                               impressas,
+                               LayoutBoletim::inferiorDaTurma(i == cartoes.size() - 1, quarto, resultado, canhoto), logo);
+        p.endDoc();
+    }
+}
+
+void imprimeAvulso(qv::Database &db, int rm, const AlunoMostrado &aluno, const QString &bimestre, int ano,
+                   const QImage &logo) {
+    const bool quarto = bimestre.startsWith(QLatin1Char('4'));
+    const QList<LayoutBoletim::Linha> impressas =
+        monta(db, TabelasBoletim::linhasAvulsas(db, rm), ano, TabelasBoletim::disciplinas(db));
+    const QString resultado = quarto ? TabelasBoletim::resultado(db, rm, ano) : QString();
+    const LayoutBoletim::Canhoto canhoto{QStringLiteral("Nome: ") + aluno.nome + QStringLiteral("  ") + aluno.sobrenome,
+                                         LayoutBoletim::turmaDoCanhoto(aluno.turma, aluno.numOrdem)};
+    LayoutBoletim::imprime({bimestre, aluno.rm, aluno.nome + QLatin1Char(' ') + aluno.sobrenome, aluno.turma,
+                            aluno.numOrdem},
+                           impressas, LayoutBoletim::inferiorAvulso(quarto, resultado, canhoto), logo);
+    qv::Printer::instance().endDoc();
 }
 
 }  // namespace LinhasImpressas

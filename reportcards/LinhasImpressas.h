@@ -7,6 +7,9 @@
 #include "reportcards/LayoutBoletim.h"
 #include "reportcards/TabelasBoletim.h"
 
+#include <QImage>
+#include <functional>
+
 namespace LinhasImpressas {
 
 QList<LayoutBoletim::Linha> monta(qv::Database &db, const QList<TabelasBoletim::Linha> &linhas,
@@ -14,6 +17,23 @@ QList<LayoutBoletim::Linha> monta(qv::Database &db, const QList<TabelasBoletim::
 
 // "Aluno Rm:  105 não tem nota final para Matemática."
 QString semNotaFinal(int rm, const QString &disciplina);
+
+// Prints this copy's cards of a class run (`turma` the class label of the run), one job per
+// student in roll-number order, the last card with the run's last lower part. `progresso` hears
+// each card's roll number before it prints. Printer failures go up as qv::Error 482; the cards
+// already ended stay printed.
+using ProgressoImpressao = std::function<void(const QString &numOrdem, qsizetype feitos, qsizetype total)>;
+void imprimeTurma(qv::Database &db, const QString &turma, const QString &bimestre, int ano, const QImage &logo,
+                  const ProgressoImpressao &progresso = {});
+
+// The student of a single card, as the student window shows it.
+struct AlunoMostrado {
+    QString rm, nome, sobrenome, turma, numOrdem;
+};
+// Prints the single card of a student from this copy's `Avulsos` rows, as one job. Printer
+// failures go up as qv::Error 482.
+void imprimeAvulso(qv::Database &db, int rm, const AlunoMostrado &aluno, const QString &bimestre, int ano,
+                   const QImage &logo);
 
 // A year as the boxes take it: four digits; nullopt otherwise.
 std::optional<int> ano(const QString &texto);

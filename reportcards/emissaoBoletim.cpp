@@ -3,7 +3,6 @@
 #include "common/Padrao.h"
 #include "common/RotuloTurma.h"
 #include "platform/Printer.h"
-#include "reportcards/LayoutBoletim.h"
 #include "reportcards/LinhasImpressas.h"
 #include "reportcards/TabelasBoletim.h"
 
@@ -220,36 +219,15 @@ bool emissaoBoletim::imprimeCartoes(int ano) {
     Label1->setVisible(true);
     lblOrdem->setVisible(true);
 
-    const QString bimestre = cboBimestre->currentText();
-    const bool quarto = bimestre.startsWith(QLatin1Char('4'));
-    const auto disciplinas = TabelasBoletim::disciplinas(*Banco);
-    const QList<TabelasBoletim::Cartao> cartoes = TabelasBoletim::cartoes(*Banco);
-    prgBarra->setRange(0, int(cartoes.size()));
     qv::Printer &p = qv::Printer::instance();
     try {
-        for (qsizetype i = 0; i < cartoes.size(); ++i) {
-            const TabelasBoletim::Cartao &c = cartoes[i];
-            const QList<TabelasBoletim::Linha> linhas = TabelasBoletim::linhasDoCartao(*Banco, c);
-            // A student no longer registered prints without names, under the run's class.
-            const TabelasBoletim::Aluno a = TabelasBoletim::aluno(*Banco, c.rm).value_or(
-                TabelasBoletim::Aluno{QString(), QString(), cboTurma->currentText(),
-                                      linhas.isEmpty() ? c.ordena : linhas.first().numOrdem});
-            lblOrdem->setText(a.numOrdem);
-            lblOrdem->repaint();
-            const QList<LayoutBoletim::Linha> impressas = LinhasImpressas::monta(*Banco, linhas, ano, disciplinas);
-            const LayoutBoletim::Cabecalho cab{bimestre, QString::number(c.rm),
-                                               (a.nome + QLatin1Char(' ') + a.sobrenome).trimmed(), a.turma,
-                                               a.numOrdem};
-            const LayoutBoletim::Canhoto canhoto{
-                QStringLiteral("Nome: ") + a.nome + QStringLiteral("  ") + a.sobrenome,
-                LayoutBoletim::turmaDoCanhoto(a.turma, a.numOrdem)};
-            const QString resultado = quarto ? TabelasBoletim::resultado(*Banco, c.rm, ano) : QString();
-            LayoutBoletim::imprime(cab, impressas,
-                                   LayoutBoletim::inferiorDaTurma(i == cartoes.size() - 1, quarto, resultado, canhoto),
-                                   logo);
-            p.endDoc();
-            prgBarra->setValue(int(i + 1));
-        }
+        LinhasImpressas::imprimeTurma(*Banco, cboTurma->currentText(), cboBimestre->currentText(), ano, logo,
+                                      [&](const QString &numOrdem, qsizetype feitos, qsizetype total) {
+                                          lblOrdem->setText(numOrdem);
+                                          lblOrdem->repaint();
+                                          prgBarra->setRange(0, int(total));
+                                          prgBarra->setValue(int(feitos));
+                                      });
     } catch (const qv::Error &e) {
         if (p.jobOpen()) p.killDoc();
         if (!e.is(qv::err::Printer)) throw;
