@@ -56,16 +56,26 @@ QList<Linha> le(qv::Database &db, const QString &select, const QVariantList &par
     return out;
 }
 
-void grava(qv::Database &db, const QString &tabela, const Linha &l, const QVariant &ano,
+// Writes card rows through one table recordset: one prepared insert for them all.
+void grava(qv::Database &db, const QString &tabela, const QList<Linha> &linhas, const QVariant &ano,
            const QVariant &bimestre) {
-    QVariantList v{l.rm, l.disciplina, l.numOrdem, l.num, l.ordena};
-    for (const QVariant &n : l.nota) v << n;
-    for (const QVariant &f : l.falta) v << f;
-    v << ano << bimestre << qv::RunningCopy::id();
-    db.execute(QStringLiteral("Insert Into %1 (%2, Ano, Bimestre, Copia) "
-                              "Values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
-                   .arg(tabela, kCampos),
-               v);
+    static const QStringList campos = kCampos.split(QStringLiteral(", "));
+    const QString copia = qv::RunningCopy::id();
+    auto rs = db.openRecordset(tabela, qv::RecordsetKind::Table);
+    for (const Linha &l : linhas) {
+        rs->addNew();
+        const QVariant v[] = {l.rm, l.disciplina, l.numOrdem, l.num, l.ordena};
+        for (int i = 0; i < 5; ++i) rs->setValue(campos[i], v[i]);
+        for (int k = 0; k < 4; ++k) {
+            if (!l.nota[k].isNull()) rs->setValue(campos[5 + k], l.nota[k]);
+            if (!l.falta[k].isNull()) rs->setValue(campos[9 + k], l.falta[k]);
+        }
+        if (!ano.isNull()) rs->setValue(QStringLiteral("Ano"), ano);
+        if (!bimestre.isNull()) rs->setValue(QStringLiteral("Bimestre"), bimestre);
+        rs->setValue(QStringLiteral("Copia"), copia);
+        rs->update();
+    }
+    rs->close();
 }
 
 // Rows of copies that have ended (and rows of no copy) belong to nobody: they go with this
@@ -83,6 +93,11 @@ void esvazia(qv::Database &db, const QString &tabela) {
     for (const QString &c : encerradas)
         db.execute(QStringLiteral("Delete From %1 Where Copia = ?").arg(tabela), {c});
     db.execute(QStringLiteral("Delete From %1 Where Copia Is Null").arg(tabela));
+}
+
+// This copy's rows only (the others' were looked at when the window opened).
+void limpaCopia(qv::Database &db, const QString &tabela) {
+    db.execute(QStringLiteral("Delete From %1 Where Copia = ?").arg(tabela), {qv::RunningCopy::id()});
 }
 
 // Reads grade rows into card rows keyed by (RM, subject); `numOrdem` gives each student's roll
@@ -160,20 +175,31 @@ void montaTurma(qv::Database &db, const QString &turma, int ano, int bimestre,
             numOrdem.insert(alunos->value(0).toInt(), alunos->value(2).toString());
     alunos->close();
 
-    auto notas = db.openRecordset(
-        QStringLiteral("Select Rm, Disciplina, notBimestre, notNota, notFalta From Notas "
-                       "Where notAnoLetivo = ? And Rm In (Select Rm From tblCadastro Where Turma = ?)"),
-        qv::RecordsetKind::Snapshot, {ano, turma});
-    const QList<Linha> linhas = acumula(notas, numOrdem, sequencias(db), progresso);
+    // The grade index begins with the RM: each student's rows of the year are sought, not walked.
+    QList<Linha> linhas;
+    if (!numOrdem.isEmpty()) {
+        QVariantList params{ano};
+        QStringList marcas;
+        for (auto i = numOrdem.cbegin(); i != numOrdem.cend(); ++i) {
+            params << i.key();
+            marcas << QStringLiteral("?");
+        }
+        auto notas = db.openRecordset(
+            QStringLiteral("Select Rm, Disciplina, notBimestre, notNota, notFalta From Notas "
+                           "Where notAnoLetivo = ? And Rm In (%1)").arg(marcas.join(QStringLiteral(", "))),
+            qv::RecordsetKind::Snapshot, params);
+        linhas = acumula(notas, numOrdem, sequencias(db), progresso);
+    } else if (progresso) {
+        progresso(0, 0);
+    }
 
     db.transaction([&] {
-        esvazia(db, QStringLiteral("Indice"));
-        esvazia(db, QStringLiteral("tblBoletim"));
+        limpaCopia(db, QStringLiteral("Indice"));
+        limpaCopia(db, QStringLiteral("tblBoletim"));
+        grava(db, QStringLiteral("tblBoletim"), linhas, ano, bimestre);
         QStringList indices;
-        for (const Linha &l : linhas) {
-            grava(db, QStringLiteral("tblBoletim"), l, ano, bimestre);
+        for (const Linha &l : linhas)
             if (!indices.contains(l.ordena)) indices << l.ordena;
-        }
         for (const QString &i : indices)
             db.execute(QStringLiteral("Insert Into Indice (Indice, Copia) Values (?, ?)"),
                        {i, qv::RunningCopy::id()});
@@ -237,11 +263,9 @@ int preencheAvulsos(qv::Database &db, int rm, const QString &numOrdem, int ano,
         qv::RecordsetKind::Snapshot, {rm, ano});
     QList<Linha> linhas = acumula(notas, {{rm, numOrdem}}, sequencias(db), progresso);
     db.transaction([&] {
-        esvazia(db, QStringLiteral("Avulsos"));
-        for (Linha &l : linhas) {
-            l.ordena.clear();   // the single card keeps no roll-number order, year or bimester
-            grava(db, QStringLiteral("Avulsos"), l, QVariant(), QVariant());
-        }
+        limpaCopia(db, QStringLiteral("Avulsos"));
+        for (Linha &l : linhas) l.ordena.clear();   // the single card keeps no roll order, year or bimester
+        grava(db, QStringLiteral("Avulsos"), linhas, QVariant(), QVariant());
     });
     return int(linhas.size());
 }

@@ -19,6 +19,7 @@
 #include <QtTest>
 #include <cmath>
 #include <functional>
+#include <memory>
 
 namespace boletim {
 
@@ -76,6 +77,14 @@ inline void escola(qvtest::ProgramFolderFixture &fx) {
     nota(fx, 105, 4, 1, 2003, 0, 5);     // all zero: no row
     nota(fx, 105, 4, 2, 2002, 9, 0);     // another year
     nota(fx, 105, 1, 1, 2002, 4, 0);
+}
+
+// A fresh program folder with the example school and its logo.
+inline std::unique_ptr<qvtest::ProgramFolderFixture> escolaComLogo() {
+    auto fx = std::make_unique<qvtest::ProgramFolderFixture>();
+    escola(*fx);
+    logo(*fx);
+    return fx;
 }
 
 // --- Printed items --------------------------------------------------------------------------

@@ -35,9 +35,7 @@ class TestBoletimAvulso : public QObject {
 
 private slots:
     void init() {
-        fx = std::make_unique<qvtest::ProgramFolderFixture>();
-        escola(*fx);
-        logo(*fx);
+        fx = escolaComLogo();
         qvtest::novoAluno(*fx, 300, QStringLiteral("Zé"), QStringLiteral("Rosa"), kTurma, QStringLiteral("20"));
         aluno = qvtest::mostraAluno(105);
         QVERIFY(aluno);
@@ -59,8 +57,7 @@ private slots:
                 if (vez == 0) botao(w, "cmdConfirma")->click();
             });
         QCOMPARE(iniciais, (QStringList{"2001|1º ", "2001|1º "}));
-        QVERIFY(qv::MessageBoxSeam::texts().filter(QStringLiteral("não tem")).isEmpty() ||
-                qv::MessageBoxSeam::texts().size() == 1);
+        QVERIFY(qv::MessageBoxSeam::texts().isEmpty());
         QCOMPARE(avulsos(), 0);   // the second opening emptied the printed student's rows
     }
 

@@ -34,9 +34,7 @@ class TestEmissaoBoletim : public QObject {
 
 private slots:
     void init() {
-        fx = std::make_unique<qvtest::ProgramFolderFixture>();
-        escola(*fx);
-        logo(*fx);
+        fx = escolaComLogo();
     }
     void cleanup() { fx.reset(); }
 

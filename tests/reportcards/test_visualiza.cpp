@@ -38,9 +38,7 @@ class TestVisualiza : public QObject {
 
 private slots:
     void init() {
-        fx = std::make_unique<qvtest::ProgramFolderFixture>();
-        escola(*fx);
-        logo(*fx);
+        fx = escolaComLogo();
     }
     void cleanup() { fx.reset(); }
 
