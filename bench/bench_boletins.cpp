@@ -1,26 +1,18 @@
 // Report cards on the large school (qv_bench --school=large): a class's cards built from ten years
 // of grades, a page change of the preview, the single card's fill, each beside plain SQLite doing
-// the same reads and writes; and the cards printed to PDF, timed in a child copy with a window
-// system (the printer lays text out in fonts).
+// the same reads and writes; and the cards printed to PDF, timed in a child copy of the bench
+// (the printer lays text out in fonts, which needs a window system).
 #include "Bench.h"
 
 #include "platform/Database.h"
 #include "platform/Environment.h"
-#include "platform/Forms.h"
-#include "platform/MessageBox.h"
 #include "platform/Printer.h"
 #include "platform/RunningCopy.h"
 #include "reportcards/LinhasImpressas.h"
 #include "reportcards/TabelasBoletim.h"
 
-#include <QApplication>
-#include <QFile>
 #include <QHash>
 #include <QMap>
-#include <QProcess>
-#include <QProcessEnvironment>
-#include <QTemporaryDir>
-#include <cstdio>
 
 using namespace qvbench;
 
@@ -222,23 +214,13 @@ double singleBaseline(const QString &path) {
 // --- The child: the cards to PDF ------------------------------------------------------------
 
 int runChild(const QString &dbPath) {
-    static int argc = 1;
-    static char name[] = "qv_bench";
-    static char *argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QTemporaryDir folder;
-    QFile::copy(dbPath, folder.filePath(QStringLiteral("quorvantis.mdb")));
-    qv::ProgramFolder::setPath(folder.path());
-    qv::MessageBoxSeam::enable();
     qv::PrinterSeam::enable(true);
     qv::RunningCopySeam::setId(Copy);
-    qv::DatabasePtr db = qv::Database::open(qv::ProgramFolder::databasePath());
+    qv::DatabasePtr db = qv::Database::open(dbPath);
     const QImage logo = qv::Pictures::image(QStringLiteral("logo.gif"));
     constexpr int Runs = 3;
 
     double total = 0;
-    int jobs = 0;
     for (int r = 0; r < Runs; ++r) {
         qv::PrinterSeam::clear();
         total += timeMs([&] {
@@ -246,9 +228,9 @@ int runChild(const QString &dbPath) {
             TabelasBoletim::montaTurma(*db, classLabel(), Year, 4);
             LinhasImpressas::imprimeTurma(*db, classLabel(), QStringLiteral("4º"), Year, logo);
         });
-        jobs = int(qv::PrinterSeam::jobs().size());
+        if (qv::PrinterSeam::jobs().size() < 40) return 1;
     }
-    std::printf("turma=%.4f\njobs=%d\n", total / Runs, jobs);
+    printFigure("turma", total, Runs);
 
     total = 0;
     for (int r = 0; r < Runs; ++r) {
@@ -262,43 +244,14 @@ int runChild(const QString &dbPath) {
                                            QStringLiteral("4º"), Year, logo);
         });
     }
-    std::printf("avulso=%.4f\n", total / Runs);
+    printFigure("avulso", total, Runs);
     db->close();
     return 0;
 }
 
-struct ChildCopy {
-    ChildCopy() {
-        const QString db = qEnvironmentVariable(ChildVariable);
-        if (!db.isEmpty()) {
-            std::fflush(stdout);
-            std::exit(runChild(db));
-        }
-    }
-} childCopy;
+const ChildCopy childCopy(ChildVariable, runChild);
 
-double figure(const QString &dbPath, const char *key) {
-    static QString lastPath;
-    static QHash<QString, double> last;
-    if (dbPath != lastPath) {
-        QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QString::fromLatin1(ChildVariable), dbPath);
-        p.setProcessEnvironment(env);
-        p.start(QCoreApplication::applicationFilePath(), {});
-        p.waitForFinished(600000);
-        last.clear();
-        for (const QByteArray &line : p.readAllStandardOutput().split('\n')) {
-            const int eq = line.indexOf('=');
-            if (eq > 0) last.insert(QString::fromLatin1(line.left(eq)), line.mid(eq + 1).toDouble());
-        }
-        lastPath = dbPath;
-        if (last.value(QStringLiteral("jobs")) < 40)
-            std::fprintf(stderr, "boletins: a cópia filha falhou:\n%s\n", p.readAllStandardError().constData());
-    }
-    if (!last.contains(QString::fromLatin1(key))) throw qv::Error(qv::err::Generic, QStringLiteral("sem medida"));
-    return last.value(QString::fromLatin1(key));
-}
+double figure(const QString &dbPath, const char *key) { return childFigure(ChildVariable, dbPath, key); }
 
 }  // namespace
 
