@@ -198,11 +198,16 @@ void montaTurma(qv::Database &db, const QString &turma, int ano, int bimestre,
         limpaCopia(db, QStringLiteral("tblBoletim"));
         grava(db, QStringLiteral("tblBoletim"), linhas, ano, bimestre);
         QStringList indices;
-        for (const Linha &l : linhas)
-            if (!indices.contains(l.ordena)) indices << l.ordena;
-        for (const QString &i : indices)
-            db.execute(QStringLiteral("Insert Into Indice (Indice, Copia) Values (?, ?)"),
-                       {i, qv::RunningCopy::id()});
+        auto indice = db.openRecordset(QStringLiteral("Indice"), qv::RecordsetKind::Table);
+        for (const Linha &l : linhas) {
+            if (indices.contains(l.ordena)) continue;
+            indices << l.ordena;
+            indice->addNew();
+            indice->setValue(QStringLiteral("Indice"), l.ordena);
+            indice->setValue(QStringLiteral("Copia"), qv::RunningCopy::id());
+            indice->update();
+        }
+        indice->close();
     });
 }
 
