@@ -123,6 +123,16 @@ inline bool temLinha(const qv::PrintJob &job, double x1, double y1, double x2, d
     return false;
 }
 
+// The one job printed (a warning names how many there were otherwise).
+inline qv::PrintJob unicoJob() {
+    const QList<qv::PrintJob> jobs = qv::PrinterSeam::jobs();
+    if (jobs.size() != 1) qWarning("%d trabalhos", int(jobs.size()));
+    return jobs.value(0);
+}
+
+inline QString legenda() {
+    return QStringLiteral("Legendas: MB=Média bimestral    -    FB=Faltas no bimestre    -    MF=Média Final    -   TF=Total faltas");
+}
 inline QString stub() { return QStringLiteral("    Assinatura do pai ou responsável"); }
 // The observation lines run to the right edge, where the printer cuts them: found by their start.
 inline QString observacoes() { return QStringLiteral("Observações: ____"); }

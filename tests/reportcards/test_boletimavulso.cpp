@@ -27,11 +27,6 @@ class TestBoletimAvulso : public QObject {
         });
     }
     int avulsos() { return fx->scalar(QStringLiteral("Select Count(*) From Avulsos")).toInt(); }
-    qv::PrintJob job() {
-        const QList<qv::PrintJob> jobs = qv::PrinterSeam::jobs();
-        if (jobs.size() != 1) qWarning("%d trabalhos", int(jobs.size()));
-        return jobs.value(0);
-    }
 
 private slots:
     void init() {
@@ -65,7 +60,7 @@ private slots:
         bool fechou = false;
         emite(QStringLiteral("2003"), QStringLiteral("1º "), &fechou);
         QVERIFY(fechou);
-        const qv::PrintJob j = job();
+        const qv::PrintJob j = unicoJob();
         QCOMPARE(j.pages, 1);
         QVERIFY(j.findText(QStringLiteral("Boletim escolar - 1º  bimestre")));
         QCOMPARE(textoEm(j, 15, 37), QStringLiteral("105"));
@@ -81,8 +76,8 @@ private slots:
         QCOMPARE(textoEm(j, 193, 63), QStringLiteral("12"));
         QCOMPARE(textoEm(j, 85, 79), QStringLiteral("10,0"));
         QVERIFY(!j.findText(QStringLiteral("História")));
-        QCOMPARE(xDe(j, QStringLiteral("Legendas: MB=Média bimestral    -    FB=Faltas no bimestre    -    MF=Média Final    -   TF=Total faltas")), 1.0);
-        QCOMPARE(yDe(j, QStringLiteral("Legendas: MB=Média bimestral    -    FB=Faltas no bimestre    -    MF=Média Final    -   TF=Total faltas")), 92.0);
+        QCOMPARE(xDe(j, legenda()), 1.0);
+        QCOMPARE(yDe(j, legenda()), 92.0);
         QCOMPARE(yInicio(j, observacoes()), 112.0);
         QCOMPARE(yInicio(j, segundaLinha()), 122.0);
         QCOMPARE(j.findTextStarting(QStringLiteral("-----"))->y, 137.0);
@@ -111,7 +106,7 @@ private slots:
         Padrao::rsCadastro->setIndex(QStringLiteral("RM"));
         Padrao::rsCadastro->seek(QStringLiteral("="), {300});
         emite(QStringLiteral("2003"), bimestre);
-        const qv::PrintJob j = job();
+        const qv::PrintJob j = unicoJob();
         QVERIFY(j.findText(QStringLiteral("Boletim escolar - ") + bimestre + QStringLiteral(" bimestre")));
         QCOMPARE(textoEm(j, 34, 111), palavra.isEmpty() ? QStringLiteral("<nada>") : palavra);
         QVERIFY(!j.findText(QStringLiteral("Aprovado")));
@@ -128,7 +123,7 @@ private slots:
         notaFinal(*fx, 105, 1, 2002, 9, 1);
         emite(QStringLiteral("2003"), QStringLiteral("2º"));
         QCOMPARE(qv::MessageBoxSeam::texts(), QStringList{QStringLiteral("Aluno Rm:  105 não tem nota final para Matemática.")});
-        const qv::PrintJob j = job();
+        const qv::PrintJob j = unicoJob();
         QCOMPARE(textoEm(j, 183, 79), QStringLiteral("<nada>"));
         QCOMPARE(textoEm(j, 193, 79), QStringLiteral("<nada>"));
     }

@@ -26,11 +26,6 @@ class TestEmissaoBoletim : public QObject {
     int linhas(const QString &where = QStringLiteral("1 = 1")) {
         return fx->scalar(QStringLiteral("Select Count(*) From tblBoletim Where ") + where).toInt();
     }
-    qv::PrintJob unicoJob() {
-        const QList<qv::PrintJob> jobs = qv::PrinterSeam::jobs();
-        if (jobs.size() != 1) qWarning("%d trabalhos", int(jobs.size()));
-        return jobs.value(0);
-    }
 
 private slots:
     void init() {
@@ -157,7 +152,7 @@ private slots:
         QVERIFY(temLinha(job, 0, 52.7, 0, 85) && temLinha(job, 200, 52.7, 200, 85));
         for (int x : {45, 78, 112, 145, 178}) QVERIFY2(temLinha(job, x, 45, x, 85), qPrintable(QString::number(x)));
         // The run's only card is its last.
-        QCOMPARE(xDe(job, QStringLiteral("Legendas: MB=Média bimestral    -    FB=Faltas no bimestre    -    MF=Média Final    -   TF=Total faltas")), 0.0);
+        QCOMPARE(xDe(job, legenda()), 0.0);
         QCOMPARE(yInicio(job, observacoes()), 112.0);
         QCOMPARE(yDe(job, stub()), 177.0);
         QCOMPARE(xDe(job, stub()), 68.0);
@@ -176,8 +171,8 @@ private slots:
         QCOMPARE(jobs.size(), 2);
         QCOMPARE(textoEm(jobs[0], 15, 37), QStringLiteral("101"));
         QCOMPARE(textoEm(jobs[1], 15, 37), QStringLiteral("105"));
-        QCOMPARE(xDe(jobs[0], QStringLiteral("Legendas: MB=Média bimestral    -    FB=Faltas no bimestre    -    MF=Média Final    -   TF=Total faltas")), 0.0);
-        QCOMPARE(yDe(jobs[0], QStringLiteral("Legendas: MB=Média bimestral    -    FB=Faltas no bimestre    -    MF=Média Final    -   TF=Total faltas")), 92.0);
+        QCOMPARE(xDe(jobs[0], legenda()), 0.0);
+        QCOMPARE(yDe(jobs[0], legenda()), 92.0);
         QCOMPARE(yInicio(jobs[0], observacoes()), 102.0);
         QCOMPARE(textoEm(jobs[0], 72, 167), QStringLiteral("Assinatura do pai ou responsável"));
         QCOMPARE(yInicio(jobs[1], observacoes()), 112.0);

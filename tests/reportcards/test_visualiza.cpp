@@ -154,8 +154,8 @@ private slots:
         QCOMPARE(textoEm(job, 85, 79), QStringLiteral("10,0"));
         QCOMPARE(textoEm(job, 183, 63), QStringLiteral("<nada>"));
         QVERIFY(!job.findText(QStringLiteral("Reprovado")) && !job.findText(QStringLiteral("Aprovado")));
-        QCOMPARE(xDe(job, QStringLiteral("Legendas: MB=Média bimestral    -    FB=Faltas no bimestre    -    MF=Média Final    -   TF=Total faltas")), 0.0);
-        QCOMPARE(yDe(job, QStringLiteral("Legendas: MB=Média bimestral    -    FB=Faltas no bimestre    -    MF=Média Final    -   TF=Total faltas")), 92.0);
+        QCOMPARE(xDe(job, legenda()), 0.0);
+        QCOMPARE(yDe(job, legenda()), 92.0);
         QCOMPARE(yInicio(job, observacoes()), 102.0);
         QCOMPARE(yInicio(job, segundaLinha()), 107.0);
         QCOMPARE(textoEm(job, 10, 132), QStringLiteral("Nome: Ana Maria Souza"));
