@@ -78,26 +78,16 @@ void grava(qv::Database &db, const QString &tabela, const QList<Linha> &linhas, 
     rs->close();
 }
 
-// Rows of copies that have ended (and rows of no copy) belong to nobody: they go with this
-// copy's own.
-void esvazia(qv::Database &db, const QString &tabela) {
-    QStringList encerradas;
-    auto rs = db.openRecordset(QStringLiteral("Select Distinct Copia From %1").arg(tabela),
-                               qv::RecordsetKind::Snapshot);
-    for (; !rs->eof(); rs->moveNext()) {
-        const QVariant c = rs->value(0);
-        if (!c.isNull() && !qv::RunningCopy::mayBeRunning(c.toString())) encerradas << c.toString();
-    }
-    rs->close();
-    encerradas << qv::RunningCopy::id();
-    for (const QString &c : encerradas)
-        db.execute(QStringLiteral("Delete From %1 Where Copia = ?").arg(tabela), {c});
-    db.execute(QStringLiteral("Delete From %1 Where Copia Is Null").arg(tabela));
-}
-
 // This copy's rows only (the others' were looked at when the window opened).
 void limpaCopia(qv::Database &db, const QString &tabela) {
     db.execute(QStringLiteral("Delete From %1 Where Copia = ?").arg(tabela), {qv::RunningCopy::id()});
+}
+
+// Rows of copies that have ended (and rows of no copy) belong to nobody: they go with this
+// copy's own.
+void esvazia(qv::Database &db, const QString &tabela) {
+    qv::RunningCopy::removeRowsOfEndedCopies(db, tabela);
+    limpaCopia(db, tabela);
 }
 
 // Reads grade rows into card rows keyed by (RM, subject); `numOrdem` gives each student's roll
