@@ -5,6 +5,7 @@
 #include "platform/Printer.h"
 #include "platform/Text.h"
 #include "results/CabecalhoRelatorio.h"
+#include "results/CaixaComRotulo.h"
 #include "results/ConversaoAno.h"
 #include "students/AvisoImpressora.h"
 
@@ -163,16 +164,11 @@ void imprime(const Resultado &r, const QString &escola) {
 
 namespace {
 
-// The window's outer height, without and with its progress bar in view.
-constexpr int AlturaFechada = 2760;
-constexpr int AlturaAberta = 3360;
-
-QLineEdit *caixa(QWidget *pai, const QString &nome, int x, int y, int largura) {
-    auto *c = new QLineEdit(pai);
-    c->setObjectName(nome);
-    c->setGeometry(x, y, largura, 24);
-    return c;
-}
+// The window's outer height, without and with its progress bar in view, less its caption bar:
+// the bar stands just below the closed window's edge.
+constexpr int BarraDeTitulo = 210;
+constexpr int AlturaFechada = 2760 - BarraDeTitulo;
+constexpr int AlturaAberta = 3360 - BarraDeTitulo;
 
 // A band end as typed: a number rounded half to even, within 0..10.
 std::optional<int> notaDaFaixa(const QString &texto) {
@@ -192,18 +188,12 @@ Apuracao::Apuracao() {
     setWindowTitle(QStringLiteral(" - Apuração final ( Todas às Turmas )"));
     setFixedSize(twips(4800), twips(AlturaFechada));
 
-    auto *lblAno = new QLabel(QStringLiteral("Ano Letivo"), this);
-    lblAno->setGeometry(12, 12, 90, 20);
-    txtAno = caixa(this, QStringLiteral("txtAno"), 12, 34, 70);
+    txtAno = caixaComRotulo(this, QStringLiteral("txtAno"), QStringLiteral("Ano Letivo"), 12, 12, 70);
 
     auto *notas = new QGroupBox(QStringLiteral("Notas"), this);
     notas->setGeometry(110, 4, 190, 70);
-    auto *lblMin = new QLabel(QStringLiteral("Minima"), notas);
-    lblMin->setGeometry(10, 20, 70, 18);
-    txtNotaMin = caixa(notas, QStringLiteral("txtNotaMin"), 10, 40, 70);
-    auto *lblMax = new QLabel(QStringLiteral("Máxima"), notas);
-    lblMax->setGeometry(100, 20, 70, 18);
-    txtNotaMax = caixa(notas, QStringLiteral("txtNotaMax"), 100, 40, 70);
+    txtNotaMin = caixaComRotulo(notas, QStringLiteral("txtNotaMin"), QStringLiteral("Minima"), 10, 18, 70);
+    txtNotaMax = caixaComRotulo(notas, QStringLiteral("txtNotaMax"), QStringLiteral("Máxima"), 100, 18, 70);
 
     cmdConfirma = new QPushButton(QStringLiteral("Confirma"), this);
     cmdConfirma->setObjectName(QStringLiteral("cmdConfirma"));

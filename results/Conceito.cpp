@@ -3,6 +3,7 @@
 #include "common/Padrao.h"
 #include "platform/FormHelpers.h"
 #include "platform/Text.h"
+#include "results/CaixaComRotulo.h"
 #include "results/ConversaoAno.h"
 #include "students/AlunoAtual.h"
 
@@ -27,11 +28,7 @@ Conceito::Conceito() {
     setWindowTitle(QStringLiteral(" - Manutenção da nota final"));
     setFixedSize(twips(5200), twips(3000));
 
-    auto *lblAno = new QLabel(QStringLiteral("Ano Letivo"), this);
-    lblAno->setGeometry(16, 12, 90, 20);
-    txtAno = new QLineEdit(this);
-    txtAno->setObjectName(QStringLiteral("txtAno"));
-    txtAno->setGeometry(16, 34, 80, 24);
+    txtAno = caixaComRotulo(this, QStringLiteral("txtAno"), QStringLiteral("Ano Letivo"), 16, 12, 80);
     cmdConf = new QPushButton(QStringLiteral("Confirma"), this);
     cmdConf->setObjectName(QStringLiteral("cmdConf"));
     cmdConf->setGeometry(120, 30, 110, 30);
@@ -41,17 +38,9 @@ Conceito::Conceito() {
     fraDados = new QGroupBox(this);
     fraDados->setObjectName(QStringLiteral("fraDados"));
     fraDados->setGeometry(8, 70, twips(5200) - 16, twips(3000) - 80);
-    auto *lblSituacao = new QLabel(QStringLiteral("Situação"), fraDados);
-    lblSituacao->setGeometry(8, 10, 90, 20);
-    txtSituacao = new QLineEdit(fraDados);
-    txtSituacao->setObjectName(QStringLiteral("txtSituacao"));
-    txtSituacao->setGeometry(8, 32, 170, 24);
+    txtSituacao = caixaComRotulo(fraDados, QStringLiteral("txtSituacao"), QStringLiteral("Situação"), 8, 10, 170);
     txtSituacao->setMaxLength(TamanhoCampo);
-    auto *lblMotivo = new QLabel(QStringLiteral("Motivo"), fraDados);
-    lblMotivo->setGeometry(186, 10, 90, 20);
-    txtMotivo = new QLineEdit(fraDados);
-    txtMotivo->setObjectName(QStringLiteral("txtMotivo"));
-    txtMotivo->setGeometry(186, 32, 150, 24);
+    txtMotivo = caixaComRotulo(fraDados, QStringLiteral("txtMotivo"), QStringLiteral("Motivo"), 186, 10, 150);
     txtMotivo->setMaxLength(TamanhoCampo);
     cmdGrava = new QPushButton(QStringLiteral("Gravar"), fraDados);
     cmdGrava->setObjectName(QStringLiteral("cmdGrava"));

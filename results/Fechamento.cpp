@@ -2,6 +2,7 @@
 
 #include "common/Padrao.h"
 #include "platform/FormHelpers.h"
+#include "results/CaixaComRotulo.h"
 #include "results/ConversaoAno.h"
 
 #include <QLabel>
@@ -86,11 +87,7 @@ Fechamento::Fechamento() {
     setWindowTitle(QStringLiteral(" - Fechamento geral das notas"));
     setFixedSize(twips(4200), twips(2000));
 
-    auto *lblAno = new QLabel(QStringLiteral("Ano Letivo"), this);
-    lblAno->setGeometry(16, 14, 90, 20);
-    txtAno = new QLineEdit(this);
-    txtAno->setObjectName(QStringLiteral("txtAno"));
-    txtAno->setGeometry(16, 36, 80, 24);
+    txtAno = caixaComRotulo(this, QStringLiteral("txtAno"), QStringLiteral("Ano Letivo"), 16, 14, 80);
 
     cmdConfirma = new QPushButton(QStringLiteral("Confirma"), this);
     cmdConfirma->setObjectName(QStringLiteral("cmdConfirma"));

@@ -90,4 +90,12 @@ inline bool emPosicao(const qv::PrintItem *i, double x, double y) {
     return i && qAbs(i->x - x) < 0.01 && qAbs(i->y - y) < 0.01;
 }
 
+// The text stands at (x, y) in the reports' font, "Courier" 10.
+inline void verificaTexto(const qv::PrintJob &job, const QString &texto, double x, double y) {
+    const qv::PrintItem *i = job.findText(texto);
+    QVERIFY2(emPosicao(i, x, y), qPrintable(texto));
+    QCOMPARE(i->font, QStringLiteral("Courier"));
+    QCOMPARE(i->size, 10.0);
+}
+
 }  // namespace resultados

@@ -83,12 +83,7 @@ private slots:
         QCOMPARE(qv::PrinterSeam::jobs().size(), 1);
         const qv::PrintJob job = qv::PrinterSeam::lastJob();
         QCOMPARE(job.pages, 1);
-        const auto em = [&](const QString &texto, double x, double y) {
-            const qv::PrintItem *i = job.findText(texto);
-            QVERIFY2(emPosicao(i, x, y), qPrintable(texto));
-            QCOMPARE(i->font, QStringLiteral("Courier"));
-            QCOMPARE(i->size, 10.0);
-        };
+        const auto em = [&](const QString &texto, double x, double y) { verificaTexto(job, texto, x, y); };
         em(QStringLiteral("Emitido em: 14/12/2026"), 151, 8);
         em(QStringLiteral("RESULTADO DA APURAÇÃO FINAL"), 70, 16);
         em(QStringLiteral("RELATÓRIO DE AVISOS- ALUNOS SEM APURAÇÃO"), 5, 24);
