@@ -67,7 +67,8 @@ double tallyBaseline(const QString &path) {
             QString word;
         };
         QList<Write> writes;
-        PlainStmt g(c, "SELECT Rm, Disciplina, notNota, notFalta, Aulas FROM NotasFinais WHERE notAnoLetivo = ?");
+        int rows = 0;
+        PlainStmt g(c, "SELECT Rm, Disciplina, notNota, notFalta, Aulas, Situacao FROM NotasFinais WHERE notAnoLetivo = ?");
         g.bind(1, qint64(Year));
         while (g.step()) {
             if (!students.contains(g.integer(0)) || !subjects.contains(g.integer(1))) continue;
@@ -75,7 +76,9 @@ double tallyBaseline(const QString &path) {
             bool in = sqlite3_column_type(g.s, 2) != SQLITE_NULL && grade >= 5 && grade <= 10;
             const qint64 classes = g.integer(4);
             if (in && classes != 0 && double(g.integer(3)) / classes > 0.25) in = false;
-            writes.append({g.integer(0), g.integer(1), in ? QStringLiteral("Aprovado") : QStringLiteral("Recuperação")});
+            ++rows;
+            const QString word = in ? QStringLiteral("Aprovado") : QStringLiteral("Recuperação");
+            if (sqlite3_column_type(g.s, 5) == SQLITE_NULL || text(g, 5) != word) writes.append({g.integer(0), g.integer(1), word});
         }
         c.exec("BEGIN IMMEDIATE");
         PlainStmt u(c, "UPDATE NotasFinais SET Situacao = ? WHERE Rm = ? AND Disciplina = ? AND notAnoLetivo = ?");
@@ -85,7 +88,7 @@ double tallyBaseline(const QString &path) {
             u.reset();
         }
         c.exec("COMMIT");
-        if (writes.size() < 20000) qFatal("apuração: %d linhas", int(writes.size()));
+        if (rows < 20000) qFatal("apuração: %d linhas", rows);
     });
 }
 

@@ -14,6 +14,7 @@
 #include <QHash>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSet>
@@ -26,6 +27,9 @@ namespace {
 
 const QString Aprovado = QStringLiteral("Aprovado");
 const QString Recuperacao = QStringLiteral("Recuperação");
+
+// The most students one write names.
+constexpr qsizetype AlunosPorEscrita = 500;
 
 // Below this row a page takes no more lines.
 constexpr int FimDaPagina = 260;
@@ -81,13 +85,10 @@ Resultado apura(qv::Database &db, int ano, Faixa faixa, const std::function<void
             if (!rs->value(0).isNull()) disciplinas.insert(rs->value(0).toInt());
     }
 
-    struct Escrita {
-        int rm, disciplina;
-        QString palavra;
-    };
-    QList<Escrita> escritas;
+    // The students of each word and subject: one statement writes a group, not a row.
+    QMap<QPair<QString, int>, QList<int>> grupos;
     qv::RecordsetPtr rs = db.openRecordset(
-        QStringLiteral("Select Rm, Disciplina, notNota, notFalta, Aulas From NotasFinais "
+        QStringLiteral("Select Rm, Disciplina, notNota, notFalta, Aulas, Situacao From NotasFinais "
                        "Where notAnoLetivo = ?"),
         qv::RecordsetKind::Snapshot, {ano});
     for (; !rs->eof(); rs->moveNext()) {
@@ -107,7 +108,9 @@ Resultado apura(qv::Database &db, int ano, Faixa faixa, const std::function<void
             const QString p = palavra(rs->value(2), rs->value(3), rs->value(4), faixa);
             if (p == Aprovado) ++r.aprovados;
             else ++r.recuperacao;
-            escritas.append({rm.toInt(), disciplina.toInt(), p});
+            // A row that already holds its word needs no write.
+            const QVariant atual = rs->value(5);
+            if (atual.isNull() || atual.toString() != p) grupos[{p, disciplina.toInt()}].append(rm.toInt());
         }
         ++r.processados;
         if (progresso) progresso(r.processados);
@@ -115,10 +118,18 @@ Resultado apura(qv::Database &db, int ano, Faixa faixa, const std::function<void
     rs->close();
 
     db.transaction([&] {
-        for (const Escrita &e : std::as_const(escritas))
-            db.execute(QStringLiteral("Update NotasFinais Set Situacao = ? "
-                                      "Where Rm = ? And Disciplina = ? And notAnoLetivo = ?"),
-                       {e.palavra, e.rm, e.disciplina, ano});
+        for (auto g = grupos.cbegin(); g != grupos.cend(); ++g) {
+            const QList<int> &rms = g.value();
+            for (qsizetype inicio = 0; inicio < rms.size(); inicio += AlunosPorEscrita) {
+                const QList<int> parte = rms.mid(inicio, AlunosPorEscrita);
+                QVariantList parametros{g.key().first, ano, g.key().second};
+                for (int rm : parte) parametros.append(rm);
+                const QString marcas = QStringLiteral("?, ").repeated(parte.size() - 1) + QLatin1Char('?');
+                db.execute(QStringLiteral("Update NotasFinais Set Situacao = ? Where notAnoLetivo = ? "
+                                          "And Disciplina = ? And Rm In (%1)").arg(marcas),
+                           parametros);
+            }
+        }
     });
     return r;
 }
