@@ -12,6 +12,7 @@
 #include "results/RelNotas.h"
 
 #include <QHash>
+#include <QMap>
 #include <QSet>
 #include <QVariant>
 #include <cmath>
@@ -118,29 +119,24 @@ double closingBaseline(const QString &path) {
         c.exec("BEGIN IMMEDIATE");
         PlainStmt del(c, "DELETE FROM Situacao WHERE Ano = ?");
         del.bind(1, qint64(Year)).step();
-        PlainStmt g(c, "SELECT Rm, Situacao FROM NotasFinais WHERE notAnoLetivo = ? AND Rm IS NOT NULL ORDER BY Rm");
+        PlainStmt g(c, "SELECT Rm, Situacao FROM NotasFinais WHERE notAnoLetivo = ? AND Rm IS NOT NULL");
         g.bind(1, qint64(Year));
+        QMap<qint64, int> recoveries;
+        while (g.step()) {
+            int &n = recoveries[g.integer(0)];
+            if (text(g, 1).trimmed().compare(QStringLiteral("Recuperação"), Qt::CaseInsensitive) == 0) ++n;
+        }
         PlainStmt ins(c, "INSERT INTO Situacao (Rm, Ano, Situacao, Motivo) VALUES (?, ?, ?, ?)");
-        const auto write = [&](qint64 rm, int rec) {
-            ins.bind(1, rm).bind(2, qint64(Year));
+        int students = 0;
+        for (auto r = recoveries.cbegin(); r != recoveries.cend(); ++r, ++students) {
+            const int rec = r.value();
+            ins.bind(1, r.key()).bind(2, qint64(Year));
             ins.bind(3, rec > 3 ? QStringLiteral("Reprovado") : rec == 3 ? QStringLiteral("Recuperação") : QStringLiteral("Aprovado"));
             if (rec >= 3) ins.bind(4, QStringLiteral("Nota"));
             else sqlite3_bind_null(ins.s, 4);
             ins.step();
             ins.reset();
-        };
-        qint64 current = -1;
-        int rec = 0, students = 0;
-        while (g.step()) {
-            if (current >= 0 && g.integer(0) != current) {
-                write(current, rec);
-                ++students;
-                rec = 0;
-            }
-            current = g.integer(0);
-            if (text(g, 1).trimmed().compare(QStringLiteral("Recuperação"), Qt::CaseInsensitive) == 0) ++rec;
         }
-        if (current >= 0) write(current, rec);
         c.exec("COMMIT");
         if (students < 1900) qFatal("fechamento: %d alunos", students);
     });

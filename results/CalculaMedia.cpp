@@ -51,6 +51,7 @@ int calcula(qv::Database &db, const QString &turma, int ano, const std::function
     db.transaction([&] {
         escritas = 0;
         db.execute(QStringLiteral("Delete From Apuracao"));
+        qv::RecordsetPtr apuracao = db.openRecordset(QStringLiteral("Apuracao"), qv::RecordsetKind::Table);
         // Class-label order whether or not the temporary index is there.
         qv::RecordsetPtr alunos = db.openRecordset(
             QStringLiteral("Select Rm, Turma, status From tblCadastro Order By Turma, Rowid"), qv::RecordsetKind::Snapshot);
@@ -82,15 +83,22 @@ int calcula(qv::Database &db, const QString &turma, int ano, const std::function
                     const QVariant media = s->bimestres > 0
                                                ? QVariant(std::round(s->notas / s->bimestres * 100) / 100)
                                                : QVariant();
-                    db.execute(QStringLiteral("Insert Into Apuracao (Rm, Ano, Disciplina, Notas, Faltas, Bimestres, "
-                                              "Media) Values (?, ?, ?, ?, ?, ?, ?)"),
-                               {rm, ano, d, s->notas, s->faltas, s->bimestres, media});
+                    apuracao->addNew();
+                    apuracao->setValue(QStringLiteral("Rm"), rm);
+                    apuracao->setValue(QStringLiteral("Ano"), ano);
+                    apuracao->setValue(QStringLiteral("Disciplina"), d);
+                    apuracao->setValue(QStringLiteral("Notas"), s->notas);
+                    apuracao->setValue(QStringLiteral("Faltas"), s->faltas);
+                    apuracao->setValue(QStringLiteral("Bimestres"), s->bimestres);
+                    apuracao->setValue(QStringLiteral("Media"), media);
+                    apuracao->update();
                     ++escritas;
                 }
             }
             if (progresso) progresso(++lidos);
         }
         alunos->close();
+        apuracao->close();
     });
     return escritas;
 }

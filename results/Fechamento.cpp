@@ -7,6 +7,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
 #include <QProgressBar>
 #include <QPushButton>
 
@@ -49,33 +50,31 @@ int fecha(qv::Database &db, int ano, const std::function<void(int)> &progresso) 
     db.transaction([&] {
         escritas = 0;
         db.execute(QStringLiteral("Delete From Situacao Where Ano = ?"), {ano});
+        // One pass over the table in stored order: much faster than walking the student index
+        // across every year; the students are put in order here.
+        QMap<int, int> recuperacoes;
         qv::RecordsetPtr rs = db.openRecordset(
-            QStringLiteral("Select Rm, Situacao From NotasFinais Where notAnoLetivo = ? And Rm Is Not Null "
-                           "Order By Rm"),
+            QStringLiteral("Select Rm, Situacao From NotasFinais Where notAnoLetivo = ? And Rm Is Not Null"),
             qv::RecordsetKind::Snapshot, {ano});
-        const auto escreve = [&](int rm, int recuperacoes) {
-            const Desfecho d = desfecho(recuperacoes);
-            db.execute(QStringLiteral("Insert Into Situacao (Rm, Ano, Situacao, Motivo) Values (?, ?, ?, ?)"),
-                       {rm, ano, d.situacao, d.motivo});
-            ++escritas;
-        };
         int lidas = 0;
-        int atual = 0;
-        int recuperacoes = 0;
-        bool primeiro = true;
         for (; !rs->eof(); rs->moveNext()) {
-            const int rm = rs->value(0).toInt();
-            if (!primeiro && rm != atual) {
-                escreve(atual, recuperacoes);
-                recuperacoes = 0;
-            }
-            primeiro = false;
-            atual = rm;
-            if (emRecuperacao(rs->value(1))) ++recuperacoes;
+            int &n = recuperacoes[rs->value(0).toInt()];
+            if (emRecuperacao(rs->value(1))) ++n;
             if (progresso) progresso(++lidas);
         }
-        if (!primeiro) escreve(atual, recuperacoes);
         rs->close();
+        qv::RecordsetPtr situacao = db.openRecordset(QStringLiteral("Situacao"), qv::RecordsetKind::Table);
+        for (auto r = recuperacoes.cbegin(); r != recuperacoes.cend(); ++r) {
+            const Desfecho d = desfecho(r.value());
+            situacao->addNew();
+            situacao->setValue(0, r.key());
+            situacao->setValue(1, ano);
+            situacao->setValue(2, d.situacao);
+            situacao->setValue(3, d.motivo);
+            situacao->update();
+            ++escritas;
+        }
+        situacao->close();
     });
     return escritas;
 }
