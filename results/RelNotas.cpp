@@ -103,11 +103,12 @@ void imprime(qv::Database &db, const Escolha &e, const QList<Turma> &turmas, int
 
     const QString escola = CabecalhoRelatorio::nomeDaEscola(db);
     Pagina = 0;
-    Cabec(escola);
     Contador = 0;
     for (const Turma &t : turmas) {
         if (t.codigo < inicio || t.codigo > fim) continue;
+        // The first page begins with the first class: a range without classes prints nothing.
         if (Contador == 0) {
+            Cabec(escola);
             Contador = 1;
         } else {
             LinhaAtual += Passo;
@@ -168,7 +169,7 @@ void imprime(qv::Database &db, const Escolha &e, const QList<Turma> &turmas, int
             notas->close();
         }
     }
-    p.endDoc();
+    if (Contador != 0) p.endDoc();
 }
 
 }  // namespace ListagemNotas

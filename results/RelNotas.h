@@ -30,8 +30,8 @@ struct Escolha {
 // Every class, in class-code order.
 QList<Turma> turmas(qv::Database &db);
 
-// Prints the classes whose codes lie in inicio..fim as one job. Throws qv::Error (err::Printer
-// when the printer fails).
+// Prints the classes whose codes lie in inicio..fim as one job (none when no class lies there).
+// Throws qv::Error (err::Printer when the printer fails).
 void imprime(qv::Database &db, const Escolha &e, const QList<Turma> &turmas, int inicio, int fim);
 
 }  // namespace ListagemNotas

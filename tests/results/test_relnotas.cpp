@@ -172,6 +172,11 @@ private slots:
         for (const qv::PrintJob &j : qv::PrinterSeam::jobs()) QVERIFY(j.cancelled);
     }
 
+    void noClassNoPage() {
+        QVERIFY(lista(QString(), QString()));
+        QVERIFY(qv::PrinterSeam::jobs().isEmpty());
+    }
+
     void mainWindowOpensResultsWindows_data() {
         QTest::addColumn<QString>("item");
         QTest::addColumn<QString>("janela");
