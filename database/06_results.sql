@@ -4,3 +4,6 @@
 
 Create Table Situacao (Rm smallint, Ano smallint, Situacao varchar(20), Motivo varchar(20));
 Create Unique Index Situacao on Situacao(Rm, Ano);
+
+-- The year closing reads the final grades in student order.
+Create Index SituacaoFinal on NotasFinais(Rm);

@@ -4,6 +4,7 @@
 #include "common/RotuloTurma.h"
 #include "platform/FormHelpers.h"
 #include "platform/Printer.h"
+#include "results/ConversaoAno.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -13,7 +14,6 @@
 #include <QMdiSubWindow>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QVBoxLayout>
 
 using namespace Padrao;
@@ -126,10 +126,8 @@ bool JanelaAta::formLoad() {
 }
 
 std::optional<Ata::Consulta> JanelaAta::consulta() {
-    static const QRegularExpression quatroDigitos(QStringLiteral("^\\d{4}$"));
-    const QString ano = cboAno->currentText().trimmed();
-    if (!quatroDigitos.match(ano).hasMatch()) {
-        MsgBox(QStringLiteral("Ano inválido."), qv::mb::Critical);
+    const std::optional<int> ano = ConversaoAno::anoLetivoOuAviso(cboAno->currentText());
+    if (!ano) {
         cboAno->setFocus();
         return std::nullopt;
     }
@@ -141,7 +139,7 @@ std::optional<Ata::Consulta> JanelaAta::consulta() {
     Ata::Consulta c;
     c.tipo = tipo;
     c.turma = cboTurma->currentText();
-    c.ano = ano.toInt();
+    c.ano = *ano;
     if (cboBimestre) c.bimestre = cboBimestre->currentText().left(1).toInt();
     return c;
 }

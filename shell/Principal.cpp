@@ -225,6 +225,9 @@ void Principal::montaMenus() {
     item(atas, QStringLiteral("Final"), QStringLiteral("mnuAtaFinal"), {},
          &Principal::mnuAtaFinal_Click, janela("EmAtasFinal"));
     separador(rel);
+    item(rel, QStringLiteral("Notas por Turmas"), QStringLiteral("mnuRelNotas"), {},
+         &Principal::mnuRelNotas_Click, janela("RelNotas"));
+    separador(rel);
     item(rel, QStringLiteral("Ani&versariantes"), QStringLiteral("mnuAniv"),
          QKeySequence(QStringLiteral("Ctrl+V")), &Principal::mnuAniv_Click, janela("Aniversario"));
     separador(rel);
@@ -410,6 +413,7 @@ void Principal::mnuAtaBimestral_Click() {
     qv::Forms::showModeless(QStringLiteral("EmAtaBimestral"));
 }
 void Principal::mnuAtaFinal_Click() { qv::Forms::showModal(QStringLiteral("EmAtasFinal")); }
+void Principal::mnuRelNotas_Click() { qv::Forms::showModal(QStringLiteral("RelNotas")); }
 void Principal::mnuAniv_Click() { qv::Forms::showModal(QStringLiteral("Aniversario")); }
 void Principal::mnuRelTurmas_Click() { qv::Forms::showModal(QStringLiteral("RelAluTurmas")); }
 void Principal::mnuRelAlfa_Click() { qv::Forms::showModal(QStringLiteral("RelAlunos")); }

@@ -57,6 +57,7 @@ public:
     void mnuLotesDigitados_Click();
     void mnuAtaBimestral_Click();
     void mnuAtaFinal_Click();
+    void mnuRelNotas_Click();
     void mnuAniv_Click();
     void mnuRelTurmas_Click();
     void mnuRelAlfa_Click();

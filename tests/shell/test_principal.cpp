@@ -96,6 +96,7 @@ class TestPrincipal : public QObject {
         l("mnuLotesDigitados", "Lotes Digitados", "", "ConsultaLotes");
         l("mnuAtaBimestral", "Bimestral", "", "EmAtaBimestral");
         l("mnuAtaFinal", "Final", "", "EmAtasFinal");
+        l("mnuRelNotas", "Notas por Turmas", "", "RelNotas");
         l("mnuAniv", "Ani&versariantes", "Ctrl+V", "Aniversario");
         l("mnuRelTurmas", "Por Turmas", "", "RelAluTurmas");
         l("mnuRelAlfa", "Por Nome", "", "RelAlunos");

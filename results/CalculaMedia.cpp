@@ -1,0 +1,221 @@
+#include "results/CalculaMedia.h"
+
+#include "common/Padrao.h"
+#include "common/RotuloTurma.h"
+#include "platform/Environment.h"
+#include "platform/FormHelpers.h"
+#include "platform/Text.h"
+#include "results/ConversaoAno.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHash>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <cmath>
+
+using namespace Padrao;
+
+namespace MediasDaTurma {
+
+namespace {
+
+// The sums of one student's grades of one subject.
+struct Soma {
+    double notas = 0;
+    int bimestres = 0;   // rows holding a grade
+    int faltas = 0;
+    bool vista = false;
+};
+
+}  // namespace
+
+void preparaTabela(qv::Database &db) {
+    db.executeIgnoring(QStringLiteral("Create table Apuracao(Rm smallint, Ano smallint, Disciplina byte, "
+                                      "Notas single, Faltas byte, Aulas smallint, Bimestres byte, Media single)"),
+                       {qv::err::TableExists});
+    db.executeIgnoring(QStringLiteral("Create index Apuracao on Apuracao(RM, ano, Disciplina)"),
+                       {qv::err::IndexExists});
+}
+
+int calcula(qv::Database &db, const QString &turma, int ano, const std::function<void(int)> &progresso) {
+    QList<int> disciplinas;
+    {
+        qv::RecordsetPtr rs = db.openRecordset(
+            QStringLiteral("Select discodigo From tblDisciplinas Order By Sequencia"), qv::RecordsetKind::Snapshot);
+        for (; !rs->eof(); rs->moveNext())
+            if (!rs->value(0).isNull()) disciplinas.append(rs->value(0).toInt());
+    }
+    int escritas = 0;
+    db.transaction([&] {
+        escritas = 0;
+        db.execute(QStringLiteral("Delete From Apuracao"));
+        qv::RecordsetPtr apuracao = db.openRecordset(QStringLiteral("Apuracao"), qv::RecordsetKind::Table);
+        // Class-label order whether or not the temporary index is there.
+        qv::RecordsetPtr alunos = db.openRecordset(
+            QStringLiteral("Select Rm, Turma, status From tblCadastro Order By Turma, Rowid"), qv::RecordsetKind::Snapshot);
+        int lidos = 0;
+        for (; !alunos->eof(); alunos->moveNext()) {
+            const QVariant rm = alunos->value(0);
+            // Both compared exactly, letter case included.
+            if (!rm.isNull() && alunos->value(1).toString() == turma &&
+                alunos->value(2).toString() == QLatin1String("Ativo")) {
+                QHash<int, Soma> somas;
+                qv::RecordsetPtr notas = db.openRecordset(
+                    QStringLiteral("Select Disciplina, notNota, notFalta From Notas Where Rm = ? And notAnoLetivo = ?"),
+                    qv::RecordsetKind::Snapshot, {rm, ano});
+                for (; !notas->eof(); notas->moveNext()) {
+                    if (notas->value(0).isNull()) continue;
+                    Soma &s = somas[notas->value(0).toInt()];
+                    s.vista = true;
+                    const QVariant nota = notas->value(1);
+                    if (!nota.isNull()) {
+                        s.notas += nota.toDouble();
+                        ++s.bimestres;
+                    }
+                    s.faltas += notas->value(2).toInt();
+                }
+                notas->close();
+                for (int d : std::as_const(disciplinas)) {
+                    const auto s = somas.constFind(d);
+                    if (s == somas.constEnd()) continue;
+                    const QVariant media = s->bimestres > 0
+                                               ? QVariant(std::round(s->notas / s->bimestres * 100) / 100)
+                                               : QVariant();
+                    apuracao->addNew();
+                    apuracao->setValue(QStringLiteral("Rm"), rm);
+                    apuracao->setValue(QStringLiteral("Ano"), ano);
+                    apuracao->setValue(QStringLiteral("Disciplina"), d);
+                    apuracao->setValue(QStringLiteral("Notas"), s->notas);
+                    apuracao->setValue(QStringLiteral("Faltas"), s->faltas);
+                    apuracao->setValue(QStringLiteral("Bimestres"), s->bimestres);
+                    apuracao->setValue(QStringLiteral("Media"), media);
+                    apuracao->update();
+                    ++escritas;
+                }
+            }
+            if (progresso) progresso(++lidos);
+        }
+        alunos->close();
+        apuracao->close();
+    });
+    return escritas;
+}
+
+}  // namespace MediasDaTurma
+
+CalculaMedia::CalculaMedia() {
+    setObjectName(QStringLiteral("CalculaMedia"));
+    setWindowTitle(QStringLiteral(" - Cálculo final das médias"));
+    setFixedSize(420, 190);
+
+    auto *Frame1 = new QGroupBox(this);
+    Frame1->setObjectName(QStringLiteral("Frame1"));
+    Frame1->setGeometry(8, 4, 404, 126);
+    auto *Label5 = new QLabel(QStringLiteral("Ano "), Frame1);
+    Label5->setObjectName(QStringLiteral("Label5"));
+    Label5->setGeometry(12, 12, 80, 18);
+    cboAno = new QComboBox(Frame1);
+    cboAno->setObjectName(QStringLiteral("cboAno"));
+    cboAno->setEditable(true);
+    cboAno->setGeometry(12, 32, 90, 26);
+    auto *Label3 = new QLabel(QStringLiteral("Turma"), Frame1);
+    Label3->setObjectName(QStringLiteral("Label3"));
+    Label3->setGeometry(130, 12, 80, 18);
+    cboTurma = new QComboBox(Frame1);
+    cboTurma->setObjectName(QStringLiteral("cboTurma"));
+    cboTurma->setGeometry(130, 32, 262, 26);
+    cmdConfirma = new QPushButton(QStringLiteral("&Confirma"), Frame1);
+    cmdConfirma->setObjectName(QStringLiteral("cmdConfirma"));
+    cmdConfirma->setGeometry(12, 80, 110, 32);
+    cmdConfirma->setDefault(true);
+    cmdCancela = new QPushButton(QStringLiteral("Cancela"), Frame1);
+    cmdCancela->setObjectName(QStringLiteral("cmdCancela"));
+    cmdCancela->setGeometry(282, 80, 110, 32);
+
+    lblContador = new QLabel(this);
+    lblContador->setObjectName(QStringLiteral("lblContador"));
+    lblContador->setGeometry(300, 136, 50, 18);
+    lblContador->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    Label1 = new QLabel(QStringLiteral("/"), this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setGeometry(352, 136, 8, 18);
+    Label1->hide();
+    lblqtde = new QLabel(this);
+    lblqtde->setObjectName(QStringLiteral("lblqtde"));
+    lblqtde->setGeometry(362, 136, 50, 18);
+    barra = new QProgressBar(this);
+    barra->setObjectName(QStringLiteral("barra"));
+    barra->setGeometry(8, 162, 404, 20);
+    barra->setTextVisible(false);
+    barra->hide();
+
+    setTabOrder(cmdConfirma, cboAno);
+    setTabOrder(cboAno, cboTurma);
+    setTabOrder(cboTurma, cmdCancela);
+    connect(cmdConfirma, &QPushButton::clicked, this, &CalculaMedia::cmdConfirma_Click);
+    connect(cmdCancela, &QPushButton::clicked, this, &CalculaMedia::cmdCancela_Click);
+}
+
+bool CalculaMedia::formLoad() {
+    // The connection other windows hold stays open.
+    if (!Banco || !Banco->isOpen()) AbreBanco();
+    if (!Banco || !Banco->isOpen()) return false;
+    try {
+        MediasDaTurma::preparaTabela(*Banco);
+        Banco->executeIgnoring(QStringLiteral("Create index Turmas on tblCadastro(Turma)"), {qv::err::IndexExists});
+        qv::RecordsetPtr turmas = Banco->openRecordset(
+            QStringLiteral("Select TurCodigo, TurNome From tblTurmas Order By TurCodigo"), qv::RecordsetKind::Snapshot);
+        for (; !turmas->eof(); turmas->moveNext())
+            cboTurma->addItem(RotuloTurma(turmas->value(0).toInt(), turmas->value(1).toString()));
+        turmas->close();
+    } catch (const qv::Error &e) {
+        MsgBox(e.description());
+    }
+    if (cboTurma->count() > 0) cboTurma->setCurrentIndex(0);
+    cboAno->addItems({QStringLiteral("2001"), QStringLiteral("2002"), QStringLiteral("2003"),
+                      QStringLiteral("2004"), QStringLiteral("2005")});
+    cboAno->setCurrentIndex(0);
+    return true;
+}
+
+void CalculaMedia::cmdConfirma_Click() {
+    const std::optional<int> ano = ConversaoAno::anoLetivoOuAviso(cboAno->currentText());
+    if (!ano) return;
+    const QDateTime inicio = qv::Clock::now();
+    {
+        qv::WaitCursor ampulheta;
+        try {
+            const int alunos = Banco->scalar(QStringLiteral("Select Count(*) From tblCadastro")).toInt();
+            barra->setRange(1, alunos + 10);
+            barra->setValue(1);
+            barra->show();
+            Label1->show();
+            lblqtde->setText(qv::formatNumber(alunos, QStringLiteral("00000")));
+            MediasDaTurma::calcula(*Banco, cboTurma->currentText(), *ano, [this](int lidos) {
+                lblContador->setText(qv::formatNumber(lidos, QStringLiteral("0000")));
+                lblContador->repaint();
+                barra->setValue(lidos);
+            });
+        } catch (const qv::Error &e) {
+            barra->hide();
+            MsgBox(e.description());
+            return;
+        }
+        barra->hide();
+        try {
+            Banco->executeIgnoring(QStringLiteral("Drop Index Turmas on tblcadastro"), {qv::err::ObjectNotFound});
+        } catch (const qv::Error &) {
+            // The averages are stored; the temporary index goes at the next run.
+        }
+    }
+    const qint64 segundos = inicio.secsTo(qv::Clock::now());
+    MsgBox(QStringLiteral("Tempo decorrido: ") +
+           QTime(0, 0).addSecs(int(segundos % 86400)).toString(QStringLiteral("HH:mm:ss")));
+    unload();
+}
+
+void CalculaMedia::cmdCancela_Click() { unload(); }
+
+QV_REGISTER_FORM(CalculaMedia)

@@ -1,0 +1,261 @@
+#include "results/RelNotas.h"
+
+#include "common/Padrao.h"
+#include "common/RotuloTurma.h"
+#include "platform/FormHelpers.h"
+#include "platform/Printer.h"
+#include "platform/Text.h"
+#include "results/CabecalhoRelatorio.h"
+#include "results/ConversaoAno.h"
+#include "students/AvisoImpressora.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHash>
+#include <QLabel>
+#include <QPushButton>
+
+using namespace Padrao;
+
+namespace {
+
+// Rows stand 5 mm apart from row 60; none is printed below row 250.
+constexpr int PrimeiraLinha = 60;
+constexpr int UltimaLinha = 250;
+constexpr int Passo = 5;
+
+QString texto(const QVariant &v) { return v.isNull() ? QString() : v.toString(); }
+
+void regua() { ImprimeEm(LinhaAtual, 0, QString(200, QLatin1Char('-'))); }
+
+}  // namespace
+
+namespace ListagemNotas {
+
+QList<Turma> turmas(qv::Database &db) {
+    QList<Turma> out;
+    qv::RecordsetPtr rs = db.openRecordset(
+        QStringLiteral("Select TurCodigo, TurNome From tblTurmas Order By TurCodigo"), qv::RecordsetKind::Snapshot);
+    for (; !rs->eof(); rs->moveNext()) out.append({rs->value(0).toInt(), texto(rs->value(1))});
+    rs->close();
+    return out;
+}
+
+namespace {
+
+void Cabec(const QString &escola) {
+    ++Pagina;
+    CabecalhoRelatorio::imprime(QStringLiteral("RELATÓRIO DE NOTAS - POR TURMAS"), 175);
+    ImprimeEm(24, 5, QStringLiteral("Instituição: ") + escola + QLatin1Char(' '));
+    ImprimeEm(39, 10, QStringLiteral("Turma: "));
+    ImprimeEm(39, 110, QStringLiteral("Ano: "));
+    ImprimeEm(39, 150, QStringLiteral("Bimestre: "));
+    ImprimeEm(44, 0, QString(200, QLatin1Char('-')));
+    const std::pair<int, const char *> cabecas[] = {{5, "Nº"},          {10, "Nome"}, {76, "RM"},
+                                                    {90, "Disciplina"}, {150, "Nota"}, {165, "Falta"},
+                                                    {185, "Lote"}};
+    for (const auto &[coluna, cabeca] : cabecas) ImprimeEm(49, coluna, QString::fromUtf8(cabeca));
+    ImprimeEm(54, 0, QString(200, QLatin1Char('-')));
+    LinhaAtual = PrimeiraLinha;
+}
+
+void valoresDaTurma(const Turma &t, const Escolha &e) {
+    ImprimeEm(39, 30, t.nome);
+    ImprimeEm(39, 123, e.anoTexto);
+    ImprimeEm(39, 175, e.bimestreTexto);
+}
+
+}  // namespace
+
+void imprime(qv::Database &db, const Escolha &e, const QList<Turma> &turmas, int inicio, int fim) {
+    qv::Printer &p = qv::Printer::instance();
+    struct Aluno {
+        QVariant rm;
+        QString turma, numOrdem, nome;
+    };
+    // The register in roll order, the listed students only.
+    QList<Aluno> alunos;
+    {
+        qv::RecordsetPtr rs = db.openRecordset(
+            QStringLiteral("Select Rm, Turma, numOrdem, Nome, status From tblCadastro Order By Turma, numOrdem"),
+            qv::RecordsetKind::Snapshot);
+        for (; !rs->eof(); rs->moveNext()) {
+            const QString turma = texto(rs->value(1));
+            if (turma.isEmpty() || rs->value(0).isNull()) continue;
+            if (texto(rs->value(4)).toUpper() != QLatin1String("ATIVO")) continue;
+            alunos.append({rs->value(0), turma, texto(rs->value(2)), texto(rs->value(3))});
+        }
+    }
+    QHash<int, QString> disciplinas;
+    {
+        qv::RecordsetPtr rs = db.openRecordset(QStringLiteral("Select discodigo, Nome From tblDisciplinas"),
+                                                   qv::RecordsetKind::Snapshot);
+        for (; !rs->eof(); rs->moveNext())
+            if (!rs->value(0).isNull() && !disciplinas.contains(rs->value(0).toInt()))
+                disciplinas.insert(rs->value(0).toInt(), texto(rs->value(1)));
+    }
+    const QString fonte =
+        e.finais() ? QStringLiteral("Select Disciplina, notNota, notFalta, Lote From NotasFinais "
+                                  "Where Rm = ? And notAnoLetivo = ? Order By Rowid")
+                 : QStringLiteral("Select Disciplina, notNota, notFalta, Lote From Notas "
+                                  "Where Rm = ? And notAnoLetivo = ? And notBimestre = ? Order By Rowid");
+
+    const QString escola = CabecalhoRelatorio::nomeDaEscola(db);
+    Pagina = 0;
+    Contador = 0;
+    for (const Turma &t : turmas) {
+        if (t.codigo < inicio || t.codigo > fim) continue;
+        // The first page begins with the first class: a range without classes prints nothing.
+        if (Contador == 0) {
+            Cabec(escola);
+            Contador = 1;
+        } else {
+            LinhaAtual += Passo;
+            regua();
+            p.newPage();
+            Cabec(escola);
+        }
+        valoresDaTurma(t, e);
+        QVariant ultimoRm;
+        bool primeiroAluno = true;
+        for (const Aluno &a : std::as_const(alunos)) {
+            if (CodigoDaTurma(a.turma) != t.codigo) continue;
+            bool primeiraLinha = true;
+            if (primeiroAluno) {
+                primeiroAluno = false;
+            } else if (a.rm != ultimoRm) {
+                LinhaAtual += Passo;
+                regua();
+                LinhaAtual += Passo;
+            } else {
+                primeiraLinha = false;
+            }
+            ultimoRm = a.rm;
+            QVariantList parametros{a.rm, e.ano};
+            if (!e.finais()) parametros << e.bimestre();
+            qv::RecordsetPtr notas = db.openRecordset(fonte, qv::RecordsetKind::Snapshot, parametros);
+            for (; !notas->eof(); notas->moveNext()) {
+                // A page ends at its last row; the next one carries the class values again.
+                if (LinhaAtual > UltimaLinha) {
+                    p.newPage();
+                    Cabec(escola);
+                    valoresDaTurma(t, e);
+                }
+                if (primeiraLinha) {
+                    ImprimeEm(LinhaAtual, 4, a.numOrdem);
+                    ImprimeEm(LinhaAtual, 10, a.nome);
+                    ImprimeEm(LinhaAtual, 75, a.rm.toString());
+                    primeiraLinha = false;
+                }
+                const QVariant codigo = notas->value(0);
+                const auto disciplina = codigo.isNull() ? disciplinas.constEnd()
+                                                        : disciplinas.constFind(codigo.toInt());
+                QString nomeDisciplina;
+                if (disciplina == disciplinas.constEnd()) {
+                    MsgBox(QStringLiteral(" Nota não localizada ! "), qv::mb::Critical);
+                    nomeDisciplina = texto(codigo);
+                } else {
+                    nomeDisciplina = disciplina.value();
+                }
+                ImprimeEm(LinhaAtual, 90, nomeDisciplina);
+                const QVariant nota = notas->value(1);
+                ImprimeEm(LinhaAtual, 150,
+                          nota.isNull() ? QString() : qv::formatNumber(nota.toDouble(), QStringLiteral("0.00")));
+                ImprimeEm(LinhaAtual, 167, texto(notas->value(2)));
+                ImprimeEm(LinhaAtual, 186, texto(notas->value(3)));
+                LinhaAtual += Passo;
+            }
+            notas->close();
+        }
+    }
+    if (Contador != 0) p.endDoc();
+}
+
+}  // namespace ListagemNotas
+
+RelNotas::RelNotas() {
+    setObjectName(QStringLiteral("RelNotas"));
+    setWindowTitle(QStringLiteral(" - Relatório de Notas"));
+
+    auto *Frame1 = new QGroupBox(this);
+    Frame1->setObjectName(QStringLiteral("Frame1"));
+    auto *grade = new QGridLayout(Frame1);
+    const auto rotulo = [Frame1](const QString &t) { return new QLabel(t, Frame1); };
+    cboAno = new QComboBox(Frame1);
+    cboAno->setObjectName(QStringLiteral("cboAno"));
+    cboAno->setEditable(true);
+    cboAno->addItems({QStringLiteral("2001"), QStringLiteral("2002"), QStringLiteral("2003"),
+                      QStringLiteral("2004"), QStringLiteral("2005")});
+    cboBimestre = new QComboBox(Frame1);
+    cboBimestre->setObjectName(QStringLiteral("cboBimestre"));
+    cboBimestre->addItems({QStringLiteral("1º "), QStringLiteral("2º"), QStringLiteral("3º"),
+                           QStringLiteral("4º"), QStringLiteral("Final")});
+    cboTurmaInicial = new QComboBox(Frame1);
+    cboTurmaInicial->setObjectName(QStringLiteral("cboTurmaInicial"));
+    cboTurmaFinal = new QComboBox(Frame1);
+    cboTurmaFinal->setObjectName(QStringLiteral("cboTurmaFinal"));
+    qv::widenForCharacters(cboTurmaInicial, 26);
+    qv::widenForCharacters(cboTurmaFinal, 26);
+    cmdConfirma = new QPushButton(QStringLiteral("&Confirma"), Frame1);
+    cmdConfirma->setObjectName(QStringLiteral("cmdConfirma"));
+    cmdConfirma->setDefault(true);
+    cmdCancela = new QPushButton(QStringLiteral("Cancela"), Frame1);
+    cmdCancela->setObjectName(QStringLiteral("cmdCancela"));
+    grade->addWidget(rotulo(QStringLiteral("Ano ")), 0, 0);
+    grade->addWidget(rotulo(QStringLiteral("Bimestre")), 0, 1);
+    grade->addWidget(cboAno, 1, 0);
+    grade->addWidget(cboBimestre, 1, 1);
+    grade->addWidget(rotulo(QStringLiteral("Turma ( Início )")), 2, 0);
+    grade->addWidget(rotulo(QStringLiteral("Turma ( Fim )")), 2, 1);
+    grade->addWidget(cboTurmaInicial, 3, 0);
+    grade->addWidget(cboTurmaFinal, 3, 1);
+    grade->addWidget(cmdConfirma, 4, 0);
+    grade->addWidget(cmdCancela, 4, 1);
+    auto *layout = new QGridLayout(this);
+    layout->addWidget(Frame1, 0, 0);
+    connect(cmdConfirma, &QPushButton::clicked, this, &RelNotas::cmdConfirma_Click);
+    connect(cmdCancela, &QPushButton::clicked, this, &RelNotas::cmdCancela_Click);
+}
+
+bool RelNotas::formLoad() {
+    if (!Banco || !Banco->isOpen()) AbreBanco();
+    if (!Banco || !Banco->isOpen()) return false;
+    try {
+        m_turmas = ListagemNotas::turmas(*Banco);
+    } catch (const qv::Error &e) {
+        MsgBox(e.description());
+    }
+    for (const ListagemNotas::Turma &t : std::as_const(m_turmas)) {
+        cboTurmaInicial->addItem(RotuloTurma(t.codigo, t.nome));
+        cboTurmaFinal->addItem(RotuloTurma(t.codigo, t.nome));
+    }
+    if (cboTurmaInicial->count() > 0) {
+        cboTurmaInicial->setCurrentIndex(0);
+        cboTurmaFinal->setCurrentIndex(cboTurmaFinal->count() - 1);
+    }
+    cboAno->setCurrentIndex(0);
+    cboBimestre->setCurrentIndex(0);
+    return true;
+}
+
+void RelNotas::cmdConfirma_Click() {
+    const std::optional<int> ano = ConversaoAno::anoLetivoOuAviso(cboAno->currentText());
+    if (!ano) return;
+    const int inicio = CodigoDaTurma(cboTurmaInicial->currentText());
+    const int fim = CodigoDaTurma(cboTurmaFinal->currentText());
+    if (inicio > fim) {
+        MsgBox(QStringLiteral("A turma inicial deve vir antes da final."), qv::mb::Critical);
+        return;
+    }
+    const ListagemNotas::Escolha e{*ano, cboAno->currentText(), cboBimestre->currentText()};
+    try {
+        ImprimeOuAvisa([&] { ListagemNotas::imprime(*Banco, e, m_turmas, inicio, fim); });
+    } catch (const qv::Error &erro) {
+        MsgBox(erro.description(), qv::mb::Critical);
+    }
+}
+
+void RelNotas::cmdCancela_Click() { unload(); }
+
+QV_REGISTER_FORM(RelNotas)

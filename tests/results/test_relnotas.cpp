@@ -1,0 +1,206 @@
+// The grades listing of a range of classes.
+#include "ResultadosTeste.h"
+
+#include "platform/Environment.h"
+
+using namespace qvtest;
+using namespace resultados;
+
+class TestRelNotas : public QObject {
+    Q_OBJECT
+    std::unique_ptr<ProgramFolderFixture> fx;
+
+    // Picks and confirms; returns whether the window stayed open.
+    bool lista(const QString &inicio, const QString &fim, const QString &bimestre = QStringLiteral("1º "),
+               const QString &ano = QStringLiteral("2004"), int vezes = 1) {
+        bool aberta = false;
+        abre(QStringLiteral("RelNotas"), [&](qv::FormWindow *w) {
+            poeTexto(w, QStringLiteral("cboAno"), ano);
+            const auto escolhe = [w](const QString &nome, const QString &texto) {
+                QComboBox *c = qvtest::lista(w, nome);
+                c->setCurrentIndex(c->findText(texto, Qt::MatchStartsWith));
+            };
+            escolhe(QStringLiteral("cboBimestre"), bimestre);
+            escolhe(QStringLiteral("cboTurmaInicial"), inicio);
+            escolhe(QStringLiteral("cboTurmaFinal"), fim);
+            for (int i = 0; i < vezes; ++i) botao(w, QStringLiteral("cmdConfirma"))->click();
+            aberta = w->isVisible();
+        });
+        return aberta;
+    }
+
+    // The texts of a row of a page, with their columns: "x:text".
+    static QStringList linha(const qv::PrintJob &job, int pagina, double y) {
+        QStringList out;
+        for (const qv::PrintItem &i : job.onPage(pagina))
+            if (i.kind == qv::PrintItem::Text && qAbs(i.y - y) < 0.01)
+                out << QStringLiteral("%1:%2").arg(i.x).arg(i.text);
+        return out;
+    }
+    static bool regua(const qv::PrintJob &job, int pagina, double y) {
+        // The rule is cut at the page's right edge.
+        const QStringList l = linha(job, pagina, y);
+        return l.size() == 1 && l[0].startsWith(QStringLiteral("0:") + QString(80, QLatin1Char('-')));
+    }
+
+    void escola() {
+        turma(*fx, 3, QStringLiteral("5ª Série A"), 0);
+        turma(*fx, 4, QStringLiteral("5ª Série B"), 0);
+        turma(*fx, 5, QStringLiteral("6ª Série A"), 0);
+        disciplina(*fx, 1, QStringLiteral("Português"));
+        disciplina(*fx, 2, QStringLiteral("Matemática"));
+        matricula(*fx, 302, QStringLiteral("Beto"), QStringLiteral("03 - 5ª Série A"), QStringLiteral("06"),
+              QStringLiteral("ativo"));
+        matricula(*fx, 301, QStringLiteral("Ana"), QStringLiteral("03 - 5ª Série A"), QStringLiteral("05"));
+        matricula(*fx, 303, QStringLiteral("Caio"), QStringLiteral("03 - 5ª Série A"), QStringLiteral("07"),
+              QStringLiteral("Transf"));
+        matricula(*fx, 401, QStringLiteral("Dora"), QStringLiteral("04 - 5ª Série B"), QStringLiteral("01"),
+              QStringLiteral("ATIVO"));
+        matricula(*fx, 402, QStringLiteral("Edu"), QStringLiteral("04 - 5ª Série B"), QStringLiteral("02"));
+        matricula(*fx, 403, QStringLiteral("Fábio"), QStringLiteral("04 - 5ª Série B"), QStringLiteral("03"));
+        nota(*fx, 301, 1, 1, 2004, 7.5, 2, 11);
+        nota(*fx, 301, 2, 1, 2004, 6, 0, 12);
+        nota(*fx, 301, 2, 2, 2004, 9, 0, 13);
+        nota(*fx, 302, 1, 1, 2004, 8, 1, 11);
+        nota(*fx, 302, 1, 1, 2003, 3, 1, 9);
+        nota(*fx, 303, 1, 1, 2004, 5, 1, 11);
+        nota(*fx, 401, 1, 1, 2004, 5, 1, 21);
+        nota(*fx, 403, 1, 1, 2004, 6, 1, 21);
+    }
+
+private slots:
+    void init() {
+        fx = std::make_unique<ProgramFolderFixture>();
+        qv::Clock::setFixed(QDateTime(QDate(2026, 12, 14), QTime(9, 30)));
+    }
+    void cleanup() {
+        descarregaTudo();
+        fx.reset();
+    }
+
+    void classesStudentsAndRows() {
+        escola();
+        QVERIFY(lista(QStringLiteral("03"), QStringLiteral("05")));
+        QCOMPARE(qv::PrinterSeam::jobs().size(), 1);
+        const qv::PrintJob job = qv::PrinterSeam::lastJob();
+        QCOMPARE(job.pages, 3);
+        const auto em = [&](const QString &texto, double x, double y) { verificaTexto(job, texto, x, y); };
+        em(QStringLiteral("Emitido em: 14/12/2026"), 151, 8);
+        em(QStringLiteral("RELATÓRIO DE NOTAS - POR TURMAS"), 70, 16);
+        em(QStringLiteral("Instituição: Nome do Colégio "), 5, 24);
+        em(QStringLiteral("Pag.:001"), 175, 24);
+        QCOMPARE(linha(job, 1, 49), QStringList({"5:Nº", "10:Nome", "76:RM", "90:Disciplina", "150:Nota",
+                                                 "165:Falta", "185:Lote"}));
+        QCOMPARE(linha(job, 1, 39), QStringList({"10:Turma: ", "110:Ano: ", "150:Bimestre: ", "30:5ª Série A",
+                                                 "123:2004", "175:1º "}));
+        QCOMPARE(linha(job, 1, 60), QStringList({"4:05", "10:Ana", "75:301", "90:Português", "150:7,50",
+                                                 "167:2", "186:11"}));
+        QCOMPARE(linha(job, 1, 65), QStringList({"90:Matemática", "150:6,00", "167:0", "186:12"}));
+        QVERIFY(regua(job, 1, 75));
+        QCOMPARE(linha(job, 1, 80), QStringList({"4:06", "10:Beto", "75:302", "90:Português", "150:8,00",
+                                                 "167:1", "186:11"}));
+        QVERIFY(regua(job, 1, 90));
+        QVERIFY(!job.findText(QStringLiteral("Caio")));
+        // Class 04 on page 2: Edu has no rows, his rules 10 mm apart.
+        QCOMPARE(linha(job, 2, 39).mid(3), QStringList({"30:5ª Série B", "123:2004", "175:1º "}));
+        QVERIFY(job.findText(QStringLiteral("Pag.:002")));
+        QCOMPARE(linha(job, 2, 60).mid(0, 3), QStringList({"4:01", "10:Dora", "75:401"}));
+        QVERIFY(regua(job, 2, 70));
+        QVERIFY(regua(job, 2, 80));
+        QCOMPARE(linha(job, 2, 85).mid(0, 3), QStringList({"4:03", "10:Fábio", "75:403"}));
+        // Class 05 has no student: its values, nothing below.
+        QCOMPARE(linha(job, 3, 39).mid(3), QStringList({"30:6ª Série A", "123:2004", "175:1º "}));
+        QVERIFY(linha(job, 3, 60).isEmpty());
+        QVERIFY(qv::MessageBoxSeam::texts().isEmpty());
+        const QStringList fora = itemsOutsidePrintableArea(job);
+        QVERIFY2(fora.isEmpty(), qPrintable(fora.join('\n')));
+    }
+
+    void longStudentGoesOnNextPage() {
+        turma(*fx, 3, QStringLiteral("5ª Série A"), 0);
+        matricula(*fx, 301, QStringLiteral("Ana"));
+        for (int d = 1; d <= 40; ++d) {
+            disciplina(*fx, d, QStringLiteral("Disciplina %1").arg(d));
+            nota(*fx, 301, d, 1, 2004, 7);
+        }
+        lista(QStringLiteral("03"), QStringLiteral("03"), QStringLiteral("1º "), QStringLiteral("2004"), 2);
+        QCOMPARE(qv::PrinterSeam::jobs().size(), 2);
+        const qv::PrintJob job = qv::PrinterSeam::lastJob();
+        QCOMPARE(job.pages, 2);
+        QVERIFY(job.findText(QStringLiteral("Pag.:001")));
+        QCOMPARE(job.findText(QStringLiteral("Disciplina 39"))->y, 250.0);
+        const qv::PrintItem *ultima = job.findText(QStringLiteral("Disciplina 40"));
+        QCOMPARE(ultima->page, 2);
+        QCOMPARE(ultima->y, 60.0);
+        QCOMPARE(linha(job, 2, 39).mid(3), QStringList({"30:5ª Série A", "123:2004", "175:1º "}));
+    }
+
+    void finalGradesAndUnknownSubject() {
+        escola();
+        notaFinal(*fx, 301, 1, 2004, 7.5, 3, 40, QStringLiteral("Aprovado"), 31);
+        notaFinal(*fx, 301, 99, 2004, 4, 1, 40, QVariant(), 32);
+        notaFinal(*fx, 301, 2, 2003, 9, 1, 40, QVariant(), 33);
+        lista(QStringLiteral("03"), QStringLiteral("03"), QStringLiteral("Final"));
+        const qv::PrintJob job = qv::PrinterSeam::lastJob();
+        QVERIFY(emPosicao(job.findText(QStringLiteral("Final")), 175, 39));
+        QCOMPARE(linha(job, 1, 60), QStringList({"4:05", "10:Ana", "75:301", "90:Português", "150:7,50",
+                                                 "167:3", "186:31"}));
+        QCOMPARE(linha(job, 1, 65), QStringList({"90:99", "150:4,00", "167:1", "186:32"}));
+        QVERIFY(!job.findText(QStringLiteral("33")));
+        QCOMPARE(qv::MessageBoxSeam::texts(), QStringList({QStringLiteral(" Nota não localizada ! ")}));
+        QCOMPARE(qv::MessageBoxSeam::last().icon, qv::mb::Critical);
+    }
+
+    void refusals_data() {
+        QTest::addColumn<QString>("inicio");
+        QTest::addColumn<QString>("ano");
+        QTest::addColumn<bool>("impressoraFalha");
+        QTest::addColumn<QString>("mensagem");
+        QTest::newRow("05 a 03") << "05" << "2004" << false << "A turma inicial deve vir antes da final.";
+        QTest::newRow("20x4") << "03" << "20x4" << false << "Ano inválido.";
+        QTest::newRow("impressora") << "03" << "2004" << true << "Impressora desligada.";
+    }
+    void refusals() {
+        QFETCH(QString, inicio);
+        QFETCH(QString, ano);
+        QFETCH(bool, impressoraFalha);
+        QFETCH(QString, mensagem);
+        escola();
+        if (impressoraFalha) qv::PrinterSeam::failNext();
+        QVERIFY(lista(inicio, QStringLiteral("03"), QStringLiteral("1º "), ano));
+        QCOMPARE(qv::MessageBoxSeam::texts(), QStringList({mensagem}));
+        for (const qv::PrintJob &j : qv::PrinterSeam::jobs()) QVERIFY(j.cancelled);
+    }
+
+    void noClassNoPage() {
+        QVERIFY(lista(QString(), QString()));
+        QVERIFY(qv::PrinterSeam::jobs().isEmpty());
+    }
+
+    void mainWindowOpensResultsWindows_data() {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QString>("janela");
+        QTest::newRow("apuração") << "mnuApuracao" << "Apuracao";
+        QTest::newRow("fechamento") << "mnuFecha" << "Fechamento";
+        QTest::newRow("médias") << "mnuCalcMedia" << "CalculaMedia";
+        QTest::newRow("notas por turmas") << "mnuRelNotas" << "RelNotas";
+    }
+    void mainWindowOpensResultsWindows() {
+        QFETCH(QString, item);
+        QFETCH(QString, janela);
+        Principal *p = abrePrincipal();
+        QVERIFY(p);
+        QAction *a = acao(p, item);
+        QVERIFY(a->isEnabled());
+        bool aberta = false;
+        qv::FormsSeam::onModal(janela, [&](qv::FormWindow *w) {
+            aberta = w->isModalShown();
+            w->unload();
+        });
+        a->trigger();
+        QVERIFY(aberta);
+    }
+};
+
+QTEST_MAIN(TestRelNotas)
+#include "test_relnotas.moc"
