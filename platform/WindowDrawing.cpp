@@ -3,12 +3,17 @@
 #include <QEvent>
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QVariant>
+
+#include <algorithm>
+#include <cmath>
 
 namespace qv {
 
 namespace {
 constexpr double MmPerInch = 25.4;
-}
+const char *const MmProperty = "qvMilimetros";
+}  // namespace
 
 WindowDrawing::WindowDrawing(QWidget *window) : QWidget(window) {
     setObjectName(QStringLiteral("qvDesenho"));
@@ -22,19 +27,45 @@ WindowDrawing::WindowDrawing(QWidget *window) : QWidget(window) {
     window->installEventFilter(this);
 }
 
+void WindowDrawing::setSizeMm(double width, double height) {
+    parentWidget()->removeEventFilter(this);
+    const QSize s(pixels(width), pixels(height));
+    setMinimumSize(s);
+    resize(s);
+}
+
+void WindowDrawing::place(QWidget *control, double left, double top, double width, double height) {
+    // Controls on the drawing take the mouse, so the drawing no longer lets it through.
+    setAttribute(Qt::WA_TransparentForMouseEvents, false);
+    control->setParent(this);
+    control->setGeometry(pixels(left), pixels(top), std::max(1, pixels(width)), std::max(1, pixels(height)));
+    control->setProperty(MmProperty, QRectF(left, top, width, height));
+}
+
+QRectF WindowDrawing::mmRect(const QWidget *control) {
+    if (!control) return {};
+    const QVariant v = control->property(MmProperty);
+    if (v.isValid()) return v.toRectF();
+    const double k = control->logicalDpiY() / MmPerInch;
+    const QRect g = control->geometry();
+    return QRectF(g.x() / k, g.y() / k, g.width() / k, g.height() / k);
+}
+
 void WindowDrawing::setFontName(const QString &name) { m_font = name; }
 void WindowDrawing::setFontSize(double points) { m_size = points; }
 void WindowDrawing::setFontBold(bool on) { m_bold = on; }
 void WindowDrawing::setForeColor(const QColor &color) { m_color = color; }
 
 double WindowDrawing::pixelsPerMm() const { return logicalDpiY() / MmPerInch; }
+int WindowDrawing::pixels(double mm) const { return int(std::lround(mm * pixelsPerMm())); }
 
 QFont WindowDrawing::fontOf(const DrawnText &t) const {
     QFont f(t.font);
     // Old fixed-pitch names reach the installed fixed-pitch font.
-    if (t.font.compare(QLatin1String("Courier"), Qt::CaseInsensitive) == 0)
+    if (t.font.compare(QLatin1String("Courier"), Qt::CaseInsensitive) == 0) {
         f.setFamilies({QStringLiteral("Courier New"), QStringLiteral("Liberation Mono")});
-    f.setStyleHint(QFont::TypeWriter, QFont::PreferMatch);
+        f.setStyleHint(QFont::TypeWriter, QFont::PreferMatch);
+    }
     f.setPointSizeF(t.size);
     f.setBold(t.bold);
     return f;

@@ -1,14 +1,18 @@
 #pragma once
-// Drawing on a window: texts placed on the window itself at a current X and Y in millimetres
-// (the top of the text), in a font name, size, bold and colour of the drawing's own, under the
-// window's controls. Each text leaves the position at X 0 on the next text line of its font, as
-// the old Print did. Clearing removes the texts and leaves the controls alone. The texts are kept
-// and painted again whenever the window is uncovered.
+// Drawing on a window: texts placed at a current X and Y in millimetres (the top of the text), in a
+// font name, size, bold and colour of the drawing's own, under the window's controls. Each text
+// leaves the position at X 0 on the next text line of its font, as the old Print did. Clearing
+// removes the texts and leaves the controls alone. The texts are kept and painted again whenever
+// the window is uncovered.
+//
+// A drawing either covers its whole window, below the window's own controls, or is given a size
+// of its own in millimetres (setSizeMm) and holds controls placed on it in millimetres (place).
 //
 // Test seam: WindowDrawingSeam reads back every text drawn since the last clearing, with its
-// position, font and colour.
+// position, font and colour; mmRect() gives the exact measures a control was placed with.
 #include <QColor>
 #include <QList>
+#include <QRectF>
 #include <QString>
 #include <QWidget>
 
@@ -28,6 +32,13 @@ class WindowDrawing : public QWidget {
 public:
     // Covers the whole of `window`, below its controls; starts in the window's font, black.
     explicit WindowDrawing(QWidget *window);
+
+    // Gives the drawing a size of its own in millimetres: it no longer follows the window's size
+    // and may stand in the window's layout beside other controls.
+    void setSizeMm(double width, double height);
+    // Places a control on the drawing at millimetres, above the texts, and keeps the exact measures.
+    void place(QWidget *control, double left, double top, double width, double height);
+    static QRectF mmRect(const QWidget *control);
 
     void setFontName(const QString &name);
     void setFontSize(double points);
@@ -51,6 +62,8 @@ public:
 
     const QList<DrawnText> &texts() const { return m_texts; }
     double pixelsPerMm() const;
+    // Millimetres to whole pixels of this drawing.
+    int pixels(double mm) const;
 
 protected:
     void paintEvent(QPaintEvent *e) override;

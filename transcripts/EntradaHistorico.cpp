@@ -1,7 +1,7 @@
 #include "transcripts/EntradaHistorico.h"
 
 #include "common/Padrao.h"
-#include "platform/DrawingSurface.h"
+#include "platform/WindowDrawing.h"
 #include "platform/Text.h"
 
 #include <QApplication>
@@ -33,7 +33,7 @@ EntradaHistorico::EntradaHistorico(const Geometria &g, int teclaDialogo, const Q
     setPalette(verde);
     setAutoFillBackground(true);
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    superficie = new qv::DrawingSurface(this);
+    superficie = new qv::WindowDrawing(this);
     superficie->setObjectName(QStringLiteral("superficie"));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -13,7 +13,7 @@ class QCheckBox;
 class QFrame;
 class QLabel;
 class QLineEdit;
-namespace qv { class DrawingSurface; }
+namespace qv { class WindowDrawing; }
 
 class EntradaHistorico : public qv::FormWindow {
     Q_OBJECT
@@ -59,7 +59,7 @@ protected:
     // Gives the tab order: the boxes before the rows, then the rows column by column, then `depois`.
     void ordenaTab(const QList<QWidget *> &antes, const QList<QWidget *> &depois);
 
-    qv::DrawingSurface *superficie;
+    qv::WindowDrawing *superficie;
     bool GradeMontada = false;
     bool JaOculto = false;
 

@@ -1,7 +1,7 @@
 #include "transcripts/Histo2Parte.h"
 
 #include "common/Padrao.h"
-#include "platform/DrawingSurface.h"
+#include "platform/WindowDrawing.h"
 #include "platform/Environment.h"
 #include "students/AlunoAtual.h"
 

@@ -3,7 +3,7 @@
 // window, the transcript window opened from its toolbar, and reading the entry windows.
 #include "support/Janelas.h"
 
-#include "platform/DrawingSurface.h"
+#include "platform/WindowDrawing.h"
 #include "platform/Printer.h"
 
 #include <QCheckBox>
@@ -80,13 +80,13 @@ inline QLineEdit *celula(QWidget *w, const QString &array, int r) {
 inline QCheckBox *marca(QWidget *w, const QString &array, int r) {
     return controle<QCheckBox>(w, QStringLiteral("%1_%2").arg(array).arg(r));
 }
-inline qv::DrawingSurface *superficie(QWidget *w) {
-    return controle<qv::DrawingSurface>(w, QStringLiteral("superficie"));
+inline qv::WindowDrawing *superficie(QWidget *w) {
+    return controle<qv::WindowDrawing>(w, QStringLiteral("superficie"));
 }
 // The names drawn on an entry window as "text@x,y".
 inline QStringList desenhados(QWidget *w) {
     QStringList out;
-    for (const auto &it : superficie(w)->drawn())
+    for (const auto &it : superficie(w)->texts())
         out << QStringLiteral("%1@%2,%3").arg(it.text).arg(it.x).arg(it.y);
     return out;
 }

@@ -71,7 +71,7 @@ private slots:
             verso(def, [&](qv::FormWindow *h) {
                 QCOMPARE(desenhados(h).size(), 15);
                 QVERIFY(desenhados(h).last().endsWith(QStringLiteral("@50,109")));
-                QCOMPARE(qv::DrawingSurface::mmRect(celula(h, "Text1", 14)).top(), 23.3 + 6.1 * 14);
+                QCOMPARE(qv::WindowDrawing::mmRect(celula(h, "Text1", 14)).top(), 23.3 + 6.1 * 14);
                 QCOMPARE(Padrao::Contador, 15);
             });
         });

@@ -66,8 +66,8 @@ private slots:
                 for (int r = 0; r < 15; ++r)
                     esperados << QStringLiteral("Disciplina %1@50,%2").arg(r + 1, 2, 10, QLatin1Char('0')).arg(15 + 6 * r);
                 QCOMPARE(desenhados(h), esperados);
-                QCOMPARE(qv::DrawingSurface::mmRect(celula(h, "Text1", 14)).top(), 99.7);
-                QCOMPARE(qv::DrawingSurface::mmRect(marca(h, "chkBase", 14)).top(), 14.8 + 6.1 * 14);
+                QCOMPARE(qv::WindowDrawing::mmRect(celula(h, "Text1", 14)).top(), 99.7);
+                QCOMPARE(qv::WindowDrawing::mmRect(marca(h, "chkBase", 14)).top(), 14.8 + 6.1 * 14);
                 QCOMPARE(Padrao::Contador, 15);
                 QCOMPARE(Padrao::NomesDisciplinas[14], QStringLiteral("Disciplina 15"));
                 QVERIFY(marca(h, "chkBase", 8)->isChecked() && !marca(h, "chkDiv", 8)->isChecked());
