@@ -1,0 +1,7 @@
+-- Year turnover: the plan of each school year's class moves, built class by class, corrected one
+-- student at a time and applied once to the student register.
+-- Nome holds the first name (25), a blank and the surname (20).
+
+Create Table RemGeral (Rm smallint, Nome varchar(46), Origem smallint, Destino smallint, NumOrdem byte, Ano smallint, Aplicado bit);
+Create Index TurmaOrg on RemGeral(Destino, NumOrdem);
+Create Index RemGeralAno on RemGeral(Ano, Origem);

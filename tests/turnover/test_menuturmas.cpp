@@ -1,0 +1,127 @@
+// The turnover's home window and the renumbering run from it.
+#include "EscolaRemanejamento.h"
+
+#include "platform/DatabaseSeam.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QtTest>
+
+using namespace qvtest;
+
+class TestMenuTurmas : public QObject {
+    Q_OBJECT
+    std::unique_ptr<ProgramFolderFixture> fx;
+
+    // Opens the window and runs "Ordenar Remanejamento"; whether the window closed.
+    bool ordena() {
+        bool fechou = false;
+        abre(QStringLiteral("MenuTurmas"), [&](qv::FormWindow *w) {
+            QPointer<qv::FormWindow> janela(w);
+            acao(w, QStringLiteral("mnuOrdena"))->trigger();
+            fechou = !janela || !janela->isVisible();
+        });
+        return fechou;
+    }
+
+private slots:
+    void init() {
+        fx = std::make_unique<ProgramFolderFixture>();
+        escola2004(*fx);
+    }
+    void cleanup() { fx.reset(); }
+
+    void showsTitleVersionAndMenus() {
+        abre(QStringLiteral("MenuTurmas"), [](qv::FormWindow *w) {
+            QCOMPARE(w->windowTitle(), QStringLiteral(" - Módulo Turmas "));
+            QCOMPARE(rotulo(w, QStringLiteral("Label1"))->text(), QStringLiteral("Versão 1.0"));
+            QCOMPARE(rotulo(w, QStringLiteral("Label2"))->text(), QStringLiteral("Turmas"));
+            QCOMPARE(caixa(w, QStringLiteral("Text1"))->text(), QStringLiteral("10:00:00"));
+            QCOMPARE(acao(w, QStringLiteral("mnuReman"))->shortcut(), QKeySequence(QStringLiteral("Ctrl+G")));
+            QCOMPARE(acao(w, QStringLiteral("mnuManutencao"))->shortcut(), QKeySequence(QStringLiteral("Ctrl+M")));
+            QCOMPARE(acao(w, QStringLiteral("fechar"))->shortcut(), QKeySequence(QStringLiteral("F4")));
+            QCOMPARE(acao(w, QStringLiteral("mnuConst"))->text(), QStringLiteral("Constituição das turmas "));
+            QCOMPARE(w->findChildren<QLabel *>(QRegularExpression(QStringLiteral("^statusPanel"))).size(), 7);
+        });
+    }
+
+    void menuItemsOpenTheirWindows() {
+        abre(QStringLiteral("MenuTurmas"), [](qv::FormWindow *w) {
+            for (const char *par : {"mnuReman:RemTurmas", "mnuManutencao:LotesNTurmas", "mnuConst:Constituicao"}) {
+                const QStringList p = QString::fromLatin1(par).split(QLatin1Char(':'));
+                qv::FormsSeam::onModal(p[1], [](qv::FormWindow *j) { j->unload(); });
+                acao(w, p[0])->trigger();
+                QCOMPARE(qv::FormsSeam::shownModal().last(), p[1]);
+            }
+            acao(w, QStringLiteral("fechar"))->trigger();
+            QVERIFY(!w->isVisible());
+        });
+    }
+
+    void renumberingMovesTransferredAndNumbersEveryClass() {
+        fx->exec(QStringLiteral("Update tblCadastro Set numOrdem = ? Where Rm = ?"), {QStringLiteral("7"), 12});
+        status(*fx, 51, QStringLiteral("TRANSF"));
+        QVERIFY(ordena());
+        QCOMPARE(qv::MessageBoxSeam::texts(), QStringList{QStringLiteral("Fim da Organização.")});
+        // Transferred students keep their numbers under the reserved class.
+        QCOMPARE(turmaDe(*fx, 30), QStringLiteral("99 - Transferidos"));
+        QCOMPARE(numeroDe(*fx, 30), QStringLiteral("05"));
+        QCOMPARE(turmaDe(*fx, 51), QStringLiteral("99 - Transferidos"));
+        QCOMPARE(numeroDe(*fx, 51), QStringLiteral("02"));
+        // Carla, Davi, Gil, Hugo; then Lia, Nina.
+        QCOMPARE(numeroDe(*fx, 12), QStringLiteral("01"));
+        QCOMPARE(numeroDe(*fx, 15), QStringLiteral("04"));
+        QCOMPARE(numeroDe(*fx, 52), QStringLiteral("02"));
+        QCOMPARE(ultNum(*fx, 5), 4);
+        QCOMPARE(ultNum(*fx, 8), 2);
+        const QStringList depois = cadastro(*fx);
+        QVERIFY(ordena());
+        QCOMPARE(cadastro(*fx), depois);
+    }
+
+    void ninthAndTenthOfAClass() {
+        for (int i = 0; i < 10; ++i)
+            novoAluno(*fx, 100 + i, QStringLiteral("Zeca%1").arg(QChar('A' + i)), QStringLiteral("Silva"), T07, QString());
+        QVERIFY(ordena());
+        QCOMPARE(numeroDe(*fx, 108), QStringLiteral("09"));
+        QCOMPARE(numeroDe(*fx, 109), QStringLiteral("10"));
+        QCOMPARE(ultNum(*fx, 7), 10);
+    }
+
+    void runsWithoutTheOrgIndex() {
+        fx->exec(QStringLiteral("Drop Index Org On tblCadastro"));
+        QVERIFY(ordena());
+        QCOMPARE(turmaDe(*fx, 30), QStringLiteral("99 - Transferidos"));
+        auto db = qv::Database::open(fx->databasePath());
+        QVERIFY(db->indexNames(QStringLiteral("tblCadastro")).contains(QStringLiteral("Org"), Qt::CaseInsensitive));
+        db->close();
+    }
+
+    void aClassPastNinetyNineIsNamedAndNothingChanges() {
+        for (int i = 0; i < 100; ++i)
+            novoAluno(*fx, 1000 + i, QStringLiteral("Aluno%1").arg(i, 3, 10, QLatin1Char('0')), QStringLiteral("Silva"), T07, QString());
+        const QStringList antes = cadastro(*fx);
+        QVERIFY(!ordena());
+        QVERIFY(qv::MessageBoxSeam::last().text.contains(T07));
+        QCOMPARE(qv::MessageBoxSeam::last().icon, qv::mb::Critical);
+        QCOMPARE(cadastro(*fx), antes);
+    }
+
+    void aWriteFailureRollsEverythingBack() {
+        const QStringList antes = cadastro(*fx);
+        qv::DatabaseSeam::failWriteAfter(QStringLiteral("tblCadastro"), 3);
+        QVERIFY(!ordena());
+        QCOMPARE(cadastro(*fx), antes);
+        QCOMPARE(ultNum(*fx, 5), 5);
+    }
+
+    void anEmptyRegisterIsNoError() {
+        fx->exec(QStringLiteral("Delete From tblCadastro"));
+        QVERIFY(ordena());
+        QCOMPARE(qv::MessageBoxSeam::texts(), QStringList{QStringLiteral("Fim da Organização.")});
+    }
+};
+
+QTEST_MAIN(TestMenuTurmas)
+#include "test_menuturmas.moc"

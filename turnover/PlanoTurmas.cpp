@@ -1,0 +1,333 @@
+#include "turnover/PlanoTurmas.h"
+
+#include "common/Numeracao.h"
+#include "common/RotuloTurma.h"
+
+#include <QHash>
+#include <QRegularExpression>
+#include <QSet>
+#include <algorithm>
+
+namespace PlanoTurmas {
+
+using Numeracao::Recusa;
+using qv::RecordsetKind;
+using qv::RecordsetPtr;
+
+namespace {
+
+QString texto(const RecordsetPtr &rs, const QString &campo) {
+    const QVariant v = rs->value(campo);
+    return v.isNull() ? QString() : v.toString();
+}
+
+int inteiro(const RecordsetPtr &rs, const QString &campo) {
+    const QVariant v = rs->value(campo);
+    return v.isNull() ? 0 : v.toInt();
+}
+
+// Runs fn on every record of rs (an empty recordset has no first record to move to).
+template <class F> void paraCada(const RecordsetPtr &rs, F fn) {
+    if (rs->recordCount() == 0) return;
+    for (rs->moveFirst(); !rs->eof(); rs->moveNext()) fn();
+}
+
+bool igualSemCaixa(const QString &a, const char *b) {
+    return a.trimmed().compare(QLatin1String(b), Qt::CaseInsensitive) == 0;
+}
+
+int conta(qv::Database &db, const QString &select, const QVariantList &params) {
+    return db.scalar(select, params).toInt();
+}
+
+const QString NaoAplicado = QStringLiteral("(Aplicado Is Null Or Aplicado = ?)");
+
+}  // namespace
+
+QString rotuloFormandos(int ano) {
+    return RotuloTurma(CodigoTurmaReservado, QStringLiteral("Formandos %1").arg(ano));
+}
+
+QString rotuloTransferidos() { return RotuloTurma(CodigoTurmaReservado, QStringLiteral("Transferidos")); }
+
+int anoDoTexto(const QString &texto) {
+    static const QRegularExpression quatroDigitos(QStringLiteral("^[0-9]{4}$"));
+    const QString t = texto.trimmed();
+    if (!quatroDigitos.match(t).hasMatch()) return 0;
+    const int ano = t.toInt();
+    return ano >= 1000 ? ano : 0;
+}
+
+void preparaTabelas(qv::Database &db) {
+    using namespace qv::err;
+    db.executeIgnoring(QStringLiteral("create table RemGeral(Rm smallint, Nome Varchar(46), Origem smallint, "
+                                      "Destino Smallint, NumOrdem byte, Ano smallint, Aplicado bit)"),
+                       {TableExists});
+    // A plan table of an older version has neither the year nor the applied mark.
+    db.executeIgnoring(QStringLiteral("Alter Table RemGeral add column Ano smallint"), {FieldExists});
+    db.executeIgnoring(QStringLiteral("Alter Table RemGeral add column Aplicado bit"), {FieldExists});
+    db.executeIgnoring(QStringLiteral("Create Index AnoLetivo on Situacao(RM, Ano)"), {IndexExists});
+    db.executeIgnoring(QStringLiteral("Create Index TurmaOrg on RemGeral(Destino, NumOrdem)"), {IndexExists});
+    db.executeIgnoring(QStringLiteral("Create Index RemGeralAno on RemGeral(Ano, Origem)"), {IndexExists});
+}
+
+// --- The plan of one class ------------------------------------------------------------------
+
+Grade montaGrade(qv::Database &db, const QString &rotuloOrigem, int ano) {
+    Grade g;
+    g.processados = conta(db, QStringLiteral("Select Count(*) From tblCadastro"), {});
+
+    QSet<int> reprovados;
+    RecordsetPtr sit = db.openRecordset(QStringLiteral("Select Rm, Situacao From Situacao Where Ano = ?"),
+                                        RecordsetKind::Snapshot, {ano});
+    paraCada(sit, [&] {
+        if (igualSemCaixa(texto(sit, QStringLiteral("Situacao")), "Reprovado"))
+            reprovados.insert(inteiro(sit, QStringLiteral("Rm")));
+    });
+
+    RecordsetPtr rs = db.openRecordset(
+        QStringLiteral("Select Rm, Nome, SobreNome, Turma, status From tblCadastro Where Turma = ? "
+                       "Order By Nome, SobreNome"),
+        RecordsetKind::Snapshot, {rotuloOrigem});
+    paraCada(rs, [&] {
+        // The condition ignores letter case; class labels are told apart exactly.
+        if (texto(rs, QStringLiteral("Turma")) != rotuloOrigem) return;
+        if (!igualSemCaixa(texto(rs, QStringLiteral("status")), "Ativo")) return;
+        if (rs->value(QStringLiteral("Rm")).isNull()) return;
+        const int rm = inteiro(rs, QStringLiteral("Rm"));
+        const QString nome = texto(rs, QStringLiteral("Nome")) + QLatin1Char(' ') + texto(rs, QStringLiteral("SobreNome"));
+        if (reprovados.contains(rm))
+            g.naoTransferidos.append(nome + QStringLiteral("- Rm: ") + QLatin1Char(' ') + QString::number(rm));
+        else
+            g.listados.append({rm, nome, int(g.listados.size()) + 1});
+    });
+    return g;
+}
+
+bool aplicado(qv::Database &db, int ano) {
+    return conta(db, QStringLiteral("Select Count(*) From RemGeral Where Ano = ? And Aplicado = ?"), {ano, true}) > 0;
+}
+
+bool temPlano(qv::Database &db, int ano) {
+    return conta(db, QStringLiteral("Select Count(*) From RemGeral Where Ano = ?"), {ano}) > 0;
+}
+
+bool origemPlanejada(qv::Database &db, int ano, int origem) {
+    return conta(db, QStringLiteral("Select Count(*) From RemGeral Where Ano = ? And Origem = ?"), {ano, origem}) > 0;
+}
+
+bool destinoPlanejado(qv::Database &db, int ano, int destino) {
+    return conta(db, QStringLiteral("Select Count(*) From RemGeral Where Ano = ? And Destino = ?"), {ano, destino}) > 0;
+}
+
+bool temFechamento(qv::Database &db, int ano) {
+    return conta(db, QStringLiteral("Select Count(*) From Situacao Where Ano = ?"), {ano}) > 0;
+}
+
+QString textoJaAplicado(int ano) { return QStringLiteral("O remanejamento de %1 já foi aplicado.").arg(ano); }
+QString textoSemPlano(int ano) { return QStringLiteral("Não há remanejamento de %1.").arg(ano); }
+
+void gravaPlano(qv::Database &db, int ano, int origem, int destino, const QList<Listado> &listados) {
+    db.transaction([&] {
+        if (aplicado(db, ano)) throw Recusa(textoJaAplicado(ano));
+        // Another running copy may have planned the class since it was listed here.
+        if (origemPlanejada(db, ano, origem)) throw Recusa(QStringLiteral("Turma origem já foi remanejada !"));
+        if (listados.size() > 255)
+            throw Recusa(QStringLiteral("A turma %1 tem %2 alunos: o remanejamento numera só até 255.")
+                             .arg(origem)
+                             .arg(listados.size()));
+        int tamanhoNome = 0;
+        for (const qv::FieldInfo &f : db.fields(QStringLiteral("RemGeral")))
+            if (f.name.compare(QLatin1String("Nome"), Qt::CaseInsensitive) == 0) tamanhoNome = f.size;
+        for (const Listado &l : listados)
+            db.execute(QStringLiteral("Insert Into RemGeral (Rm, Nome, Origem, Destino, NumOrdem, Ano, Aplicado) "
+                                      "Values (?, ?, ?, ?, ?, ?, ?)"),
+                       {l.rm, tamanhoNome > 0 ? l.nome.left(tamanhoNome) : l.nome, origem, destino, l.numero, ano,
+                        false});
+    });
+}
+
+int apagaPlano(qv::Database &db, int ano) {
+    int apagadas = 0;
+    db.transaction([&] {
+        if (aplicado(db, ano)) throw Recusa(textoJaAplicado(ano));
+        apagadas = db.execute(QStringLiteral("Delete From RemGeral Where Ano = ?"), {ano});
+    });
+    return apagadas;
+}
+
+// --- Maintenance of single rows -------------------------------------------------------------
+
+std::optional<LinhaPlano> linhaDoAluno(qv::Database &db, int rm) {
+    RecordsetPtr rs = db.openRecordset(
+        QStringLiteral("Select Rm, Nome, Destino, NumOrdem, Ano From RemGeral Where Rm = ? And Ano Is Not Null And ") +
+            NaoAplicado + QStringLiteral(" Order By Ano Desc"),
+        RecordsetKind::Snapshot, {rm, false});
+    if (rs->recordCount() == 0) return std::nullopt;
+    rs->moveFirst();
+    return LinhaPlano{inteiro(rs, QStringLiteral("Rm")), texto(rs, QStringLiteral("Nome")),
+                      inteiro(rs, QStringLiteral("Destino")), inteiro(rs, QStringLiteral("NumOrdem")),
+                      inteiro(rs, QStringLiteral("Ano"))};
+}
+
+std::optional<QString> nomeDoDestino(qv::Database &db, int codigo, int ano) {
+    if (codigo == CodigoTurmaReservado) return QStringLiteral("Formandos %1").arg(ano);
+    RecordsetPtr rs = db.openRecordset(QStringLiteral("Select TurNome From tblTurmas Where TurCodigo = ?"),
+                                       RecordsetKind::Snapshot, {codigo});
+    if (rs->recordCount() == 0) return std::nullopt;
+    rs->moveFirst();
+    return texto(rs, QStringLiteral("TurNome"));
+}
+
+void mudaDestino(qv::Database &db, int rm, int ano, int destino) {
+    db.transaction([&] {
+        if (conta(db, QStringLiteral("Select Count(*) From RemGeral Where Rm = ? And Ano = ? And ") + NaoAplicado,
+                  {rm, ano, false}) == 0)
+            throw Recusa(QStringLiteral("Aluno não localizado."));
+        if (conta(db, QStringLiteral("Select Count(*) From RemGeral Where Destino = ? And Ano = ? And ") + NaoAplicado,
+                  {destino, ano, false}) == 0)
+            throw Recusa(QStringLiteral("Não há Turma com este código, já remanejada."));
+        if (!nomeDoDestino(db, destino, ano)) throw Recusa(QStringLiteral("Turma não localizada. Tente novamente."));
+        db.execute(QStringLiteral("Update RemGeral Set Destino = ? Where Rm = ? And Ano = ?"), {destino, rm, ano});
+    });
+}
+
+// --- Application ----------------------------------------------------------------------------
+
+Aplicacao aplica(qv::Database &db, int ano, const std::function<void(int, int)> &progresso) {
+    Aplicacao r;
+    db.transaction([&] {
+        r = Aplicacao{};
+        if (aplicado(db, ano)) throw Recusa(textoJaAplicado(ano));
+
+        struct Linha {
+            int rm, origem, destino, numOrdem;
+            QString nome;
+        };
+        QList<Linha> plano;
+        RecordsetPtr rs = db.openRecordset(
+            QStringLiteral("Select Rm, Nome, Origem, Destino, NumOrdem From RemGeral Where Ano = ? "
+                           "Order By Destino, NumOrdem"),
+            RecordsetKind::Snapshot, {ano});
+        paraCada(rs, [&] {
+            plano.append({inteiro(rs, QStringLiteral("Rm")), inteiro(rs, QStringLiteral("Origem")),
+                          inteiro(rs, QStringLiteral("Destino")), inteiro(rs, QStringLiteral("NumOrdem")),
+                          texto(rs, QStringLiteral("Nome"))});
+        });
+        if (plano.isEmpty()) throw Recusa(textoSemPlano(ano));
+
+        QHash<int, QString> turmas;
+        RecordsetPtr tur = db.openRecordset(QStringLiteral("Select TurCodigo, TurNome From tblTurmas"),
+                                            RecordsetKind::Snapshot);
+        paraCada(tur, [&] { turmas.insert(inteiro(tur, QStringLiteral("TurCodigo")), texto(tur, QStringLiteral("TurNome"))); });
+
+        struct Aluno {
+            QString turma, status;
+        };
+        QHash<int, Aluno> alunos;
+        RecordsetPtr cad = db.openRecordset(QStringLiteral("Select Rm, Turma, status From tblCadastro Where Rm Is Not Null"),
+                                            RecordsetKind::Snapshot);
+        paraCada(cad, [&] {
+            alunos.insert(inteiro(cad, QStringLiteral("Rm")),
+                          {texto(cad, QStringLiteral("Turma")), texto(cad, QStringLiteral("status"))});
+        });
+
+        const auto textoDaTurma = [&](int codigo, const QString &nome) {
+            return QString::number(codigo) + QLatin1Char('-') + nome;
+        };
+        QStringList destinos;
+        int destinoAnterior = 0;
+        for (int i = 0; i < plano.size(); ++i) {
+            const Linha &l = plano[i];
+            const auto aluno = alunos.find(l.rm);
+            const std::optional<QString> nomeDestino =
+                l.destino == CodigoTurmaReservado ? std::optional<QString>(QStringLiteral("Formandos %1").arg(ano))
+                                                  : (turmas.contains(l.destino) ? std::optional<QString>(turmas.value(l.destino))
+                                                                                : std::nullopt);
+            if (aluno == alunos.end()) {
+                r.linhas.append({false, QStringLiteral("Aluno(a) ") + l.nome +
+                                            QStringLiteral(" não encontrado(a) na apuração do ano anterior.")});
+                ++r.naoTransferidos;
+            } else if (CodigoDaTurma(aluno->turma) != l.origem || !igualSemCaixa(aluno->status, "Ativo")) {
+                r.linhas.append({false, QStringLiteral("Aluno(a) ") + l.nome +
+                                            QStringLiteral(" não está mais ativo(a) na turma de origem.")});
+                ++r.naoTransferidos;
+            } else if (!nomeDestino) {
+                r.linhas.append({false, QStringLiteral("Turma %1 não localizada.").arg(l.destino)});
+                ++r.naoTransferidos;
+            } else {
+                const QString rotulo = RotuloTurma(l.destino, *nomeDestino);
+                db.execute(QStringLiteral("Update tblCadastro Set Turma = ?, numOrdem = ? Where Rm = ?"),
+                           {rotulo, QString::number(l.numOrdem), l.rm});
+                aluno->turma = rotulo;   // a second row of the same student finds him moved
+                ++r.transferidos;
+                if (!destinos.contains(rotulo)) destinos.append(rotulo);
+                if (l.destino != destinoAnterior) {
+                    const QString origem = turmas.contains(l.origem) ? textoDaTurma(l.origem, turmas.value(l.origem))
+                                                                     : QString::number(l.origem);
+                    r.linhas.append({true, QStringLiteral("Turma anterior :> ") + origem +
+                                               QStringLiteral("  -  Turma Contituida:> ") +
+                                               textoDaTurma(l.destino, *nomeDestino)});
+                    destinoAnterior = l.destino;
+                }
+            }
+            if (progresso) progresso(i + 1, int(plano.size()));
+        }
+        db.execute(QStringLiteral("Update RemGeral Set Aplicado = ? Where Ano = ?"), {true, ano});
+        // Two origins into one class, or students who stayed, make one alphabetical run.
+        for (const QString &rotulo : destinos) Numeracao::renumeraTurma(db, rotulo);
+    });
+    return r;
+}
+
+// --- Renumbering ----------------------------------------------------------------------------
+
+void renumeraTudo(qv::Database &db) {
+    db.transaction([&] {
+        db.execute(QStringLiteral("Update tblCadastro Set Turma = ? Where status = ?"),
+                   {rotuloTransferidos(), QStringLiteral("Transf")});
+        db.executeIgnoring(QStringLiteral("Drop index org on tblcadastro"),
+                           {qv::err::ObjectNotFound, qv::err::TableMissingOnDrop});
+        db.executeIgnoring(QStringLiteral("Create Index Org on tblCadastro(Turma, nome, sobrenome)"),
+                           {qv::err::IndexExists});
+        QSet<QString> vistos;
+        QStringList rotulos;
+        RecordsetPtr rs = db.openRecordset(QStringLiteral("Select Turma From tblCadastro"), RecordsetKind::Snapshot);
+        paraCada(rs, [&] {
+            const QString t = texto(rs, QStringLiteral("Turma"));
+            if (!t.isEmpty() && t != rotuloTransferidos() && !vistos.contains(t)) {
+                vistos.insert(t);
+                rotulos.append(t);
+            }
+        });
+        std::sort(rotulos.begin(), rotulos.end());
+        for (const QString &rotulo : rotulos) Numeracao::renumeraTurma(db, rotulo);
+    });
+}
+
+int organizaNumOrdem(qv::Database &db, const std::function<void(int, int)> &progresso) {
+    int lidos = 0;
+    db.transaction([&] {
+        lidos = 0;
+        RecordsetPtr rs = db.openRecordset(QStringLiteral("tblCadastro"), RecordsetKind::Table);
+        const int total = rs->recordCount();
+        static const QRegularExpression umOuDoisDigitos(QStringLiteral("^[0-9]{1,2}$"));
+        paraCada(rs, [&] {
+            const QString atual = texto(rs, QStringLiteral("numOrdem"));
+            const QString t = atual.trimmed();
+            if (umOuDoisDigitos.match(t).hasMatch()) {
+                const QString novo = Numeracao::textoNumOrdem(t.toInt());
+                if (novo != atual) {
+                    rs->edit();
+                    rs->setValue(QStringLiteral("numOrdem"), novo);
+                    rs->update();
+                }
+            }
+            ++lidos;
+            if (progresso) progresso(lidos, total);
+        });
+    });
+    return lidos;
+}
+
+}  // namespace PlanoTurmas
