@@ -116,6 +116,70 @@ private slots:
         QCOMPARE(ultNum(*fx, 5), 5);
     }
 
+    // As a new user would: from the main window's toolbar through plan, correction, application
+    // (no backup yet) and renumbering.
+    void theWholeTurnoverFromTheToolbar() {
+        Principal *p = abrePrincipal();
+        QVERIFY(p);
+        QVERIFY(acao(p, QStringLiteral("mnuOrdem"))->isEnabled());
+        QAction *h = qv::FormsSeam::toolbarButton(p, QStringLiteral("H"));
+        QVERIFY(h && h->isEnabled());
+        bool backupOferecido = false;
+        qv::FormsSeam::onModal(QStringLiteral("MenuTurmas"), [&](qv::FormWindow *m) {
+            qv::FormsSeam::onModal(QStringLiteral("RemTurmas"), [](qv::FormWindow *w) {
+                for (const QString &origem : {T05, T08}) {
+                    QComboBox *o = lista(w, QStringLiteral("cboTurmaOrigem"));
+                    QComboBox *d = lista(w, QStringLiteral("cboTurmaNova"));
+                    o->setCurrentIndex(o->findText(origem));
+                    d->setCurrentIndex(origem == T05 ? d->findText(T07) : d->count() - 1);
+                    botao(w, QStringLiteral("Command1"))->click();
+                    qv::MessageBoxSeam::queue(qv::mb::No);
+                    botao(w, QStringLiteral("cmdConfirma"))->click();
+                }
+                w->unload();
+            });
+            acao(m, QStringLiteral("mnuReman"))->trigger();
+            qv::FormsSeam::onModal(QStringLiteral("LotesNTurmas"), [](qv::FormWindow *w) {
+                caixa(w, QStringLiteral("txtRm"))->setText(QStringLiteral("52"));
+                qv::FormsSeam::leaveControl(caixa(w, QStringLiteral("txtRm")));
+                caixa(w, QStringLiteral("txtTurma"))->setText(QStringLiteral("7"));
+                qv::FormsSeam::leaveControl(caixa(w, QStringLiteral("txtTurma")));
+                botao(w, QStringLiteral("Command1"))->click();
+                w->unload();
+            });
+            acao(m, QStringLiteral("mnuManutencao"))->trigger();
+            qv::FormsSeam::onModal(QStringLiteral("Backup"), [&](qv::FormWindow *w) {
+                backupOferecido = true;
+                w->unload();
+            });
+            qv::FormsSeam::onModal(QStringLiteral("Constituicao"), [](qv::FormWindow *w) {
+                qv::MessageBoxSeam::queue({qv::mb::Yes, qv::mb::No});
+                botao(w, QStringLiteral("cmdConf"))->click();
+            });
+            acao(m, QStringLiteral("mnuConst"))->trigger();
+            status(*fx, 12, QStringLiteral("Transf"));
+            acao(m, QStringLiteral("mnuOrdena"))->trigger();
+        });
+        h->trigger();
+        QVERIFY(backupOferecido);
+        QVERIFY(!qv::Forms::find(QStringLiteral("MenuTurmas")));
+        QCOMPARE(qv::MessageBoxSeam::texts(),
+                 (QStringList{QStringLiteral(" Imprimir Resultado do Processo ? "), QStringLiteral("Fim do processo."),
+                              QStringLiteral(" Imprimir Resultado do Processo ? "), QStringLiteral("Fim do processo."),
+                              QStringLiteral("Aluno remanejado."),
+                              QStringLiteral(" Você já processou e atualizou todas as turmas ? "),
+                              QStringLiteral("Você já fez a cópia de segurança ?"), QStringLiteral("Fim do Processo."),
+                              QStringLiteral("Fim da Organização.")}));
+        // Nina joined class 07 by hand: Gil, Hugo, Nina; Carla left the school afterwards.
+        QCOMPARE(turmaDe(*fx, 12), QStringLiteral("99 - Transferidos"));
+        QCOMPARE(numeroDe(*fx, 364), QStringLiteral("01"));
+        QCOMPARE(numeroDe(*fx, 15), QStringLiteral("02"));
+        QCOMPARE(turmaDe(*fx, 52), T07);
+        QCOMPARE(numeroDe(*fx, 52), QStringLiteral("03"));
+        QCOMPARE(turmaDe(*fx, 50), QStringLiteral("99 - Formandos 2004"));
+        QCOMPARE(ultNum(*fx, 7), 3);
+    }
+
     void anEmptyRegisterIsNoError() {
         fx->exec(QStringLiteral("Delete From tblCadastro"));
         QVERIFY(ordena());
