@@ -3,6 +3,7 @@
 #include "common/RotuloTurma.h"
 #include "platform/Text.h"
 
+#include <QHash>
 #include <QList>
 #include <algorithm>
 
@@ -111,46 +112,60 @@ Remanejamento remaneja(qv::Database &db, int rm, const QString &turmaAtual, int 
     });
 }
 
-int renumeraTurma(qv::Database &db, const QString &rotulo) {
+int renumeraTurma(qv::Database &db, const QString &rotulo) { return renumeraTurmas(db, {rotulo}); }
+
+int renumeraTurmas(qv::Database &db, const QStringList &rotulos) {
     return numaTransacao(db, [&] {
         struct Aluno {
             qv::Bookmark linha;
             QString nome, sobrenome;
         };
+        // One class is sought by its label; many are read in one pass over the register.
+        const bool uma = rotulos.size() == 1;
         qv::RecordsetPtr rs = db.openRecordset(
-            QStringLiteral("Select Turma, Nome, SobreNome, numOrdem From tblCadastro Where Turma = ?"),
-            qv::RecordsetKind::Dynaset, {rotulo});
-        QList<Aluno> alunos;
+            QStringLiteral("Select Turma, Nome, SobreNome, numOrdem From tblCadastro") +
+                (uma ? QStringLiteral(" Where Turma = ?") : QString()),
+            qv::RecordsetKind::Dynaset, uma ? QVariantList{rotulos.first()} : QVariantList{});
+        QHash<QString, QList<Aluno>> turmas;
+        for (const QString &r : rotulos) turmas.insert(r, {});
         if (rs->recordCount() > 0) {
             for (rs->moveFirst(); !rs->eof(); rs->moveNext()) {
                 // The condition ignores letter case; class labels are told apart exactly.
-                if (rs->value(QStringLiteral("Turma")).toString() != rotulo) continue;
-                alunos.append({rs->bookmark(), rs->value(QStringLiteral("Nome")).toString(),
+                const auto turma = turmas.find(rs->value(QStringLiteral("Turma")).toString());
+                if (turma == turmas.end() || rs->value(QStringLiteral("Turma")).isNull()) continue;
+                turma->append({rs->bookmark(), rs->value(QStringLiteral("Nome")).toString(),
                                rs->value(QStringLiteral("SobreNome")).toString()});
             }
         }
-        if (alunos.size() > MaiorNumOrdem)
-            throw Recusa(QStringLiteral("A turma %1 tem %2 alunos: os números de ordem vão só até %3.")
-                             .arg(rotulo)
-                             .arg(alunos.size())
-                             .arg(MaiorNumOrdem));
-        std::sort(alunos.begin(), alunos.end(), [](const Aluno &a, const Aluno &b) {
-            if (const int c = qv::comparePortuguese(a.nome, b.nome)) return c < 0;
-            if (const int c = qv::comparePortuguese(a.sobrenome, b.sobrenome)) return c < 0;
-            return a.linha < b.linha;
-        });
-        for (int i = 0; i < alunos.size(); ++i) {
-            rs->setBookmark(alunos[i].linha);
-            rs->edit();
-            rs->setValue(QStringLiteral("numOrdem"), textoNumOrdem(i + 1));
-            rs->update();
+        int numerados = 0;
+        for (const QString &rotulo : rotulos) {
+            QList<Aluno> &alunos = turmas[rotulo];
+            if (alunos.size() > MaiorNumOrdem)
+                throw Recusa(QStringLiteral("A turma %1 tem %2 alunos: os números de ordem vão só até %3.")
+                                 .arg(rotulo)
+                                 .arg(alunos.size())
+                                 .arg(MaiorNumOrdem));
+            std::sort(alunos.begin(), alunos.end(), [](const Aluno &a, const Aluno &b) {
+                if (const int c = qv::comparePortuguese(a.nome, b.nome)) return c < 0;
+                if (const int c = qv::comparePortuguese(a.sobrenome, b.sobrenome)) return c < 0;
+                return a.linha < b.linha;
+            });
+            for (int i = 0; i < alunos.size(); ++i) {
+                rs->setBookmark(alunos[i].linha);
+                // A number already right is not written again (a second run writes nothing).
+                if (rs->value(QStringLiteral("numOrdem")).toString() == textoNumOrdem(i + 1)) continue;
+                rs->edit();
+                rs->setValue(QStringLiteral("numOrdem"), textoNumOrdem(i + 1));
+                rs->update();
+            }
+            // Labels the program builds itself (code 99) belong to no class row.
+            const int codigo = CodigoDaTurma(rotulo);
+            if (codigo > 0 && codigo != CodigoTurmaReservado)
+                db.execute(QStringLiteral("Update tblTurmas Set UltNum = ? Where TurCodigo = ?"),
+                           {int(alunos.size()), codigo});
+            numerados += int(alunos.size());
         }
-        // Labels the program builds itself (code 99) belong to no class row.
-        const int codigo = CodigoDaTurma(rotulo);
-        if (codigo > 0 && codigo != CodigoTurmaReservado)
-            db.execute(QStringLiteral("Update tblTurmas Set UltNum = ? Where TurCodigo = ?"),
-                       {int(alunos.size()), codigo});
-        return int(alunos.size());
+        return numerados;
     });
 }
 

@@ -11,6 +11,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 
 namespace Numeracao {
 
@@ -64,5 +65,9 @@ Remanejamento remaneja(qv::Database &db, int rm, const QString &turmaAtual, int 
 // sets the class's UltNum to the last number given, so the next student follows on. Returns
 // how many were numbered. Recusa when the class holds more than 99 students.
 int renumeraTurma(qv::Database &db, const QString &rotulo);
+// The same for several class labels at once, reading the register once (the year turnover
+// renumbers every class). Returns how many were numbered in all; Recusa, naming the class, when
+// one holds more than 99 students, and then nothing is written.
+int renumeraTurmas(qv::Database &db, const QStringList &rotulos);
 
 }  // namespace Numeracao

@@ -42,6 +42,33 @@ int conta(qv::Database &db, const QString &select, const QVariantList &params) {
 
 const QString NaoAplicado = QStringLiteral("(Aplicado Is Null Or Aplicado = ?)");
 
+struct Mudanca {
+    int rm = 0;
+    int numero = 0;
+};
+
+// Puts the students into the class of that label with their planned numbers, written with two
+// digits so that the class's renumbering afterwards rewrites only the numbers that change. A
+// class's students go in a few statements, not one each: a school turns over in well under a
+// second.
+void mudaDeTurma(qv::Database &db, const QString &rotulo, const QList<Mudanca> &alunos) {
+    constexpr int PorVez = 100;
+    for (int inicio = 0; inicio < alunos.size(); inicio += PorVez) {
+        const QList<Mudanca> parte = alunos.mid(inicio, PorVez);
+        QString casos, lista;
+        QVariantList numeros, rms;
+        for (const Mudanca &m : parte) {
+            casos += QStringLiteral(" When ? Then ?");
+            lista += lista.isEmpty() ? QStringLiteral("?") : QStringLiteral(", ?");
+            numeros << m.rm << Numeracao::textoNumOrdem(m.numero);
+            rms << m.rm;
+        }
+        db.execute(QStringLiteral("Update tblCadastro Set Turma = ?, numOrdem = Case Rm") + casos +
+                       QStringLiteral(" End Where Rm In (") + lista + QLatin1Char(')'),
+                   QVariantList{rotulo} + numeros + rms);
+    }
+}
+
 }  // namespace
 
 QString rotuloFormandos(int ano) {
@@ -77,9 +104,10 @@ Grade montaGrade(qv::Database &db, const QString &rotuloOrigem, int ano) {
     Grade g;
     g.processados = conta(db, QStringLiteral("Select Count(*) From tblCadastro"), {});
 
+    // Only the rows that may read "Reprovado" are read; the exact word is checked here.
     QSet<int> reprovados;
-    RecordsetPtr sit = db.openRecordset(QStringLiteral("Select Rm, Situacao From Situacao Where Ano = ?"),
-                                        RecordsetKind::Snapshot, {ano});
+    RecordsetPtr sit = db.openRecordset(QStringLiteral("Select Rm, Situacao From Situacao Where Ano = ? And Situacao Like ?"),
+                                        RecordsetKind::Snapshot, {ano, QStringLiteral("*Reprovado*")});
     paraCada(sit, [&] {
         if (igualSemCaixa(texto(sit, QStringLiteral("Situacao")), "Reprovado"))
             reprovados.insert(inteiro(sit, QStringLiteral("Rm")));
@@ -236,6 +264,7 @@ Aplicacao aplica(qv::Database &db, int ano, const std::function<void(int, int)> 
             return QString::number(codigo) + QLatin1Char('-') + nome;
         };
         QStringList destinos;
+        QHash<QString, QList<Mudanca>> mudancas;
         int destinoAnterior = 0;
         for (int i = 0; i < plano.size(); ++i) {
             const Linha &l = plano[i];
@@ -257,11 +286,10 @@ Aplicacao aplica(qv::Database &db, int ano, const std::function<void(int, int)> 
                 ++r.naoTransferidos;
             } else {
                 const QString rotulo = RotuloTurma(l.destino, *nomeDestino);
-                db.execute(QStringLiteral("Update tblCadastro Set Turma = ?, numOrdem = ? Where Rm = ?"),
-                           {rotulo, QString::number(l.numOrdem), l.rm});
                 aluno->turma = rotulo;   // a second row of the same student finds him moved
                 ++r.transferidos;
                 if (!destinos.contains(rotulo)) destinos.append(rotulo);
+                mudancas[rotulo].append({l.rm, l.numOrdem});
                 if (l.destino != destinoAnterior) {
                     const QString origem = turmas.contains(l.origem) ? textoDaTurma(l.origem, turmas.value(l.origem))
                                                                      : QString::number(l.origem);
@@ -273,9 +301,10 @@ Aplicacao aplica(qv::Database &db, int ano, const std::function<void(int, int)> 
             }
             if (progresso) progresso(i + 1, int(plano.size()));
         }
+        for (const QString &rotulo : destinos) mudaDeTurma(db, rotulo, mudancas.value(rotulo));
         db.execute(QStringLiteral("Update RemGeral Set Aplicado = ? Where Ano = ?"), {true, ano});
         // Two origins into one class, or students who stayed, make one alphabetical run.
-        for (const QString &rotulo : destinos) Numeracao::renumeraTurma(db, rotulo);
+        Numeracao::renumeraTurmas(db, destinos);
     });
     return r;
 }
@@ -300,32 +329,22 @@ void renumeraTudo(qv::Database &db) {
                 rotulos.append(t);
             }
         });
-        std::sort(rotulos.begin(), rotulos.end());
-        for (const QString &rotulo : rotulos) Numeracao::renumeraTurma(db, rotulo);
+        Numeracao::renumeraTurmas(db, rotulos);
     });
 }
 
 int organizaNumOrdem(qv::Database &db, const std::function<void(int, int)> &progresso) {
     int lidos = 0;
     db.transaction([&] {
-        lidos = 0;
-        RecordsetPtr rs = db.openRecordset(QStringLiteral("tblCadastro"), RecordsetKind::Table);
-        const int total = rs->recordCount();
-        static const QRegularExpression umOuDoisDigitos(QStringLiteral("^[0-9]{1,2}$"));
-        paraCada(rs, [&] {
-            const QString atual = texto(rs, QStringLiteral("numOrdem"));
-            const QString t = atual.trimmed();
-            if (umOuDoisDigitos.match(t).hasMatch()) {
-                const QString novo = Numeracao::textoNumOrdem(t.toInt());
-                if (novo != atual) {
-                    rs->edit();
-                    rs->setValue(QStringLiteral("numOrdem"), novo);
-                    rs->update();
-                }
-            }
-            ++lidos;
-            if (progresso) progresso(lidos, total);
-        });
+        lidos = db.scalar(QStringLiteral("Select Count(*) From tblCadastro")).toInt();
+        if (progresso) progresso(0, lidos);
+        // One digit gains its zero; two digits lose the blanks around them; anything else stays.
+        db.execute(QStringLiteral("Update tblCadastro Set numOrdem = ? || Trim(numOrdem) Where Trim(numOrdem) Glob ?"),
+                   {QStringLiteral("0"), QStringLiteral("[0-9]")});
+        db.execute(QStringLiteral("Update tblCadastro Set numOrdem = Trim(numOrdem) "
+                                  "Where Trim(numOrdem) Glob ? And Length(numOrdem) <> 2"),
+                   {QStringLiteral("[0-9][0-9]")});
+        if (progresso) progresso(lidos, lidos);
     });
     return lidos;
 }

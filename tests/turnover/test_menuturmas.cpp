@@ -109,6 +109,7 @@ private slots:
     }
 
     void aWriteFailureRollsEverythingBack() {
+        fx->exec(QStringLiteral("Update tblCadastro Set numOrdem = ?"), {QStringLiteral("9")});
         const QStringList antes = cadastro(*fx);
         qv::DatabaseSeam::failWriteAfter(QStringLiteral("tblCadastro"), 3);
         QVERIFY(!ordena());

@@ -40,6 +40,7 @@ private slots:
         QTest::newRow("vazio fica") << QVariant("") << QVariant("");
         QTest::newRow("letras ficam") << QVariant("ab") << QVariant("ab");
         QTest::newRow("nulo fica") << QVariant() << QVariant();
+        QTest::newRow("brancos") << QVariant(" 7") << QVariant("07");
     }
     void rewritesWithTwoDigits() {
         QFETCH(QVariant, antes);
@@ -60,7 +61,7 @@ private slots:
     void aFailureChangesNothingAndTheWindowStays() {
         for (int i = 1; i <= 5; ++i)
             novoAluno(*fx, i, QStringLiteral("Aluno%1").arg(i), QStringLiteral("Silva"), QString(), QString::number(i));
-        qv::DatabaseSeam::failWriteAfter(QStringLiteral("tblCadastro"), 2);
+        qv::DatabaseSeam::failWriteAfter(QStringLiteral("tblCadastro"), 1);
         QVERIFY(!executa());
         QCOMPARE(qv::MessageBoxSeam::last().icon, qv::mb::Critical);
         QCOMPARE(fx->scalar(QStringLiteral("Select Count(*) From tblCadastro Where Length(numOrdem) = 2")).toInt(), 0);
