@@ -122,6 +122,28 @@ private slots:
         QVERIFY(job.findText(QStringLiteral("Qtde: 48")));
     }
 
+    void heldBackIsTheYearsReprovado_data() {
+        QTest::addColumn<QString>("situacao");
+        QTest::addColumn<int>("ano");
+        QTest::addColumn<bool>("retido");
+        QTest::newRow("minúsculas e brancos") << " reprovado " << 2004 << true;
+        QTest::newRow("maiúsculas") << "REPROVADO" << 2004 << true;
+        QTest::newRow("recuperação") << "Recuperação" << 2004 << false;
+        QTest::newRow("outro ano") << "Reprovado" << 2003 << false;
+    }
+    void heldBackIsTheYearsReprovado() {
+        QFETCH(QString, situacao);
+        QFETCH(int, ano);
+        QFETCH(bool, retido);
+        fx->exec(QStringLiteral("Update Situacao Set Situacao = ?, Ano = ? Where Rm = 21"), {situacao, ano});
+        naJanela([&](qv::FormWindow *w) {
+            escolhe(w, T05, T07);
+            monta(w);
+            QCOMPARE(linhas(w).contains(QStringLiteral("21|Davi Souza| 2")), !retido);
+            QCOMPARE(linhas(w).size(), retido ? 3 : 4);
+        });
+    }
+
     void theYearIsChecked_data() {
         QTest::addColumn<QString>("ano");
         QTest::newRow("vazio") << "";
