@@ -62,12 +62,8 @@ void Constituicao::cmdConf_Click() {
     // Refusals come before the questions: nothing is asked for a run that cannot happen.
     try {
         PlanoTurmas::preparaTabelas(*Banco);
-        if (!PlanoTurmas::temPlano(*Banco, ano)) {
-            MsgBox(PlanoTurmas::textoSemPlano(ano), qv::mb::Critical);
-            return;
-        }
-        if (PlanoTurmas::aplicado(*Banco, ano)) {
-            MsgBox(PlanoTurmas::textoJaAplicado(ano), qv::mb::Critical);
+        if (const QString recusa = PlanoTurmas::recusaDoPlano(*Banco, ano); !recusa.isEmpty()) {
+            MsgBox(recusa, qv::mb::Critical);
             return;
         }
     } catch (const qv::Error &e) {

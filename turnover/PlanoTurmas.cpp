@@ -155,6 +155,12 @@ bool temFechamento(qv::Database &db, int ano) {
 QString textoJaAplicado(int ano) { return QStringLiteral("O remanejamento de %1 já foi aplicado.").arg(ano); }
 QString textoSemPlano(int ano) { return QStringLiteral("Não há remanejamento de %1.").arg(ano); }
 
+QString recusaDoPlano(qv::Database &db, int ano) {
+    if (!temPlano(db, ano)) return textoSemPlano(ano);
+    if (aplicado(db, ano)) return textoJaAplicado(ano);
+    return QString();
+}
+
 void gravaPlano(qv::Database &db, int ano, int origem, int destino, const QList<Listado> &listados) {
     db.transaction([&] {
         if (aplicado(db, ano)) throw Recusa(textoJaAplicado(ano));

@@ -54,6 +54,9 @@ bool temFechamento(qv::Database &db, int ano);
 
 QString textoJaAplicado(int ano);        // "O remanejamento de 2004 já foi aplicado."
 QString textoSemPlano(int ano);          // "Não há remanejamento de 2004."
+// Why the year's whole plan cannot be worked on (applied or deleted): there is none, or it was
+// applied. Empty when it can.
+QString recusaDoPlano(qv::Database &db, int ano);
 
 // Stores the plan of one class. Refused when the year's plan was applied or the class was
 // planned meanwhile (by another running copy).

@@ -243,12 +243,8 @@ void RemTurmas::cmdLimpa_Click() {
     }
     if (!Banco) return;
     try {
-        if (!PlanoTurmas::temPlano(*Banco, ano)) {
-            MsgBox(PlanoTurmas::textoSemPlano(ano), qv::mb::Critical);
-            return;
-        }
-        if (PlanoTurmas::aplicado(*Banco, ano)) {
-            MsgBox(PlanoTurmas::textoJaAplicado(ano), qv::mb::Critical);
+        if (const QString recusa = PlanoTurmas::recusaDoPlano(*Banco, ano); !recusa.isEmpty()) {
+            MsgBox(recusa, qv::mb::Critical);
             return;
         }
         Resposta = quint8(MsgBox(QStringLiteral("Apagar o remanejamento de %1 ?").arg(ano), qv::mb::YesNo));

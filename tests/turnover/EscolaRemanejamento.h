@@ -76,36 +76,33 @@ inline int ultNum(ProgramFolderFixture &fx, int codigo) {
     return fx.scalar(QStringLiteral("Select UltNum From tblTurmas Where TurCodigo = ?"), {codigo}).toInt();
 }
 
-// Every student as "Rm Turma numOrdem", for comparing the register before and after.
-inline QStringList cadastro(ProgramFolderFixture &fx) {
+// The rows of a query, each as its values joined by blanks (yes/no as 1 or 0).
+inline QStringList linhasDe(ProgramFolderFixture &fx, const QString &select) {
     auto db = qv::Database::open(fx.databasePath());
-    auto rs = db->openRecordset(QStringLiteral("Select Rm, Turma, numOrdem From tblCadastro Order By Rm"),
-                                qv::RecordsetKind::Snapshot);
+    auto rs = db->openRecordset(select, qv::RecordsetKind::Snapshot);
     QStringList out;
     if (rs->recordCount() > 0)
-        for (rs->moveFirst(); !rs->eof(); rs->moveNext())
-            out << QStringLiteral("%1 %2 %3").arg(rs->value(0).toInt()).arg(rs->value(1).toString(), rs->value(2).toString());
+        for (rs->moveFirst(); !rs->eof(); rs->moveNext()) {
+            QStringList valores;
+            for (int i = 0; i < rs->fieldCount(); ++i) {
+                const QVariant v = rs->value(i);
+                valores << (v.typeId() == QMetaType::Bool ? QString::number(v.toBool() ? 1 : 0) : v.toString());
+            }
+            out << valores.join(QLatin1Char(' '));
+        }
     db->close();
     return out;
 }
 
+// Every student as "Rm Turma numOrdem", for comparing the register before and after.
+inline QStringList cadastro(ProgramFolderFixture &fx) {
+    return linhasDe(fx, QStringLiteral("Select Rm, Turma, numOrdem From tblCadastro Order By Rm"));
+}
+
 // The plan as "Rm Origem Destino NumOrdem Ano Aplicado" rows.
 inline QStringList plano(ProgramFolderFixture &fx) {
-    auto db = qv::Database::open(fx.databasePath());
-    auto rs = db->openRecordset(QStringLiteral("Select Rm, Origem, Destino, NumOrdem, Ano, Aplicado From RemGeral Order By Ano, Destino, NumOrdem"),
-                                qv::RecordsetKind::Snapshot);
-    QStringList out;
-    if (rs->recordCount() > 0)
-        for (rs->moveFirst(); !rs->eof(); rs->moveNext())
-            out << QStringLiteral("%1 %2 %3 %4 %5 %6")
-                       .arg(rs->value(0).toInt())
-                       .arg(rs->value(1).toInt())
-                       .arg(rs->value(2).toInt())
-                       .arg(rs->value(3).toInt())
-                       .arg(rs->value(4).toInt())
-                       .arg(rs->value(5).toBool() ? 1 : 0);
-    db->close();
-    return out;
+    return linhasDe(fx, QStringLiteral("Select Rm, Origem, Destino, NumOrdem, Ano, Aplicado From RemGeral "
+                                       "Order By Ano, Destino, NumOrdem"));
 }
 
 }  // namespace qvtest
