@@ -27,6 +27,7 @@ Constituicao::Constituicao() {
     txtAno->setObjectName(QStringLiteral("txtAno"));
     txtAno->setMaxLength(4);
     qv::widenForCharacters(txtAno, 6);
+    txtAno->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     cmdConf = new QPushButton(QStringLiteral("Confirma"), Frame1);
     cmdConf->setObjectName(QStringLiteral("cmdConf"));
     cmdConf->setDefault(true);

@@ -8,6 +8,7 @@
 #include "turnover/ImpressaoCorrida.h"
 
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -15,6 +16,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 using namespace Padrao;
 
@@ -62,6 +64,7 @@ RemTurmas::RemTurmas() {
     txtAno->setMaxLength(4);
     txtAno->setToolTip(QStringLiteral("Ano com quatro dígitos: 2004"));
     qv::widenForCharacters(txtAno, 6);
+    txtAno->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     cmdLimpa = new QPushButton(QStringLiteral("&Limpar"), this);
     cmdLimpa->setObjectName(QStringLiteral("cmdLimpa"));
     auto *ano = new QHBoxLayout;
@@ -134,6 +137,15 @@ void RemTurmas::atualizaFormandos() {
                                           : QStringLiteral("99 - Formandos ") + txtAno->text().trimmed());
 }
 
+// The name column grows to the longest name listed, so that no name is cut.
+void RemTurmas::alargaNomes() {
+    const QFontMetrics medida(grade->font());
+    int maior = 0;
+    for (int r = 1; r < grade->rows(); ++r) maior = std::max(maior, medida.horizontalAdvance(grade->textMatrix(r, 2)));
+    const double mm = (maior + 2 * medida.averageCharWidth()) * 25.4 / logicalDpiX();
+    if (mm > grade->colWidthMm(2)) grade->setColWidthMm(2, mm);
+}
+
 void RemTurmas::limpaGrade() {
     grade->clear();
     grade->setFormatString(Cabecalhos);
@@ -187,6 +199,7 @@ void RemTurmas::Command1_Click() {
         grade->setTextMatrix(i + 1, 2, l.nome);
         grade->setTextMatrix(i + 1, 3, QLatin1Char(' ') + QString::number(l.numero));
     }
+    alargaNomes();
     m_lista = lista;
     m_ano = ano;
     m_origem = origem;

@@ -23,6 +23,7 @@ public slots:
 
 private:
     void limpaGrade();
+    void alargaNomes();
     void atualizaFormandos();
     void imprimeListagem();
     void Tit();
