@@ -72,9 +72,8 @@ double listLayer(const QString &path) {
     int listed = 0;
     const double ms = timeMs([&] {
         qv::DatabasePtr db = qv::Database::open(path);
-        if (PlanoTurmas::aplicado(*db, Year) || PlanoTurmas::origemPlanejada(*db, Year, 7)) qFatal("turma já planejada");
-        if (!PlanoTurmas::temFechamento(*db, Year)) qFatal("sem fechamento");
-        PlanoTurmas::destinoPlanejado(*db, Year, 8);
+        const PlanoTurmas::EstadoDoPlano plano = PlanoTurmas::estado(*db, Year, 7, 8);
+        if (plano.aplicado || plano.origemPlanejada || !plano.fechado) qFatal("turma já planejada ou ano sem fechamento");
         listed = int(PlanoTurmas::montaGrade(*db, label(7), Year).listados.size());
         db->close();
     });
@@ -91,17 +90,17 @@ struct Listed {
 // reads them.
 QList<Listed> plainList(const Plain &c, int t) {
     QList<Listed> out;
-    PlainStmt held(c, "SELECT Rm, Situacao FROM Situacao WHERE Ano = ? AND Situacao LIKE ?");
-    held.bind(1, qint64(Year)).bind(2, QStringLiteral("%Reprovado%"));
-    QSet<qint64> back;
-    while (held.step())
-        if (text(held, 1).trimmed().compare(QLatin1String("Reprovado"), Qt::CaseInsensitive) == 0) back.insert(held.integer(0));
-    PlainStmt s(c, "SELECT Rm, Nome, SobreNome, Turma, status FROM tblCadastro WHERE Turma = ? COLLATE PT_BR "
-                   "ORDER BY Nome COLLATE PT_BR, SobreNome COLLATE PT_BR");
-    s.bind(1, label(t));
+    PlainStmt s(c, "SELECT c.Rm, c.Nome, c.SobreNome, c.Turma, c.status, s.Situacao FROM tblCadastro c "
+                   "LEFT JOIN Situacao s ON s.Rm = c.Rm AND s.Ano = ? WHERE c.Turma = ? COLLATE PT_BR "
+                   "ORDER BY c.Nome COLLATE PT_BR, c.SobreNome COLLATE PT_BR");
+    s.bind(1, qint64(Year)).bind(2, label(t));
+    QSet<qint64> seen;
     while (s.step()) {
         if (text(s, 3) != label(t) || text(s, 4).trimmed().compare(QLatin1String("Ativo"), Qt::CaseInsensitive) != 0) continue;
-        if (!back.contains(s.integer(0))) out.append({s.integer(0), text(s, 1) + QLatin1Char(' ') + text(s, 2)});
+        if (seen.contains(s.integer(0))) continue;
+        seen.insert(s.integer(0));
+        if (text(s, 5).trimmed().compare(QLatin1String("Reprovado"), Qt::CaseInsensitive) != 0)
+            out.append({s.integer(0), text(s, 1) + QLatin1Char(' ') + text(s, 2)});
     }
     return out;
 }
@@ -110,10 +109,13 @@ double listBaseline(const QString &path) {
     return timeMs([&] {
         Plain c(path);
         c.exec("BEGIN");
-        count(c, "SELECT Count(*) FROM RemGeral WHERE Ano = ? AND Aplicado <> 0", {Year});
-        count(c, "SELECT Count(*) FROM RemGeral WHERE Ano = ? AND Origem = ?", {Year, 7});
-        count(c, "SELECT Count(*) FROM Situacao WHERE Ano = ?", {Year});
-        count(c, "SELECT Count(*) FROM RemGeral WHERE Ano = ? AND Destino = ?", {Year, 8});
+        PlainStmt state(c, "SELECT (SELECT Count(*) FROM RemGeral WHERE Ano = ? AND Aplicado <> 0), "
+                           "(SELECT Count(*) FROM RemGeral WHERE Ano = ? AND Origem = ?), "
+                           "(SELECT Count(*) FROM RemGeral WHERE Ano = ? AND Destino = ?), "
+                           "(SELECT Count(*) FROM Situacao WHERE Ano = ?)");
+        state.bind(1, qint64(Year)).bind(2, qint64(Year)).bind(3, qint64(7)).bind(4, qint64(Year)).bind(5, qint64(8));
+        state.bind(6, qint64(Year)).step();
+        if (state.integer(1) || !state.integer(3)) qFatal("turma já planejada ou ano sem fechamento");
         count(c, "SELECT Count(*) FROM tblCadastro", {});
         if (plainList(c, 7).size() < 40) qFatal("poucos alunos");
         c.exec("COMMIT");

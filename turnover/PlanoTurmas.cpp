@@ -104,32 +104,41 @@ Grade montaGrade(qv::Database &db, const QString &rotuloOrigem, int ano) {
     Grade g;
     g.processados = conta(db, QStringLiteral("Select Count(*) From tblCadastro"), {});
 
-    // Only the rows that may read "Reprovado" are read; the exact word is checked here.
-    QSet<int> reprovados;
-    RecordsetPtr sit = db.openRecordset(QStringLiteral("Select Rm, Situacao From Situacao Where Ano = ? And Situacao Like ?"),
-                                        RecordsetKind::Snapshot, {ano, QStringLiteral("*Reprovado*")});
-    paraCada(sit, [&] {
-        if (igualSemCaixa(texto(sit, QStringLiteral("Situacao")), "Reprovado"))
-            reprovados.insert(inteiro(sit, QStringLiteral("Rm")));
-    });
-
+    // Each student of the class with the outcome of the year beside him (the outcome table holds
+    // one row per student and year).
     RecordsetPtr rs = db.openRecordset(
-        QStringLiteral("Select Rm, Nome, SobreNome, Turma, status From tblCadastro Where Turma = ? "
-                       "Order By Nome, SobreNome"),
-        RecordsetKind::Snapshot, {rotuloOrigem});
+        QStringLiteral("Select c.Rm, c.Nome, c.SobreNome, c.Turma, c.status, s.Situacao From tblCadastro c "
+                       "Left Join Situacao s On s.Rm = c.Rm And s.Ano = ? Where c.Turma = ? "
+                       "Order By c.Nome, c.SobreNome"),
+        RecordsetKind::Snapshot, {ano, rotuloOrigem});
+    QSet<int> vistos;
     paraCada(rs, [&] {
         // The condition ignores letter case; class labels are told apart exactly.
         if (texto(rs, QStringLiteral("Turma")) != rotuloOrigem) return;
         if (!igualSemCaixa(texto(rs, QStringLiteral("status")), "Ativo")) return;
         if (rs->value(QStringLiteral("Rm")).isNull()) return;
         const int rm = inteiro(rs, QStringLiteral("Rm"));
+        if (vistos.contains(rm)) return;   // listed once, whatever the outcome table holds
+        vistos.insert(rm);
         const QString nome = texto(rs, QStringLiteral("Nome")) + QLatin1Char(' ') + texto(rs, QStringLiteral("SobreNome"));
-        if (reprovados.contains(rm))
+        if (igualSemCaixa(texto(rs, QStringLiteral("Situacao")), "Reprovado"))
             g.naoTransferidos.append(nome + QStringLiteral("- Rm: ") + QLatin1Char(' ') + QString::number(rm));
         else
             g.listados.append({rm, nome, int(g.listados.size()) + 1});
     });
     return g;
+}
+
+EstadoDoPlano estado(qv::Database &db, int ano, int origem, int destino) {
+    RecordsetPtr rs = db.openRecordset(
+        QStringLiteral("Select (Select Count(*) From RemGeral Where Ano = ? And Aplicado = ?) As Aplicados, "
+                       "(Select Count(*) From RemGeral Where Ano = ? And Origem = ?) As Origens, "
+                       "(Select Count(*) From RemGeral Where Ano = ? And Destino = ?) As Destinos, "
+                       "(Select Count(*) From Situacao Where Ano = ?) As Fechados"),
+        RecordsetKind::Snapshot, {ano, true, ano, origem, ano, destino, ano});
+    rs->moveFirst();
+    return {inteiro(rs, QStringLiteral("Aplicados")) > 0, inteiro(rs, QStringLiteral("Origens")) > 0,
+            inteiro(rs, QStringLiteral("Destinos")) > 0, inteiro(rs, QStringLiteral("Fechados")) > 0};
 }
 
 bool aplicado(qv::Database &db, int ano) {
@@ -146,10 +155,6 @@ bool origemPlanejada(qv::Database &db, int ano, int origem) {
 
 bool destinoPlanejado(qv::Database &db, int ano, int destino) {
     return conta(db, QStringLiteral("Select Count(*) From RemGeral Where Ano = ? And Destino = ?"), {ano, destino}) > 0;
-}
-
-bool temFechamento(qv::Database &db, int ano) {
-    return conta(db, QStringLiteral("Select Count(*) From Situacao Where Ano = ?"), {ano}) > 0;
 }
 
 QString textoJaAplicado(int ano) { return QStringLiteral("O remanejamento de %1 já foi aplicado.").arg(ano); }

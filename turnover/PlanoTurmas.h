@@ -45,12 +45,19 @@ struct Grade {
 // order of name; those whose outcome of `ano` is "Reprovado" are held back instead.
 Grade montaGrade(qv::Database &db, const QString &rotuloOrigem, int ano);
 
+// What "&Montar Grade" checks before listing a class, read in one statement.
+struct EstadoDoPlano {
+    bool aplicado = false;           // the year's plan was applied
+    bool origemPlanejada = false;    // the origin class has its rows already
+    bool destinoPlanejado = false;   // the destination received a class already
+    bool fechado = false;            // the year has outcomes
+};
+EstadoDoPlano estado(qv::Database &db, int ano, int origem, int destino);
+
 bool aplicado(qv::Database &db, int ano);
 bool temPlano(qv::Database &db, int ano);
 bool origemPlanejada(qv::Database &db, int ano, int origem);
 bool destinoPlanejado(qv::Database &db, int ano, int destino);
-// Whether the year was closed: some outcome row of that year.
-bool temFechamento(qv::Database &db, int ano);
 
 QString textoJaAplicado(int ano);        // "O remanejamento de 2004 já foi aplicado."
 QString textoSemPlano(int ano);          // "Não há remanejamento de 2004."

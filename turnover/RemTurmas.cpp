@@ -167,19 +167,20 @@ void RemTurmas::Command1_Click() {
     const int destino = CodigoDaTurma(rotuloDestino);
     PlanoTurmas::Grade lista;
     try {
-        if (PlanoTurmas::aplicado(*Banco, ano)) {
+        const PlanoTurmas::EstadoDoPlano plano = PlanoTurmas::estado(*Banco, ano, origem, destino);
+        if (plano.aplicado) {
             MsgBox(PlanoTurmas::textoJaAplicado(ano), qv::mb::Critical);
             return;
         }
-        if (PlanoTurmas::origemPlanejada(*Banco, ano, origem)) {
+        if (plano.origemPlanejada) {
             MsgBox(QStringLiteral("Turma origem já foi remanejada !"), qv::mb::Critical);
             return;
         }
-        if (!PlanoTurmas::temFechamento(*Banco, ano)) {
+        if (!plano.fechado) {
             Resposta = quint8(MsgBox(QStringLiteral("Não há fechamento do ano %1. Deseja continuar ?").arg(ano), qv::mb::YesNo));
             if (Resposta == qv::mb::No) return;
         }
-        if (PlanoTurmas::destinoPlanejado(*Banco, ano, destino)) {
+        if (plano.destinoPlanejado) {
             Resposta = quint8(MsgBox(QStringLiteral("Turma destino já recebeu uma turma. Deseja contiuar ?"), qv::mb::YesNo));
             if (Resposta == qv::mb::No) return;
         }
