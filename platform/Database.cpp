@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QVariant>
 #include <sys/stat.h>
+#include <deque>
 
 namespace qv {
 
@@ -46,6 +47,16 @@ bool readChangeCounter(sqlite3_file *file, quint32 *out) {
     const int rc = file->pMethods->xRead(file, b, 4, 24);
     if (rc != SQLITE_OK && rc != SQLITE_IOERR_SHORT_READ) return false;   // short: an empty file
     *out = (quint32(b[0]) << 24) | (quint32(b[1]) << 16) | (quint32(b[2]) << 8) | quint32(b[3]);
+    return true;
+}
+
+// The schema cookie (header bytes 40..43), read the same way: no lock taken, no journal looked
+// for. False for a file too short to hold a header yet.
+bool readSchemaCookie(sqlite3_file *file, int *out) {
+    if (!file || !file->pMethods) return false;
+    unsigned char b[4] = {0, 0, 0, 0};
+    if (file->pMethods->xRead(file, b, 4, 40) != SQLITE_OK) return false;
+    *out = int((quint32(b[0]) << 24) | (quint32(b[1]) << 16) | (quint32(b[2]) << 8) | quint32(b[3]));
     return true;
 }
 
@@ -125,6 +136,83 @@ static QString fileIdentity(const QString &path) {
 }
 
 std::function<void(const QString &)> statementTrace;
+
+// ---- snapshot readers ------------------------------------------------------------------------
+
+// The readers not reading now, the most recently used last.
+static std::deque<std::pair<QString, ReaderConnection>> &idleReaders() {
+    static std::deque<std::pair<QString, ReaderConnection>> r;
+    return r;
+}
+
+ReaderConnection::ReaderConnection(ReaderConnection &&o) noexcept
+    : h(o.h), identity(std::move(o.identity)), statements(std::move(o.statements)) {
+    o.h = nullptr;
+    o.statements.clear();
+}
+
+ReaderConnection &ReaderConnection::operator=(ReaderConnection &&o) noexcept {
+    if (this != &o) {
+        ReaderConnection gone(std::move(*this));
+        h = o.h;
+        identity = std::move(o.identity);
+        statements = std::move(o.statements);
+        o.h = nullptr;
+        o.statements.clear();
+    }
+    return *this;
+}
+
+ReaderConnection::~ReaderConnection() {
+    for (sqlite3_stmt *s : std::as_const(statements)) sqlite3_finalize(s);
+    if (h) sqlite3_close_v2(h);
+}
+
+sqlite3_stmt *ReaderConnection::statement(const QString &sql) {
+    if (sqlite3_stmt *s = statements.value(sql)) return s;
+    if (statements.size() >= 64) {
+        for (sqlite3_stmt *s : std::as_const(statements)) sqlite3_finalize(s);
+        statements.clear();
+    }
+    sqlite3_stmt *s = nullptr;
+    const QByteArray utf8 = sql.toUtf8();
+    const int rc = sqlite3_prepare_v3(h, utf8.constData(), int(utf8.size()), SQLITE_PREPARE_PERSISTENT, &s, nullptr);
+    if (rc != SQLITE_OK) throwSqlite(h, rc, sql);
+    if (!s) throw Error(err::Syntax, QStringLiteral("Instrução SQL vazia."));
+    statements.insert(sql, s);
+    return s;
+}
+
+ReaderConnection takeReader(const QString &path) {
+    // The file under the path now: a reader opened on a file since deleted or replaced holds that
+    // file open, so a new file at the path never shares its identity.
+    const QString identity = fileIdentity(path);
+    auto &idle = idleReaders();
+    for (auto i = idle.rbegin(); i != idle.rend(); ++i) {
+        if (i->first != path) continue;
+        ReaderConnection c = std::move(i->second);
+        idle.erase(std::next(i).base());
+        if (c.identity == identity && !identity.isEmpty()) return c;
+        break;
+    }
+    ReaderConnection c;
+    c.identity = identity;
+    const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &c.h,
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc != SQLITE_OK) throwSqlite(c.h, rc);
+    sqlite3_busy_timeout(c.h, 5000);
+    sqlite3_extended_result_codes(c.h, 1);
+    registerConnectionFunctions(c.h);
+    return c;
+}
+
+void giveBackReader(const QString &path, ReaderConnection c) {
+    // Only a connection left with no transaction (so holding no lock) waits for the next snapshot.
+    if (!c.h || !sqlite3_get_autocommit(c.h)) return;
+    auto &idle = idleReaders();
+    idle.emplace_back(path, std::move(c));
+    if (idle.size() > 4) idle.pop_front();
+}
 }  // namespace dbi
 
 namespace dbi {
@@ -180,20 +268,19 @@ void Database::Impl::checkOpen() const {
 
 Stmt Database::Impl::prepare(const QString &sql) {
     checkOpen();
-    if (statementTrace) statementTrace(sql);
     auto it = cache.find(sql);
-    if (it != cache.end()) return Stmt(h, it.value());
+    // The same statement still held (the same SQL open twice at once): a fresh one of its own.
+    if (it != cache.end() && lent.contains(it.value())) return prepareOnce(sql);
+    if (statementTrace) statementTrace(sql);
+    if (it != cache.end()) return Stmt(h, it.value(), &lent);
     sqlite3_stmt *s = nullptr;
     const QByteArray utf8 = sql.toUtf8();
     const int rc = sqlite3_prepare_v3(h, utf8.constData(), int(utf8.size()), SQLITE_PREPARE_PERSISTENT,
                                       &s, nullptr);
     if (rc != SQLITE_OK) throwSqlite(h, rc);
-    if (cache.size() > 300) {
-        for (sqlite3_stmt *old : std::as_const(cache)) sqlite3_finalize(old);
-        cache.clear();
-    }
+    if (cache.size() > 300) finalizeIdle();
     cache.insert(sql, s);
-    return Stmt(h, s);
+    return Stmt(h, s, &lent);
 }
 
 Stmt Database::Impl::prepareOnce(const QString &sql) {
@@ -218,6 +305,19 @@ void Database::Impl::exec(const QString &sql) {
 void Database::Impl::finalizeAll() {
     for (sqlite3_stmt *s : std::as_const(cache)) sqlite3_finalize(s);
     cache.clear();
+    lent.clear();
+}
+
+void Database::Impl::finalizeIdle() {
+    // Statements still held stay; their holders reset them.
+    for (auto i = cache.begin(); i != cache.end();) {
+        if (lent.contains(i.value())) {
+            ++i;
+        } else {
+            sqlite3_finalize(i.value());
+            i = cache.erase(i);
+        }
+    }
 }
 
 void Database::Impl::noteForeign() {
@@ -282,12 +382,20 @@ void Database::Impl::settle() {
 
 void Database::Impl::refreshSchema() {
     checkOpen();
+    // Outside a transaction the file's header says whether anybody changed the schema since we read
+    // it, without the lock and journal check of a statement. Inside one our own uncommitted
+    // changes count, which only SQLite knows.
+    if (int cookie = 0; tables && schemaVersion >= 0 && sqlite3_get_autocommit(h)
+                        && readSchemaCookie(file, &cookie) && cookie == schemaVersion)
+        return;
     int version;
     {
         Stmt s = prepare(QStringLiteral("PRAGMA schema_version"));
         s.step();
         version = int(s.int64(0));
     }
+    // A kept "SELECT *" would still describe the old columns until it is stepped.
+    if (version != schemaVersion) finalizeIdle();
     if (version == schemaVersion && tables) return;
     SchemaCache &shared = schemaCaches()[path + QLatin1Char('|') + fileIdentity(path)];
     const bool autocommit = sqlite3_get_autocommit(h) != 0;

@@ -18,7 +18,11 @@ namespace qv::dbi {
 class Stmt {
 public:
     Stmt(sqlite3 *h, sqlite3_stmt *s) : m_h(h), m_s(s) {}
-    Stmt(Stmt &&o) noexcept : m_h(o.m_h), m_s(o.m_s), m_owned(o.m_owned) { o.m_s = nullptr; }
+    // Borrowed from a cache that keeps the statements in use in `lent` until given back.
+    Stmt(sqlite3 *h, sqlite3_stmt *s, QSet<sqlite3_stmt *> *lent) : m_h(h), m_s(s), m_lent(lent) {
+        if (s) lent->insert(s);
+    }
+    Stmt(Stmt &&o) noexcept : m_h(o.m_h), m_s(o.m_s), m_owned(o.m_owned), m_lent(o.m_lent) { o.m_s = nullptr; }
     Stmt(const Stmt &) = delete;
     ~Stmt();
     sqlite3_stmt *get() const { return m_s; }
@@ -34,6 +38,7 @@ private:
     sqlite3 *m_h;
     sqlite3_stmt *m_s;
     bool m_owned = false;
+    QSet<sqlite3_stmt *> *m_lent = nullptr;
 };
 
 // Throws qv::Error for the connection's last SQLite error.
@@ -157,6 +162,7 @@ struct Database::Impl {
     bool open = false;
     int transactionDepth = 0;
     QHash<QString, sqlite3_stmt *> cache;
+    QSet<sqlite3_stmt *> lent;        // cached statements a Stmt holds now
     int schemaVersion = -1;
     std::shared_ptr<const QHash<QString, std::shared_ptr<const dbi::TableMeta>>> tables;
     std::shared_ptr<FileChanges> changes;
@@ -171,6 +177,7 @@ struct Database::Impl {
     void refreshSchema();                         // reload when the schema changed
     std::shared_ptr<const dbi::TableMeta> table(const QString &name);  // null when missing
     void finalizeAll();
+    void finalizeIdle();                          // the cached statements no Stmt holds
 
     // Change tracking (see FileChanges).
     qint64 tableStamp(const QString &table);      // notices other programs' commits first
@@ -192,6 +199,22 @@ Database::Impl *routed(Database::Impl *d);
 // writer of the file waiting.
 void readPendingSnapshots();
 void endSnapshotsOf(const Database *db);   // its connection closes: they read no further
+// Snapshots read through connections of their own. A few are kept open between snapshots, with
+// their prepared statements, so SQLite reads the schema and compiles a statement once rather than
+// at every snapshot; one is let go when the file at its path is no longer the same file. Idle,
+// they hold no lock.
+struct ReaderConnection {
+    sqlite3 *h = nullptr;
+    QString identity;                              // the file it was opened on
+    QHash<QString, sqlite3_stmt *> statements;     // by SQL text; one reading at a time
+    ReaderConnection() = default;
+    ReaderConnection(ReaderConnection &&o) noexcept;
+    ReaderConnection &operator=(ReaderConnection &&o) noexcept;
+    ~ReaderConnection();
+    sqlite3_stmt *statement(const QString &sql);   // prepared once, reset by its user
+};
+ReaderConnection takeReader(const QString &path);
+void giveBackReader(const QString &path, ReaderConnection c);
 // Test seam: sees every statement the layer prepares, as SQLite gets it.
 extern std::function<void(const QString &)> statementTrace;
 }  // namespace dbi

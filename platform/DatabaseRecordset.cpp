@@ -39,14 +39,15 @@ constexpr int SnapshotBlock = 1000;
 // is read at once when control returns to the event loop and when a connection of this program
 // waits to write (readPendingSnapshots).
 struct LazyRows {
-    sqlite3 *h = nullptr;
-    std::optional<Stmt> s;
+    QString path;
+    ReaderConnection c;
+    std::optional<Stmt> s;   // one of c's statements, reset when the reading ends
     LazyRows() = default;
     LazyRows(const LazyRows &) = delete;
     ~LazyRows() {
         s.reset();
-        if (h) sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr);
-        sqlite3_close_v2(h);
+        if (c.h) sqlite3_exec(c.h, "COMMIT", nullptr, nullptr, nullptr);
+        giveBackReader(path, std::move(c));
     }
 };
 
@@ -861,19 +862,11 @@ struct Recordset::Impl {
         rowids.clear();
         if (!mayReadLazily()) return false;
         auto l = std::make_unique<LazyRows>();
-        const int rc = sqlite3_open_v2(QFile::encodeName(db->d->path).constData(), &l->h,
-                                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
-        if (rc != SQLITE_OK) throwSqlite(l->h, rc);
-        sqlite3_busy_timeout(l->h, 5000);
-        sqlite3_extended_result_codes(l->h, 1);
-        registerConnectionFunctions(l->h);
-        if (const int b = sqlite3_exec(l->h, "BEGIN", nullptr, nullptr, nullptr); b != SQLITE_OK) throwSqlite(l->h, b);
-        sqlite3_stmt *st = nullptr;
-        const QByteArray utf8 = text.toUtf8();
-        if (const int p = sqlite3_prepare_v2(l->h, utf8.constData(), int(utf8.size()), &st, nullptr); p != SQLITE_OK)
-            throwSqlite(l->h, p, text);
-        l->s.emplace(l->h, st);
-        l->s->setOwned();
+        l->path = db->d->path;
+        l->c = takeReader(l->path);
+        if (const int b = sqlite3_exec(l->c.h, "BEGIN", nullptr, nullptr, nullptr); b != SQLITE_OK)
+            throwSqlite(l->c.h, b);
+        l->s.emplace(l->c.h, l->c.statement(text));
         l->s->bindAll(bound);
         lazyWithRowid = withRowid;
         lazy = std::move(l);
@@ -942,7 +935,7 @@ struct Recordset::Impl {
         const QVariantList bound = typedComparisons(sql, params, false, fieldOf);
         std::optional<Stmt> eager;
         if (!startLazy(text, bound, withRowid)) {
-            eager.emplace(d->prepareOnce(text));
+            eager.emplace(d->prepare(text));
             eager->bindAll(bound);
         }
         Stmt &s = eager ? *eager : *lazy->s;

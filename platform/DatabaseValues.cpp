@@ -23,6 +23,7 @@ Stmt::~Stmt() {
     } else {
         sqlite3_reset(m_s);
         sqlite3_clear_bindings(m_s);
+        if (m_lent) m_lent->remove(m_s);
     }
 }
 
