@@ -146,7 +146,7 @@ static std::deque<std::pair<QString, ReaderConnection>> &idleReaders() {
 }
 
 ReaderConnection::ReaderConnection(ReaderConnection &&o) noexcept
-    : h(o.h), identity(std::move(o.identity)), statements(std::move(o.statements)) {
+    : h(o.h), identity(std::move(o.identity)), statements(std::move(o.statements)), schemaVersion(o.schemaVersion) {
     o.h = nullptr;
     o.statements.clear();
 }
@@ -157,6 +157,7 @@ ReaderConnection &ReaderConnection::operator=(ReaderConnection &&o) noexcept {
         h = o.h;
         identity = std::move(o.identity);
         statements = std::move(o.statements);
+        schemaVersion = o.schemaVersion;
         o.h = nullptr;
         o.statements.clear();
     }
@@ -181,6 +182,26 @@ sqlite3_stmt *ReaderConnection::statement(const QString &sql) {
     if (!s) throw Error(err::Syntax, QStringLiteral("Instrução SQL vazia."));
     statements.insert(sql, s);
     return s;
+}
+
+void ReaderConnection::begin() {
+    // Reading a table makes SQLite reread a changed schema before anything is compiled on it.
+    if (const int rc = sqlite3_exec(h, "BEGIN; SELECT 1 FROM sqlite_master LIMIT 0", nullptr, nullptr, nullptr);
+        rc != SQLITE_OK)
+        throwSqlite(h, rc);
+    // A kept "SELECT *" would still describe the old columns until it is stepped.
+    sqlite3_stmt *s = nullptr;
+    if (const int rc = sqlite3_prepare_v2(h, "PRAGMA schema_version", -1, &s, nullptr); rc != SQLITE_OK)
+        throwSqlite(h, rc);
+    const int step = sqlite3_step(s);
+    const int version = step == SQLITE_ROW ? sqlite3_column_int(s, 0) : -1;
+    sqlite3_finalize(s);
+    if (step != SQLITE_ROW) throwSqlite(h, step);
+    if (version != schemaVersion) {
+        for (sqlite3_stmt *old : std::as_const(statements)) sqlite3_finalize(old);
+        statements.clear();
+        schemaVersion = version;
+    }
 }
 
 ReaderConnection takeReader(const QString &path) {
@@ -394,8 +415,12 @@ void Database::Impl::refreshSchema() {
         s.step();
         version = int(s.int64(0));
     }
-    // A kept "SELECT *" would still describe the old columns until it is stepped.
-    if (version != schemaVersion) finalizeIdle();
+    if (version != schemaVersion) {
+        // A kept "SELECT *" would still describe the old columns until stepped, and so would a new
+        // one until SQLite itself rereads the schema, which a statement reading a table makes it do.
+        finalizeIdle();
+        sqlite3_exec(h, "SELECT 1 FROM sqlite_master LIMIT 0", nullptr, nullptr, nullptr);
+    }
     if (version == schemaVersion && tables) return;
     SchemaCache &shared = schemaCaches()[path + QLatin1Char('|') + fileIdentity(path)];
     const bool autocommit = sqlite3_get_autocommit(h) != 0;

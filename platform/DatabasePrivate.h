@@ -211,7 +211,9 @@ struct ReaderConnection {
     ReaderConnection(ReaderConnection &&o) noexcept;
     ReaderConnection &operator=(ReaderConnection &&o) noexcept;
     ~ReaderConnection();
+    int schemaVersion = -1;                        // the schema its statements were compiled on
     sqlite3_stmt *statement(const QString &sql);   // prepared once, reset by its user
+    void begin();                                  // a read transaction, statements still current
 };
 ReaderConnection takeReader(const QString &path);
 void giveBackReader(const QString &path, ReaderConnection c);

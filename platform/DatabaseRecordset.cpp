@@ -864,8 +864,7 @@ struct Recordset::Impl {
         auto l = std::make_unique<LazyRows>();
         l->path = db->d->path;
         l->c = takeReader(l->path);
-        if (const int b = sqlite3_exec(l->c.h, "BEGIN", nullptr, nullptr, nullptr); b != SQLITE_OK)
-            throwSqlite(l->c.h, b);
+        l->c.begin();
         l->s.emplace(l->c.h, l->c.statement(text));
         l->s->bindAll(bound);
         lazyWithRowid = withRowid;

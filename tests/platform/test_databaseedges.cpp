@@ -603,6 +603,51 @@ private slots:
         QVERIFY(rs2->hasField(QStringLiteral("PERIODO")));
     }
 
+    // Statements and readers are kept for reuse: a second use of the same SQL while the first is
+    // still reading, and a schema change made after the first use, must both read right.
+    void keptStatementsReadRight_data() {
+        QTest::addColumn<int>("kind");
+        QTest::newRow("snapshot") << int(RecordsetKind::Snapshot);
+        QTest::newRow("dynaset") << int(RecordsetKind::Dynaset);
+    }
+    void keptStatementsReadRight() {
+        QFETCH(int, kind);
+        const auto k = RecordsetKind(kind);
+        const QString sql = QStringLiteral("Select * From Alunos Where Turma = ? Order By Rm");
+        auto a = db->openRecordset(sql, k, {QStringLiteral("A")});
+        auto b = db->openRecordset(sql, k, {QStringLiteral("B")});
+        QStringList both;
+        for (; !a->eof() || !b->eof();) {
+            if (!a->eof()) both.append(a->value(QStringLiteral("Nome")).toString()), a->moveNext();
+            if (!b->eof()) both.append(b->value(QStringLiteral("Nome")).toString()), b->moveNext();
+        }
+        QCOMPARE(both, QStringList({QStringLiteral("Bruno"), QStringLiteral("alice"), QStringLiteral("Ângela"),
+                                    QStringLiteral("Zé"), QStringLiteral("Álvaro")}));
+        a->close();
+        b->close();
+
+        // Another connection changes the table's shape; the same SQL then gives the new column.
+        DatabasePtr other = Database::open(path);
+        other->execute(QStringLiteral("Alter Table Alunos add column Obs varchar(10)"));
+        other->execute(QStringLiteral("Update Alunos Set Obs = 'nova' Where Rm = 1"));
+        auto again = db->openRecordset(sql, k, {QStringLiteral("A")});
+        QVERIFY(again->hasField(QStringLiteral("Obs")));
+        QCOMPARE(again->value(QStringLiteral("Obs")).toString(), QStringLiteral("nova"));
+        QCOMPARE(db->fields(QStringLiteral("Alunos")).size(), 10);
+    }
+
+    // A file replaced at the same path is read as the new file, not through what was kept of the old.
+    void replacedFileReadAnew() {
+        const QString sql = QStringLiteral("Select Nome From Alunos Order By Rm");
+        QCOMPARE(walk(db->openRecordset(sql, RecordsetKind::Snapshot)).size(), 5);
+        Database::closeAll();
+        QVERIFY(QFile::remove(path));
+        db = Database::create(path);
+        db->execute(QStringLiteral("Create Table Alunos(Rm smallint, Nome Varchar(20))"));
+        db->execute(QStringLiteral("Insert Into Alunos (Rm, Nome) Values (1, 'Outra')"));
+        QCOMPARE(walk(db->openRecordset(sql, RecordsetKind::Snapshot)), QStringList{QStringLiteral("Outra")});
+    }
+
     // --- types -----------------------------------------------------------------------------------------
 
     void writesAreChecked_data() {
