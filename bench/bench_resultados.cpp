@@ -1,8 +1,13 @@
 // The class results on the large school (qv_bench --school=large): the final tally of one year
 // (its report to the printer seam), the closing of that year, the averages of a 45-student class
 // and the grades listing of that class for one bimester. Each baseline does the same reads and
-// writes on plain SQLite, the writes in one transaction.
+// writes on plain SQLite, the writes in one transaction, and lays out the same report items into
+// the printer seam, so the ratio measures the database layer alone.
 #include "Bench.h"
+
+#include "common/Padrao.h"
+#include "platform/Text.h"
+#include "results/CabecalhoRelatorio.h"
 
 #include "platform/Database.h"
 #include "platform/Printer.h"
@@ -55,8 +60,11 @@ double tallyLayer(const QString &path) {
 }
 
 double tallyBaseline(const QString &path) {
+    qv::PrinterSeam::enable();
+    qv::PrinterSeam::clear();
     return timeMs([&] {
         Plain c(path);
+        ApuracaoFinal::Resultado r;
         QHash<qint64, QString> students;
         PlainStmt s(c, "SELECT Rm, Nome FROM tblCadastro");
         while (s.step()) students.insert(s.integer(0), text(s, 1));
@@ -72,12 +80,13 @@ double tallyBaseline(const QString &path) {
         PlainStmt g(c, "SELECT Rm, Disciplina, notNota, notFalta, Aulas, Situacao FROM NotasFinais WHERE notAnoLetivo = ?");
         g.bind(1, qint64(Year));
         while (g.step()) {
+            ++rows;
             if (!students.contains(g.integer(0)) || !subjects.contains(g.integer(1))) continue;
             const double grade = sqlite3_column_double(g.s, 2);
             bool in = sqlite3_column_type(g.s, 2) != SQLITE_NULL && grade >= 5 && grade <= 10;
             const qint64 classes = g.integer(4);
             if (in && classes != 0 && double(g.integer(3)) / classes > 0.25) in = false;
-            ++rows;
+            ++(in ? r.aprovados : r.recuperacao);
             const QString word = in ? QStringLiteral("Aprovado") : QStringLiteral("Recuperação");
             if (sqlite3_column_type(g.s, 5) == SQLITE_NULL || text(g, 5) != word) writes.append({g.integer(0), g.integer(1), word});
         }
@@ -90,6 +99,8 @@ double tallyBaseline(const QString &path) {
         }
         c.exec("COMMIT");
         if (rows < 20000) qFatal("apuração: %d linhas", rows);
+        r.processados = rows;
+        ApuracaoFinal::imprime(r, QStringLiteral("Escola"));
     });
 }
 
@@ -222,11 +233,41 @@ double listingLayer(const QString &path) {
     return ms;
 }
 
+// The listing's page top, as the program lays it out.
+void listingHeader(const QString &school, const QString &classTitle) {
+    using namespace Padrao;
+    ++Pagina;
+    CabecalhoRelatorio::imprime(QStringLiteral("RELATÓRIO DE NOTAS - POR TURMAS"), 175);
+    ImprimeEm(24, 5, QStringLiteral("Instituição: ") + school + QLatin1Char(' '));
+    const std::pair<int, const char *> heads[] = {{10, "Turma: "}, {110, "Ano: "}, {150, "Bimestre: "}};
+    for (const auto &[x, head] : heads) ImprimeEm(39, x, QString::fromUtf8(head));
+    ImprimeEm(44, 0, QString(200, QLatin1Char('-')));
+    const std::pair<int, const char *> columns[] = {{5, "Nº"},  {10, "Nome"},  {76, "RM"}, {90, "Disciplina"},
+                                                    {150, "Nota"}, {165, "Falta"}, {185, "Lote"}};
+    for (const auto &[x, head] : columns) ImprimeEm(49, x, QString::fromUtf8(head));
+    ImprimeEm(54, 0, QString(200, QLatin1Char('-')));
+    ImprimeEm(39, 30, classTitle);
+    ImprimeEm(39, 123, QString::number(Year));
+    ImprimeEm(39, 175, QStringLiteral("1º "));
+    LinhaAtual = 60;
+}
+
 double listingBaseline(const QString &path) {
+    qv::PrinterSeam::enable();
+    qv::PrinterSeam::clear();
     return timeMs([&] {
+        using namespace Padrao;
+        qv::Printer &p = qv::Printer::instance();
         Plain c(path);
+        QString classTitle;
         PlainStmt cl(c, "SELECT TurCodigo, TurNome FROM tblTurmas ORDER BY TurCodigo");
-        while (cl.step()) text(cl, 1);
+        while (cl.step())
+            if (cl.integer(0) == ClassCode) classTitle = text(cl, 1);
+        PlainStmt e(c, "SELECT Nome FROM Empresa");
+        const QString school = e.step() ? text(e, 0) : QString();
+        Pagina = 0;
+        listingHeader(school, classTitle);
+        bool firstStudent = true;
         QHash<qint64, QString> subjects;
         PlainStmt d(c, "SELECT discodigo, Nome FROM tblDisciplinas");
         while (d.step()) subjects.insert(d.integer(0), text(d, 1));
@@ -237,10 +278,37 @@ double listingBaseline(const QString &path) {
         int rows = 0;
         while (st.step()) {
             if (text(st, 1).left(2).toInt() != ClassCode || text(st, 4).toUpper() != QLatin1String("ATIVO")) continue;
+            if (!firstStudent) {
+                LinhaAtual += 5;
+                ImprimeEm(LinhaAtual, 0, QString(200, QLatin1Char('-')));
+                LinhaAtual += 5;
+            }
+            firstStudent = false;
+            bool firstLine = true;
             g.bind(1, st.integer(0)).bind(2, qint64(Year)).bind(3, qint64(1));
-            while (g.step()) rows += g.readRow() > 0 && subjects.contains(g.integer(0));
+            while (g.step()) {
+                rows += g.readRow() > 0 && subjects.contains(g.integer(0));
+                if (LinhaAtual > 250) {
+                    p.newPage();
+                    listingHeader(school, classTitle);
+                }
+                if (firstLine) {
+                    ImprimeEm(LinhaAtual, 4, text(st, 2));
+                    ImprimeEm(LinhaAtual, 10, text(st, 3));
+                    ImprimeEm(LinhaAtual, 75, QString::number(st.integer(0)));
+                    firstLine = false;
+                }
+                ImprimeEm(LinhaAtual, 90, subjects.value(g.integer(0)));
+                ImprimeEm(LinhaAtual, 150, sqlite3_column_type(g.s, 1) == SQLITE_NULL
+                                               ? QString()
+                                               : qv::formatNumber(sqlite3_column_double(g.s, 1), QStringLiteral("0.00")));
+                ImprimeEm(LinhaAtual, 167, text(g, 2));
+                ImprimeEm(LinhaAtual, 186, text(g, 3));
+                LinhaAtual += 5;
+            }
             g.reset();
         }
+        p.endDoc();
         if (rows < 40 * 12) qFatal("listagem: %d linhas", rows);
     });
 }

@@ -60,6 +60,44 @@ void Cabec(const QString &escola) {
     LinhaAtual = PrimeiraLinha;
 }
 
+struct Aluno {
+    QVariant rm;
+    QString turma, numOrdem, nome;
+};
+
+struct Nota {
+    QVariant disciplina, nota, falta, lote;
+};
+
+// The most students one read names.
+constexpr qsizetype AlunosPorLeitura = 500;
+
+// The grades of a class's listed students, each student's in the table's order: one read for
+// the class rather than one for each student.
+QHash<qint64, QList<Nota>> notasDosAlunos(qv::Database &db, const Escolha &e, const QList<Aluno> &alunos, int turma) {
+    const QString fonte = e.finais() ? QStringLiteral("NotasFinais Where notAnoLetivo = ?")
+                                     : QStringLiteral("Notas Where notAnoLetivo = ? And notBimestre = ?");
+    QList<QVariant> rms;
+    for (const Aluno &a : alunos)
+        if (CodigoDaTurma(a.turma) == turma) rms.append(a.rm);
+    QHash<qint64, QList<Nota>> out;
+    for (qsizetype inicio = 0; inicio < rms.size(); inicio += AlunosPorLeitura) {
+        const QList<QVariant> parte = rms.mid(inicio, AlunosPorLeitura);
+        QVariantList parametros{e.ano};
+        if (!e.finais()) parametros << e.bimestre();
+        parametros += parte;
+        const QString marcas = QStringLiteral("?, ").repeated(parte.size() - 1) + QLatin1Char('?');
+        qv::RecordsetPtr rs = db.openRecordset(
+            QStringLiteral("Select Rm, Disciplina, notNota, notFalta, Lote From %1 And Rm In (%2) Order By Rowid")
+                .arg(fonte, marcas),
+            qv::RecordsetKind::Snapshot, parametros);
+        for (; !rs->eof(); rs->moveNext())
+            out[rs->value(0).toLongLong()].append({rs->value(1), rs->value(2), rs->value(3), rs->value(4)});
+        rs->close();
+    }
+    return out;
+}
+
 void valoresDaTurma(const Turma &t, const Escolha &e) {
     ImprimeEm(39, 30, t.nome);
     ImprimeEm(39, 123, e.anoTexto);
@@ -70,10 +108,6 @@ void valoresDaTurma(const Turma &t, const Escolha &e) {
 
 void imprime(qv::Database &db, const Escolha &e, const QList<Turma> &turmas, int inicio, int fim) {
     qv::Printer &p = qv::Printer::instance();
-    struct Aluno {
-        QVariant rm;
-        QString turma, numOrdem, nome;
-    };
     // The register in roll order, the listed students only.
     QList<Aluno> alunos;
     {
@@ -95,11 +129,6 @@ void imprime(qv::Database &db, const Escolha &e, const QList<Turma> &turmas, int
             if (!rs->value(0).isNull() && !disciplinas.contains(rs->value(0).toInt()))
                 disciplinas.insert(rs->value(0).toInt(), texto(rs->value(1)));
     }
-    const QString fonte =
-        e.finais() ? QStringLiteral("Select Disciplina, notNota, notFalta, Lote From NotasFinais "
-                                  "Where Rm = ? And notAnoLetivo = ? Order By Rowid")
-                 : QStringLiteral("Select Disciplina, notNota, notFalta, Lote From Notas "
-                                  "Where Rm = ? And notAnoLetivo = ? And notBimestre = ? Order By Rowid");
 
     const QString escola = CabecalhoRelatorio::nomeDaEscola(db);
     Pagina = 0;
@@ -117,6 +146,7 @@ void imprime(qv::Database &db, const Escolha &e, const QList<Turma> &turmas, int
             Cabec(escola);
         }
         valoresDaTurma(t, e);
+        const QHash<qint64, QList<Nota>> notasDaTurma = notasDosAlunos(db, e, alunos, t.codigo);
         QVariant ultimoRm;
         bool primeiroAluno = true;
         for (const Aluno &a : std::as_const(alunos)) {
@@ -132,10 +162,7 @@ void imprime(qv::Database &db, const Escolha &e, const QList<Turma> &turmas, int
                 primeiraLinha = false;
             }
             ultimoRm = a.rm;
-            QVariantList parametros{a.rm, e.ano};
-            if (!e.finais()) parametros << e.bimestre();
-            qv::RecordsetPtr notas = db.openRecordset(fonte, qv::RecordsetKind::Snapshot, parametros);
-            for (; !notas->eof(); notas->moveNext()) {
+            for (const Nota &n : notasDaTurma.value(a.rm.toLongLong())) {
                 // A page ends at its last row; the next one carries the class values again.
                 if (LinhaAtual > UltimaLinha) {
                     p.newPage();
@@ -148,7 +175,7 @@ void imprime(qv::Database &db, const Escolha &e, const QList<Turma> &turmas, int
                     ImprimeEm(LinhaAtual, 75, a.rm.toString());
                     primeiraLinha = false;
                 }
-                const QVariant codigo = notas->value(0);
+                const QVariant &codigo = n.disciplina;
                 const auto disciplina = codigo.isNull() ? disciplinas.constEnd()
                                                         : disciplinas.constFind(codigo.toInt());
                 QString nomeDisciplina;
@@ -159,14 +186,12 @@ void imprime(qv::Database &db, const Escolha &e, const QList<Turma> &turmas, int
                     nomeDisciplina = disciplina.value();
                 }
                 ImprimeEm(LinhaAtual, 90, nomeDisciplina);
-                const QVariant nota = notas->value(1);
                 ImprimeEm(LinhaAtual, 150,
-                          nota.isNull() ? QString() : qv::formatNumber(nota.toDouble(), QStringLiteral("0.00")));
-                ImprimeEm(LinhaAtual, 167, texto(notas->value(2)));
-                ImprimeEm(LinhaAtual, 186, texto(notas->value(3)));
+                          n.nota.isNull() ? QString() : qv::formatNumber(n.nota.toDouble(), QStringLiteral("0.00")));
+                ImprimeEm(LinhaAtual, 167, texto(n.falta));
+                ImprimeEm(LinhaAtual, 186, texto(n.lote));
                 LinhaAtual += Passo;
             }
-            notas->close();
         }
     }
     if (Contador != 0) p.endDoc();
