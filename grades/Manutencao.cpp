@@ -7,13 +7,16 @@ namespace Manutencao {
 Lote carrega(qv::Database &db, qint32 lote, const QString &tabela) {
     Lote r;
     const QString ordem = tabela == QLatin1String("Notas")
-                              ? QStringLiteral(" Order By Rm, Disciplina, notBimestre, notAnoLetivo")
-                              : QStringLiteral(" Order By Rm, Disciplina, notAnoLetivo");
-    auto rs = db.openRecordset(QStringLiteral("Select Rm, Disciplina, notNota, notFalta, Aulas From ") + tabela +
-                                   QStringLiteral(" Where Lote = ?") + ordem,
+                              ? QStringLiteral(" Order By n.Rm, n.Disciplina, n.notBimestre, n.notAnoLetivo")
+                              : QStringLiteral(" Order By n.Rm, n.Disciplina, n.notAnoLetivo");
+    // RM is unique in tblCadastro, so the join yields one row per grade, and reading the
+    // students with the grades spares a lookup per row.
+    auto rs = db.openRecordset(QStringLiteral("Select n.Rm, n.Disciplina, n.notNota, n.notFalta, n.Aulas, "
+                                              "c.Rm, c.Nome, c.SobreNome, c.numOrdem, c.Turma From ") +
+                                   tabela + QStringLiteral(" As n Left Join tblCadastro As c On c.Rm = n.Rm"
+                                                           " Where n.Lote = ?") +
+                                   ordem,
                                qv::RecordsetKind::Snapshot, {lote});
-    auto aluno = db.openRecordset(QStringLiteral("tblCadastro"), qv::RecordsetKind::Table);
-    aluno->setIndex(QStringLiteral("RM"));
     for (; !rs->eof(); rs->moveNext()) {
         const QVariant rm = rs->value(0);
         if (r.linhas.isEmpty()) {
@@ -25,20 +28,17 @@ Lote carrega(qv::Database &db, qint32 lote, const QString &tabela) {
         a.rm = qv::toInteger(rm);
         a.media = rs->value(2);
         a.faltas = rs->value(3);
-        aluno->seek(QStringLiteral("="), {rm});
-        if (aluno->noMatch()) {
+        if (rs->value(5).isNull()) {
             a.nome = QStringLiteral("Aluno não cadastrado");
         } else {
-            a.nome = aluno->value(QStringLiteral("Nome")).toString() + QLatin1Char(' ') +
-                     aluno->value(QStringLiteral("SobreNome")).toString();
-            const double numero = qv::leadingNumber(aluno->value(QStringLiteral("numOrdem")).toString());
+            a.nome = rs->value(6).toString() + QLatin1Char(' ') + rs->value(7).toString();
+            const double numero = qv::leadingNumber(rs->value(8).toString());
             a.numero = numero > 0 && numero <= 255 ? qv::toByte(numero) : 0;
-            if (r.linhas.isEmpty()) r.turma = aluno->value(QStringLiteral("Turma")).toString();
+            if (r.linhas.isEmpty()) r.turma = rs->value(9).toString();
         }
         r.aulas.insert(a.rm, rs->value(4));
         r.linhas.append(a);
     }
-    aluno->close();
     rs->close();
     return r;
 }
