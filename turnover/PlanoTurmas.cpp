@@ -178,11 +178,20 @@ void gravaPlano(qv::Database &db, int ano, int origem, int destino, const QList<
         int tamanhoNome = 0;
         for (const qv::FieldInfo &f : db.fields(QStringLiteral("RemGeral")))
             if (f.name.compare(QLatin1String("Nome"), Qt::CaseInsensitive) == 0) tamanhoNome = f.size;
-        for (const Listado &l : listados)
-            db.execute(QStringLiteral("Insert Into RemGeral (Rm, Nome, Origem, Destino, NumOrdem, Ano, Aplicado) "
-                                      "Values (?, ?, ?, ?, ?, ?, ?)"),
-                       {l.rm, tamanhoNome > 0 ? l.nome.left(tamanhoNome) : l.nome, origem, destino, l.numero, ano,
-                        false});
+        // One table recordset for the class's rows: a statement per row costs several times more.
+        RecordsetPtr linhas = db.openRecordset(QStringLiteral("RemGeral"), RecordsetKind::Table);
+        for (const Listado &l : listados) {
+            linhas->addNew();
+            linhas->setValue(QStringLiteral("Rm"), l.rm);
+            linhas->setValue(QStringLiteral("Nome"), tamanhoNome > 0 ? l.nome.left(tamanhoNome) : l.nome);
+            linhas->setValue(QStringLiteral("Origem"), origem);
+            linhas->setValue(QStringLiteral("Destino"), destino);
+            linhas->setValue(QStringLiteral("NumOrdem"), l.numero);
+            linhas->setValue(QStringLiteral("Ano"), ano);
+            linhas->setValue(QStringLiteral("Aplicado"), false);
+            linhas->update();
+        }
+        linhas->close();
     });
 }
 
