@@ -45,11 +45,12 @@ frmExtSdoDev::frmExtSdoDev() {
     titulo->setAlignment(Qt::AlignCenter);
     gradcap = new qv::DisplayGrid(this);
     gradcap->setObjectName(QStringLiteral("gradcap"));
-    gradcap->setRows(LinhasDaGrade);
+    // Columns and styles first, rows last: each cell is then styled once, not once per setting.
     gradcap->setCols(10);
     gradcap->setFixedRows(1);
     gradcap->setFixedCols(1);
     gradcap->setFormatString(Formato);
+    gradcap->setRows(LinhasDaGrade);
     gradcap->setMinimumSize(twips(10335), twips(3285));
     imgLogo = new QLabel(this);
     imgLogo->setObjectName(QStringLiteral("imgLogo"));
