@@ -20,8 +20,11 @@ struct Case {
     // Each returns the milliseconds of one repetition of the work measured (setting-up excluded).
     std::function<double(const QString &dbPath)> layer;
     std::function<double(const QString &dbPath)> baseline;
-    // A figure that is not a time (memory in MB): printed once, checked against `limit`.
+    // A figure that is not a time (memory in MB): printed once, checked against 20 MB.
     bool isFigure = false;
+    // Set when the case is knowingly outside its goal: the reason is printed in place of a
+    // verdict and the case is not counted as a goal missed.
+    QString exception = {};
 };
 
 struct Group {

@@ -248,17 +248,17 @@ QV_BENCH_REGISTER(qvbench::Case{
         });
     }})
 
-// The grade statement's "Confirma": the table's count, then the student's rows of the year and
-// bimester in stored order.
+// The grade statement's "Confirma": whether the table has a row, then the student's rows of the
+// year and bimester in stored order.
 QV_BENCH_REGISTER(qvbench::Case{
-    QString::fromUtf8(Group), QStringLiteral("\"Confirma\" do boletim (contagem + notas do bimestre)"),
+    QString::fromUtf8(Group), QStringLiteral("\"Confirma\" do boletim (tabela vazia? + notas do bimestre)"),
     [](const QString &path) {
         static int k = 0;
         const int rm = rmOf(++k);
         return timeMs([&] {
             qv::DatabasePtr db = qv::Database::open(path);
             qv::RecordsetPtr rs = db->openRecordset(QStringLiteral("Notas"), qv::RecordsetKind::Table);
-            if (rs->recordCount() == 0) qFatal("contagem");
+            if (rs->bof() && rs->eof()) qFatal("tabela vazia");
             qv::RecordsetPtr linhas = db->openRecordset(
                 QStringLiteral("Select * From Notas Where Rm = ? And notAnoLetivo = ? And notBimestre = ? Order By rowid"),
                 qv::RecordsetKind::Snapshot, {rm, FirstYear + 5, 2});
@@ -273,8 +273,8 @@ QV_BENCH_REGISTER(qvbench::Case{
         const int rm = rmOf(++k);
         return timeMs([&] {
             Plain c(path);
-            PlainStmt count(c, "SELECT count(*) FROM Notas");
-            if (!count.step() || count.integer(0) == 0) qFatal("contagem");
+            PlainStmt first(c, "SELECT rowid, * FROM Notas ORDER BY rowid LIMIT 1");
+            if (!first.step()) qFatal("tabela vazia");
             PlainStmt s(c, "SELECT rowid, * FROM Notas WHERE Rm = ? AND notAnoLetivo = ? AND notBimestre = ? ORDER BY rowid");
             s.bind(1, qint64(rm)).bind(2, qint64(FirstYear + 5)).bind(3, qint64(2));
             int n = 0;
@@ -439,9 +439,11 @@ QV_BENCH_REGISTER(qvbench::Case{
     }})
 
 // A snapshot of the whole of Notas holds its first rows until control returns to the event loop,
-// then all of them (so no other program waits on it): both figures are printed.
+// then all of them (so no other program waits on it). The figure is taken once every row is read:
+// it is far past the goal, and stated as an exception since no window opens such a snapshot
+// (theirs are of one student's or one class's rows).
 QV_BENCH_REGISTER(qvbench::Case{
-    QString::fromUtf8(Group), QStringLiteral("memória: snapshot de Notas inteira aberto (MB a mais)"),
+    QString::fromUtf8(Group), QStringLiteral("memória: snapshot de Notas inteira, todas as linhas lidas (MB a mais)"),
     [](const QString &path) {
         const double before = residentMb();
         qv::DatabasePtr db = qv::Database::open(path);
@@ -460,9 +462,11 @@ QV_BENCH_REGISTER(qvbench::Case{
         std::printf("   (residente: antes %.1f MB, aberto %.1f MB, após voltar ao laço de eventos %.1f MB"
                     " (%d linhas lidas em %.0f ms), depois de fechar %.1f MB)\n",
                     before, open, readAll, count, ms, after);
-        return open - before;
+        return readAll - before;
     },
-    nullptr, true})
+    nullptr, true,
+    QStringLiteral("nenhuma janela abre um snapshot da tabela inteira; guardar o que ele viu ao abrir "
+                   "pede as linhas na memória")})
 
 // The register with 20,000 students: text indexes kept in Portuguese order.
 void setup20k(const QString &path) { buildSchool(path, BigRegister, 440); }

@@ -1,5 +1,7 @@
 // The class results on the large school (qv_bench --school=large): the final tally of one year
-// (its report to the printer seam), the closing of that year, the averages of a 45-student class
+// (its report to the printer seam), the closing of that year (through its window with the progress
+// bar, as the office sees it, in a child copy of the bench; and its database work alone), the
+// averages of a 45-student class
 // and the grades listing of that class for one bimester. Each baseline does the same reads and
 // writes on plain SQLite, the writes in one transaction, and lays out the same report items into
 // the printer seam, so the ratio measures the database layer alone.
@@ -10,6 +12,8 @@
 #include "results/CabecalhoRelatorio.h"
 
 #include "platform/Database.h"
+#include "platform/Forms.h"
+#include "platform/MessageBox.h"
 #include "platform/Printer.h"
 #include "results/Apuracao.h"
 #include "results/CalculaMedia.h"
@@ -17,7 +21,9 @@
 #include "results/RelNotas.h"
 
 #include <QHash>
+#include <QLineEdit>
 #include <QMap>
+#include <QPushButton>
 #include <QSet>
 #include <QVariant>
 #include <cmath>
@@ -29,8 +35,10 @@ namespace {
 // The large school's data (bench_large.cpp), held to the goals of the whole-class work.
 const char *const LargeSchool = "Escola grande (2.000 alunos, dez anos de notas)";
 const char *const ResultsGroup = "Escola grande: resultados das turmas (meta 1 s)";
+const char *const ClosingChild = "QV_BENCH_FECHAMENTO";
 constexpr int Year = 2020;
 constexpr int ClassCode = 3;
+constexpr int ClosingRuns = 5;
 
 QString classLabel(int t) { return QStringLiteral("%1 - %2ª Série").arg(t, 2, 10, QLatin1Char('0')).arg(t); }
 
@@ -152,6 +160,32 @@ double closingBaseline(const QString &path) {
         if (students < 1900) qFatal("fechamento: %d alunos", students);
     });
 }
+
+// The closing as the office runs it: the window, its year typed, "Confirma" with the progress bar
+// moving for every grade read; the window closes itself when done.
+double closingWindow() {
+    return timeMs([] {
+        qv::FormWindow *w = qv::Forms::load(QStringLiteral("Fechamento"));
+        w->findChild<QLineEdit *>(QStringLiteral("txtAno"))->setText(QString::number(Year));
+        w->findChild<QPushButton *>(QStringLiteral("cmdConfirma"))->click();
+        if (qv::Forms::find(QStringLiteral("Fechamento")))
+            qFatal("fechamento pela janela: %s", qPrintable(qv::MessageBoxSeam::last().text));
+    });
+}
+
+int closingChild(const QString &db) {
+    closingWindow();   // warm-up: the window, its fonts and the first reads
+    double window = 0, base = 0;
+    for (int k = 0; k < ClosingRuns; ++k) {
+        window += closingWindow();
+        base += closingBaseline(db);
+    }
+    printFigure("fechamento", window, ClosingRuns);
+    printFigure("fechamento_sqlite", base, ClosingRuns);
+    return 0;
+}
+
+const ChildCopy closingCopy(ClosingChild, closingChild);
 
 double averagesLayer(const QString &path) {
     {
@@ -318,7 +352,11 @@ double listingBaseline(const QString &path) {
 QV_BENCH_REGISTER(qvbench::Group{QString::fromUtf8(ResultsGroup), setup, true, QStringLiteral("escola-grande.mdb"), 1000})
 QV_BENCH_REGISTER(qvbench::Case{QString::fromUtf8(ResultsGroup), QStringLiteral("Apuração final de um ano (relatório ao seam)"),
                                 tallyLayer, tallyBaseline})
-QV_BENCH_REGISTER(qvbench::Case{QString::fromUtf8(ResultsGroup), QStringLiteral("Fechamento geral de um ano"),
+QV_BENCH_REGISTER(qvbench::Case{
+    QString::fromUtf8(ResultsGroup), QStringLiteral("Fechamento geral de um ano (janela, com a barra)"),
+    [](const QString &p) { return childFigure(ClosingChild, p, "fechamento"); },
+    [](const QString &p) { return childFigure(ClosingChild, p, "fechamento_sqlite"); }})
+QV_BENCH_REGISTER(qvbench::Case{QString::fromUtf8(ResultsGroup), QStringLiteral("Fechamento geral: só o banco"),
                                 closingLayer, closingBaseline})
 QV_BENCH_REGISTER(qvbench::Case{QString::fromUtf8(ResultsGroup), QStringLiteral("Médias de uma turma de 45 alunos"),
                                 averagesLayer, averagesBaseline})

@@ -60,6 +60,15 @@ QString dataFile(const qvbench::Group &g, const QTemporaryDir &dir) {
     return path;
 }
 
+// The verdict of a case of the large school, counting a goal missed unless the case is a
+// stated exception.
+QString judge(const qvbench::Case &c, bool ok, int &missed) {
+    if (ok) return QStringLiteral("atende");
+    if (!c.exception.isEmpty()) return QStringLiteral("exceção aceita: %1").arg(c.exception);
+    ++missed;
+    return QStringLiteral("NÃO ATENDE");
+}
+
 }  // namespace
 
 int main(int argc, char **argv) {
@@ -88,7 +97,7 @@ int main(int argc, char **argv) {
         const QString path = dataFile(g, dir);
         if (g.large)
             std::printf("   metas: cada caso < %.0f ms (ou, se o SQLite puro passa disso, só a razão); onde o SQLite\n"
-                        "   puro leva 1 ms ou mais, a camada até 2x ele\n",
+                        "   puro leva 1 ms ou mais, a camada até 2x ele; abaixo de 1 ms, até 3x\n",
                         g.goalMs);
         std::printf("   %-62s %9s %9s %9s %9s %7s %s\n", "caso (ms: mín / mediana de 5)", "camada", "", "SQLite",
                     "", "razão", g.large ? "meta" : "");
@@ -97,9 +106,13 @@ int main(int argc, char **argv) {
                 if (c->isFigure) {
                     const double mb = c->layer(path);
                     const bool ok = mb < 20;
-                    std::printf("   %-62s %9.1f MB%s\n", qPrintable(c->name), mb,
-                                g.large ? (ok ? "  (< 20 MB: atende)" : "  (< 20 MB: NÃO ATENDE)") : "");
-                    missed += g.large && !ok;
+                    QString verdict;
+                    if (g.large)
+                        verdict = !c->exception.isEmpty() ? QStringLiteral("  (exceção aceita: %1)").arg(c->exception)
+                                  : ok                    ? QStringLiteral("  (< 20 MB: atende)")
+                                                          : QStringLiteral("  (< 20 MB: NÃO ATENDE)");
+                    std::printf("   %-62s %9.1f MB%s\n", qPrintable(c->name), mb, qPrintable(verdict));
+                    missed += g.large && !ok && c->exception.isEmpty();
                     continue;
                 }
                 std::vector<double> layer, base;
@@ -111,18 +124,22 @@ int main(int argc, char **argv) {
                     if (!baseFirst && c->baseline) base.push_back(c->baseline(path));
                 }
                 const Stats l = stats(layer);
+                // A window case with no plain side is held to the time alone.
                 if (!c->baseline) {
-                    std::printf("   %-62s %9.3f %9.3f %9s %9s %7s\n", qPrintable(c->name), l.min, l.median, "-", "-", "-");
+                    const bool ok = l.median < g.goalMs;
+                    std::printf("   %-62s %9.3f %9.3f %9s %9s %7s %s\n", qPrintable(c->name), l.min, l.median, "-", "-",
+                                "-", g.large ? qPrintable(judge(*c, ok, missed)) : "");
                     continue;
                 }
                 const Stats b = stats(base);
                 const double ratio = b.median > 0 ? l.median / b.median : 0;
                 QString verdict;
                 if (g.large) {
-                    // A case that plain SQLite itself cannot do within the time is held to the ratio.
-                    const bool ok = (l.median < g.goalMs || b.median >= g.goalMs) && (b.median < 1 || ratio <= 2);
-                    verdict = ok ? QStringLiteral("atende") : QStringLiteral("NÃO ATENDE");
-                    missed += !ok;
+                    // A case that plain SQLite itself cannot do within the time is held to the ratio;
+                    // where plain SQLite takes under 1 ms the ratio is looser, but past 3x is still told.
+                    const double limit = b.median < 1 ? 3 : 2;
+                    const bool ok = (l.median < g.goalMs || b.median >= g.goalMs) && ratio <= limit;
+                    verdict = judge(*c, ok, missed);
                 }
                 std::printf("   %-62s %9.3f %9.3f %9.3f %9.3f %7.2f %s\n", qPrintable(c->name), l.min, l.median,
                             b.min, b.median, ratio, qPrintable(verdict));

@@ -191,8 +191,9 @@ public:
     // Deletes the current row without writing the edits shown; no row is shown afterwards.
     void deleteCurrent();
 
-    // Writes the row shown and closes the recordset (and the control's own connection); a new
-    // row not yet written is dropped. A value the row refuses is thrown after closing.
+    // Writes the row shown, a new row not yet written included (as a move would: the window's
+    // Unload saves what was typed), then closes the recordset (and the control's own connection).
+    // A value the row refuses is thrown after closing, with nothing of that row written.
     // Closing again, or with nothing open, does nothing.
     void close();
 

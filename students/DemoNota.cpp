@@ -108,7 +108,8 @@ void DemoNota::lista() {
 
     qv::WaitCursor ampulheta;
     Contador = 1;
-    if (rs->recordCount() == 0) {
+    // An empty table is told by its first row; counting a table of years of grades is slow.
+    if (rs->bof() && rs->eof()) {
         MsgBox(final ? QStringLiteral("Não há registro de notas finais.")
                      : QStringLiteral("Não há registro de notas."),
                qv::mb::Information);
