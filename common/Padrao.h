@@ -40,6 +40,18 @@ extern RecordsetPtr rsCadastro, rsTurmas, rsDisciplinas, rsProfessores, rsBairro
 // Closes and empties every shared recordset (shutdown and backup).
 void LiberaRecordsets();
 
+// --- The school record ------------------------------------------------------------------
+// The school's name and city as its one Empresa row stores them, for the windows and papers
+// that carry them; `seVazio` when the field is empty, there is no record or no database. Read
+// afresh on each call (the shared rsEmpresa may be closed or stale).
+QString NomeDaEscola(const QString &seVazio = QString());
+QString CidadeDaEscola(const QString &seVazio = QString());
+// What the papers that always named the school print while its record leaves a field empty.
+inline const QString EscolaSemCadastro = QStringLiteral("Colégio Pelvarindo");
+inline const QString CidadeSemCadastro = QStringLiteral("Zizidovo");
+// The place and date of a paper issued today: "Campinas, 14 de dezembro de 2026.".
+QString CidadeEData();
+
 // --- Shared variables -------------------------------------------------------------------
 extern qv::FixedText Usuario;          // 15 characters
 extern qint32 Contador;

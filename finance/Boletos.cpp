@@ -60,9 +60,10 @@ QString criaTabelaDoLote(qv::Database &db) {
     }
     const QString tabela = tabelaDoLote();
     removeTabelaDoLote(db, tabela);
-    db.execute(QStringLiteral("Create Table %1(RM Varchar(5),Nome Varchar(46), CodBarras Varchar(20),"
+    db.execute(QStringLiteral("Create Table %1(RM Varchar(5),Nome Varchar(46), CodBarras Varchar(%2),"
                               "Valor Varchar(9), Ordem Varchar(4))")
-                   .arg(tabela));
+                   .arg(tabela)
+                   .arg(kTamanhoCodigo));
     return tabela;
 }
 
@@ -151,8 +152,8 @@ QString vencimento(const QString &dia, const QDate &hoje) {
 
 int passo() {
     bool ok = false;
-    const int mm = qv::Settings::value(QStringLiteral("Boleto/Passo"), 99).toInt(&ok);
-    return ok && mm > 0 ? mm : 99;
+    const int mm = qv::Settings::value(QStringLiteral("Boleto/Passo"), kPassoPadrao).toInt(&ok);
+    return ok && mm > 0 ? mm : kPassoPadrao;
 }
 
 bool responsaveis(qv::Database &db, const QList<Boleto> &lote, QStringList *linhas, QString *rmFaltando) {
@@ -181,7 +182,8 @@ void Detalhes(int topo, const Boleto &b, const QString &venc, const QString &men
     p.setFontBold(true);
     p.setFontSize(10);
     Padrao::LinhaAtual = qint16(topo);
-    ImprimeEm(topo, 40, QStringLiteral("Pagável  no Colégio Pelvarindo  ou"));
+    ImprimeEm(topo, 40, QStringLiteral("Pagável  no ") + Padrao::NomeDaEscola(Padrao::EscolaSemCadastro) +
+                            QStringLiteral("  ou"));
     ImprimeEm(topo + 5, 40, QStringLiteral("em qualquer agência bancária até o vencimento."));
     ImprimeEm(topo + 5, 150, venc);
     ImprimeEm(topo + 15, 50, mensalidadeN + QStringLiteral("a. Mensalidade"));

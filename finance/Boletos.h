@@ -10,6 +10,10 @@
 
 namespace Boletos {
 
+// A slip's code as the box and the batch keep it: a scanned bar code is 44 digits, the typed
+// line 47, or 54 characters written with its dots and blanks.
+constexpr int kTamanhoCodigo = 54;
+
 // The batch table of this running copy: each copy builds and prints its own batch, so two
 // copies on one database never share or empty each other's.
 QString tabelaDoLote();
@@ -47,8 +51,10 @@ QString valorDoBoleto(const QVariant &mensalidade);
 // is shorter: "05/04/2026".
 QString vencimento(const QString &dia, const QDate &hoje);
 
-// Distance in mm between the top lines of a sheet's slips (setting Boleto/Passo).
+// Distance in mm between the top lines of a sheet's slips (setting Boleto/Passo). The default
+// keeps the third slip's last line inside the printable area (287 mm).
 int passo();
+constexpr int kPassoPadrao = 96;
 constexpr int kPrimeiraLinha = 20;
 constexpr int kPorFolha = 3;
 

@@ -327,7 +327,7 @@ void Debitos::Recibo(const Lancamento &l) {
                            qv::formatNumber(m_rm, QStringLiteral("0000")) + QStringLiteral(" o valor de  R$ ") +
                            l.valor.toString() + QStringLiteral(", referente");
     const QString texto2 = QStringLiteral("pagamento de ") + l.historico.trimmed() + QStringLiteral(" nesta data.");
-    const QString texto3 = QStringLiteral("Zizidovo, ") + qv::longDate(qv::Clock::today()) + QLatin1Char('.');
+    const QString texto3 = CidadeEData();
     for (Contador = 1; Contador <= 2; ++Contador) {
         p.setFontName(QStringLiteral("Times New Roman"));
         p.setFontSize(11);

@@ -178,11 +178,8 @@ void frmExtSdoDev::Cabec() {
         p.paintPicture(m_logo, 10, 5, -1, -1, QStringLiteral("logo.gif"));
         // The school's name goes beside the logo of the height it was laid out for.
         if (m_logo.height() == twips(870)) {
-            if (!rsEmpresa || !rsEmpresa->isOpen()) AbreTabela(rsEmpresa, QStringLiteral("Empresa"), 1);
-            if (rsEmpresa && rsEmpresa->isOpen() && !rsEmpresa->noCurrent()) {
-                const QVariant nome = rsEmpresa->value(QStringLiteral("Nome"));
-                if (!nome.isNull()) ImprimeEm(5, 60, nome.toString());
-            }
+            const QString nome = NomeDaEscola();
+            if (!nome.isEmpty()) ImprimeEm(5, 60, nome);
         }
     }
     ImprimeEm(42, 80, QStringLiteral("EXTRATO DE DÉBITOS"));

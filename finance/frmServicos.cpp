@@ -75,9 +75,9 @@ frmServicos::frmServicos() {
     cmdInsere->setToolTip(QStringLiteral("Confirma dados"));
     txtCodBarras = new QLineEdit;
     txtCodBarras->setObjectName(QStringLiteral("txtCodBarras"));
-    txtCodBarras->setMaxLength(20);
+    txtCodBarras->setMaxLength(Boletos::kTamanhoCodigo);
     txtCodBarras->setToolTip(QStringLiteral("Código de barras"));
-    qv::widenForCharacters(txtCodBarras, 22);
+    qv::widenForCharacters(txtCodBarras, 46);   // a scanned code shows whole
 
     auto *escolha = new QGridLayout;
     escolha->addWidget(rotulo(QStringLiteral("Turma:"), cboTurma), 0, 0);
@@ -98,7 +98,7 @@ frmServicos::frmServicos() {
         {QStringLiteral("Nome"), QStringLiteral("Nome"), qv::GridFormat::AsStored, 80, false},
         {QStringLiteral("Ordem"), QStringLiteral("Ordem"), qv::GridFormat::AsStored, 14, false},
         {QStringLiteral("Valor"), QStringLiteral("Valor"), qv::GridFormat::AsStored, 20, false},
-        {QStringLiteral("Código Barras"), QStringLiteral("CodBarras"), qv::GridFormat::AsStored, 45, false},
+        {QStringLiteral("Código Barras"), QStringLiteral("CodBarras"), qv::GridFormat::AsStored, 80, false},
     });
     grade->view()->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     grade->setAllowAddNew(true);
@@ -213,6 +213,12 @@ void frmServicos::cmdInsere_Click() {
     const QString turma = cboTurma->currentText();
     if (turma.isEmpty()) {
         MsgBox(QStringLiteral("Turma inválida !"));
+        return;
+    }
+    // Every slip of the batch prints its installment number.
+    bool numero = false;
+    if (cboMensN->currentText().trimmed().toInt(&numero) <= 0 || !numero) {
+        MsgBox(QStringLiteral("Nº da mensalidade inválido !"));
         return;
     }
     bool construido = false;

@@ -208,7 +208,7 @@ Professor::Professor(QWidget *parent) : qv::FormWindow(parent) {
     txtLogradouro = caixa(QStringLiteral("txtLogradouro"), 60);
     cboBairro = combo(QStringLiteral("cboBairro"), fraEndereco);
     txtCidade = caixa(QStringLiteral("txtCidade"), 20);
-    txtCidade->setText(QStringLiteral("Zizidovo"));
+    txtCidade->setText(CidadeDaEscola(CidadeSemCadastro));
     txtCep = caixa(QStringLiteral("txtCep"), 9);
     txtTelefone = caixa(QStringLiteral("txtTelefone"), 15);
     txtTelefone->setToolTip(QStringLiteral("Telefone com o código de área"));
@@ -537,7 +537,7 @@ void Professor::novo() {
     Flag = false;
     descartaPendente();
     limpa();
-    txtCidade->setText(QStringLiteral("Zizidovo"));
+    txtCidade->setText(CidadeDaEscola(CidadeSemCadastro));
 
     txtPesq->setEnabled(false);
     cmdOk->setEnabled(false);

@@ -175,17 +175,7 @@ bool RelProfessor::formLoad() {
         imgLogo->move(twips(500), twips(400));
         lblEmp->clear();
     } else {
-        // The shared school record may have been closed by another window: read it here.
-        QString escola;
-        try {
-            qv::RecordsetPtr empresa =
-                m_dados.database()->openRecordset(QStringLiteral("Empresa"), qv::RecordsetKind::Snapshot);
-            if (!empresa->noCurrent()) escola = empresa->value(QStringLiteral("Nome")).toString();
-            empresa->close();
-        } catch (const qv::Error &) {
-            // Without a school record the card simply carries no name.
-        }
-        lblEmp->setText(escola);
+        lblEmp->setText(Padrao::NomeDaEscola());
     }
     lblEmp->adjustSize();
     return true;

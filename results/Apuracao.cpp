@@ -263,7 +263,7 @@ void Apuracao::cmdConfirma_Click() {
                 Contador = n;
                 barra->setValue(n);
             });
-            escola = CabecalhoRelatorio::nomeDaEscola(*Banco);
+            escola = NomeDaEscola();
         } catch (const qv::Error &) {
             setFixedHeight(twips(AlturaFechada));
             MsgBox(QStringLiteral("Erro na apuração: nada foi alterado."), qv::mb::Critical);

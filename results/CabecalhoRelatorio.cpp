@@ -21,13 +21,4 @@ void imprime(const QString &titulo, int colunaPagina) {
                       QStringLiteral("Pag.:") + qv::formatNumber(Padrao::Pagina, QStringLiteral("000")));
 }
 
-QString nomeDaEscola(qv::Database &db) {
-    try {
-        const QVariant nome = db.scalar(QStringLiteral("Select Nome From Empresa"));
-        return nome.isNull() ? QString() : nome.toString();
-    } catch (const qv::Error &) {
-        return QString();
-    }
-}
-
 }  // namespace CabecalhoRelatorio

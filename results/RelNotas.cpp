@@ -130,7 +130,7 @@ void imprime(qv::Database &db, const Escolha &e, const QList<Turma> &turmas, int
                 disciplinas.insert(rs->value(0).toInt(), texto(rs->value(1)));
     }
 
-    const QString escola = CabecalhoRelatorio::nomeDaEscola(db);
+    const QString escola = NomeDaEscola(EscolaSemCadastro);
     Pagina = 0;
     Contador = 0;
     for (const Turma &t : turmas) {

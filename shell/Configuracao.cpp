@@ -36,7 +36,11 @@ bool escrevePadroes() {
         "; Pasta dos PDFs gravados quando não há impressora (relativa à pasta do programa).\n"
         "PastaPdf=impressos\n"
         "; Abre cada PDF gravado no visualizador do sistema (true ou false).\n"
-        "AbrirPdf=true\n")
+        "AbrirPdf=true\n"
+        "\n"
+        "[Boleto]\n"
+        "; Distância em mm entre os boletos de uma folha (a linha de cima de cada um).\n"
+        "Passo=96\n")
                               .arg(kCodigoCadastro, kFraseCadastro)
                               .arg(kIteracoes);
     // Written whole or not at all; a file that appeared meanwhile is kept.

@@ -392,7 +392,7 @@ void Aluno::montaJanela() {
         c->setCurrentIndex(-1);
 
     // Initial texts.
-    txtNatural->setText(QStringLiteral("Zizidovo"));
+    txtNatural->setText(CidadeDaEscola(CidadeSemCadastro));
     txtNacionalAluno->setText(QStringLiteral("Brasileiro"));
     txtNacionalPai->setText(QStringLiteral("Brasileiro"));
     txtNacionalMae->setText(QStringLiteral("Brasileira"));
@@ -797,7 +797,7 @@ void Aluno::novoAluno() {
     txtNacionalPai->setText(QStringLiteral("Brasileiro"));
     txtNacionalMae->setText(QStringLiteral("Brasileira"));
     txtNacionalAluno->setText(QStringLiteral("Brasileiro"));
-    txtCidade->setText(QStringLiteral("Zizidovo"));
+    txtCidade->setText(CidadeDaEscola(CidadeSemCadastro));
     txtPesq->setEnabled(false);
     cmdOk->setEnabled(false);
     fraCriterio->setEnabled(false);

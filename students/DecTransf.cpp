@@ -122,8 +122,7 @@ bool DecTransf::imprimeDeclaracao() {
                   QStringLiteral("a matricular-se na ") + txtSerie->text() + QStringLiteral(" do ") +
                       txtCurso->text() + QStringLiteral("."));
         ImprimeEm(165, 30, QStringLiteral("Seu histórico será entregue no prazo máximo de 45 dias."));
-        ImprimeEm(195, 65,
-                  QStringLiteral("Zizidovo, ") + qv::longDate(qv::Clock::today()) + QStringLiteral("."));
+        ImprimeEm(195, 65, CidadeEData());
         ImprimeEm(228, 70, QString(38, QLatin1Char('_')));
         p.endDoc();
     });

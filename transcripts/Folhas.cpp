@@ -1,6 +1,7 @@
 // The blank transcript sheets, drawn on the page as the printed forms lay them out.
 #include "transcripts/ImpressaoHistorico.h"
 
+#include "common/Padrao.h"
 #include "platform/Printer.h"
 
 #include <QStringList>
@@ -47,6 +48,11 @@ void verticais(std::initializer_list<double> xs, double y1, double y2) {
 const double ColunasFrente[9] = {113.1, 123.1, 132.9, 143.0, 152.5, 161.5, 171.3, 180.5, 189.8};
 
 }  // namespace
+
+QString linhaDoCertificado() {
+    return QStringLiteral("O Diretor do ") + Padrao::NomeDaEscola(Padrao::EscolaSemCadastro) +
+           QStringLiteral(" de acordo com o artigo 24 da Lei nº 9394/96 certifica que");
+}
 
 void folhaFrente(const std::array<bool, 8> &colunasDecreto) {
     qv::Printer &p = qv::Printer::instance();
@@ -157,8 +163,7 @@ void folhaVerso() {
 
     p.box(12.3, 209.0, 188.5, 234.7);
     palavra(QStringLiteral("CERTIFICADO"), 12.3, 209.6, 188.5, 214.6, 9, true);
-    palavra(QStringLiteral("O Diretor do Colégio Pelvarindo de acordo com o artigo 24 da Lei nº 9394/96 certifica que"),
-            12.3, 215.1, 150, 218.5, 7, false, false);
+    palavra(linhaDoCertificado(), 12.3, 215.1, 150, 218.5, 7, false, false);
     horizontais({218.5}, 150, 185.0);
     horizontais({224.9}, 15.2, 114.9);
     palavra(QStringLiteral("concluiu a"), 114.9, 221.5, 130, 224.9, 7, false, false);

@@ -4,6 +4,7 @@
 #include "platform/WindowDrawing.h"
 #include "platform/Environment.h"
 #include "students/AlunoAtual.h"
+#include "transcripts/ImpressaoHistorico.h"
 
 #include <QHash>
 #include <QLabel>
@@ -91,8 +92,7 @@ Histo2Parte::Histo2Parte()
     const QStringList cabecas = {"1º BIM", "2º BIM", "3º BIM", "4º BIM", "FALTAS", "AULAS DADAS"};
     const QList<double> lefts = {97.4, 110.6, 124.9, 138.6, 159.3, 182};
     for (int i = 0; i < cabecas.size(); ++i) legenda(cabecas[i], lefts[i], 18.5, i == 5 ? 22 : 12);
-    legenda(QStringLiteral("O Diretor do Colégio Pelvarindo de acordo com o artigo 24 da Lei nº 9394/96 certifica que"),
-            2, 118.5, 200);
+    legenda(ImpressaoHistorico::linhaDoCertificado(), 2, 118.5, 200);
     QLabel *resolucao = legenda(QStringLiteral("O RESOLUÇÃO SE Nº 25 / 81 -ARTIGO 3º PARÁGRAFO 4º"), 2, 134.9, 100, 3.5);
     resolucao->setFont(miuda);
 

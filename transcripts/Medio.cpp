@@ -1,5 +1,7 @@
 #include "transcripts/Medio.h"
 
+#include "transcripts/ImpressaoHistorico.h"
+
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -88,7 +90,7 @@ Histo2Medio::Histo2Medio() {
     blocos->addWidget(new QLabel(QStringLiteral("Diversificada"), notas), 2, 2);
     blocos->addWidget(marca(notas, QStringLiteral("chkDiv_0")), 2, 3);
     layout->addWidget(notas, linha++, 0, 1, 8);
-    layout->addWidget(new QLabel(QStringLiteral("O Diretor do Colégio Pelvarindo de acordo com o artigo 24 da Lei nº 9394/96 certifica que"), this),
+    layout->addWidget(new QLabel(ImpressaoHistorico::linhaDoCertificado(), this),
                       linha++, 0, 1, 8);
     layout->addWidget(caixa(this, QStringLiteral("txtAluno")), linha, 0, 1, 2);
     par(QStringLiteral("conclui a"), QStringLiteral("txtSerie2"), 2);

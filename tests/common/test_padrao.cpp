@@ -190,6 +190,46 @@ private slots:
         QCOMPARE(sizeof(Contador), sizeof(qint32));
     }
 
+    // The school's name and city as stored; the paper's own text only for an empty field, a
+    // missing record or table; read also while the shared connection is closed.
+    void escolaDoCadastro_data() {
+        QTest::addColumn<QVariant>("nome");
+        QTest::addColumn<QVariant>("cidade");
+        QTest::addColumn<QString>("comoFica");   // "" no change, "sem linha", "sem tabela"
+        QTest::addColumn<bool>("bancoAberto");
+        QTest::addColumn<QString>("nomeLido");
+        QTest::addColumn<QString>("cidadeLida");
+        QTest::newRow("como guardados")
+            << QVariant(QStringLiteral("Escola Bom-jesus D'ajuda")) << QVariant(QStringLiteral("São Carlos")) << ""
+            << true << "Escola Bom-jesus D'ajuda" << "São Carlos";
+        QTest::newRow("banco fechado")
+            << QVariant(QStringLiteral("Colégio São José")) << QVariant(QStringLiteral("Campinas")) << ""
+            << false << "Colégio São José" << "Campinas";
+        QTest::newRow("vazios") << QVariant(QString()) << QVariant(QStringLiteral("  ")) << "" << true << "padrão"
+                                << "cidade padrão";
+        QTest::newRow("nulos") << QVariant() << QVariant() << "" << true << "padrão" << "cidade padrão";
+        QTest::newRow("sem linha") << QVariant(QStringLiteral("X")) << QVariant(QStringLiteral("Y")) << "sem linha"
+                                   << true << "padrão" << "cidade padrão";
+        QTest::newRow("sem tabela") << QVariant(QStringLiteral("X")) << QVariant(QStringLiteral("Y")) << "sem tabela"
+                                    << true << "padrão" << "cidade padrão";
+    }
+    void escolaDoCadastro() {
+        QFETCH(QVariant, nome);
+        QFETCH(QVariant, cidade);
+        QFETCH(QString, comoFica);
+        QFETCH(bool, bancoAberto);
+        QFETCH(QString, nomeLido);
+        QFETCH(QString, cidadeLida);
+        fx->exec(QStringLiteral("Update Empresa Set Nome = ?, Cidade = ?"), {nome, cidade});
+        if (comoFica == QLatin1String("sem linha")) fx->exec(QStringLiteral("Delete From Empresa"));
+        if (comoFica == QLatin1String("sem tabela")) fx->exec(QStringLiteral("Drop Table Empresa"));
+        AbreBanco();
+        if (!bancoAberto) Banco->close();
+        QCOMPARE(NomeDaEscola(QStringLiteral("padrão")), nomeLido);
+        QCOMPARE(CidadeDaEscola(QStringLiteral("cidade padrão")), cidadeLida);
+        QVERIFY(qv::MessageBoxSeam::shown().isEmpty());
+    }
+
     void msgBoxAnswersThroughTheSeam() {
         qv::MessageBoxSeam::queue(qv::mb::No);
         QCOMPARE(MsgBox(QStringLiteral(" Tem Certeza ?"), qv::mb::YesNo | qv::mb::Question, QStringLiteral("Aviso")), 7);

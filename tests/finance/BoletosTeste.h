@@ -33,13 +33,15 @@ inline qv::DataGrid *grade(QWidget *w) { return controle<qv::DataGrid>(w, QStrin
 
 inline QStringList linha(QWidget *w, int i) { return qv::DataGridSeam::rowTexts(grade(w), i); }
 
-// Picks the class and the day, as the user does, and presses "&OK".
-inline void montaLote(QWidget *w, const QString &turma, const QString &dia) {
+// Picks the class, the day and the installment number, as the user does, and presses "&OK".
+inline void montaLote(QWidget *w, const QString &turma, const QString &dia,
+                      const QString &mensalidade = QStringLiteral("1")) {
     QComboBox *t = lista(w, QStringLiteral("cboTurma"));
     const int i = t->findText(turma);
     if (i >= 0) t->setCurrentIndex(i); else t->setEditText(turma);
     QComboBox *d = lista(w, QStringLiteral("cboDia"));
     d->setCurrentIndex(d->findText(dia));
+    lista(w, QStringLiteral("cboMensN"))->setEditText(mensalidade);
     botao(w, QStringLiteral("cmdInsere"))->click();
 }
 

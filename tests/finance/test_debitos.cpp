@@ -220,6 +220,22 @@ private slots:
         });
     }
 
+    // Both copies are dated in the city of the school record.
+    void receiptDatedInTheSchoolsCity() {
+        fx->exec(QStringLiteral("Update Empresa Set Cidade = ?"), {QStringLiteral("São Carlos")});
+        debito(*fx, 7, QStringLiteral("material"), 3000);
+        QVERIFY(mostraAluno(7));
+        abre(QStringLiteral("Debitos"), [&](qv::FormWindow *w) {
+            opcao(w, QStringLiteral("optBaixa"))->click();
+            qv::FormsSeam::leaveControl(caixa(w, QStringLiteral("txtValor")));
+            botao(w, QStringLiteral("cmdImprime"))->click();
+        });
+        QList<QPointF> datas;
+        for (const qv::PrintItem &i : qv::PrinterSeam::lastJob().items)
+            if (i.text == QStringLiteral("São Carlos, 14 de dezembro de 2026.")) datas << QPointF(i.x, i.y);
+        QCOMPARE(datas, QList<QPointF>({{80, 78}, {80, 206}}));
+    }
+
     void printerFailureLeavesTheDebitUnpaid() {
         debito(*fx, 7, QStringLiteral("mensalidade"), 10000);
         const QStringList antes = debitos(*fx);

@@ -5,6 +5,8 @@
 #include "platform/DisplayGrid.h"
 #include "platform/Printer.h"
 
+#include <QDir>
+#include <QImage>
 #include <QtTest>
 
 using namespace qvtest;
@@ -157,6 +159,41 @@ private slots:
         QVERIFY(total);
         QCOMPARE(total->text, QStringLiteral("1234,50"));   // the printed lines' balances
         QVERIFY(!job.findText(QStringLiteral("estorno")));
+    }
+
+    // The school's name stands beside the delivered logo, clear of it and of the title; a logo
+    // of another height goes without the name.
+    void schoolNameBesideTheLogo_data() {
+        QTest::addColumn<int>("alturaPropria");   // 0: the delivered logo
+        QTest::addColumn<bool>("comNome");
+        QTest::newRow("logo entregue") << 0 << true;
+        QTest::newRow("logo de 72 pixels") << 72 << false;
+    }
+    void schoolNameBesideTheLogo() {
+        QFETCH(int, alturaPropria);
+        QFETCH(bool, comNome);
+        fx->exec(QStringLiteral("Update Empresa Set Nome = ?"), {QStringLiteral("Colégio São José")});
+        if (alturaPropria > 0) {
+            QVERIFY(QDir(fx->path()).mkpath(QStringLiteral("imagens")));
+            QImage logo(64, alturaPropria, QImage::Format_RGB32);
+            logo.fill(Qt::darkBlue);
+            QVERIFY(logo.save(fx->path() + QStringLiteral("/imagens/logo.gif"), "PNG"));
+        }
+        debito(*fx, 7, QStringLiteral("mensalidade"), 123450);
+        QVERIFY(mostraAluno(7));
+        const qv::PrintJob job = imprime();
+        const qv::PrintItem *nome = job.findText(QStringLiteral("Colégio São José"));
+        QCOMPARE(bool(nome), comNome);
+        if (!nome) return;
+        QCOMPARE(QPointF(nome->x, nome->y), QPointF(60, 5));
+        QVERIFY(nome->font == QStringLiteral("Times New Roman") && nome->size == 12 && nome->bold);
+        const qv::PrintItem *logo = nullptr;
+        for (const qv::PrintItem &i : job.items)
+            if (i.kind == qv::PrintItem::Picture) logo = &i;
+        QVERIFY(logo);
+        const QRectF l = qv::Printer::extent(*logo);
+        QCOMPARE(l.topLeft(), QPointF(10, 5));
+        QVERIFY(l.right() < 60 && l.bottom() < 42);
     }
 
     void eachPageIsAJobOfItsOwn_data() {

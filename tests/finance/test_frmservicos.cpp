@@ -6,6 +6,7 @@
 #include "finance/frmServicos.h"
 #include "platform/Printer.h"
 #include "platform/RunningCopy.h"
+#include "support/Pages.h"
 
 #include <QPlainTextEdit>
 #include <QSysInfo>
@@ -27,6 +28,15 @@ class TestFrmServicos : public QObject {
         for (int i = 1; i <= 7; ++i)
             pagante(*fx, {200 + i, QStringLiteral("Aluno%1").arg(i), QStringLiteral("Teste"), kTurma,
                           QStringLiteral("%1").arg(i, 2, 10, QLatin1Char('0'))});
+    }
+    // The payment place of the delivered school record.
+    const QString pagavel = QStringLiteral("Pagável  no Nome do Colégio  ou");
+    // The top lines of a job's slips, page by page.
+    QList<QPair<int, double>> topos(const qv::PrintJob &job) {
+        QList<QPair<int, double>> t;
+        for (const qv::PrintItem &it : job.items)
+            if (it.text.startsWith(QStringLiteral("Pagável  no "))) t.append({it.page, it.y});
+        return t;
     }
     int tabelasDeLote() {
         return fx->scalar(QStringLiteral("Select Count(*) From sqlite_master Where name Like 'CtrlCB%'")).toInt();
@@ -101,6 +111,96 @@ private slots:
         });
     }
 
+    // "&OK" without a whole installment number builds nothing and leaves the choices open; with
+    // one, the batch is built.
+    void semNumeroDaMensalidade_data() {
+        QTest::addColumn<QString>("numero");
+        QTest::newRow("vazio") << "";
+        QTest::newRow("brancos") << "  ";
+        QTest::newRow("zero") << "0";
+        QTest::newRow("letras") << "abc";
+    }
+    void semNumeroDaMensalidade() {
+        QFETCH(QString, numero);
+        maria();
+        abre(QStringLiteral("frmServicos"), [&](qv::FormWindow *w) {
+            montaLote(w, kTurma, QStringLiteral("05"), numero);
+            QCOMPARE(MessageBoxSeam::texts(), QStringList{QStringLiteral("Nº da mensalidade inválido !")});
+            QCOMPARE(DataGridSeam::rowCount(grade(w)), 0);
+            QVERIFY(lista(w, "cboMensN")->isEnabled() && lista(w, "cboTurma")->isEnabled());
+            montaLote(w, kTurma, QStringLiteral("05"), QStringLiteral("2"));
+            QCOMPARE(DataGridSeam::rowCount(grade(w)), 1);
+            QCOMPARE(MessageBoxSeam::texts().size(), 1);
+            w->unload();
+        });
+    }
+
+    // A code read by a scanner, or the typed line with or without its dots and blanks, goes
+    // whole from the box into the batch.
+    void codigoInteiro_data() {
+        QTest::addColumn<QString>("codigo");
+        QTest::newRow("código de barras") << "03399876500000350109001234567890123456789012";
+        QTest::newRow("linha digitável") << "03399001234567890123456789012345678901234567890";
+        QTest::newRow("linha com pontos") << "03399.00123 45678.901234 56789.012345 6 78901234567890";
+    }
+    void codigoInteiro() {
+        QFETCH(QString, codigo);
+        maria();
+        abre(QStringLiteral("frmServicos"), [&](qv::FormWindow *w) {
+            w->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(w));
+            montaLote(w, kTurma, QStringLiteral("05"));
+            QLineEdit *cod = caixa(w, "txtCodBarras");
+            QTest::keyClicks(cod, codigo);
+            QCOMPARE(cod->text(), codigo);
+            QTest::keyClick(cod, Qt::Key_Return);
+            QCOMPARE(linha(w, 0).at(4), codigo);
+            QCOMPARE(fx->scalar(QStringLiteral("Select CodBarras From %1").arg(Boletos::tabelaDoLote())).toString(),
+                     codigo);
+            QVERIFY(MessageBoxSeam::texts().isEmpty());
+            w->unload();
+        });
+    }
+
+    // The payment place names the school of the school record; an empty name leaves the slip's
+    // own.
+    void pagavelNaEscola_data() {
+        QTest::addColumn<QString>("nome");
+        QTest::addColumn<QString>("texto");
+        QTest::newRow("do cadastro") << "Colégio São José" << "Pagável  no Colégio São José  ou";
+        QTest::newRow("sem nome") << "" << "Pagável  no Colégio Pelvarindo  ou";
+    }
+    void pagavelNaEscola() {
+        QFETCH(QString, nome);
+        QFETCH(QString, texto);
+        fx->exec(QStringLiteral("Update Empresa Set Nome = ?"), {nome});
+        maria();
+        PrinterSeam::clear();
+        abre(QStringLiteral("frmServicos"), [&](qv::FormWindow *w) {
+            montaLote(w, kTurma, QStringLiteral("05"));
+            botao(w, "cmdImprime")->click();
+            w->unload();
+        });
+        const qv::PrintItem *it = PrinterSeam::lastJob().findText(texto);
+        QVERIFY(it);
+        QCOMPARE(QPointF(it->x, it->y), QPointF(40, 20));
+        QVERIFY(it->bold && it->size == 10);
+    }
+
+    // The office moves the slips by the setting.
+    void passoDaConfiguracao() {
+        seteAlunos();
+        qv::Settings::setValue(QStringLiteral("Boleto/Passo"), 99);
+        PrinterSeam::clear();
+        abre(QStringLiteral("frmServicos"), [&](qv::FormWindow *w) {
+            montaLote(w, kTurma, QStringLiteral("05"));
+            botao(w, "cmdImprime")->click();
+            w->unload();
+        });
+        QCOMPARE(topos(PrinterSeam::lastJob()),
+                 (QList<QPair<int, double>>{{1, 20}, {1, 119}, {1, 218}, {2, 20}, {2, 119}, {2, 218}, {3, 20}}));
+    }
+
     void vencimento_data() {
         QTest::addColumn<QString>("dia");
         QTest::addColumn<QDate>("hoje");
@@ -158,35 +258,34 @@ private slots:
         });
     }
 
-    // Seven slips on three sheets; every field of a slip in its place.
+    // Seven slips on three sheets; every field of a slip in its place, every line of a sheet's
+    // three slips inside the printable area.
     void impressaoDoLote() {
         seteAlunos();
         PrinterSeam::clear();
         abre(QStringLiteral("frmServicos"), [&](qv::FormWindow *w) {
-            montaLote(w, kTurma, QStringLiteral("05"));
-            lista(w, "cboMensN")->setEditText(QStringLiteral("3"));
+            montaLote(w, kTurma, QStringLiteral("05"), QStringLiteral("3"));
             botao(w, "cmdImprime")->click();
             w->unload();
         });
         QCOMPARE(PrinterSeam::jobs().size(), 1);
         const qv::PrintJob job = PrinterSeam::lastJob();
         QCOMPARE(job.pages, 3);
-        QList<QPair<int, double>> topos;
-        for (const qv::PrintItem &it : job.items)
-            if (it.text == QStringLiteral("Pagável  no Colégio Pelvarindo  ou")) topos.append({it.page, it.y});
-        QCOMPARE(topos, (QList<QPair<int, double>>{{1, 20}, {1, 119}, {1, 218}, {2, 20}, {2, 119}, {2, 218}, {3, 20}}));
+        QCOMPARE(topos(job), (QList<QPair<int, double>>{{1, 20}, {1, 116}, {1, 212}, {2, 20}, {2, 116}, {2, 212}, {3, 20}}));
+        const QStringList fora = itemsOutsidePrintableArea(job);
+        QVERIFY2(fora.isEmpty(), qPrintable(fora.join(QLatin1Char('\n'))));
 
-        const double T = 119;
+        const double T = 116;
         auto em = [&](const QString &texto) -> QPair<double, double> {
             for (const qv::PrintItem &it : job.items)
-                if (it.page == 1 && it.text == texto && it.y >= T && it.y < T + 99) {
+                if (it.page == 1 && it.text == texto && it.y >= T && it.y < T + 96) {
                     if (it.font != QStringLiteral("Times New Roman") || it.size != 10 || !it.bold) return {-1, -1};
                     return {it.y, it.x};
                 }
             return {-2, -2};
         };
         using P = QPair<double, double>;
-        QCOMPARE(em(QStringLiteral("Pagável  no Colégio Pelvarindo  ou")), P(T, 40));
+        QCOMPARE(em(pagavel), P(T, 40));
         QCOMPARE(em(QStringLiteral("em qualquer agência bancária até o vencimento.")), P(T + 5, 40));
         QCOMPARE(em(QStringLiteral("05/04/2026")), P(T + 5, 150));
         QCOMPARE(em(QStringLiteral("3a. Mensalidade")), P(T + 15, 50));
@@ -200,7 +299,7 @@ private slots:
     }
 
     // A row added in the grid prints like the others; an RM that is no student stops the print
-    // before anything is printed; an empty installment number prints only its words.
+    // before anything is printed.
     void linhaDigitadaNaGrade() {
         maria();
         PrinterSeam::clear();
@@ -218,8 +317,8 @@ private slots:
         QCOMPARE(PrinterSeam::jobs().size(), 1);
         const qv::PrintJob job = PrinterSeam::lastJob();
         QVERIFY(job.findText(QStringLiteral("Avulso Qualquer")));
-        QCOMPARE(job.findText(QStringLiteral("Avulso Qualquer"))->y, 119.0 + 54);
-        QVERIFY(job.findText(QStringLiteral("a. Mensalidade")));
+        QCOMPARE(job.findText(QStringLiteral("Avulso Qualquer"))->y, 116.0 + 54);
+        QVERIFY(job.findText(QStringLiteral("1a. Mensalidade")));
     }
 
     void loteVazioEImpressoraDesligada() {
@@ -261,7 +360,7 @@ private slots:
         QCOMPARE(PrinterSeam::jobs().size(), 2);
         const qv::PrintJob job = PrinterSeam::lastJob();
         QCOMPARE(job.pages, 1);
-        QCOMPARE(job.findText(QStringLiteral("Pagável  no Colégio Pelvarindo  ou"))->y, 20.0);
+        QCOMPARE(job.findText(pagavel)->y, 20.0);
         QCOMPARE(job.findText(QStringLiteral("Aluno5 Teste"))->y, 74.0);
         QVERIFY(!job.findText(QStringLiteral("Aluno4 Teste")));
     }
@@ -350,8 +449,7 @@ private slots:
             QCOMPARE(w->windowTitle(), QStringLiteral(" - Detalhes do Boleto Bancário"));
             w->activateWindow();
             QVERIFY(QTest::qWaitForWindowActive(w));
-            montaLote(w, kTurma, QStringLiteral("05"));
-            lista(w, "cboMensN")->setCurrentIndex(3);
+            montaLote(w, kTurma, QStringLiteral("05"), QStringLiteral("4"));
             QLineEdit *cod = caixa(w, "txtCodBarras");
             for (const QString &c : {QStringLiteral("03399000000001"), QStringLiteral("03399000000002")}) {
                 QTest::keyClicks(cod, c);

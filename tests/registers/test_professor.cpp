@@ -544,6 +544,25 @@ private slots:
         QCOMPARE(professores(), 0);
     }
 
+    // A new teacher's city is the school's, as the school record stores it; the window's own
+    // city only while the record has none.
+    void newTeachersCityIsTheSchools_data() {
+        QTest::addColumn<QString>("cidade");
+        QTest::addColumn<QString>("padrao");
+        QTest::newRow("do cadastro") << "São Carlos" << "São Carlos";
+        QTest::newRow("sem cidade") << "" << "Zizidovo";
+    }
+    void newTeachersCityIsTheSchools() {
+        QFETCH(QString, cidade);
+        QFETCH(QString, padrao);
+        fx->exec(QStringLiteral("Update Empresa Set Cidade = ?"), {cidade});
+        QVERIFY(abre());
+        QCOMPARE(caixa(QStringLiteral("txtCidade"))->text(), padrao);
+        caixa(QStringLiteral("txtCidade"))->setText(QStringLiteral("Outra"));
+        aperta(Novo);
+        QCOMPARE(caixa(QStringLiteral("txtCidade"))->text(), padrao);
+    }
+
     void novo_afterShowingKeepsChecksAndWritesNothingOnClose() {
         fx->exec(QStringLiteral("Insert Into tblProfessores (codigo, proNome, proTelefone, D05, "
                                 "Curso2) Values (?, ?, ?, ?, ?)"),

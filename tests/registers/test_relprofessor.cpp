@@ -184,6 +184,7 @@ private slots:
 
     void printsWindowImageWithoutControls() {
         qv::PrinterSeam::enable(true);   // pages also rendered below
+        logo(72);   // a logo that leaves the school's name on the card
         professor(QStringLiteral("Beatriz"), {QVariant(), QStringLiteral("Zizidovo")});
         professor(QStringLiteral("Ana"), {QStringLiteral("ana@escola"), QVariant()});
         QVERIFY(abre());
@@ -277,6 +278,7 @@ private slots:
 
     void schoolNameReadEvenWithSharedRecordClosed() {
         Padrao::rsEmpresa.reset();
+        logo(72);
         professor(QStringLiteral("Ana"));
         QVERIFY(abre());
         QCOMPARE(texto("lblEmp"), QStringLiteral("Colégio Horizonte"));

@@ -116,6 +116,14 @@ private slots:
         QVERIFY2(fora.isEmpty(), qPrintable(fora.join('\n')));
     }
 
+    // A school record without a name leaves the listing's own institution.
+    void schoolWithoutNamePrintsTheListingsOwn() {
+        escola();
+        fx->exec(QStringLiteral("Update Empresa Set Nome = ?"), {QString()});
+        QVERIFY(lista(QStringLiteral("03"), QStringLiteral("03")));
+        verificaTexto(qv::PrinterSeam::lastJob(), QStringLiteral("Instituição: Colégio Pelvarindo "), 5, 24);
+    }
+
     void longStudentGoesOnNextPage() {
         turma(*fx, 3, QStringLiteral("5ª Série A"), 0);
         matricula(*fx, 301, QStringLiteral("Ana"));

@@ -1,5 +1,6 @@
 // The settings file written on the first start: every setting the README names, at its default,
 // and never over a file the office already has.
+#include "finance/Boletos.h"
 #include "platform/Environment.h"
 #include "shell/Configuracao.h"
 #include "support/Fixture.h"
@@ -24,6 +25,7 @@ private slots:
         QCOMPARE(qv::Settings::value("Cadastro/Iteracoes").toInt(), 120000);
         QCOMPARE(qv::Settings::value("Impressao/PastaPdf").toString(), QString("impressos"));
         QCOMPARE(qv::Settings::value("Impressao/AbrirPdf").toBool(), true);
+        QCOMPARE(qv::Settings::value("Boleto/Passo").toInt(), Boletos::kPassoPadrao);
         // Folders that depend on the user stay unset, so the program works them out.
         QVERIFY(!qv::Settings::value("Copia/Destino").isValid());
         QVERIFY(!qv::Settings::value("Backup/PastaRestauracao").isValid());

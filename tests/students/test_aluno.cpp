@@ -109,6 +109,25 @@ private slots:
         db->close();
     }
 
+    // The birthplace shown on opening and a new student's city are the school's city, as the
+    // school record stores it; the window's own only while the record has none.
+    void cidadeDaEscolaComoPadrao_data() {
+        QTest::addColumn<QString>("cidade");
+        QTest::addColumn<QString>("padrao");
+        QTest::newRow("do cadastro") << "São Carlos" << "São Carlos";
+        QTest::newRow("sem cidade") << "" << "Zizidovo";
+    }
+    void cidadeDaEscolaComoPadrao() {
+        QFETCH(QString, cidade);
+        QFETCH(QString, padrao);
+        fx->exec(QStringLiteral("Update Empresa Set Cidade = ?"), {cidade});
+        escolaBasica();
+        Aluno *w = abre();
+        QCOMPARE(caixa(w, "txtNatural")->text(), padrao);
+        acao(w, "tlbNovo")->trigger();
+        QCOMPARE(caixa(w, "txtCidade")->text(), padrao);
+    }
+
     void fecharDuranteInclusaoNaoGuardaNada() {
         escolaBasica();
         Aluno *w = novoTipico();

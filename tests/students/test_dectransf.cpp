@@ -160,6 +160,17 @@ private slots:
                                                      qv::longDate(QDate(2026, 3, 10)) + QStringLiteral(".")));
     }
 
+    // Dated in the city of the school record.
+    void datedInTheSchoolsCity() {
+        fx->exec(QStringLiteral("Update Empresa Set Cidade = ?"), {QStringLiteral("São Carlos")});
+        poeTexto(aluno, QStringLiteral("cboEstado"), QStringLiteral("BA"));
+        confirma(qv::mb::Yes);
+        const qv::PrintItem *data = qv::PrinterSeam::lastJob().findText(
+            QStringLiteral("São Carlos, ") + qv::longDate(QDate(2026, 3, 10)) + QStringLiteral("."));
+        QVERIFY(data);
+        QCOMPARE(QPointF(data->x, data->y), QPointF(65, 195));
+    }
+
     void unknownBirthStateRecordsNothing() {
         poeTexto(aluno, QStringLiteral("cboEstado"), QStringLiteral("XX"));
         QVERIFY(confirma(qv::mb::Yes));

@@ -171,6 +171,45 @@ private slots:
         QVERIFY(!qv::Forms::find(QStringLiteral("DefHistorico")));
     }
 
+    // The certificate names the school of the school record, on the back window, the Ensino
+    // Médio back window and the printed back; an empty name leaves the sheet's own.
+    void certificateNamesTheSchool_data() {
+        QTest::addColumn<QString>("nome");
+        QTest::addColumn<QString>("linha");
+        const QString fim = QStringLiteral(" de acordo com o artigo 24 da Lei nº 9394/96 certifica que");
+        QTest::newRow("do cadastro") << "Escola Bom-jesus D'ajuda"
+                                     << QStringLiteral("O Diretor do Escola Bom-jesus D'ajuda") + fim;
+        QTest::newRow("sem nome") << "" << QStringLiteral("O Diretor do Colégio Pelvarindo") + fim;
+    }
+    void certificateNamesTheSchool() {
+        QFETCH(QString, nome);
+        QFETCH(QString, linha);
+        fx->exec(QStringLiteral("Update Empresa Set Nome = ?"), {nome});
+        auto temLegenda = [&](qv::FormWindow *w) {
+            for (QLabel *l : w->findChildren<QLabel *>())
+                if (l->text() == linha) return true;
+            return false;
+        };
+        Aluno *a = anaSouza(*fx);
+        qv::PrinterSeam::clear();
+        bool noVerso = false, noMedio = false;
+        noHistorico(a, [&](qv::FormWindow *def) {
+            carrega(def, QStringLiteral("optMedio"), QStringLiteral("optVerso"), QStringLiteral("Histo2Medio"),
+                    [&](qv::FormWindow *w) { noMedio = temLegenda(w); });
+            verso(def, [&](qv::FormWindow *h) { noVerso = temLegenda(h); });
+            qv::MessageBoxSeam::clear();
+            botao(def, QStringLiteral("cmdImprime"))->click();
+        });
+        QVERIFY(noVerso);
+        QVERIFY(noMedio);
+        QCOMPARE(qv::PrinterSeam::jobs().size(), 2);
+        const qv::PrintItem *certificado = qv::PrinterSeam::jobs()[1].findText(linha);
+        QVERIFY(certificado);
+        const QRectF e = qv::Printer::extent(*certificado);
+        QVERIFY2(e.left() >= 12.3 && e.right() <= 150 && e.top() >= 215.1 && e.bottom() <= 218.5,
+                 qPrintable(QStringLiteral("%1 %2 %3 %4").arg(e.left()).arg(e.right()).arg(e.top()).arg(e.bottom())));
+    }
+
     void withoutTheTickOnlyTheFront() {
         Aluno *a = anaSouza(*fx);
         noHistorico(a, [&](qv::FormWindow *def) { botao(def, QStringLiteral("cmdImprime"))->click(); });

@@ -29,8 +29,9 @@ convert -size 256x288 xc:none \
   -draw "polygon 128,44 137,71 165,71 142,87 151,114 128,97 105,114 114,87 91,71 119,71" \
   "$tmp/emblema.png"
 
-# logo.gif: small, printed at its natural size in the printouts' headers.
-convert "$tmp/emblema.png" -resize 64x72 -background white -flatten -colors 32 "$out/logo.gif"
+# logo.gif: small, printed at its natural size in the printouts' headers; 58 pixels (870 twips)
+# high, the height the statement's header leaves the school's name beside.
+convert "$tmp/emblema.png" -resize x58 -background white -flatten -colors 32 "$out/logo.gif"
 
 # TelaEntrada.gif: 303 pixels high (the size the entry window places by itself).
 convert -size 480x303 xc:'#e4ecf4' \
