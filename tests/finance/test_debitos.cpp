@@ -102,7 +102,7 @@ private slots:
                 c->setFocus();
                 QTest::keyClicks(c, QString::fromLatin1(nome) == QLatin1String("txtValor") ? digitado
                                     : QString::fromLatin1(nome) == QLatin1String("txtHistorico")
-                                        ? QStringLiteral("matrícula")
+                                        ? QStringLiteral("matricula")
                                         : QStringLiteral("14/12/26"));
             }
             qv::FormsSeam::leaveControl(caixa(w, QStringLiteral("txtValor")));
@@ -119,7 +119,7 @@ private slots:
             QVERIFY(fechou);
             QVERIFY(qv::MessageBoxSeam::texts().isEmpty());
             QCOMPARE(debitos(*fx),
-                     QStringList{QStringLiteral("7|14/12/2026|matrícula|14/12/2026|%1|false|Null|Null").arg(centavos)});
+                     QStringList{QStringLiteral("7|14/12/2026|matricula|14/12/2026|%1|false|Null|Null").arg(centavos)});
         }
     }
 

@@ -423,9 +423,9 @@ private slots:
         naDigitacao([&](AtualizaNotas *w) {
             abreLote(w);
             qv::DataGrid *g = grade(w);
-            digitaNaCelula(g, 1, 3, QStringLiteral("3"));
-            digitaNaCelula(g, 1, 2, QStringLiteral("7"));
-            digitaNaCelula(g, 1, 3, faltas);
+            QVERIFY(DataGridSeam::typeInto(g, 1, 3, QStringLiteral("3")));
+            QVERIFY(DataGridSeam::typeInto(g, 1, 2, QStringLiteral("7")));
+            QVERIFY(!DataGridSeam::typeInto(g, 1, 3, faltas));
             QCOMPARE(MessageBoxSeam::texts(), QStringList{QStringLiteral("Valor inválido.")});
             QCOMPARE(DataGridSeam::cellText(g, 1, 3), QStringLiteral("3"));
             QVERIFY(DataGridSeam::moveTo(g, 2));

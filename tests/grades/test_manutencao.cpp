@@ -220,7 +220,7 @@ private slots:
         postado(12, {700, 675, 681});
         naManutencao(QStringLiteral("12"), false, [&](qv::FormWindow *w) {
             qv::DataGrid *g = grade(w);
-            digitaNaCelula(g, 1, 3, faltas);
+            QVERIFY(!DataGridSeam::typeInto(g, 1, 3, faltas));
             QCOMPARE(MessageBoxSeam::texts(), QStringList{QStringLiteral("Valor inválido.")});
             botao(w, "cmdCheca")->click();
             QCOMPARE(MessageBoxSeam::texts().size(), 1);
