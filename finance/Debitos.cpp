@@ -3,6 +3,7 @@
 #include "common/Padrao.h"
 #include "finance/CaixaLimitada.h"
 #include "finance/Dinheiro.h"
+#include "finance/Valor.h"
 #include "platform/FormHelpers.h"
 #include "platform/Printer.h"
 #include "students/AlunoAtual.h"
@@ -60,7 +61,7 @@ Debitos::Debitos() {
     txtData = caixa(0, QStringLiteral("Data :"), "txtData", 8);
     txtHistorico = caixa(1, QStringLiteral("Historico:"), "txtHistorico", 30);
     txtVcto = caixa(2, QStringLiteral("Vencimento:"), "txtVcto", 8);
-    txtValor = caixa(3, QStringLiteral("Valor:"), "txtValor", 9);
+    txtValor = caixa(3, QStringLiteral("Valor:"), "txtValor", Valor::caracteres());
     txtValor->setAlignment(Qt::AlignRight);
     QFont fixa(QStringLiteral("Courier New"));
     fixa.setStyleHint(QFont::Monospace);
@@ -181,12 +182,12 @@ std::optional<Debitos::Lancamento> Debitos::confere() {
         MsgBox(QStringLiteral("Data inválida."), qv::mb::Critical);
         return std::nullopt;
     }
-    bool ok = false;
-    l.valor = qv::Money::fromText(txtValor->text().trimmed(), &ok);
-    if (!ok || l.valor.cents() <= 0) {
+    const std::optional<qv::Money> valor = Valor::digitado(txtValor->text());
+    if (!valor) {
         MsgBox(QStringLiteral("Valor inválido."), qv::mb::Critical);
         return std::nullopt;
     }
+    l.valor = *valor;
     l.historico = txtHistorico->text();
     return l;
 }

@@ -1,6 +1,8 @@
 #include "finance/Prestacoes.h"
 
 #include "common/Padrao.h"
+#include "finance/CaixaLimitada.h"
+#include "finance/Valor.h"
 #include "platform/DataControl.h"
 #include "platform/FormHelpers.h"
 #include "platform/Money.h"
@@ -42,10 +44,9 @@ QString ordinal(int i) { return QStringLiteral("%1ª").arg(i + 1); }
 QVariant valor(const QVariant &digitado) {
     const QString t = digitado.toString().trimmed();
     if (t.isEmpty()) return QVariant();
-    bool ok = false;
-    const qv::Money m = qv::Money::fromText(t, &ok);
-    if (!ok) throw qv::Error(qv::err::TypeMismatch, t);
-    return QVariant::fromValue(m);
+    const std::optional<qv::Money> m = Valor::digitado(t);
+    if (!m) throw qv::Error(qv::err::TypeMismatch, t);
+    return QVariant::fromValue(*m);
 }
 
 }  // namespace
@@ -118,7 +119,8 @@ Prestacoes::Prestacoes() {
         auto *rotulo = new QLabel(ordinal(i));
         txtVen[i] = caixa(QStringLiteral("txtVen_%1").arg(i), 10);
         qv::widenForCharacters(txtVen[i], 9);
-        txtVr[i] = caixa(QStringLiteral("txtVr_%1").arg(i), 12);
+        txtVr[i] = caixa(QStringLiteral("txtVr_%1").arg(i));
+        limitaDigitacao(txtVr[i], Valor::caracteres());
         txtVr[i]->setAlignment(Qt::AlignRight);
         qv::widenForCharacters(txtVr[i], 9);
         Pago[i] = new QCheckBox(QStringLiteral("Pago"));
@@ -255,10 +257,11 @@ QString Prestacoes::confere() const {
         const QString data = txtVen[i]->text().trimmed();
         if (!data.isEmpty() && !qv::parseDate(data).isValid())
             return QStringLiteral("Data inválida na %1 parcela.").arg(ordinal(i));
+        // An amount stored earlier and left as shown is not the user's to answer for.
         const QString v = txtVr[i]->text().trimmed();
-        bool ok = v.isEmpty();
-        if (!ok) qv::Money::fromText(v, &ok);
-        if (!ok) return QStringLiteral("Valor inválido na %1 parcela.").arg(ordinal(i));
+        const bool digitado = Data1->adding() || Data1->changed(txtVr[i]);
+        if (!v.isEmpty() && digitado && !Valor::digitado(v))
+            return QStringLiteral("Valor inválido na %1 parcela.").arg(ordinal(i));
     }
     return QString();
 }

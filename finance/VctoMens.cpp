@@ -98,8 +98,8 @@ void VctoMens::Command1_Click() {
         MsgBox(QStringLiteral("Escolha o dia de pagamento."), qv::mb::Critical);
         return;
     }
-    const qv::Money valor = qv::Money::fromText(txtValor->text().trimmed(), &ok);
-    if (!ok || valor <= qv::Money()) {
+    const std::optional<qv::Money> valor = Valor::digitado(txtValor->text());
+    if (!valor) {
         MsgBox(QStringLiteral("Valor inválido."), qv::mb::Critical);
         return;
     }
@@ -112,7 +112,7 @@ void VctoMens::Command1_Click() {
     const int mes = cboMes->currentText().left(2).toInt();
     const QList<QDate> datas = Vencimentos::serie(uteis ? Vencimentos::Regra::DiasUteis : Vencimentos::Regra::DiasCorridos,
                                                   AnoCartao, mes, dia, parcelas, m_feriados);
-    const QString texto = Valor::texto(valor);
+    const QString texto = Valor::texto(*valor);
     for (int k = 0; k < datas.size(); ++k) {
         if (auto *v = doCartao<QLineEdit>(QStringLiteral("txtVen_%1").arg(k))) v->setText(qv::shortDate(datas[k]));
         if (auto *v = doCartao<QLineEdit>(QStringLiteral("txtVr_%1").arg(k))) v->setText(texto);

@@ -14,6 +14,7 @@
 #include <QLocale>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <cmath>
 
 namespace qv {
 
@@ -64,11 +65,19 @@ QString shown(const QVariant &v, GridFormat format) {
 
 void refuse() { messageBox(QStringLiteral("Valor inválido."), mb::Critical); }
 
-// A cell's text as its field takes it: numbers with the decimal comma, empty as Null.
+bool isWhole(FieldType t) {
+    return t == FieldType::Byte || t == FieldType::Integer || t == FieldType::Long || t == FieldType::Counter;
+}
+
+// A cell's text as its field takes it: numbers with the decimal comma, empty as Null. A field of
+// whole numbers refuses a fraction rather than round it ("2,5" absences are no count).
 QVariant cellValue(FieldType type, const QString &text) {
     const QString t = text.trimmed();
     if (t.isEmpty()) return QVariant();
-    return isNumeric(type) ? QVariant(toNumber(t)) : QVariant(t);
+    if (!isNumeric(type)) return QVariant(t);
+    const double n = toNumber(t);
+    if (isWhole(type) && n != std::floor(n)) throw Error(err::TypeMismatch, t);
+    return QVariant(n);
 }
 
 // Tells a value the database refused: a bad value in a cell, or the database's own words.

@@ -3,6 +3,7 @@
 #include <QLocale>
 #include <QRegularExpression>
 #include <cmath>
+#include <limits>
 
 namespace qv {
 
@@ -46,22 +47,15 @@ Money Money::fromText(const QString &text, bool *ok) {
         }
     }
     if (intPart.isEmpty()) intPart = QStringLiteral("0");
-    if (frac.size() > 2) {
-        // More than cents: round half away from zero at the cent.
-        const bool up = frac[2].digitValue() >= 5;
-        frac = frac.left(2);
-        bool okInt = false;
-        qint64 c = intPart.toLongLong(&okInt) * 100 + frac.toInt();
-        if (!okInt) return Money();
-        if (up) ++c;
-        if (ok) *ok = true;
-        return fromCents(negative ? -c : c);
-    }
+    // More than cents: round half away from zero at the cent.
+    const bool up = frac.size() > 2 && frac[2].digitValue() >= 5;
+    frac = frac.left(2);
     while (frac.size() < 2) frac += QLatin1Char('0');
     bool okInt = false;
     const qint64 whole = intPart.toLongLong(&okInt);
-    if (!okInt) return Money();
-    const qint64 c = whole * 100 + frac.toInt();
+    // A number of cents beyond 64 bits is no amount.
+    if (!okInt || whole > (std::numeric_limits<qint64>::max() - 100) / 100) return Money();
+    const qint64 c = whole * 100 + frac.toInt() + (up ? 1 : 0);
     if (ok) *ok = true;
     return fromCents(negative ? -c : c);
 }

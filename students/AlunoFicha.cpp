@@ -71,13 +71,14 @@ void Aluno::txtCpfMae_Lostfocus() { aplicaMascara(txtCpfMae, Cadastro::MascaraCp
 void Aluno::txtCep_LostFocus() { aplicaMascara(txtCep, Cadastro::MascaraCep); }
 
 // Texts are stored as typed (an emptied box as the empty text), names and addresses in proper
-// case, dates only when the box holds one.
+// case, dates only when the box holds one. Case is applied to what the user typed: a student
+// only looked at keeps his texts as stored.
 void Aluno::ligaCampos() {
     auto texto = [this](QWidget *c, const QByteArray &campo) -> qv::Binding & {
         return m_ficha.bind(c, QString::fromLatin1(campo)).caption(rotulo(c)).empty(qv::EmptyBox::Text);
     };
     auto nome = [&](QWidget *c, const QByteArray &campo) -> qv::Binding & {
-        return texto(c, campo).toColumn(proprio).rewriteConverted();
+        return texto(c, campo).toColumn(proprio);
     };
     auto lista = [&](QComboBox *c, const QByteArray &campo) -> qv::Binding & {
         return texto(c, campo).toControl(naLista);
@@ -94,18 +95,17 @@ void Aluno::ligaCampos() {
         .toControl([](QWidget *c, const QVariant &v) {
             static_cast<QComboBox *>(c)->setCurrentIndex(v.toString() == QLatin1String("M") ? 0 : 1);
         })
-        .toColumn([](const QVariant &v) { return QVariant(v.toString().left(1).toUpper()); })
-        .rewriteConverted();
-    lista(cboEstCivilAluno, "Estciv").toColumn(proprio).rewriteConverted();
-    lista(cboProfissaoaluno, "Profissao").toColumn(proprio).rewriteConverted();
+        .toColumn([](const QVariant &v) { return QVariant(v.toString().left(1).toUpper()); });
+    lista(cboEstCivilAluno, "Estciv").toColumn(proprio);
+    lista(cboProfissaoaluno, "Profissao").toColumn(proprio);
     nome(txtNacionalAluno, "Nacionalid");
     nome(txtNatural, "natural");
-    lista(cboEstado, "UF").toColumn(maiuscula).rewriteConverted();
+    lista(cboEstado, "UF").toColumn(maiuscula);
     texto(txtCertidao, "Certidao");
     texto(txtFLS, "FLS");
     texto(txtCpfAluno, "Cpf");
     texto(txtRgAluno, "Rg");
-    texto(txtOrgExpaluno, "Org_Esped").toColumn(maiuscula).rewriteConverted();
+    texto(txtOrgExpaluno, "Org_Esped").toColumn(maiuscula);
     data(txtEmissaoRgAluno, "emissao");
     texto(txtRgEscolar, "Rg_Escolar");
 
@@ -113,7 +113,7 @@ void Aluno::ligaCampos() {
     nome(txtLogradouro, "endereco");
     texto(txtNumero, "Numero");
     texto(txtCompl, "complemento");
-    lista(cboBairro, "Bairro").toColumn(proprio).rewriteConverted();
+    lista(cboBairro, "Bairro").toColumn(proprio);
     texto(txtCep, "CEP");
     nome(txtCidade, "Cidade");
     texto(txtFone, "Telefone");
@@ -146,11 +146,11 @@ void Aluno::ligaCampos() {
         nome(nomeBox, q);
         texto(rg, c("Rg_"));
         texto(cpf, c("Cpf_"));
-        lista(profissao, c("Prof_")).toColumn(proprio).rewriteConverted();
+        lista(profissao, c("Prof_")).toColumn(proprio);
         nome(empresa, c("Empr_"));
         texto(fone, c("Fone_"));
         data(nascimento, c("Nasc_"));
-        lista(estCivil, c("Estciv_")).toColumn(proprio).rewriteConverted();
+        lista(estCivil, c("Estciv_")).toColumn(proprio);
         nome(nacional, c("Nacion_"));
         texto(secao, c("Secao_"));
         texto(ramal, c("Ramal_"));
@@ -166,15 +166,15 @@ void Aluno::ligaCampos() {
     auto guardiao = [&](QWidget *c, const QByteArray &campo) -> qv::Binding & {
         return texto(c, campo).keepControlOnNull().writtenWhen([this] { return !txtFinanceiro->text().isEmpty(); });
     };
-    guardiao(txtFinanceiro, "RespFin").toColumn(proprio).rewriteConverted();
-    guardiao(cboParentesco, "Parentesco").toControl(naLista).toColumn(proprio).rewriteConverted();
+    guardiao(txtFinanceiro, "RespFin").toColumn(proprio);
+    guardiao(cboParentesco, "Parentesco").toControl(naLista).toColumn(proprio);
     guardiao(txtRgFinanceiro, "Rg_fin");
     guardiao(txtOrgFin, "orgexpFin");
     guardiao(txtCpfFinanceiro, "Cpf_fin");
-    guardiao(txtEndFin, "EndFin").toColumn(proprio).rewriteConverted();
+    guardiao(txtEndFin, "EndFin").toColumn(proprio);
     guardiao(txtComplFin, "ComplFin");
-    guardiao(cboBairroFin, "BairroFin").toControl(naLista).toColumn(proprio).rewriteConverted();
-    guardiao(txtCidadeFin, "CidadeFin").toColumn(proprio).rewriteConverted();
+    guardiao(cboBairroFin, "BairroFin").toControl(naLista).toColumn(proprio);
+    guardiao(txtCidadeFin, "CidadeFin").toColumn(proprio);
     guardiao(txtFoneFin, "FoneFin");
     guardiao(txtCelFin, "CelularFin");
     guardiao(txtEMailFin, "Emailfin");

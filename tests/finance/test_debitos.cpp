@@ -54,15 +54,20 @@ private slots:
         QVERIFY(qv::MessageBoxSeam::texts().isEmpty());
     }
 
-    // What the program puts into the amount box is never cut by the box's typing limit.
+    // What the program puts into the amount box is never cut by the box's typing limit, which
+    // takes the largest amount the field keeps, written with its thousands marks.
     void formattedAmountIsShownWhole() {
         QVERIFY(mostraAluno(7));
         abre(QStringLiteral("Debitos"), [&](qv::FormWindow *w) {
             opcao(w, QStringLiteral("optNovo"))->click();
             QLineEdit *valor = caixa(w, QStringLiteral("txtValor"));
             valor->setFocus();
-            QTest::keyClicks(valor, QStringLiteral("1234567890"));
-            QCOMPARE(valor->text(), QStringLiteral("123456789"));
+            QTest::keyClicks(valor, QStringLiteral("922.337.203.685.477,589"));
+            QCOMPARE(valor->text(), QStringLiteral("922.337.203.685.477,58"));
+            valor->clear();
+            QTest::keyClicks(valor, QStringLiteral("922337203685477,58"));
+            qv::FormsSeam::leaveControl(valor);
+            QCOMPARE(valor->text(), QStringLiteral("922.337.203.685.477,58"));
             valor->clear();
             QTest::keyClicks(valor, QStringLiteral("999999,9"));
             qv::FormsSeam::leaveControl(valor);
@@ -70,6 +75,52 @@ private slots:
             w->unload();
         });
         QVERIFY(debitos(*fx).isEmpty());
+    }
+
+    // An amount typed key by key is stored whole, or refused with nothing written: never cut.
+    void typedAmountIsStoredWholeOrRefused_data() {
+        QTest::addColumn<QString>("digitado");
+        QTest::addColumn<QString>("mostrado");
+        QTest::addColumn<qint64>("centavos");   // -1: refused
+        QTest::newRow("milhões") << "99999999,99" << "99.999.999,99" << qint64(9999999999);
+        QTest::newRow("o maior que o campo guarda") << "922337203685477,58" << "922.337.203.685.477,58"
+                                                    << qint64(92233720368547758);
+        QTest::newRow("um centavo além") << "922337203685477,59" << "922.337.203.685.477,59" << qint64(-1);
+        QTest::newRow("além, com pontos") << "999.999.999.999.999,99" << "999.999.999.999.999,99" << qint64(-1);
+        QTest::newRow("além de 64 bits") << "9999999999999999999999" << "9999999999999999999999" << qint64(-1);
+    }
+    void typedAmountIsStoredWholeOrRefused() {
+        QFETCH(QString, digitado);
+        QFETCH(QString, mostrado);
+        QFETCH(qint64, centavos);
+        QVERIFY(mostraAluno(7));
+        bool fechou = false;
+        abre(QStringLiteral("Debitos"), [&](qv::FormWindow *w) {
+            opcao(w, QStringLiteral("optNovo"))->click();
+            for (const char *nome : {"txtData", "txtHistorico", "txtVcto", "txtValor"}) {
+                QLineEdit *c = caixa(w, QString::fromLatin1(nome));
+                c->setFocus();
+                QTest::keyClicks(c, QString::fromLatin1(nome) == QLatin1String("txtValor") ? digitado
+                                    : QString::fromLatin1(nome) == QLatin1String("txtHistorico")
+                                        ? QStringLiteral("matricula")
+                                        : QStringLiteral("14/12/26"));
+            }
+            qv::FormsSeam::leaveControl(caixa(w, QStringLiteral("txtValor")));
+            QCOMPARE(caixa(w, QStringLiteral("txtValor"))->text(), mostrado);
+            botao(w, QStringLiteral("cmdImprime"))->click();
+            fechou = !w->isVisible();
+            if (!fechou) w->unload();
+        });
+        if (centavos < 0) {
+            QVERIFY(!fechou);
+            QCOMPARE(qv::MessageBoxSeam::texts(), QStringList{QStringLiteral("Valor inválido.")});
+            QVERIFY(debitos(*fx).isEmpty());
+        } else {
+            QVERIFY(fechou);
+            QVERIFY(qv::MessageBoxSeam::texts().isEmpty());
+            QCOMPARE(debitos(*fx),
+                     QStringList{QStringLiteral("7|14/12/2026|matricula|14/12/2026|%1|false|Null|Null").arg(centavos)});
+        }
     }
 
     void badInputWritesNothing_data() {

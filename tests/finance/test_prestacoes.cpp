@@ -178,6 +178,7 @@ private slots:
         QTest::newRow("sem dia") << "optCorridos" << "3" << "350" << "" << "Escolha o dia de pagamento.";
         QTest::newRow("valor com letras") << "OptUteis" << "3" << "abc" << "05" << "Valor inválido.";
         QTest::newRow("valor zero") << "OptUteis" << "3" << "0" << "05" << "Valor inválido.";
+        QTest::newRow("valor além do que o campo guarda") << "OptUteis" << "3" << "922337203685477,59" << "05" << "Valor inválido.";
         QTest::newRow("sem regra") << "" << "3" << "350" << "05" << "Escolha a forma de pagamento.";
     }
     void geradorRecusa() {
@@ -232,6 +233,60 @@ private slots:
         });
         QCOMPARE(fichas(), 1);
         QCOMPARE(fx->scalar(QStringLiteral("Select vr2 From Mensalidades")).value<qv::Money>(), qv::Money::fromCents(1000));
+    }
+
+    // An amount typed key by key into an installment of a stored card: 0 or less (also what
+    // rounds to 0) names the installment and writes nothing; the largest amount the field keeps
+    // is typed, stored and shown whole. A zero stored earlier and left as shown is not refused.
+    void valorDigitado_data() {
+        QTest::addColumn<QString>("digitado");
+        QTest::addColumn<qint64>("centavos");   // -1: refused
+        QTest::newRow("negativo") << "-5" << qint64(-1);
+        QTest::newRow("menos de meio centavo") << "0,001" << qint64(-1);
+        QTest::newRow("zero") << "0,00" << qint64(-1);
+        QTest::newRow("um centavo") << "0,01" << qint64(1);
+        QTest::newRow("o maior que o campo guarda") << "922.337.203.685.477,58" << qint64(92233720368547758);
+    }
+    void valorDigitado() {
+        QFETCH(QString, digitado);
+        QFETCH(qint64, centavos);
+        fx->exec(QStringLiteral("Insert Into Mensalidades (RM, NPrest, ano, Vcto1, vr1, Vcto2, vr2) "
+                                "Values (121, 2, 2002, ?, 0, ?, 100)"),
+                 {QDate(2002, 2, 7), QDate(2002, 3, 7)});
+        auto vr2 = [&] { return fx->scalar(QStringLiteral("Select vr2 From Mensalidades")).value<qv::Money>(); };
+        QString mensagem;
+        bool aberta = false;
+        abre(QStringLiteral("Prestacoes"), [&](qv::FormWindow *w) {
+            confirma(w, QStringLiteral("2002"));
+            QLineEdit *c = valor(w, 1);
+            c->setFocus();
+            c->selectAll();
+            QTest::keyClicks(c, digitado);
+            QCOMPARE(c->text(), digitado);
+            w->close();
+            aberta = w->isVisible();
+            mensagem = MessageBoxSeam::texts().join(QLatin1Char('|'));
+            if (aberta) {
+                QCOMPARE(c->text(), digitado);
+                QCOMPARE(vr2(), qv::Money::fromCents(10000));
+                c->setText(QStringLiteral("100"));
+                w->close();
+            }
+        });
+        if (centavos < 0) {
+            QVERIFY(aberta);
+            QCOMPARE(mensagem, QStringLiteral("Valor inválido na 2ª parcela."));
+            QCOMPARE(vr2(), qv::Money::fromCents(10000));
+            return;
+        }
+        QVERIFY(!aberta);
+        QCOMPARE(mensagem, QString());
+        QCOMPARE(vr2(), qv::Money::fromCents(centavos));
+        abre(QStringLiteral("Prestacoes"), [&](qv::FormWindow *w) {
+            confirma(w, QStringLiteral("2002"));
+            QCOMPARE(valor(w, 1)->text(), qv::Money::fromCents(centavos).toString());
+            w->close();
+        });
     }
 
     // "&Cancela": a paid installment asks first; the card is deleted; a new card not yet stored

@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
 #include <QtTest>
 #include <functional>
 
@@ -70,6 +71,19 @@ inline qv::DataGrid *grade(QWidget *w) { return controle<qv::DataGrid>(w, "grade
 inline QLineEdit *aulas(QWidget *w) { return controle<QLineEdit>(w, "Text1"); }
 inline QString lote(QWidget *w) { return controle<QLabel>(w, "lblnLote")->text(); }
 inline QString luz(QWidget *w) { return qobject_cast<AtualizaNotas *>(w)->luz(); }
+
+// Types into a cell of the grid key by key, as the user does: the first key opens the cell's
+// editor, Enter ends it.
+inline void digitaNaCelula(qv::DataGrid *g, int linha, int coluna, const QString &texto) {
+    auto *view = g->findChild<QTableView *>(QStringLiteral("view"));
+    const QModelIndex celula = view->model()->index(linha, coluna);
+    view->setCurrentIndex(celula);
+    QTest::keyClick(view, texto.at(0).toLatin1());
+    QWidget *editor = view->indexWidget(celula);
+    QVERIFY2(editor, "a célula não abriu para digitar");
+    QTest::keyClicks(editor, texto.mid(1));
+    QTest::keyClick(editor, Qt::Key_Return);
+}
 
 // Queues the dialog's next showing: picks the class, bimester and year (empty: as shown) and
 // confirms.

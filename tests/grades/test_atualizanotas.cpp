@@ -412,6 +412,28 @@ private slots:
         }, kTurma);
     }
 
+    // A fraction of an absence is no count: refused when typed, never rounded into the row.
+    void faltasFracionadas_data() {
+        QTest::addColumn<QString>("faltas");
+        QTest::newRow("2,5") << "2,5";
+        QTest::newRow("0,4") << "0,4";
+    }
+    void faltasFracionadas() {
+        QFETCH(QString, faltas);
+        naDigitacao([&](AtualizaNotas *w) {
+            abreLote(w);
+            qv::DataGrid *g = grade(w);
+            QVERIFY(DataGridSeam::typeInto(g, 1, 3, QStringLiteral("3")));
+            QVERIFY(DataGridSeam::typeInto(g, 1, 2, QStringLiteral("7")));
+            QVERIFY(!DataGridSeam::typeInto(g, 1, 3, faltas));
+            QCOMPARE(MessageBoxSeam::texts(), QStringList{QStringLiteral("Valor inválido.")});
+            QCOMPARE(DataGridSeam::cellText(g, 1, 3), QStringLiteral("3"));
+            QVERIFY(DataGridSeam::moveTo(g, 2));
+            QCOMPARE(fx->scalar(QStringLiteral("Select Faltas From digitacao Where Rm = 675")).toInt(), 3);
+            QCOMPARE(fx->scalar(QStringLiteral("Select Media From digitacao Where Rm = 675")).toDouble(), 7.0);
+        }, kTurma);
+    }
+
     // --- Enabling and the class change ---
 
     void habilitacaoAoAbrirETrocarTurma() {

@@ -209,6 +209,26 @@ private slots:
         });
     }
 
+    // Maintenance takes absences in the same grid: a fraction is refused, the posted count kept.
+    void manutencaoFaltasFracionadas_data() {
+        QTest::addColumn<QString>("faltas");
+        QTest::newRow("2,5") << "2,5";
+        QTest::newRow("0,4") << "0,4";
+    }
+    void manutencaoFaltasFracionadas() {
+        QFETCH(QString, faltas);
+        postado(12, {700, 675, 681});
+        naManutencao(QStringLiteral("12"), false, [&](qv::FormWindow *w) {
+            qv::DataGrid *g = grade(w);
+            QVERIFY(!DataGridSeam::typeInto(g, 1, 3, faltas));
+            QCOMPARE(MessageBoxSeam::texts(), QStringList{QStringLiteral("Valor inválido.")});
+            botao(w, "cmdCheca")->click();
+            QCOMPARE(MessageBoxSeam::texts().size(), 1);
+            botao(w, "Command1")->click();
+        });
+        QCOMPARE(contagem(QStringLiteral("Select notFalta From Notas Where Rm = 675 And Lote = 12")), 1);
+    }
+
     // --- Correction by student ---
 
     void correcaoMostraNomes() {

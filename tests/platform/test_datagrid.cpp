@@ -104,6 +104,10 @@ private slots:
         QTest::newRow("fora dos 16 bits") << 2 << "40000";
         QTest::newRow("byte negativo") << 3 << "-1";
         QTest::newRow("byte acima de 255") << 3 << "256";
+        QTest::newRow("fração em 16 bits") << 2 << "2,5";
+        QTest::newRow("fração abaixo de meio") << 2 << "0,4";
+        QTest::newRow("fração com ponto") << 2 << "1.5";
+        QTest::newRow("fração em byte") << 3 << "2,5";
     }
     void valorInvalido() {
         QFETCH(int, coluna);

@@ -23,6 +23,9 @@ private slots:
         QTest::newRow("letters") << "12a" << false << qint64(0);
         QTest::newRow("empty") << "" << false << qint64(0);
         QTest::newRow("two commas") << "1,2,3" << false << qint64(0);
+        QTest::newRow("largest stored") << "922.337.203.685.477,58" << true << qint64(92233720368547758);
+        QTest::newRow("cents beyond 64 bits") << "999999999999999999" << false << qint64(0);
+        QTest::newRow("cents beyond 64 bits, rounding") << "99999999999999999,999" << false << qint64(0);
     }
     void fromText() {
         QFETCH(QString, text);

@@ -46,6 +46,18 @@ class TestAluno : public QObject {
     QVariant campo(int rm, const QString &nome) {
         return fx->scalar(QStringLiteral("Select %1 From tblCadastro Where Rm = ?").arg(nome), {rm});
     }
+    // Every column of the student's row, as stored.
+    QString linha(int rm) {
+        auto db = qv::Database::open(fx->databasePath());
+        auto rs = db->openRecordset(QStringLiteral("Select * From tblCadastro Where Rm = ?"), qv::RecordsetKind::Snapshot, {rm});
+        QStringList campos;
+        for (int i = 0; i < rs->fieldCount(); ++i) {
+            const QVariant v = rs->value(i);
+            campos << (v.isNull() ? QStringLiteral("Null") : v.toString());
+        }
+        db->close();
+        return campos.join(QLatin1Char('|'));
+    }
     int contaLinhas(const QString &tabela, int rm) {
         auto db = qv::Database::open(fx->databasePath());
         auto rs = db->openRecordset(QStringLiteral("Select Rm From %1 Where Rm = ?").arg(tabela),
@@ -440,6 +452,60 @@ private slots:
         QCOMPARE(campo(77, "Nome").toString(), QStringLiteral("Carlos"));
         QCOMPARE(campo(77, "Mensalidade").toDouble(), 250.5);
         QCOMPARE(campo(77, "Telefone").toString(), QStringLiteral("3333-0000"));
+    }
+
+    // A student only looked at is never written, however the window is left: texts stored in
+    // another case keep it, even when the focus passes through their boxes. Case is applied to
+    // what the user types, and only to that.
+    void alunoSoVistoNaoEReescrito_data() {
+        QTest::addColumn<QString>("como");
+        QTest::newRow("Sair") << "sair";
+        QTest::newRow("fechar a janela") << "fechar";
+        QTest::newRow("nova pesquisa") << "pesquisa";
+    }
+    void alunoSoVistoNaoEReescrito() {
+        QFETCH(QString, como);
+        escolaBasica();
+        aluno(*fx, 77, QStringLiteral("Carlos"), QStringLiteral("Prado"));
+        aluno(*fx, 78, QStringLiteral("Rita"), QStringLiteral("Prado"));
+        fx->exec(QStringLiteral("Update tblCadastro Set endereco = ?, Cidade = ?, Bairro = ?, UF = ?, Org_Esped = ?, "
+                                "Sexo = ?, Pai = ?, Prof_pai = ?, Empr_Pai = ?, Nacionalid = ?, natural = ?, status = ?, "
+                                "RespFin = ?, Parentesco = ?, EndFin = ?, BairroFin = ?, CidadeFin = ? Where Rm = 77"),
+                 {QStringLiteral("Rua 1 de Maio"), QStringLiteral("são paulo"), QStringLiteral("vila do sol"),
+                  QStringLiteral("sp"), QStringLiteral("ssp"), QStringLiteral("m"), QStringLiteral("joão da silva"),
+                  QStringLiteral("pedreiro"), QStringLiteral("construtora ABC"), QStringLiteral("brasileira"),
+                  QStringLiteral("rio claro"), QStringLiteral("ativo"), QStringLiteral("joão da silva"),
+                  QStringLiteral("pai"), QStringLiteral("Rua 1 de Maio"), QStringLiteral("vila do sol"),
+                  QStringLiteral("são paulo")});
+        const QString antes = linha(77);
+        Aluno *w = abre();
+        w->show();
+        QLineEdit *pesq = caixa(w, "txtPesq");
+        QTest::keyClicks(pesq, QStringLiteral("77"));
+        QTest::keyClick(pesq, Qt::Key_Return);
+        QCOMPARE(caixa(w, "txtLogradouro")->text(), QStringLiteral("Rua 1 de Maio"));
+        for (const char *nome : {"txtLogradouro", "txtCidade", "txtNomePai", "txtOrgExpaluno", "txtEndFin"}) {
+            caixa(w, QString::fromLatin1(nome))->setFocus();
+            qv::FormsSeam::leaveControl(caixa(w, QString::fromLatin1(nome)));
+        }
+        if (como == QLatin1String("sair")) acao(w, "tlbSair")->trigger();
+        else if (como == QLatin1String("fechar")) w->close();
+        else pesquisa(w, QStringLiteral("optRm"), QStringLiteral("78"));
+        QCOMPARE(linha(77), antes);
+
+        // Typed key by key: that box alone is stored, in proper case.
+        w = abre();
+        pesquisa(w, QStringLiteral("optRm"), QStringLiteral("77"));
+        QLineEdit *rua = caixa(w, "txtLogradouro");
+        rua->setFocus();
+        rua->selectAll();
+        QTest::keyClicks(rua, QStringLiteral("rua 2 de maio"));
+        qv::FormsSeam::leaveControl(rua);
+        acao(w, "tlbSair")->trigger();
+        QCOMPARE(campo(77, "endereco").toString(), QStringLiteral("Rua 2 De Maio"));
+        QCOMPARE(campo(77, "EndFin").toString(), QStringLiteral("Rua 1 de Maio"));
+        QCOMPARE(campo(77, "Cidade").toString(), QStringLiteral("são paulo"));
+        QCOMPARE(campo(77, "Sexo").toString(), QStringLiteral("m"));
     }
 
     // Another copy's change to one column survives this copy's save of another.
