@@ -27,6 +27,7 @@ public:
     ~Stmt();
     sqlite3_stmt *get() const { return m_s; }
     void setOwned() { m_owned = true; }   // finalize instead of reset (uncached)
+    void abandon() { m_s = nullptr; }     // its connection closed, which finalized it
     void bind(int i, const QVariant &v);  // 1-based; storage conversion of plain values
     void bindAll(const QVariantList &params, int first = 1);
     bool step();                          // true: a row; false: done; throws on error
