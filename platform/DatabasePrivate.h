@@ -98,14 +98,14 @@ int compareKeyPart(const KeyPart &a, const KeyPart &b);
 
 // ---- SQL text -----------------------------------------------------------------------------------
 struct Token {
-    enum Kind { Space, Ident, Quoted, String, Number, Param, Op, Punct, Date } kind;
+    enum Kind { Space, Ident, Quoted, String, Number, Param, Op, Punct } kind;
     QString text;
     QString ident() const;   // identifier text without quotes
 };
 QList<Token> tokenize(const QString &sql);
 QString joinTokens(const QList<Token> &t);
-// Rewrites Jet spellings ([names], &, #dates#) and adds the text collation to text columns in
-// conditions and orderings, so that text compares without regard to letter case.
+// Quotes [names] and adds the text collation to text columns in conditions and orderings, so
+// that text compares without regard to letter case.
 QString rewriteQuery(const QString &sql, const QSet<QString> &textColumns);
 // The text columns (lower-case names) of the tables a statement names, for rewriteQuery: a
 // number column never takes the collation, which would keep SQLite from its index.
