@@ -71,11 +71,12 @@ private slots:
             QVERIFY(q.next());
             for (int i = 0; i < rs->fieldCount(); ++i) {
                 const QVariant want = rs->value(i);
-                const QVariant got = q.value(rs->field(i).name);
+                const QVariant got = q.value(i);
                 QCOMPARE(got.isNull(), want.isNull());
                 QCOMPARE(got.typeId(), want.typeId());
                 QCOMPARE(got, want);
-                QCOMPARE(q.value(i), want);
+                const QString name = rs->field(i).name;
+                QCOMPARE(q.value(name), rs->value(name));
             }
         }
         QVERIFY(!q.next());
