@@ -1,6 +1,7 @@
 #include "common/Numeracao.h"
 
 #include "common/RotuloTurma.h"
+#include "platform/Query.h"
 #include "platform/Text.h"
 
 #include <QHash>
@@ -33,12 +34,10 @@ struct Turma {
 
 // The class of that code with its label and last roll number; Recusa when there is none.
 Turma turmaDoCodigo(qv::Database &db, int codigo) {
-    qv::RecordsetPtr rs = db.openRecordset(
-        QStringLiteral("Select TurCodigo, TurNome, UltNum From tblTurmas Where TurCodigo = ?"),
-        qv::RecordsetKind::Snapshot, {codigo});
-    if (codigo <= 0 || rs->recordCount() == 0) throw Recusa(QStringLiteral("Turma não cadastrada !"));
-    return {RotuloTurma(codigo, rs->value(QStringLiteral("TurNome")).toString()),
-            inteiro(rs->value(QStringLiteral("UltNum")))};
+    qv::Query rs(db, QStringLiteral("Select TurCodigo, TurNome, UltNum From tblTurmas Where TurCodigo = ?"), {codigo});
+    if (codigo <= 0 || !rs.next()) throw Recusa(QStringLiteral("Turma não cadastrada !"));
+    return {RotuloTurma(codigo, rs.value(QStringLiteral("TurNome")).toString()),
+            inteiro(rs.value(QStringLiteral("UltNum")))};
 }
 
 int seguinte(const Turma &turma) {

@@ -10,8 +10,7 @@ qv::DatabasePtr Banco;
 
 RecordsetPtr rsCadastro, rsTurmas, rsDisciplinas, rsProfessores, rsBairros, rsProfissoes, rsFeriados,
     rsEmpresa, rsUsuarios, rsControleRm, rsSaude, rsRespPed, rsEstados, rsTransferencias,
-    rsRemanejamento, rsNotas, rsNotasFinais, rsSituacao, rsBoletim, rsIndice, rsApuracao, rsRemGeral,
-    rsLotesDigitados;
+    rsRemanejamento, rsNotas, rsNotasFinais;
 
 qv::FixedText Usuario(15);
 qint32 Contador = 0;
@@ -27,8 +26,6 @@ bool DigitacaoConfirmada = false;
 bool DigitacaoCancelada = false;
 bool Novo = false;
 bool Flag = false;
-std::array<QString, 15> NomesDisciplinas;
-std::array<QString, 51> ListaOcorrencias;
 
 namespace {
 std::function<void(int)> &exitHook() {
@@ -39,8 +36,7 @@ std::function<void(int)> &exitHook() {
 RecordsetPtr *const sharedRecordsets[] = {
     &rsCadastro, &rsTurmas, &rsDisciplinas, &rsProfessores, &rsBairros, &rsProfissoes, &rsFeriados,
     &rsEmpresa, &rsUsuarios, &rsControleRm, &rsSaude, &rsRespPed, &rsEstados, &rsTransferencias,
-    &rsRemanejamento, &rsNotas, &rsNotasFinais, &rsSituacao, &rsBoletim, &rsIndice, &rsApuracao,
-    &rsRemGeral, &rsLotesDigitados};
+    &rsRemanejamento, &rsNotas, &rsNotasFinais};
 }  // namespace
 
 void setExitHook(std::function<void(int code)> hook) { exitHook() = std::move(hook); }
@@ -107,8 +103,6 @@ void ResetaVariaveis() {
     DigitacaoCancelada = false;
     Novo = false;
     Flag = false;
-    NomesDisciplinas.fill(QString());
-    ListaOcorrencias.fill(QString());
 }
 
 int MsgBox(const QString &texto, int estilo, const QString &titulo) {

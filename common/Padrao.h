@@ -35,8 +35,7 @@ void endProgram(int code = 0);
 // Shared recordsets, one per table; the last opener wins.
 extern RecordsetPtr rsCadastro, rsTurmas, rsDisciplinas, rsProfessores, rsBairros, rsProfissoes,
     rsFeriados, rsEmpresa, rsUsuarios, rsControleRm, rsSaude, rsRespPed, rsEstados,
-    rsTransferencias, rsRemanejamento, rsNotas, rsNotasFinais, rsSituacao, rsBoletim, rsIndice,
-    rsApuracao, rsRemGeral, rsLotesDigitados;
+    rsTransferencias, rsRemanejamento, rsNotas, rsNotasFinais;
 // Closes and empties every shared recordset (shutdown and backup).
 void LiberaRecordsets();
 
@@ -67,8 +66,6 @@ extern bool DigitacaoConfirmada;
 extern bool DigitacaoCancelada;
 extern bool Novo;
 extern bool Flag;
-extern std::array<QString, 15> NomesDisciplinas;
-extern std::array<QString, 51> ListaOcorrencias;
 // Back to the values of a fresh start (tests).
 void ResetaVariaveis();
 

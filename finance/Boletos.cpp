@@ -6,6 +6,7 @@
 #include "platform/Environment.h"
 #include "platform/Money.h"
 #include "platform/Printer.h"
+#include "platform/Query.h"
 #include "platform/RunningCopy.h"
 #include "platform/Text.h"
 
@@ -41,7 +42,7 @@ QString doisDigitos(const QVariant &dia) {
     return inteiro ? QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')) : t;
 }
 
-bool pagaPorBoleto(const qv::Recordset &rs) {
+bool pagaPorBoleto(const qv::Query &rs) {
     const QVariant bol = rs.value(QStringLiteral("emitebol"));
     const QVariant fee = rs.value(QStringLiteral("Mensalidade"));
     return !bol.isNull() && bol.toBool() && !fee.isNull() && fee.toDouble() > 0;
@@ -76,12 +77,12 @@ QStringList diasDeVencimento(qv::Database &db) {
     // Each stored day once, with the first RM that has it: the list follows those RMs. "5" and
     // "05" are one day, met first at the lower of their RMs.
     QStringList dias;
-    qv::RecordsetPtr rs = db.openRecordset(
-        QStringLiteral("Select Vcto, Min(Rm) As Primeiro From tblCadastro Where Turma <> '' And emitebol = ? "
-                       "And Mensalidade > 0 Group By Vcto Order By Min(Rm)"),
-        qv::RecordsetKind::Snapshot, {true});
-    for (; !rs->eof(); rs->moveNext()) {
-        const QVariant vcto = rs->value(0);
+    qv::Query rs(db,
+                 QStringLiteral("Select Vcto, Min(Rm) As Primeiro From tblCadastro Where Turma <> '' And emitebol = ? "
+                                "And Mensalidade > 0 Group By Vcto Order By Min(Rm)"),
+                 {true});
+    while (rs.next()) {
+        const QVariant vcto = rs.value(0);
         if (numero(texto(vcto)) <= 0) continue;
         const QString dia = doisDigitos(vcto);
         if (!dias.contains(dia)) dias << dia;
@@ -93,23 +94,23 @@ QList<Boleto> alunosDoLote(qv::Database &db, const QString &turma, const QString
     QList<Boleto> lote;
     const QString diaEscolhido = doisDigitos(dia);
     // The query narrows by class; the label is then compared exactly, letter case included.
-    qv::RecordsetPtr rs = db.openRecordset(
-        QStringLiteral("Select Rm, Nome, SobreNome, Turma, numOrdem, status, emitebol, Vcto, Mensalidade "
-                       "From tblCadastro Where Turma = ? Order By Rm"),
-        qv::RecordsetKind::Snapshot, {turma});
-    for (; !rs->eof(); rs->moveNext()) {
-        if (texto(rs->value(QStringLiteral("Turma"))) != turma) continue;
-        if (numero(texto(rs->value(QStringLiteral("numOrdem")))) <= 0) continue;
-        if (texto(rs->value(QStringLiteral("status"))) != QStringLiteral("Ativo")) continue;
-        if (!pagaPorBoleto(*rs)) continue;
-        const QVariant vcto = rs->value(QStringLiteral("Vcto"));
+    qv::Query rs(db,
+                 QStringLiteral("Select Rm, Nome, SobreNome, Turma, numOrdem, status, emitebol, Vcto, Mensalidade "
+                                "From tblCadastro Where Turma = ? Order By Rm"),
+                 {turma});
+    while (rs.next()) {
+        if (texto(rs.value(QStringLiteral("Turma"))) != turma) continue;
+        if (numero(texto(rs.value(QStringLiteral("numOrdem")))) <= 0) continue;
+        if (texto(rs.value(QStringLiteral("status"))) != QStringLiteral("Ativo")) continue;
+        if (!pagaPorBoleto(rs)) continue;
+        const QVariant vcto = rs.value(QStringLiteral("Vcto"));
         if (vcto.isNull() || doisDigitos(vcto) != diaEscolhido) continue;
-        const QVariant rm = rs->value(QStringLiteral("Rm"));
+        const QVariant rm = rs.value(QStringLiteral("Rm"));
         if (rm.isNull()) continue;
         lote.append({QString::number(rm.toInt()),
-                     texto(rs->value(QStringLiteral("Nome"))) + QLatin1Char(' ') +
-                         texto(rs->value(QStringLiteral("SobreNome"))),
-                     valorDoBoleto(rs->value(QStringLiteral("Mensalidade")))});
+                     texto(rs.value(QStringLiteral("Nome"))) + QLatin1Char(' ') +
+                         texto(rs.value(QStringLiteral("SobreNome"))),
+                     valorDoBoleto(rs.value(QStringLiteral("Mensalidade")))});
     }
     return lote;
 }

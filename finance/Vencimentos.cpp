@@ -1,12 +1,13 @@
 #include "finance/Vencimentos.h"
+#include "platform/Query.h"
 
 namespace Vencimentos {
 
 QSet<QDate> feriados(qv::Database &db) {
     QSet<QDate> dias;
-    qv::RecordsetPtr rs = db.openRecordset(QStringLiteral("Select FerData From Feriados"), qv::RecordsetKind::Snapshot);
-    for (; !rs->eof(); rs->moveNext()) {
-        const QVariant d = rs->value(0);
+    qv::Query rs(db, QStringLiteral("Select FerData From Feriados"));
+    while (rs.next()) {
+        const QVariant d = rs.value(0);
         if (!d.isNull()) dias.insert(d.toDate());
     }
     return dias;

@@ -5,6 +5,7 @@
 #include "platform/DisplayGrid.h"
 #include "platform/FormHelpers.h"
 #include "platform/Printer.h"
+#include "platform/Query.h"
 #include "students/AlunoAtual.h"
 #include "students/AvisoImpressora.h"
 
@@ -116,32 +117,31 @@ void frmExtSdoDev::preenche() {
         LinhasExtrato.clear();
         LinhaAtual = 0;
         // Only this student's rows, in the order they were entered.
-        auto rs = Banco->openRecordset(
-            QStringLiteral("Select Historico, Valor, DtLancto, Vcto, Pago, DtPagto, VrPago From Debitos Where Rm = ?"),
-            qv::RecordsetKind::Snapshot, {rm});
-        for (; !rs->eof(); rs->moveNext()) {
+        qv::Query rs(*Banco,
+            QStringLiteral("Select Historico, Valor, DtLancto, Vcto, Pago, DtPagto, VrPago From Debitos Where Rm = ?"), {rm});
+        while (rs.next()) {
             ++LinhaAtual;
             // The grid grows with the debits, the total row one empty row below the last.
             if (gradcap->rows() < LinhaAtual + 3) gradcap->setRows(LinhaAtual + 3);
             LinhaExtrato l;
-            l.descricao = rs->value(QStringLiteral("Historico")).toString();
-            const QVariant valor = rs->value(QStringLiteral("Valor"));
+            l.descricao = rs.value(QStringLiteral("Historico")).toString();
+            const QVariant valor = rs.value(QStringLiteral("Valor"));
             l.valor = Dinheiro::de(valor);
-            l.dataLancto = dataTexto(rs->value(QStringLiteral("DtLancto")));
-            l.vencimento = dataTexto(rs->value(QStringLiteral("Vcto")));
-            const QVariant pago = rs->value(QStringLiteral("Pago"));
+            l.dataLancto = dataTexto(rs.value(QStringLiteral("DtLancto")));
+            l.vencimento = dataTexto(rs.value(QStringLiteral("Vcto")));
+            const QVariant pago = rs.value(QStringLiteral("Pago"));
             const bool quitado = !pago.isNull() && pago.toBool();
             const QString valorTexto = valor.isNull() ? QString() : Dinheiro::simples(l.valor);
             gradcap->setTextMatrix(LinhaAtual, 1, l.descricao);
             gradcap->setTextMatrix(LinhaAtual, 2, valorTexto);
             gradcap->setTextMatrix(LinhaAtual, 3, l.dataLancto);
             gradcap->setTextMatrix(LinhaAtual, 5, l.vencimento);
-            const QVariant vrPago = rs->value(QStringLiteral("VrPago"));
+            const QVariant vrPago = rs.value(QStringLiteral("VrPago"));
             if (quitado) {
                 NotaFormatada.setRight(Dinheiro::doisDecimais(qv::Money()));
                 gradcap->setTextMatrix(LinhaAtual, 4, NotaFormatada);
                 gradcap->setTextMatrix(LinhaAtual, 6, QStringLiteral("Sim"));
-                gradcap->setTextMatrix(LinhaAtual, 7, dataTexto(rs->value(QStringLiteral("DtPagto"))));
+                gradcap->setTextMatrix(LinhaAtual, 7, dataTexto(rs.value(QStringLiteral("DtPagto"))));
                 gradcap->setTextMatrix(LinhaAtual, 8, vrPago.isNull() ? QString() : Dinheiro::simples(Dinheiro::de(vrPago)));
                 l.saldo = qv::Money();
                 l.pago = QStringLiteral("Sim");
@@ -155,11 +155,10 @@ void frmExtSdoDev::preenche() {
             const qv::Money vp = Dinheiro::de(vrPago);
             if (vp.cents() > 0) {
                 l.valorPago = vp;
-                l.dataPagto = dataTexto(rs->value(QStringLiteral("DtPagto")));
+                l.dataPagto = dataTexto(rs.value(QStringLiteral("DtPagto")));
             }
             LinhasExtrato.append(l);
         }
-        rs->close();
     } catch (const qv::Error &) {
         return;   // the filling ends where it stood
     }

@@ -2,6 +2,7 @@
 
 #include "common/Padrao.h"
 #include "platform/FormHelpers.h"
+#include "platform/Query.h"
 #include "platform/Text.h"
 
 #include <QComboBox>
@@ -141,10 +142,8 @@ void AlteraNotas::txtRm_Change() {
     if (const auto rm = inteiro(txtRm->text(), -32768, 32767)) {
         try {
             if (!Banco || !Banco->isOpen()) AbreBanco();
-            auto rs = Banco->openRecordset(QStringLiteral("Select Nome, SobreNome From tblCadastro Where Rm = ?"),
-                                           qv::RecordsetKind::Snapshot, {*rm});
-            if (!rs->eof()) nome = rs->value(0).toString() + QLatin1Char(' ') + rs->value(1).toString();
-            rs->close();
+            qv::Query rs(*Banco, QStringLiteral("Select Nome, SobreNome From tblCadastro Where Rm = ?"), {*rm});
+            if (rs.next()) nome = rs.value(0).toString() + QLatin1Char(' ') + rs.value(1).toString();
         } catch (const qv::Error &) {
             nome.clear();
         }
@@ -171,16 +170,15 @@ void AlteraNotas::cmdConfirma_Click() {
     p.ano = *ano;
     QVariantList achada;
     try {
-        auto rs = p.finais
-                      ? Banco->openRecordset(QStringLiteral("Select notNota, notFalta, Aulas, Lote From NotasFinais "
-                                                            "Where Rm = ? And Disciplina = ? And notAnoLetivo = ?"),
-                                             qv::RecordsetKind::Snapshot, {p.rm, p.disciplina, p.ano})
-                      : Banco->openRecordset(QStringLiteral("Select notNota, notFalta, Aulas, Lote From Notas Where "
-                                                            "Rm = ? And Disciplina = ? And notBimestre = ? And notAnoLetivo = ?"),
-                                             qv::RecordsetKind::Snapshot, {p.rm, p.disciplina, p.bimestre, p.ano});
-        if (!rs->eof())
-            for (int i = 0; i < 4; ++i) achada << rs->value(i);
-        rs->close();
+        qv::Query rs = p.finais
+                           ? qv::Query(*Banco, QStringLiteral("Select notNota, notFalta, Aulas, Lote From NotasFinais "
+                                                              "Where Rm = ? And Disciplina = ? And notAnoLetivo = ?"),
+                                       {p.rm, p.disciplina, p.ano})
+                           : qv::Query(*Banco, QStringLiteral("Select notNota, notFalta, Aulas, Lote From Notas Where "
+                                                              "Rm = ? And Disciplina = ? And notBimestre = ? And notAnoLetivo = ?"),
+                                       {p.rm, p.disciplina, p.bimestre, p.ano});
+        if (rs.next())
+            for (int i = 0; i < 4; ++i) achada << rs.value(i);
     } catch (const qv::Error &e) {
         MsgBox(e.description());
         return;

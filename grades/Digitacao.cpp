@@ -1,5 +1,6 @@
 #include "grades/Digitacao.h"
 
+#include "platform/Query.h"
 #include "platform/RunningCopy.h"
 #include "platform/Text.h"
 
@@ -18,24 +19,22 @@ QVariantList parametros() { return {qv::RunningCopy::id()}; }
 QList<Aluno> alunosDaTurma(qv::Database &db, const QString &turma) {
     QList<Aluno> alunos;
     if (turma.isEmpty()) return alunos;
-    auto rs = db.openRecordset(
+    qv::Query rs(db,
         // Label and status compare exactly (case counts), which also lets the index "Ordem" answer.
         QStringLiteral("Select Rm, Nome, SobreNome, numOrdem From tblCadastro "
-                       "Where Turma Collate Binary = ? And status Collate Binary = ?"),
-        qv::RecordsetKind::Snapshot, {turma, QStringLiteral("Ativo")});
-    for (; !rs->eof(); rs->moveNext()) {
-        const QVariant ordem = rs->value(3);
+                       "Where Turma Collate Binary = ? And status Collate Binary = ?"), {turma, QStringLiteral("Ativo")});
+    while (rs.next()) {
+        const QVariant ordem = rs.value(3);
         if (ordem.isNull()) continue;
         const double numero = qv::leadingNumber(ordem.toString());
         if (!(numero > 0) || numero > 255) continue;
         Aluno a;
-        a.rm = qv::toInteger(rs->value(0));
-        a.nome = rs->value(1).toString() + QLatin1Char(' ') + rs->value(2).toString();
+        a.rm = qv::toInteger(rs.value(0));
+        a.nome = rs.value(1).toString() + QLatin1Char(' ') + rs.value(2).toString();
         a.numero = qv::toByte(numero);
         if (a.numero == 0) continue;
         alunos.append(a);
     }
-    rs->close();
     std::stable_sort(alunos.begin(), alunos.end(), [](const Aluno &x, const Aluno &y) {
         return x.numero != y.numero ? x.numero < y.numero : x.rm < y.rm;
     });

@@ -1,5 +1,6 @@
 #include "grades/Manutencao.h"
 
+#include "platform/Query.h"
 #include "platform/Text.h"
 
 namespace Manutencao {
@@ -11,49 +12,46 @@ Lote carrega(qv::Database &db, qint32 lote, const QString &tabela) {
                               : QStringLiteral(" Order By n.Rm, n.Disciplina, n.notAnoLetivo");
     // RM is unique in tblCadastro, so the join yields one row per grade, and reading the
     // students with the grades spares a lookup per row.
-    auto rs = db.openRecordset(QStringLiteral("Select n.Rm, n.Disciplina, n.notNota, n.notFalta, n.Aulas, "
+    qv::Query rs(db, QStringLiteral("Select n.Rm, n.Disciplina, n.notNota, n.notFalta, n.Aulas, "
                                               "c.Rm, c.Nome, c.SobreNome, c.numOrdem, c.Turma From ") +
                                    tabela + QStringLiteral(" As n Left Join tblCadastro As c On c.Rm = n.Rm"
                                                            " Where n.Lote = ?") +
-                                   ordem,
-                               qv::RecordsetKind::Snapshot, {lote});
-    for (; !rs->eof(); rs->moveNext()) {
-        const QVariant rm = rs->value(0);
+                                   ordem, {lote});
+    while (rs.next()) {
+        const QVariant rm = rs.value(0);
         if (r.linhas.isEmpty()) {
             const QVariant nome =
-                db.scalar(QStringLiteral("Select Nome From tblDisciplinas Where discodigo = ?"), {rs->value(1)});
-            r.disciplina = nome.isNull() ? rs->value(1).toString() : nome.toString();
+                db.scalar(QStringLiteral("Select Nome From tblDisciplinas Where discodigo = ?"), {rs.value(1)});
+            r.disciplina = nome.isNull() ? rs.value(1).toString() : nome.toString();
         }
         Digitacao::Aluno a;
         a.rm = qv::toInteger(rm);
-        a.media = rs->value(2);
-        a.faltas = rs->value(3);
-        if (rs->value(5).isNull()) {
+        a.media = rs.value(2);
+        a.faltas = rs.value(3);
+        if (rs.value(5).isNull()) {
             a.nome = QStringLiteral("Aluno não cadastrado");
         } else {
-            a.nome = rs->value(6).toString() + QLatin1Char(' ') + rs->value(7).toString();
-            const double numero = qv::leadingNumber(rs->value(8).toString());
+            a.nome = rs.value(6).toString() + QLatin1Char(' ') + rs.value(7).toString();
+            const double numero = qv::leadingNumber(rs.value(8).toString());
             a.numero = numero > 0 && numero <= 255 ? qv::toByte(numero) : 0;
-            if (r.linhas.isEmpty()) r.turma = rs->value(9).toString();
+            if (r.linhas.isEmpty()) r.turma = rs.value(9).toString();
         }
-        r.aulas.insert(a.rm, rs->value(4));
+        r.aulas.insert(a.rm, rs.value(4));
         r.linhas.append(a);
     }
-    rs->close();
     return r;
 }
 
 QList<LinhaConsulta> consulta(qv::Database &db, qint32 lote, int ano, const QString &tabela) {
     QList<LinhaConsulta> linhas;
     const QString bimestre = tabela == QLatin1String("Notas") ? QStringLiteral("notBimestre") : QStringLiteral("Null");
-    auto rs = db.openRecordset(QStringLiteral("Select Rm, Disciplina, ") + bimestre +
+    qv::Query rs(db, QStringLiteral("Select Rm, Disciplina, ") + bimestre +
                                    QStringLiteral(", notNota, notFalta, Aulas From ") + tabela +
-                                   QStringLiteral(" Where Lote = ? And notAnoLetivo = ? Order By rowid"),
-                               qv::RecordsetKind::Snapshot, {lote, ano});
+                                   QStringLiteral(" Where Lote = ? And notAnoLetivo = ? Order By rowid"), {lote, ano});
     auto aluno = db.openRecordset(QStringLiteral("tblCadastro"), qv::RecordsetKind::Table);
     aluno->setIndex(QStringLiteral("RM"));
-    for (; !rs->eof(); rs->moveNext()) {
-        LinhaConsulta l{rs->value(0), rs->value(1), rs->value(2), rs->value(3), rs->value(4), rs->value(5), false, {}, {}};
+    while (rs.next()) {
+        LinhaConsulta l{rs.value(0), rs.value(1), rs.value(2), rs.value(3), rs.value(4), rs.value(5), false, {}, {}};
         aluno->seek(QStringLiteral("="), {l.rm});
         if (!aluno->noMatch()) {
             l.cadastrado = true;
@@ -63,7 +61,6 @@ QList<LinhaConsulta> consulta(qv::Database &db, qint32 lote, int ano, const QStr
         linhas.append(l);
     }
     aluno->close();
-    rs->close();
     return linhas;
 }
 

@@ -647,12 +647,6 @@ QStringList Database::indexNames(const QString &table) const {
     return out;
 }
 
-QString Database::realTableName(const QString &name) const {
-    Impl *const x = routed(d.get());
-    auto t = x->table(name);
-    return t ? t->name : QString();
-}
-
 QVariant Database::scalar(const QString &select, const QVariantList &params) {
     Impl *const x = routed(d.get());
     x->checkOpen();

@@ -197,7 +197,6 @@ public:
     QStringList tableNames() const;
     QList<FieldInfo> fields(const QString &table) const;
     QStringList indexNames(const QString &table) const;  // logical names as created
-    QString realTableName(const QString &name) const;    // declared spelling, "" when missing
 
     // Several changes as one: commits when fn returns, rolls back and rethrows when it throws.
     // While it runs, every connection of this program to the same file (and their recordsets)
@@ -207,9 +206,6 @@ public:
     // A consistent copy of the whole database into a new file (fails when it exists), safe while
     // other connections write.
     void backupTo(const QString &targetPath);
-    // Whether another connection is in the middle of a change on the file at `path` (or one was
-    // cut off and left its journal behind), so replacing the file now would lose that change.
-    static bool fileBusy(const QString &path);
     // Runs SQLite's integrity check; true when it answers "ok".
     bool integrityOk();
 

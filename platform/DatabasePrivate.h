@@ -27,6 +27,7 @@ public:
     ~Stmt();
     sqlite3_stmt *get() const { return m_s; }
     void setOwned() { m_owned = true; }   // finalize instead of reset (uncached)
+    void abandon() { m_s = nullptr; }     // its connection closed, which finalized it
     void bind(int i, const QVariant &v);  // 1-based; storage conversion of plain values
     void bindAll(const QVariantList &params, int first = 1);
     bool step();                          // true: a row; false: done; throws on error
@@ -97,14 +98,14 @@ int compareKeyPart(const KeyPart &a, const KeyPart &b);
 
 // ---- SQL text -----------------------------------------------------------------------------------
 struct Token {
-    enum Kind { Space, Ident, Quoted, String, Number, Param, Op, Punct, Date } kind;
+    enum Kind { Space, Ident, Quoted, String, Number, Param, Op, Punct } kind;
     QString text;
     QString ident() const;   // identifier text without quotes
 };
 QList<Token> tokenize(const QString &sql);
 QString joinTokens(const QList<Token> &t);
-// Rewrites Jet spellings ([names], &, #dates#) and adds the text collation to text columns in
-// conditions and orderings, so that text compares without regard to letter case.
+// Quotes [names] and adds the text collation to text columns in conditions and orderings, so
+// that text compares without regard to letter case.
 QString rewriteQuery(const QString &sql, const QSet<QString> &textColumns);
 // The text columns (lower-case names) of the tables a statement names, for rewriteQuery: a
 // number column never takes the collation, which would keep SQLite from its index.

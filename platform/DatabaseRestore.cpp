@@ -112,17 +112,6 @@ OpenResult openReadOnly(const QString &path, Handle &h) {
     return OpenResult::NotOurs;
 }
 
-bool hotJournalBeside(const QString &path) {
-    // A hot rollback journal starts with SQLite's journal magic; an emptied one does not.
-    QFile journal(path + QStringLiteral("-journal"));
-    if (journal.open(QIODevice::ReadOnly)) {
-        static const QByteArray magic("\xd9\xd5\x05\xf9\x20\xa1\x63\xd7", 8);
-        if (journal.read(8) == magic) return true;
-    }
-    const QFileInfo wal(path + QStringLiteral("-wal"));
-    return wal.exists() && wal.size() > 0;
-}
-
 Schema readSchema(sqlite3 *db) {
     Schema out;
     Statement tables(db, "SELECT name FROM sqlite_master WHERE type = 'table' "
@@ -333,8 +322,6 @@ bool processAlive(qint64 pid) {
 }
 
 }  // namespace
-
-bool Database::fileBusy(const QString &path) { return hotJournalBeside(path); }
 
 bool looksLikeDatabase(const QString &path) {
     QFile f(path);

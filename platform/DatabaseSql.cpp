@@ -20,24 +20,6 @@ static bool isIdentChar(QChar c) {
     return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$');
 }
 
-// #m/d/yyyy# as the engine wrote dates in SQL text.
-static QString jetDateLiteral(const QString &inner, bool *ok) {
-    *ok = false;
-    const QStringList p = inner.trimmed().section(QLatin1Char(' '), 0, 0).split(QLatin1Char('/'));
-    if (p.size() != 3) {
-        const QDate iso = QDate::fromString(inner.trimmed().left(10), Qt::ISODate);
-        if (!iso.isValid()) return QString();
-        *ok = true;
-        return QLatin1Char('\'') + iso.toString(Qt::ISODate) + QLatin1Char('\'');
-    }
-    int y = p[2].toInt();
-    if (p[2].size() <= 2) y = expandTwoDigitYear(y);
-    const QDate d(y, p[0].toInt(), p[1].toInt());
-    if (!d.isValid()) return QString();
-    *ok = true;
-    return QLatin1Char('\'') + d.toString(Qt::ISODate) + QLatin1Char('\'');
-}
-
 QList<Token> tokenize(const QString &sql) {
     QList<Token> out;
     const int n = int(sql.size());
@@ -59,7 +41,7 @@ QList<Token> tokenize(const QString &sql) {
                 ++i;
             }
             out.append({Token::String, sql.mid(start, i - start)});
-        } else if (c == QLatin1Char('"') || c == QLatin1Char('`')) {
+        } else if (c == QLatin1Char('"')) {
             ++i;
             while (i < n) {
                 if (sql[i] == c) {
@@ -70,26 +52,13 @@ QList<Token> tokenize(const QString &sql) {
                 ++i;
             }
             QString inner = sql.mid(start + 1, i - start - 2);
-            if (c == QLatin1Char('`')) inner.replace(QLatin1String("``"), QLatin1String("`"));
-            else inner.replace(QLatin1String("\"\""), QLatin1String("\""));
+            inner.replace(QLatin1String("\"\""), QLatin1String("\""));
             out.append({Token::Quoted, quoteId(inner)});
         } else if (c == QLatin1Char('[')) {
             const int close = sql.indexOf(QLatin1Char(']'), i + 1);
             const int end = close < 0 ? n : close;
             out.append({Token::Quoted, quoteId(sql.mid(i + 1, end - i - 1))});
             i = close < 0 ? n : close + 1;
-        } else if (c == QLatin1Char('#') && i + 1 < n && sql[i + 1].isDigit()
-                   && sql.indexOf(QLatin1Char('#'), i + 1) > 0) {
-            const int close = sql.indexOf(QLatin1Char('#'), i + 1);
-            bool ok = false;
-            const QString lit = jetDateLiteral(sql.mid(i + 1, close - i - 1), &ok);
-            if (ok) {
-                out.append({Token::Date, lit});
-                i = close + 1;
-            } else {
-                out.append({Token::Op, QStringLiteral("#")});
-                ++i;
-            }
         } else if (c.isDigit() || (c == QLatin1Char('.') && i + 1 < n && sql[i + 1].isDigit())) {
             while (i < n && (sql[i].isDigit() || sql[i] == QLatin1Char('.'))) ++i;
             if (i < n && (sql[i] == QLatin1Char('e') || sql[i] == QLatin1Char('E'))) {
@@ -201,10 +170,6 @@ QString rewriteQuery(const QString &sql, const QSet<QString> &textColumns) {
         if (t[i].kind == Token::Ident && region != Other && region != From && isFieldWord(t, i))
             t[i] = Token{Token::Quoted, quoteId(t[i].text)};
         const Token &k = t[i];
-        if (k.kind == Token::Op && k.text == QLatin1String("&")) {
-            out += QLatin1String("||");
-            continue;
-        }
         if (k.kind == Token::Punct && k.text == QLatin1String("(")) stack.push(region);
         if (k.kind == Token::Punct && k.text == QLatin1String(")") && !stack.isEmpty())
             region = stack.pop();
@@ -336,10 +301,6 @@ QString rewriteCondition(const QString &cond, const QHash<QString, int> &fieldsL
     int paramNo = 0;
     for (int i = 0; i < t.size(); ++i) {
         const Token &k = t[i];
-        if (k.kind == Token::Op && k.text == QLatin1String("&")) {
-            out += QLatin1String("||");
-            continue;
-        }
         if (k.kind == Token::Param) {
             out += QStringLiteral("?%1").arg(++paramNo);
             continue;

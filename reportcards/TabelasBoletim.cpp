@@ -1,6 +1,7 @@
 #include "reportcards/TabelasBoletim.h"
 
 #include "platform/Error.h"
+#include "platform/Query.h"
 #include "platform/RunningCopy.h"
 #include "platform/Text.h"
 
@@ -37,21 +38,20 @@ void ordenaDisciplinas(QList<Linha> &linhas) {
 
 QList<Linha> le(qv::Database &db, const QString &select, const QVariantList &params) {
     QList<Linha> out;
-    auto rs = db.openRecordset(select, qv::RecordsetKind::Snapshot, params);
-    for (; !rs->eof(); rs->moveNext()) {
+    qv::Query rs(db, select, params);
+    while (rs.next()) {
         Linha l;
-        l.rm = rs->value(0).toInt();
-        l.disciplina = rs->value(1).toInt();
-        l.numOrdem = rs->value(2).toString();
-        l.num = rs->value(3);
-        l.ordena = rs->value(4).toString();
+        l.rm = rs.value(0).toInt();
+        l.disciplina = rs.value(1).toInt();
+        l.numOrdem = rs.value(2).toString();
+        l.num = rs.value(3);
+        l.ordena = rs.value(4).toString();
         for (int k = 0; k < 4; ++k) {
-            l.nota[k] = rs->value(5 + k);
-            l.falta[k] = rs->value(9 + k);
+            l.nota[k] = rs.value(5 + k);
+            l.falta[k] = rs.value(9 + k);
         }
         out.append(l);
     }
-    rs->close();
     ordenaDisciplinas(out);
     return out;
 }
@@ -130,13 +130,11 @@ QList<Linha> acumula(qv::RecordsetPtr rs, const QHash<int, QString> &numOrdem,
 
 QHash<int, QVariant> sequencias(qv::Database &db) {
     QHash<int, QVariant> out;
-    auto rs = db.openRecordset(QStringLiteral("Select discodigo, Sequencia From tblDisciplinas"),
-                               qv::RecordsetKind::Snapshot);
-    for (; !rs->eof(); rs->moveNext()) {
-        const QVariant s = rs->value(1);
-        out.insert(rs->value(0).toInt(), s.isNull() ? QVariant() : QVariant(doisDigitos(s)));
+    qv::Query rs(db, QStringLiteral("Select discodigo, Sequencia From tblDisciplinas"));
+    while (rs.next()) {
+        const QVariant s = rs.value(1);
+        out.insert(rs.value(0).toInt(), s.isNull() ? QVariant() : QVariant(doisDigitos(s)));
     }
-    rs->close();
     return out;
 }
 
@@ -157,13 +155,10 @@ void montaTurma(qv::Database &db, const QString &turma, int ano, int bimestre,
                 const Progresso &progresso) {
     // Text conditions ignore letter case; the class label is matched exactly here.
     QHash<int, QString> numOrdem;
-    auto alunos = db.openRecordset(
-        QStringLiteral("Select Rm, Turma, numOrdem From tblCadastro Where Turma = ?"),
-        qv::RecordsetKind::Snapshot, {turma});
-    for (; !alunos->eof(); alunos->moveNext())
-        if (alunos->value(1).toString() == turma && !alunos->value(0).isNull())
-            numOrdem.insert(alunos->value(0).toInt(), alunos->value(2).toString());
-    alunos->close();
+    qv::Query alunos(db, QStringLiteral("Select Rm, Turma, numOrdem From tblCadastro Where Turma = ?"), {turma});
+    while (alunos.next())
+        if (alunos.value(1).toString() == turma && !alunos.value(0).isNull())
+            numOrdem.insert(alunos.value(0).toInt(), alunos.value(2).toString());
 
     // The grade index begins with the RM: each student's rows of the year are sought, not walked.
     QList<Linha> linhas;
@@ -203,11 +198,9 @@ void montaTurma(qv::Database &db, const QString &turma, int ano, int bimestre,
 
 QList<Cartao> cartoes(qv::Database &db) {
     QList<Cartao> out;
-    auto rs = db.openRecordset(
-        QStringLiteral("Select Distinct Ordena, notCliente From tblBoletim Where Copia = ?"),
-        qv::RecordsetKind::Snapshot, {qv::RunningCopy::id()});
-    for (; !rs->eof(); rs->moveNext()) out.append({rs->value(0).toString(), rs->value(1).toInt()});
-    rs->close();
+    qv::Query rs(db,
+        QStringLiteral("Select Distinct Ordena, notCliente From tblBoletim Where Copia = ?"), {qv::RunningCopy::id()});
+    while (rs.next()) out.append({rs.value(0).toString(), rs.value(1).toInt()});
     std::sort(out.begin(), out.end(), [](const Cartao &a, const Cartao &b) {
         return a.ordena != b.ordena ? a.ordena < b.ordena : a.rm < b.rm;
     });

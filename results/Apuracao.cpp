@@ -3,6 +3,7 @@
 #include "common/Padrao.h"
 #include "platform/FormHelpers.h"
 #include "platform/Printer.h"
+#include "platform/Query.h"
 #include "platform/Text.h"
 #include "results/CabecalhoRelatorio.h"
 #include "results/CaixaComRotulo.h"
@@ -70,30 +71,26 @@ Resultado apura(qv::Database &db, int ano, Faixa faixa, const std::function<void
     Resultado r;
     QHash<int, QString> alunos;
     {
-        qv::RecordsetPtr rs = db.openRecordset(QStringLiteral("Select Rm, Nome From tblCadastro"),
-                                               qv::RecordsetKind::Snapshot);
-        for (; !rs->eof(); rs->moveNext()) {
-            const QVariant rm = rs->value(0);
-            if (!rm.isNull()) alunos.insert(rm.toInt(), rs->value(1).toString());
+        qv::Query rs(db, QStringLiteral("Select Rm, Nome From tblCadastro"));
+        while (rs.next()) {
+            const QVariant rm = rs.value(0);
+            if (!rm.isNull()) alunos.insert(rm.toInt(), rs.value(1).toString());
         }
     }
     QSet<int> disciplinas;
     {
-        qv::RecordsetPtr rs = db.openRecordset(QStringLiteral("Select discodigo From tblDisciplinas"),
-                                               qv::RecordsetKind::Snapshot);
-        for (; !rs->eof(); rs->moveNext())
-            if (!rs->value(0).isNull()) disciplinas.insert(rs->value(0).toInt());
+        qv::Query rs(db, QStringLiteral("Select discodigo From tblDisciplinas"));
+        while (rs.next())
+            if (!rs.value(0).isNull()) disciplinas.insert(rs.value(0).toInt());
     }
 
     // The students of each word and subject: one statement writes a group, not a row.
     QMap<QPair<QString, int>, QList<int>> grupos;
-    qv::RecordsetPtr rs = db.openRecordset(
-        QStringLiteral("Select Rm, Disciplina, notNota, notFalta, Aulas, Situacao From NotasFinais "
-                       "Where notAnoLetivo = ?"),
-        qv::RecordsetKind::Snapshot, {ano});
-    for (; !rs->eof(); rs->moveNext()) {
-        const QVariant rm = rs->value(0);
-        const QVariant disciplina = rs->value(1);
+    qv::Query rs(db, QStringLiteral("Select Rm, Disciplina, notNota, notFalta, Aulas, Situacao From NotasFinais "
+                       "Where notAnoLetivo = ?"), {ano});
+    while (rs.next()) {
+        const QVariant rm = rs.value(0);
+        const QVariant disciplina = rs.value(1);
         const auto aluno = rm.isNull() ? alunos.constEnd() : alunos.constFind(rm.toInt());
         if (aluno == alunos.constEnd()) {
             r.rmsSemAluno.append(rm);
@@ -105,17 +102,16 @@ Resultado apura(qv::Database &db, int ano, Faixa faixa, const std::function<void
             r.avisosDisciplina.append(QStringLiteral("Disciplina ") + codigo + QStringLiteral(" aluno ") +
                                       aluno.value() + QStringLiteral(" não identificada."));
         } else {
-            const QString p = palavra(rs->value(2), rs->value(3), rs->value(4), faixa);
+            const QString p = palavra(rs.value(2), rs.value(3), rs.value(4), faixa);
             if (p == Aprovado) ++r.aprovados;
             else ++r.recuperacao;
             // A row that already holds its word needs no write.
-            const QVariant atual = rs->value(5);
+            const QVariant atual = rs.value(5);
             if (atual.isNull() || atual.toString() != p) grupos[{p, disciplina.toInt()}].append(rm.toInt());
         }
         ++r.processados;
         if (progresso) progresso(r.processados);
     }
-    rs->close();
 
     db.transaction([&] {
         for (auto g = grupos.cbegin(); g != grupos.cend(); ++g) {

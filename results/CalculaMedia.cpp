@@ -4,6 +4,7 @@
 #include "common/RotuloTurma.h"
 #include "platform/Environment.h"
 #include "platform/FormHelpers.h"
+#include "platform/Query.h"
 #include "platform/Text.h"
 #include "results/ConversaoAno.h"
 
@@ -42,10 +43,9 @@ void preparaTabela(qv::Database &db) {
 int calcula(qv::Database &db, const QString &turma, int ano, const std::function<void(int)> &progresso) {
     QList<int> disciplinas;
     {
-        qv::RecordsetPtr rs = db.openRecordset(
-            QStringLiteral("Select discodigo From tblDisciplinas Order By Sequencia"), qv::RecordsetKind::Snapshot);
-        for (; !rs->eof(); rs->moveNext())
-            if (!rs->value(0).isNull()) disciplinas.append(rs->value(0).toInt());
+        qv::Query rs(db, QStringLiteral("Select discodigo From tblDisciplinas Order By Sequencia"));
+        while (rs.next())
+            if (!rs.value(0).isNull()) disciplinas.append(rs.value(0).toInt());
     }
     int escritas = 0;
     db.transaction([&] {
@@ -165,11 +165,9 @@ bool CalculaMedia::formLoad() {
     try {
         MediasDaTurma::preparaTabela(*Banco);
         Banco->executeIgnoring(QStringLiteral("Create index Turmas on tblCadastro(Turma)"), {qv::err::IndexExists});
-        qv::RecordsetPtr turmas = Banco->openRecordset(
-            QStringLiteral("Select TurCodigo, TurNome From tblTurmas Order By TurCodigo"), qv::RecordsetKind::Snapshot);
-        for (; !turmas->eof(); turmas->moveNext())
-            cboTurma->addItem(RotuloTurma(turmas->value(0).toInt(), turmas->value(1).toString()));
-        turmas->close();
+        qv::Query turmas(*Banco, QStringLiteral("Select TurCodigo, TurNome From tblTurmas Order By TurCodigo"));
+        while (turmas.next())
+            cboTurma->addItem(RotuloTurma(turmas.value(0).toInt(), turmas.value(1).toString()));
     } catch (const qv::Error &e) {
         MsgBox(e.description());
     }

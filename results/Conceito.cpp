@@ -2,6 +2,7 @@
 
 #include "common/Padrao.h"
 #include "platform/FormHelpers.h"
+#include "platform/Query.h"
 #include "platform/Text.h"
 #include "results/CaixaComRotulo.h"
 #include "results/ConversaoAno.h"
@@ -72,16 +73,14 @@ void Conceito::cmdConf_Click() {
     const std::optional<int> ano = ConversaoAno::anoLetivoOuAviso(txtAno->text());
     if (!ano) return;
     try {
-        qv::RecordsetPtr rs = Banco->openRecordset(
-            QStringLiteral("Select Situacao, Motivo From Situacao Where Rm = ? And Ano = ?"),
-            qv::RecordsetKind::Snapshot, {rm, *ano});
-        if (rs->eof()) {
+        qv::Query rs(*Banco,
+            QStringLiteral("Select Situacao, Motivo From Situacao Where Rm = ? And Ano = ?"), {rm, *ano});
+        if (!rs.next()) {
             esquece();
             return;
         }
-        qv::setBoxText(txtSituacao, textoDoCampo(rs->value(0)));
-        qv::setBoxText(txtMotivo, textoDoCampo(rs->value(1)));
-        rs->close();
+        qv::setBoxText(txtSituacao, textoDoCampo(rs.value(0)));
+        qv::setBoxText(txtMotivo, textoDoCampo(rs.value(1)));
     } catch (const qv::Error &e) {
         esquece();
         MsgBox(e.description(), qv::mb::Critical);

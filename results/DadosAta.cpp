@@ -1,5 +1,6 @@
 #include "results/DadosAta.h"
 
+#include "platform/Query.h"
 #include "platform/RunningCopy.h"
 #include "platform/Text.h"
 
@@ -36,13 +37,11 @@ QString resultado(const QVariant &situacao) {
 void poeResultados(qv::Database &db, int ano, QList<Aluno> &alunos) {
     QHash<int, int> indice;
     for (int i = 0; i < alunos.size(); ++i) indice.insert(alunos[i].rm, i);
-    auto rs = db.openRecordset(QStringLiteral("Select Rm, Situacao From Situacao Where Ano = ?"),
-                               qv::RecordsetKind::Snapshot, {ano});
-    for (; !rs->eof(); rs->moveNext()) {
-        const auto i = indice.constFind(rs->value(0).toInt());
-        if (i != indice.constEnd()) alunos[*i].resultado = resultado(rs->value(1));
+    qv::Query rs(db, QStringLiteral("Select Rm, Situacao From Situacao Where Ano = ?"), {ano});
+    while (rs.next()) {
+        const auto i = indice.constFind(rs.value(0).toInt());
+        if (i != indice.constEnd()) alunos[*i].resultado = resultado(rs.value(1));
     }
-    rs->close();
 }
 
 }  // namespace

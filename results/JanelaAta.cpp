@@ -4,6 +4,7 @@
 #include "common/RotuloTurma.h"
 #include "platform/FormHelpers.h"
 #include "platform/Printer.h"
+#include "platform/Query.h"
 #include "results/ConversaoAno.h"
 
 #include <QComboBox>
@@ -187,11 +188,9 @@ void JanelaAta::cmdConfirma_Click() {
         }
         cabecalho.tipo = tipo;
         cabecalho.colunas = *colunas;
-        auto rs = Banco->openRecordset(QStringLiteral("Select discodigo, disNomeResumido From tblDisciplinas"),
-                                       qv::RecordsetKind::Snapshot);
-        for (; !rs->eof(); rs->moveNext())
-            cabecalho.nomesResumidos.insert(rs->value(0).toInt(), rs->value(1).toString());
-        rs->close();
+        qv::Query rs(*Banco, QStringLiteral("Select discodigo, disNomeResumido From tblDisciplinas"));
+        while (rs.next())
+            cabecalho.nomesResumidos.insert(rs.value(0).toInt(), rs.value(1).toString());
         cabecalho.logo = qv::Pictures::image(QStringLiteral("logo.gif"));
         cabecalho.turma = c->turma;
         cabecalho.ano = cboAno->currentText().trimmed();

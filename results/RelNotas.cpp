@@ -4,6 +4,7 @@
 #include "common/RotuloTurma.h"
 #include "platform/FormHelpers.h"
 #include "platform/Printer.h"
+#include "platform/Query.h"
 #include "platform/Text.h"
 #include "results/CabecalhoRelatorio.h"
 #include "results/ConversaoAno.h"
@@ -35,10 +36,8 @@ namespace ListagemNotas {
 
 QList<Turma> turmas(qv::Database &db) {
     QList<Turma> out;
-    qv::RecordsetPtr rs = db.openRecordset(
-        QStringLiteral("Select TurCodigo, TurNome From tblTurmas Order By TurCodigo"), qv::RecordsetKind::Snapshot);
-    for (; !rs->eof(); rs->moveNext()) out.append({rs->value(0).toInt(), texto(rs->value(1))});
-    rs->close();
+    qv::Query rs(db, QStringLiteral("Select TurCodigo, TurNome From tblTurmas Order By TurCodigo"));
+    while (rs.next()) out.append({rs.value(0).toInt(), texto(rs.value(1))});
     return out;
 }
 
@@ -87,13 +86,11 @@ QHash<qint64, QList<Nota>> notasDosAlunos(qv::Database &db, const Escolha &e, co
         if (!e.finais()) parametros << e.bimestre();
         parametros += parte;
         const QString marcas = QStringLiteral("?, ").repeated(parte.size() - 1) + QLatin1Char('?');
-        qv::RecordsetPtr rs = db.openRecordset(
+        qv::Query rs(db,
             QStringLiteral("Select Rm, Disciplina, notNota, notFalta, Lote From %1 And Rm In (%2) Order By Rowid")
-                .arg(fonte, marcas),
-            qv::RecordsetKind::Snapshot, parametros);
-        for (; !rs->eof(); rs->moveNext())
-            out[rs->value(0).toLongLong()].append({rs->value(1), rs->value(2), rs->value(3), rs->value(4)});
-        rs->close();
+                .arg(fonte, marcas), parametros);
+        while (rs.next())
+            out[rs.value(0).toLongLong()].append({rs.value(1), rs.value(2), rs.value(3), rs.value(4)});
     }
     return out;
 }
@@ -111,23 +108,21 @@ void imprime(qv::Database &db, const Escolha &e, const QList<Turma> &turmas, int
     // The register in roll order, the listed students only.
     QList<Aluno> alunos;
     {
-        qv::RecordsetPtr rs = db.openRecordset(
-            QStringLiteral("Select Rm, Turma, numOrdem, Nome, status From tblCadastro Order By Turma, numOrdem"),
-            qv::RecordsetKind::Snapshot);
-        for (; !rs->eof(); rs->moveNext()) {
-            const QString turma = texto(rs->value(1));
-            if (turma.isEmpty() || rs->value(0).isNull()) continue;
-            if (texto(rs->value(4)).toUpper() != QLatin1String("ATIVO")) continue;
-            alunos.append({rs->value(0), turma, texto(rs->value(2)), texto(rs->value(3))});
+        qv::Query rs(db,
+            QStringLiteral("Select Rm, Turma, numOrdem, Nome, status From tblCadastro Order By Turma, numOrdem"));
+        while (rs.next()) {
+            const QString turma = texto(rs.value(1));
+            if (turma.isEmpty() || rs.value(0).isNull()) continue;
+            if (texto(rs.value(4)).toUpper() != QLatin1String("ATIVO")) continue;
+            alunos.append({rs.value(0), turma, texto(rs.value(2)), texto(rs.value(3))});
         }
     }
     QHash<int, QString> disciplinas;
     {
-        qv::RecordsetPtr rs = db.openRecordset(QStringLiteral("Select discodigo, Nome From tblDisciplinas"),
-                                                   qv::RecordsetKind::Snapshot);
-        for (; !rs->eof(); rs->moveNext())
-            if (!rs->value(0).isNull() && !disciplinas.contains(rs->value(0).toInt()))
-                disciplinas.insert(rs->value(0).toInt(), texto(rs->value(1)));
+        qv::Query rs(db, QStringLiteral("Select discodigo, Nome From tblDisciplinas"));
+        while (rs.next())
+            if (!rs.value(0).isNull() && !disciplinas.contains(rs.value(0).toInt()))
+                disciplinas.insert(rs.value(0).toInt(), texto(rs.value(1)));
     }
 
     const QString escola = NomeDaEscola(EscolaSemCadastro);

@@ -528,11 +528,10 @@ void Principal::encerra(bool pelaBarra) {
         }
     };
 
-    RecordsetPtr *liberar[] = {&rsCadastro,    &rsEmpresa,       &rsApuracao,    &rsBairros,
-                               &rsBoletim,     &rsControleRm,    &rsDisciplinas, &rsEstados,
-                               &rsFeriados,    &rsNotasFinais,   &rsNotas,       &rsRespPed,
-                               &rsProfissoes,  &rsRemanejamento, &rsSaude,       &rsSituacao,
-                               &rsProfessores, &rsTurmas,        &rsUsuarios};
+    RecordsetPtr *liberar[] = {&rsCadastro,    &rsEmpresa,      &rsBairros,       &rsControleRm,
+                               &rsDisciplinas, &rsEstados,      &rsFeriados,      &rsNotasFinais,
+                               &rsNotas,       &rsRespPed,      &rsProfissoes,    &rsRemanejamento,
+                               &rsSaude,       &rsProfessores,  &rsTurmas,        &rsUsuarios};
     for (RecordsetPtr *rs : liberar) {
         if (!passo([rs] {
                 if (*rs && rs->get()->isOpen()) rs->get()->close();

@@ -2,6 +2,7 @@
 
 #include "common/Padrao.h"
 #include "students/AlunoAtual.h"
+#include "platform/Query.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -131,11 +132,11 @@ void DemoNota::lista() {
     }
     consulta += QStringLiteral(" Order By rowid");
     if (!Banco || !Banco->isOpen()) return;
-    RecordsetPtr linhas = Banco->openRecordset(consulta, qv::RecordsetKind::Snapshot, valores);
-    for (; !linhas->eof(); linhas->moveNext()) {
+    qv::Query linhas(*Banco, consulta, valores);
+    while (linhas.next()) {
         if (msGrade->rowCount() + 1 < Contador + 2) msGrade->setRowCount(Contador + 1);
 
-        const QVariant disciplina = linhas->value(QStringLiteral("Disciplina"));
+        const QVariant disciplina = linhas.value(QStringLiteral("Disciplina"));
         QString nome = disciplina.toString();   // a subject no longer registered shows its code
         if (rsDisciplinas) {
             rsDisciplinas->seek(QStringLiteral("="), {disciplina});
@@ -146,8 +147,8 @@ void DemoNota::lista() {
         auto *materia = new QTableWidgetItem(nome);
         materia->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         msGrade->setItem(linha, 0, materia);
-        msGrade->setItem(linha, 1, new QTableWidgetItem(notaSimples(linhas->value(QStringLiteral("notNota")))));
-        auto *faltas = new QTableWidgetItem(linhas->value(QStringLiteral("notFalta")).toString());
+        msGrade->setItem(linha, 1, new QTableWidgetItem(notaSimples(linhas.value(QStringLiteral("notNota")))));
+        auto *faltas = new QTableWidgetItem(linhas.value(QStringLiteral("notFalta")).toString());
         faltas->setTextAlignment(Qt::AlignCenter);
         msGrade->setItem(linha, 2, faltas);
         ++Contador;

@@ -1,6 +1,7 @@
 #include "students/Pesquisa.h"
 
 #include "common/Padrao.h"
+#include "platform/Query.h"
 
 #include <QHeaderView>
 #include <QLabel>
@@ -75,23 +76,21 @@ bool Pesquisa::formLoad() {
         else if (optSobrenome && optSobrenome->isChecked()) campo = QStringLiteral("SobreNome");
         if (campo.isEmpty() || !txtPesq) return true;
 
-        RecordsetPtr rs = Banco->openRecordset(
-            QStringLiteral("Select Rm, Nome, SobreNome From tblCadastro Where %1 Like ?").arg(campo),
-            qv::RecordsetKind::Snapshot, {padraoDoInicio(txtPesq->text())});
-        Contador = 0;
-        if (!rs->eof()) {
-            for (rs->moveFirst(); !rs->eof(); rs->moveNext()) {
+        {
+            qv::Query rs(*Banco, QStringLiteral("Select Rm, Nome, SobreNome From tblCadastro Where %1 Like ?").arg(campo),
+                         {padraoDoInicio(txtPesq->text())});
+            Contador = 0;
+            while (rs.next()) {
                 if (grade->rowCount() + 1 < Contador + 2) grade->setRowCount(Contador + 1);
                 ++Contador;
                 const int linha = Contador - 1;
-                grade->setItem(linha, 1, new QTableWidgetItem(qv::properCase(rs->value(1).toString())));
-                grade->setItem(linha, 2, new QTableWidgetItem(qv::properCase(rs->value(2).toString())));
-                auto *rm = new QTableWidgetItem(rs->value(0).toString());
+                grade->setItem(linha, 1, new QTableWidgetItem(qv::properCase(rs.value(1).toString())));
+                grade->setItem(linha, 2, new QTableWidgetItem(qv::properCase(rs.value(2).toString())));
+                auto *rm = new QTableWidgetItem(rs.value(0).toString());
                 rm->setTextAlignment(Qt::AlignCenter);
                 grade->setItem(linha, 3, rm);
             }
         }
-        rs->close();
         Contador = 0;
         Banco->executeIgnoring(QStringLiteral("Drop Table pesquisa"),
                                {qv::err::TableMissingOnDrop, qv::err::ObjectNotFound});

@@ -153,7 +153,6 @@ void EntradaHistorico::montaGrade() {
             superficie->setCurrentX(ColunaAtual);
             superficie->setCurrentY(LinhaAtual);
             superficie->print(texto);
-            NomesDisciplinas[size_t(Contador)] = texto;
             m_nomes << texto;
             codigos << rsDisciplinas->value(QStringLiteral("discodigo")).toInt();
             LinhaAtual = qint16(qv::roundHalfEven(LinhaAtual + Passo));

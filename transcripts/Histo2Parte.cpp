@@ -3,6 +3,7 @@
 #include "common/Padrao.h"
 #include "platform/WindowDrawing.h"
 #include "platform/Environment.h"
+#include "platform/Query.h"
 #include "students/AlunoAtual.h"
 #include "transcripts/ImpressaoHistorico.h"
 
@@ -118,19 +119,17 @@ void Histo2Parte::preenche(const QList<int> &codigos) {
         for (int r = 0; r < codigos.size(); ++r) linhaDe.insert(codigos[r], r);
         QList<qint32> faltas(codigos.size(), 0), aulas(codigos.size(), 0);
         // Only this year's grades of the student, through the grades' index.
-        RecordsetPtr notas = Banco->openRecordset(
-            QStringLiteral("Select Disciplina, notBimestre, notNota, notFalta, Aulas From Notas "
-                           "Where Rm = ? And notAnoLetivo = ? Order By rowid"),
-            qv::RecordsetKind::Snapshot, {rm, ano});
-        for (; !notas->eof(); notas->moveNext()) {
-            const auto r = linhaDe.constFind(notas->value(0).toInt());
+        qv::Query notas(*Banco, QStringLiteral("Select Disciplina, notBimestre, notNota, notFalta, Aulas From Notas "
+                           "Where Rm = ? And notAnoLetivo = ? Order By rowid"), {rm, ano});
+        while (notas.next()) {
+            const auto r = linhaDe.constFind(notas.value(0).toInt());
             if (r == linhaDe.constEnd()) continue;
-            const int bimestre = notas->value(1).toInt();
-            const QVariant nota = notas->value(2);
+            const int bimestre = notas.value(1).toInt();
+            const QVariant nota = notas.value(2);
             if (bimestre >= 1 && bimestre <= 4 && !nota.isNull())
                 caixa(Colunas[bimestre - 1], *r)->setText(notaSimples(nota));
-            faltas[*r] += notas->value(3).toInt();
-            aulas[*r] += notas->value(4).toInt();
+            faltas[*r] += notas.value(3).toInt();
+            aulas[*r] += notas.value(4).toInt();
         }
         for (int r = 0; r < codigos.size(); ++r) {
             caixa(QStringLiteral("Text5"), r)->setText(QString::number(faltas[r]));

@@ -179,12 +179,12 @@ private slots:
         Contador = 5;
         Flag = true;
         Resposta = 6;
-        ListaOcorrencias[50] = QStringLiteral("x");
+        LoteAtual = 12;
         ResetaVariaveis();
         QCOMPARE(Contador, 0);
         QVERIFY(!Flag);
         QCOMPARE(Resposta, quint8(0));
-        QVERIFY(ListaOcorrencias[50].isEmpty());
+        QCOMPARE(LoteAtual, 0);
         QCOMPARE(QString(Usuario), QString(15, QLatin1Char(' ')));
         QCOMPARE(sizeof(Pagina), sizeof(qint16));
         QCOMPARE(sizeof(Contador), sizeof(qint32));

@@ -24,13 +24,13 @@ private slots:
             << "Select a.Nome From a Inner Join b On a.Nome = b.Nome"
             << "Select a.Nome From a Inner Join b On a.Nome COLLATE QV_PT = b.Nome COLLATE QV_PT";
         QTest::newRow("functions and concatenation")
-            << "Select Nome & ' ' & SobreNome From t Where UCase(Nome) = ?"
+            << "Select Nome || ' ' || SobreNome From t Where UCase(Nome) = ?"
             << "Select Nome || ' ' || SobreNome From t Where UCase(Nome COLLATE QV_PT) = ?";
         QTest::newRow("subquery list untouched")
             << "Delete From t Where Nome In (Select Nome From u)"
             << "Delete From t Where Nome COLLATE QV_PT In (Select Nome From u)";
         QTest::newRow("strings kept, date literal")
-            << "Select * From t Where Nome = 'O''Neil' And Data = #12/25/2026#"
+            << "Select * From t Where Nome = 'O''Neil' And Data = '2026-12-25'"
             << "Select * From t Where Nome COLLATE QV_PT = 'O''Neil' And Data = '2026-12-25'";
         QTest::newRow("field named natural, joins kept")
             << "Select natural From a Inner Join b On a.x = b.x Natural Join c Where natural = ? Order By t.natural"

@@ -387,7 +387,7 @@ private slots:
         abre();
         Padrao::TabelaAberta =
             Padrao::AbreTabela(Padrao::rsUsuarios, QStringLiteral("Usuarios"), 1);
-        Padrao::AbreTabela(Padrao::rsIndice, QStringLiteral("Empresa"), 3);
+        Padrao::AbreTabela(Padrao::rsTransferencias, QStringLiteral("Empresa"), 3);
         qv::RecordsetPtr empresa = Padrao::rsEmpresa;
         qv::MessageBoxSeam::queue({qv::mb::Yes, qv::mb::No});
         if (pelaBarra)
@@ -402,7 +402,7 @@ private slots:
         QVERIFY(!QFile::exists(destino));
         QVERIFY(!Padrao::rsEmpresa && !Padrao::rsUsuarios);
         QVERIFY(!empresa->isOpen());
-        QVERIFY(Padrao::rsIndice);  // left as it was
+        QVERIFY(Padrao::rsTransferencias);  // left as it was
         QVERIFY(!Padrao::Banco->isOpen());
     }
 

@@ -69,7 +69,6 @@ private slots:
                 QCOMPARE(qv::WindowDrawing::mmRect(celula(h, "Text1", 14)).top(), 99.7);
                 QCOMPARE(qv::WindowDrawing::mmRect(marca(h, "chkBase", 14)).top(), 14.8 + 6.1 * 14);
                 QCOMPARE(Padrao::Contador, 15);
-                QCOMPARE(Padrao::NomesDisciplinas[14], QStringLiteral("Disciplina 15"));
                 QVERIFY(marca(h, "chkBase", 8)->isChecked() && !marca(h, "chkDiv", 8)->isChecked());
                 QVERIFY(!marca(h, "chkBase", 9)->isChecked() && marca(h, "chkDiv", 9)->isChecked());
                 // The Tab key runs down a série column before the next one.

@@ -1,0 +1,105 @@
+// Forward-only reads: a statement stepped row by row, described as a snapshot of it is.
+#include "platform/Query.h"
+#include "platform/DatabasePrivate.h"
+
+namespace qv {
+
+using namespace dbi;
+
+struct Query::Impl {
+    DatabasePtr db;
+    Database::Impl *x = nullptr;
+    std::optional<Stmt> s;
+    QList<FieldInfo> fields;
+    QVector<bool> settled;          // a computed column's type, taken from its first value
+    QHash<QString, int> byName;
+    QVector<QVariant> row;
+    bool onRow = false;
+
+    // The statement goes back to its connection; one closed meanwhile has finalized it.
+    void finish() {
+        if (s && !x->open) s->abandon();
+        s.reset();
+    }
+    void checkOpen() const {
+        if (!x->open) throw Error(err::ObjectInvalid, QStringLiteral("Objeto inválido ou não mais definido."));
+    }
+    int fieldPos(const QString &name) const {
+        const int i = byName.value(name.toLower(), -1);
+        if (i < 0)
+            throw Error(err::ItemNotFound, QStringLiteral("Item não encontrado nesta coleção: '%1'.").arg(name));
+        return i;
+    }
+};
+
+Query::Query(Database &db, const QString &select, const QVariantList &params)
+    : d(std::make_unique<Impl>()) {
+    d->db = db.shared_from_this();
+    d->x = routed(db.impl());
+    d->checkOpen();
+    const auto fieldOf = statementFields(d->x, select);
+    d->s.emplace(d->x->prepare(rewriteQuery(moneyAggregates(select, fieldOf), statementTextColumns(d->x, select))));
+    d->s->bindAll(typedComparisons(select, params, false, fieldOf));
+    sqlite3_stmt *st = d->s->get();
+    const int n = d->s->columnCount();
+    for (int c = 0; c < n; ++c) {
+        FieldInfo f;
+        f.name = QString::fromUtf8(sqlite3_column_name(st, c));
+        const char *origin = sqlite3_column_origin_name(st, c);
+        const char *table = sqlite3_column_table_name(st, c);
+        // "Tabela.Campo" also names a column, for joins that repeat a field name.
+        if (table && origin) {
+            const QString qualified = (QString::fromUtf8(table) + QLatin1Char('.') + QString::fromUtf8(origin)).toLower();
+            if (!d->byName.contains(qualified)) d->byName.insert(qualified, c);
+        }
+        bool known = true;
+        if (const char *decl = sqlite3_column_decltype(st, c)) {
+            f.type = typeFromDeclared(QString::fromUtf8(decl), false, &f.size);
+        } else {
+            f.type = FieldType::Memo;
+            known = false;
+        }
+        if (!d->byName.contains(f.name.toLower())) d->byName.insert(f.name.toLower(), c);
+        d->fields.append(f);
+        d->settled.append(known);
+    }
+}
+
+Query::~Query() { d->finish(); }
+
+bool Query::next() {
+    d->onRow = false;
+    if (!d->s) return false;
+    if (!d->x->open) {
+        d->finish();
+        d->checkOpen();
+    }
+    if (!d->s->step()) {
+        d->finish();   // the read ends here, and with it its lock
+        return false;
+    }
+    const int n = int(d->fields.size());
+    d->row.resize(n);
+    for (int c = 0; c < n; ++c) {
+        d->row[c] = d->s->raw(c);
+        if (d->settled[c] || d->row[c].isNull()) continue;
+        d->settled[c] = true;
+        if (d->row[c].typeId() == QMetaType::LongLong) d->fields[c].type = FieldType::Long;
+        else if (d->row[c].typeId() == QMetaType::Double) d->fields[c].type = FieldType::Double;
+    }
+    d->onRow = true;
+    return true;
+}
+
+QVariant Query::value(int index) const {
+    if (index < 0 || index >= d->fields.size())
+        throw Error(err::ItemNotFound, QStringLiteral("Item não encontrado nesta coleção."));
+    if (!d->onRow) throw Error(err::NoCurrentRecord, QStringLiteral("Nenhum registro atual."));
+    return readValue(d->fields[index], d->row[index]);
+}
+
+QVariant Query::value(const QString &name) const { return value(d->fieldPos(name)); }
+
+int Query::fieldCount() const { return int(d->fields.size()); }
+
+}  // namespace qv
