@@ -58,9 +58,9 @@ Debitos::Debitos() {
         grade->addWidget(c, linha, 1);
         return c;
     };
-    txtData = caixa(0, QStringLiteral("Data :"), "txtData", 8);
+    txtData = caixa(0, QStringLiteral("Data :"), "txtData", qv::DateBoxLength);
     txtHistorico = caixa(1, QStringLiteral("Historico:"), "txtHistorico", 30);
-    txtVcto = caixa(2, QStringLiteral("Vencimento:"), "txtVcto", 8);
+    txtVcto = caixa(2, QStringLiteral("Vencimento:"), "txtVcto", qv::DateBoxLength);
     txtValor = caixa(3, QStringLiteral("Valor:"), "txtValor", Valor::caracteres());
     txtValor->setAlignment(Qt::AlignRight);
     QFont fixa(QStringLiteral("Courier New"));

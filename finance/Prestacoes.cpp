@@ -1,5 +1,6 @@
 #include "finance/Prestacoes.h"
 
+#include "common/AnoLetivo.h"
 #include "common/Padrao.h"
 #include "finance/CaixaLimitada.h"
 #include "finance/Valor.h"
@@ -74,9 +75,7 @@ Prestacoes::Prestacoes() {
     cboAno = new QComboBox;
     cboAno->setObjectName(QStringLiteral("cboAno"));
     rotuloAno->setBuddy(cboAno);
-    const int agora = qv::Clock::today().year();
-    for (int a = agora - 2; a <= agora + 2; ++a) cboAno->addItem(QString::number(a));
-    cboAno->setCurrentIndex(-1);
+    AnoLetivo::preencheLista(cboAno);
     cmdConfirma = new QPushButton(QStringLiteral("&Confirma"));
     cmdConfirma->setObjectName(QStringLiteral("cmdConfirma"));
     topo->addWidget(rotuloAno, 1, 0);
@@ -117,7 +116,7 @@ Prestacoes::Prestacoes() {
         const int linha = 1 + (i < 7 ? i : i - 7);
         const int coluna = i < 7 ? 0 : 5;
         auto *rotulo = new QLabel(ordinal(i));
-        txtVen[i] = caixa(QStringLiteral("txtVen_%1").arg(i), 10);
+        txtVen[i] = caixa(QStringLiteral("txtVen_%1").arg(i), qv::DateBoxLength);
         qv::widenForCharacters(txtVen[i], 9);
         txtVr[i] = caixa(QStringLiteral("txtVr_%1").arg(i));
         limitaDigitacao(txtVr[i], Valor::caracteres());

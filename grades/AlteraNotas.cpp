@@ -1,5 +1,6 @@
 #include "grades/AlteraNotas.h"
 
+#include "common/AnoLetivo.h"
 #include "common/Padrao.h"
 #include "platform/FormHelpers.h"
 #include "platform/Query.h"
@@ -68,8 +69,6 @@ AlteraNotas::AlteraNotas() {
     cboAno = new QComboBox;
     cboAno->setObjectName(QStringLiteral("cboAno"));
     cboAno->setEditable(true);
-    cboAno->addItems({QStringLiteral("2001"), QStringLiteral("2002"), QStringLiteral("2003"), QStringLiteral("2004"),
-                      QStringLiteral("2005")});
     cmdConfirma = new QPushButton(QStringLiteral("&Confirma"));
     cmdConfirma->setObjectName(QStringLiteral("cmdConfirma"));
     g1->addWidget(rotulo(QStringLiteral("Label1"), QStringLiteral("RM"), txtRm), 0, 0);
@@ -130,7 +129,7 @@ bool AlteraNotas::formLoad() {
         MsgBox(e.description(), qv::mb::Critical);
     }
     if (cboDisciplina->count() > 0) cboDisciplina->setCurrentIndex(0);
-    cboAno->setCurrentIndex(0);
+    AnoLetivo::preencheLista(cboAno);
     cboBimestre->setCurrentIndex(0);
     Novo = false;
     return true;
@@ -157,11 +156,12 @@ void AlteraNotas::cmdConfirma_Click() {
     static const QRegularExpression codigo(QStringLiteral("^(\\d{1,3})-"));
     const QRegularExpressionMatch m = codigo.match(cboDisciplina->currentText());
     const auto rm = inteiro(txtRm->text(), -32768, 32767);
-    const auto ano = inteiro(cboAno->currentText(), 1000, 9999);
-    if (!rm || !ano || !m.hasMatch() || m.captured(1).toInt() > 255) {
+    if (!rm || !m.hasMatch() || m.captured(1).toInt() > 255) {
         MsgBox(QStringLiteral("Dados inválidos."), qv::mb::Critical);
         return;
     }
+    const auto ano = AnoLetivo::lido(cboAno->currentText());
+    if (!ano) return;
     Pendente p;
     p.finais = cboBimestre->currentText() == QLatin1String("Final");
     p.rm = *rm;

@@ -1,7 +1,7 @@
 #include "grades/AtualizaNotas.h"
 
+#include "common/AnoLetivo.h"
 #include "common/Padrao.h"
-#include "grades/Caixas.h"
 #include "grades/Checagem.h"
 #include "grades/Digitacao.h"
 #include "grades/Gravacao.h"
@@ -233,8 +233,9 @@ void AtualizaNotas::cmdAbreLote_Click() {
         MsgBox(QStringLiteral("Disciplina inválida."), qv::mb::Critical);
         return;
     }
-    const int ano = Caixas::ano(escolha("cboAno"));
-    if (ano < 0) return;
+    const std::optional<int> lido = AnoLetivo::lido(escolha("cboAno"));
+    if (!lido) return;
+    const int ano = *lido;
 
     qv::WaitCursor ampulheta;
     Lotes::Chave chave;

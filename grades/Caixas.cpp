@@ -1,20 +1,12 @@
 #include "grades/Caixas.h"
 
+#include "common/AnoLetivo.h"
 #include "common/Padrao.h"
 
 #include <QRegularExpression>
 #include <limits>
 
 namespace Caixas {
-
-int ano(const QString &texto) {
-    static const QRegularExpression quatroDigitos(QStringLiteral("^\\d{4}$"));
-    if (!quatroDigitos.match(texto.trimmed()).hasMatch()) {
-        Padrao::MsgBox(QStringLiteral("Ano inválido."), qv::mb::Critical);
-        return -1;
-    }
-    return texto.trimmed().toInt();
-}
 
 qint32 lote(const QString &texto) {
     static const QRegularExpression inteiro(QStringLiteral("^\\d{1,10}$"));
@@ -29,9 +21,9 @@ qint32 lote(const QString &texto) {
 std::optional<std::pair<qint32, int>> loteEAno(const QString &textoLote, const QString &textoAno) {
     const qint32 l = lote(textoLote);
     if (l < 0) return std::nullopt;
-    const int a = ano(textoAno);
-    if (a < 0) return std::nullopt;
-    return std::make_pair(l, a);
+    const std::optional<int> a = AnoLetivo::lido(textoAno);
+    if (!a) return std::nullopt;
+    return std::make_pair(l, *a);
 }
 
 QFont negrito(const QString &nome, double pontos) {

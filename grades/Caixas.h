@@ -8,12 +8,11 @@
 
 namespace Caixas {
 
-// Four digits; otherwise "Ano inválido." and -1.
-int ano(const QString &texto);
 // A whole batch number (blanks around it allowed); otherwise "Lote inválido." and -1.
 qint32 lote(const QString &texto);
 
-// Both boxes of a batch search, the batch first: (batch, year), or nothing after the message.
+// Both boxes of a batch search, the batch first: (batch, year), or nothing after the message
+// (the year read as every window reads it).
 std::optional<std::pair<qint32, int>> loteEAno(const QString &lote, const QString &ano);
 
 // A bold font of the window designs.

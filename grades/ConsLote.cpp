@@ -1,5 +1,6 @@
 #include "grades/ConsLote.h"
 
+#include "common/AnoLetivo.h"
 #include "common/Padrao.h"
 #include "grades/Caixas.h"
 #include "grades/Manutencao.h"
@@ -87,8 +88,7 @@ ConsLote::ConsLote() {
     cboAno = new QComboBox(this);
     cboAno->setObjectName(QStringLiteral("cboAno"));
     cboAno->setEditable(true);
-    cboAno->addItems({QStringLiteral("2002"), QStringLiteral("2003"), QStringLiteral("2004")});
-    cboAno->setCurrentIndex(0);
+    AnoLetivo::preencheLista(cboAno);
     cboAno->setFont(caixas);
     cboAno->setGeometry(mm(30.7), mm(9.0), mm(22.0), mm(7.4));
     auto *cmdConfirma = new QPushButton(QStringLiteral("&OK"), this);

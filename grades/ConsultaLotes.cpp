@@ -1,5 +1,6 @@
 #include "grades/ConsultaLotes.h"
 
+#include "common/AnoLetivo.h"
 #include "common/Padrao.h"
 #include "grades/Caixas.h"
 #include "grades/ImpressaoLote.h"
@@ -44,8 +45,6 @@ ConsultaLotes::ConsultaLotes() {
     cboAno = new QComboBox;
     cboAno->setObjectName(QStringLiteral("cboAno"));
     cboAno->setEditable(true);
-    cboAno->addItems({QStringLiteral("2001"), QStringLiteral("2002"), QStringLiteral("2003"), QStringLiteral("2004"),
-                      QStringLiteral("2005")});
     cboBimestre = new QComboBox;
     cboBimestre->setObjectName(QStringLiteral("cboBimestre"));
     cboBimestre->addItems({QStringLiteral("1º "), QStringLiteral("2º"), QStringLiteral("3º"), QStringLiteral("4º"),
@@ -84,13 +83,13 @@ ConsultaLotes::ConsultaLotes() {
 }
 
 bool ConsultaLotes::formLoad() {
-    cboAno->setCurrentIndex(0);
+    AnoLetivo::preencheLista(cboAno);
     cboBimestre->setCurrentIndex(0);
     return true;
 }
 
 void ConsultaLotes::cmdConfirma_Click() {
-    if (Caixas::ano(cboAno->currentText()) < 0) return;
+    if (!AnoLetivo::lido(cboAno->currentText())) return;
     hideForm();
     qv::Forms::showModal(QStringLiteral("ConsultaLotesDigitados"));
 }

@@ -2,6 +2,7 @@
 
 #include "grades/Caixas.h"
 
+#include "common/AnoLetivo.h"
 #include "common/Padrao.h"
 #include "common/RotuloTurma.h"
 
@@ -38,8 +39,6 @@ Tela1DigitacaoNotas::Tela1DigitacaoNotas() {
     cboAno->setObjectName(QStringLiteral("cboAno"));
     cboAno->setEditable(true);
     cboAno->setInsertPolicy(QComboBox::NoInsert);   // a typed year is used, not added to the list
-    cboAno->addItems({QStringLiteral("2002"), QStringLiteral("2003"), QStringLiteral("2004"),
-                      QStringLiteral("2005")});
     cmdConfirma = new QPushButton(QStringLiteral("&Confirma"));
     cmdConfirma->setObjectName(QStringLiteral("cmdConfirma"));
 
@@ -85,7 +84,7 @@ bool Tela1DigitacaoNotas::formLoad() {
         }
         if (cboTurma->count() > 0) cboTurma->setCurrentIndex(0);
     }
-    cboAno->setCurrentIndex(0);
+    AnoLetivo::preencheLista(cboAno);
     cboBimestre->setCurrentIndex(0);
     return true;
 }
@@ -101,7 +100,7 @@ void Tela1DigitacaoNotas::showEvent(QShowEvent *e) {
 
 void Tela1DigitacaoNotas::cmdConfirma_Click() {
     // The batch is numbered and registered under this year, which must fit its field.
-    if (Caixas::ano(cboAno->currentText()) < 0) {
+    if (!AnoLetivo::lido(cboAno->currentText())) {
         cboAno->setFocus();
         return;
     }

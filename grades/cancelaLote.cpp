@@ -1,5 +1,6 @@
 #include "grades/cancelaLote.h"
 
+#include "common/AnoLetivo.h"
 #include "common/Padrao.h"
 #include "grades/Caixas.h"
 #include "grades/Cancelamento.h"
@@ -28,9 +29,7 @@ cancelaLote::cancelaLote() {
     cboAno = new QComboBox;
     cboAno->setObjectName(QStringLiteral("cboAno"));
     cboAno->setEditable(true);
-    cboAno->addItems({QStringLiteral("2002"), QStringLiteral("2003"), QStringLiteral("2004"), QStringLiteral("2005")});
-    cboAno->setCurrentIndex(-1);
-    cboAno->setEditText(QString());
+    AnoLetivo::preencheLista(cboAno);
     Label2->setBuddy(cboAno);
     auto *cmdCancela = new QPushButton(QStringLiteral("&OK"));
     cmdCancela->setObjectName(QStringLiteral("cmdCancela"));

@@ -172,6 +172,8 @@ Error refusal(const Error &e, const Binding &b, const QVariant &typed, const Fie
     if (e.is(err::FieldTooLong))
         return Error(err::FieldTooLong,
                      QStringLiteral("Texto longo demais em \"%1\": aceita até %2 caracteres.").arg(box).arg(field.size));
+    if (e.is(err::TypeMismatch) && field.type == FieldType::Date)
+        return Error(err::TypeMismatch, QStringLiteral("Data inválida em \"%1\": %2").arg(box, text));
     if (e.is(err::TypeMismatch))
         return Error(err::TypeMismatch, QStringLiteral("Valor inválido em \"%1\": %2").arg(box, text));
     return e;

@@ -14,7 +14,7 @@
 // copy's changes to the other columns of the row survive. A new row (addNew) is written with
 // every bound column that has a value. A value that a column cannot take, or that its binding's
 // rule refuses (wholeNumber, amount, fixedOnceStored), throws qv::Error whose description names
-// the box ("Valor inválido em \"Nascimento do pai\": 31/02/80"), and nothing of the row is
+// the box ("Data inválida em \"Nascimento do pai\": 31/02/80"), and nothing of the row is
 // written.
 //
 // Testing: build it over a fixture database (any connection of platform/Database.h), bind plain

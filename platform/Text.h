@@ -41,12 +41,15 @@ double toNumber(const QString &text);
 double leadingNumber(const QString &text);
 bool isNumeric(const QString &text);
 
-// Dates. Boxes show and take the short form dd/mm/yy; typed two-digit years read as 1930..2029.
+// Dates. Boxes show the short form dd/mm/yy and take it or dd/mm/yyyy; typed two-digit years
+// read as 1930..2029.
 QString shortDate(const QDate &d);          // "14/12/26"
 QString fullDate(const QDate &d);           // "14/12/2026"
 QString longDate(const QDate &d);           // "14 de dezembro de 2026"
-// Reads d/m/y (at most 8 characters as typed in a box, also "15/03/2025"); invalid QDate when
-// it is not a date.
+// What a date box takes: room for a four-digit year, so "15/12/2026" is never cut to a year 2020.
+constexpr int DateBoxLength = 10;
+// Reads d/m/y with a two- or four-digit year ("15/03/25", "15/03/2025"); invalid QDate when it
+// is not a date.
 QDate parseDate(const QString &text);
 bool isDate(const QString &text);
 // The pt-BR name of a month 1..12 ("março"); "" otherwise.

@@ -16,7 +16,7 @@ Feriados::Feriados()
     setObjectName(QStringLiteral("Feriados"));
     setWindowTitle(QStringLiteral(" - Cadastro de feriados"));
 
-    txtData = caixa(QStringLiteral("txtData"), 8);
+    txtData = caixa(QStringLiteral("txtData"), qv::DateBoxLength);
     txtCom = caixa(QStringLiteral("txtCom"), 20);
     // An emptied box keeps its field.
     liga(txtData, QStringLiteral("FerData")).caption(QStringLiteral("Data")).empty(qv::EmptyBox::KeepStored);

@@ -180,7 +180,7 @@ Professor::Professor(QWidget *parent) : qv::FormWindow(parent) {
     auto *gProf = new QGridLayout(fraProf);
     txtNome = caixa(QStringLiteral("txtNome"), 45);
     txtApelido = caixa(QStringLiteral("txtApelido"), 15);
-    txtDtNascto = caixa(QStringLiteral("txtDtNascto"), 8);
+    txtDtNascto = caixa(QStringLiteral("txtDtNascto"), qv::DateBoxLength);
     cboSexo = combo(QStringLiteral("cboSexo"), fraProf);
     cboSexo->addItems({QStringLiteral("Masculino"), QStringLiteral("Feminino")});
     cboEstCivil = combo(QStringLiteral("cboEstCivil"), fraProf);
@@ -285,15 +285,11 @@ void Professor::ligaCampos() {
         .toColumn(numero([](const QVariant &v) { return qv::toByte(v); }));
     nomeProprio(txtNome, "proNome", "Nome");
     nomeProprio(txtApelido, "proApelido", "Apelido");
-    // A date that is not one is passed over; an emptied box keeps the stored date.
+    // A date that is not one is refused; an emptied box keeps the stored date.
     m_dados.bind(txtDtNascto, QStringLiteral("proDataNascimento"))
         .caption(QStringLiteral("Nascimento"))
         .keepControlOnNull()
-        .empty(qv::EmptyBox::KeepStored)
-        .toColumn([](const QVariant &v) {
-            const QDate d = qv::parseDate(v.toString());
-            return d.isValid() ? QVariant(d) : QVariant();
-        });
+        .empty(qv::EmptyBox::KeepStored);
     lista(cboEstCivil, "EstCiv", "Estado civil").toColumn(proprio).rewriteConverted();
     texto(txtCpf, "proCPF", "CPF");
     texto(txtRg, "proRG", "RG");

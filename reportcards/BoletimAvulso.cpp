@@ -1,5 +1,6 @@
 #include "reportcards/BoletimAvulso.h"
 
+#include "common/AnoLetivo.h"
 #include "common/Padrao.h"
 #include "platform/Printer.h"
 #include "reportcards/LinhasImpressas.h"
@@ -34,8 +35,6 @@ BoletimAvulso::BoletimAvulso() {
     cboAno->setFont(lista);
     cboAno->setEditable(true);
     cboAno->setInsertPolicy(QComboBox::NoInsert);
-    cboAno->addItems({QStringLiteral("2001"), QStringLiteral("2002"), QStringLiteral("2003"),
-                      QStringLiteral("2004"), QStringLiteral("2005")});
     auto *Label4 = new QLabel(QStringLiteral("Bimestre"), Frame1);
     Label4->setObjectName(QStringLiteral("Label4"));
     Label4->setFont(rotulo);
@@ -86,7 +85,7 @@ bool BoletimAvulso::formLoad() {
     } catch (const qv::Error &e) {
         MsgBox(QString::number(e.number()) + QStringLiteral(" -  ") + e.description());
     }
-    cboAno->setCurrentIndex(0);
+    AnoLetivo::preencheLista(cboAno);
     cboBimestre->setCurrentIndex(0);
     return true;
 }
@@ -98,11 +97,8 @@ void BoletimAvulso::cmdConfirma_Click() {
         MsgBox(QStringLiteral("RM inválido."), qv::mb::Critical);
         return;
     }
-    const auto ano = LinhasImpressas::ano(cboAno->currentText());
-    if (!ano) {
-        MsgBox(QStringLiteral("Ano inválido."), qv::mb::Critical);
-        return;
-    }
+    const auto ano = AnoLetivo::lido(cboAno->currentText());
+    if (!ano) return;
     const QString numOrdem = AlunoAtual::numOrdem();
     const QString bimestre = cboBimestre->currentText();
     try {

@@ -3,21 +3,12 @@
 #include "common/Padrao.h"
 #include "platform/Printer.h"
 
-#include <QRegularExpression>
-
 namespace LinhasImpressas {
 
 QString semNotaFinal(int rm, const QString &disciplina) {
     // The RM as the number-to-text conversion gives it: a blank in the sign's place.
     return QStringLiteral("Aluno Rm: ") + QLatin1Char(rm < 0 ? '-' : ' ') + QString::number(qAbs(rm)) +
            QStringLiteral(" não tem nota final para ") + disciplina + QLatin1Char('.');
-}
-
-std::optional<int> ano(const QString &texto) {
-    static const QRegularExpression quatroDigitos(QStringLiteral("^\\d{4}$"));
-    const QString t = texto.trimmed();
-    if (!quatroDigitos.match(t).hasMatch()) return std::nullopt;
-    return t.toInt();
 }
 
 QList<LayoutBoletim::Linha> monta(qv::Database &db, const QList<TabelasBoletim::Linha> &linhas,

@@ -35,7 +35,4 @@ struct AlunoMostrado {
 void imprimeAvulso(qv::Database &db, int rm, const AlunoMostrado &aluno, const QString &bimestre, int ano,
                    const QImage &logo);
 
-// A year as the boxes take it: four digits; nullopt otherwise.
-std::optional<int> ano(const QString &texto);
-
 }  // namespace LinhasImpressas

@@ -1,5 +1,6 @@
 #include "reportcards/emissaoBoletim.h"
 
+#include "common/AnoLetivo.h"
 #include "common/Padrao.h"
 #include "common/RotuloTurma.h"
 #include "platform/Printer.h"
@@ -43,8 +44,6 @@ emissaoBoletim::emissaoBoletim() {
     cboAno = picker("cboAno", QStringLiteral("Ano "), "Label5", 2);
     cboAno->setEditable(true);
     cboAno->setInsertPolicy(QComboBox::NoInsert);
-    cboAno->addItems({QStringLiteral("2001"), QStringLiteral("2002"), QStringLiteral("2003"),
-                      QStringLiteral("2004"), QStringLiteral("2005")});
 
     lblProc = new QLabel(QStringLiteral("Processando......"), this);
     lblProc->setObjectName(QStringLiteral("lblProc"));
@@ -105,7 +104,7 @@ bool emissaoBoletim::formLoad() {
         MsgBox(QString::number(e.number()));
     }
     if (cboTurma->count() > 0) cboTurma->setCurrentIndex(0);
-    cboAno->setCurrentIndex(1);
+    AnoLetivo::preencheLista(cboAno);
     cboBimestre->setCurrentIndex(0);
     return true;
 }
@@ -116,11 +115,8 @@ bool emissaoBoletim::formUnload() {
 }
 
 bool emissaoBoletim::escolhaValida(int &ano) {
-    const auto a = LinhasImpressas::ano(cboAno->currentText());
-    if (!a) {
-        MsgBox(QStringLiteral("Ano inválido."), qv::mb::Critical);
-        return false;
-    }
+    const auto a = AnoLetivo::lido(cboAno->currentText());
+    if (!a) return false;
     if (cboTurma->currentIndex() < 0) {
         MsgBox(QStringLiteral("Turma inválida !"), qv::mb::Critical);
         return false;

@@ -1,5 +1,6 @@
 #include "results/Apuracao.h"
 
+#include "common/AnoLetivo.h"
 #include "common/Padrao.h"
 #include "platform/FormHelpers.h"
 #include "platform/Printer.h"
@@ -7,7 +8,6 @@
 #include "platform/Text.h"
 #include "results/CabecalhoRelatorio.h"
 #include "results/CaixaComRotulo.h"
-#include "results/ConversaoAno.h"
 #include "students/AvisoImpressora.h"
 
 #include <QApplication>
@@ -238,7 +238,7 @@ std::optional<ApuracaoFinal::Faixa> Apuracao::faixaDigitada() {
 }
 
 void Apuracao::cmdConfirma_Click() {
-    const std::optional<int> ano = ConversaoAno::anoLetivoOuAviso(txtAno->text());
+    const std::optional<int> ano = AnoLetivo::lido(txtAno->text());
     if (!ano) return;
     const std::optional<ApuracaoFinal::Faixa> faixa = faixaDigitada();
     if (!faixa) return;

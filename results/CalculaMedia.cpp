@@ -1,12 +1,12 @@
 #include "results/CalculaMedia.h"
 
+#include "common/AnoLetivo.h"
 #include "common/Padrao.h"
 #include "common/RotuloTurma.h"
 #include "platform/Environment.h"
 #include "platform/FormHelpers.h"
 #include "platform/Query.h"
 #include "platform/Text.h"
-#include "results/ConversaoAno.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -172,14 +172,12 @@ bool CalculaMedia::formLoad() {
         MsgBox(e.description());
     }
     if (cboTurma->count() > 0) cboTurma->setCurrentIndex(0);
-    cboAno->addItems({QStringLiteral("2001"), QStringLiteral("2002"), QStringLiteral("2003"),
-                      QStringLiteral("2004"), QStringLiteral("2005")});
-    cboAno->setCurrentIndex(0);
+    AnoLetivo::preencheLista(cboAno);
     return true;
 }
 
 void CalculaMedia::cmdConfirma_Click() {
-    const std::optional<int> ano = ConversaoAno::anoLetivoOuAviso(cboAno->currentText());
+    const std::optional<int> ano = AnoLetivo::lido(cboAno->currentText());
     if (!ano) return;
     const QDateTime inicio = qv::Clock::now();
     {

@@ -1,11 +1,11 @@
 #include "results/Conceito.h"
 
+#include "common/AnoLetivo.h"
 #include "common/Padrao.h"
 #include "platform/FormHelpers.h"
 #include "platform/Query.h"
 #include "platform/Text.h"
 #include "results/CaixaComRotulo.h"
-#include "results/ConversaoAno.h"
 #include "students/AlunoAtual.h"
 
 #include <QGroupBox>
@@ -70,7 +70,7 @@ void Conceito::cmdConf_Click() {
         MsgBox(QStringLiteral("Nenhum aluno selecionado."), qv::mb::Critical);
         return;
     }
-    const std::optional<int> ano = ConversaoAno::anoLetivoOuAviso(txtAno->text());
+    const std::optional<int> ano = AnoLetivo::lido(txtAno->text());
     if (!ano) return;
     try {
         qv::Query rs(*Banco,

@@ -5,9 +5,7 @@
 QV_REGISTER_FORM(EmAtaBimestral)
 
 EmAtaBimestral::EmAtaBimestral()
-    : JanelaAta(Ata::Tipo::Bimestral, QStringLiteral(" - Emissão de ata bimestral"),
-                {QStringLiteral("2002"), QStringLiteral("2003"), QStringLiteral("2004"),
-                 QStringLiteral("2005")}) {}
+    : JanelaAta(Ata::Tipo::Bimestral, QStringLiteral(" - Emissão de ata bimestral")) {}
 
 // Another class or bimester may be tried in the same window.
 void EmAtaBimestral::semNotas() { Padrao::MsgBox(QStringLiteral("Não há dados a serem impressos.")); }

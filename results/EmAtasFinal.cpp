@@ -7,9 +7,7 @@ using namespace Padrao;
 QV_REGISTER_FORM(EmAtasFinal)
 
 EmAtasFinal::EmAtasFinal()
-    : JanelaAta(Ata::Tipo::Final, QStringLiteral(" - Emissão de Ata Final"),
-                {QStringLiteral("2001"), QStringLiteral("2002"), QStringLiteral("2003"),
-                 QStringLiteral("2004"), QStringLiteral("2005")}) {}
+    : JanelaAta(Ata::Tipo::Final, QStringLiteral(" - Emissão de Ata Final")) {}
 
 bool EmAtasFinal::podeColetar() {
     try {

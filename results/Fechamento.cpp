@@ -1,9 +1,9 @@
 #include "results/Fechamento.h"
 
+#include "common/AnoLetivo.h"
 #include "common/Padrao.h"
 #include "platform/FormHelpers.h"
 #include "results/CaixaComRotulo.h"
-#include "results/ConversaoAno.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -114,7 +114,7 @@ bool Fechamento::formLoad() {
 }
 
 void Fechamento::cmdConfirma_Click() {
-    const std::optional<int> ano = ConversaoAno::anoLetivoOuAviso(txtAno->text());
+    const std::optional<int> ano = AnoLetivo::lido(txtAno->text());
     if (!ano) return;
     int total = 0;
     try {

@@ -1,11 +1,11 @@
 #include "results/JanelaAta.h"
 
+#include "common/AnoLetivo.h"
 #include "common/Padrao.h"
 #include "common/RotuloTurma.h"
 #include "platform/FormHelpers.h"
 #include "platform/Printer.h"
 #include "platform/Query.h"
-#include "results/ConversaoAno.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -19,7 +19,7 @@
 
 using namespace Padrao;
 
-JanelaAta::JanelaAta(Ata::Tipo t, const QString &titulo, const QStringList &anos) : tipo(t) {
+JanelaAta::JanelaAta(Ata::Tipo t, const QString &titulo) : tipo(t) {
     setWindowTitle(titulo);
     const bool bimestral = tipo == Ata::Tipo::Bimestral;
     auto *raiz = new QVBoxLayout(this);
@@ -33,7 +33,6 @@ JanelaAta::JanelaAta(Ata::Tipo t, const QString &titulo, const QStringList &anos
     cboAno->setObjectName(QStringLiteral("cboAno"));
     cboAno->setEditable(true);
     cboAno->setInsertPolicy(QComboBox::NoInsert);   // a typed year is used, not added to the list
-    cboAno->addItems(anos);
     cboTurma = new QComboBox;
     cboTurma->setObjectName(QStringLiteral("cboTurma"));
     cboTurma->setMinimumContentsLength(22);
@@ -117,7 +116,7 @@ bool JanelaAta::formLoad() {
             cboTurma->addItem(RotuloTurma(rs->value(0).toInt(), rs->value(1).toString()));
         rs->close();
         if (cboTurma->count() > 0) cboTurma->setCurrentIndex(0);
-        cboAno->setCurrentIndex(0);
+        AnoLetivo::preencheLista(cboAno);
         if (cboBimestre) cboBimestre->setCurrentIndex(0);
         Ata::preparaTabela(*Banco, tipo);
     } catch (const qv::Error &e) {
@@ -127,7 +126,7 @@ bool JanelaAta::formLoad() {
 }
 
 std::optional<Ata::Consulta> JanelaAta::consulta() {
-    const std::optional<int> ano = ConversaoAno::anoLetivoOuAviso(cboAno->currentText());
+    const std::optional<int> ano = AnoLetivo::lido(cboAno->currentText());
     if (!ano) {
         cboAno->setFocus();
         return std::nullopt;

@@ -1,7 +1,7 @@
 #pragma once
 // What both class-minutes windows share: the pickers of year, class (and bimester), the progress
 // display, the reading of the choices and the run from the grades to the printed minutes. Each
-// window gives its caption, its years and the messages that differ.
+// window gives its caption and the messages that differ.
 #include "platform/Forms.h"
 #include "results/DadosAta.h"
 
@@ -20,7 +20,7 @@ public:
     void cmdConfirma_Click();
 
 protected:
-    JanelaAta(Ata::Tipo tipo, const QString &titulo, const QStringList &anos);
+    JanelaAta(Ata::Tipo tipo, const QString &titulo);
     void showEvent(QShowEvent *e) override;
 
     // The run ended without a job because nothing of the class was graded.

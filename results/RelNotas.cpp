@@ -1,5 +1,6 @@
 #include "results/RelNotas.h"
 
+#include "common/AnoLetivo.h"
 #include "common/Padrao.h"
 #include "common/RotuloTurma.h"
 #include "platform/FormHelpers.h"
@@ -7,7 +8,6 @@
 #include "platform/Query.h"
 #include "platform/Text.h"
 #include "results/CabecalhoRelatorio.h"
-#include "results/ConversaoAno.h"
 #include "students/AvisoImpressora.h"
 
 #include <QComboBox>
@@ -205,8 +205,6 @@ RelNotas::RelNotas() {
     cboAno = new QComboBox(Frame1);
     cboAno->setObjectName(QStringLiteral("cboAno"));
     cboAno->setEditable(true);
-    cboAno->addItems({QStringLiteral("2001"), QStringLiteral("2002"), QStringLiteral("2003"),
-                      QStringLiteral("2004"), QStringLiteral("2005")});
     cboBimestre = new QComboBox(Frame1);
     cboBimestre->setObjectName(QStringLiteral("cboBimestre"));
     cboBimestre->addItems({QStringLiteral("1º "), QStringLiteral("2º"), QStringLiteral("3º"),
@@ -254,13 +252,13 @@ bool RelNotas::formLoad() {
         cboTurmaInicial->setCurrentIndex(0);
         cboTurmaFinal->setCurrentIndex(cboTurmaFinal->count() - 1);
     }
-    cboAno->setCurrentIndex(0);
+    AnoLetivo::preencheLista(cboAno);
     cboBimestre->setCurrentIndex(0);
     return true;
 }
 
 void RelNotas::cmdConfirma_Click() {
-    const std::optional<int> ano = ConversaoAno::anoLetivoOuAviso(cboAno->currentText());
+    const std::optional<int> ano = AnoLetivo::lido(cboAno->currentText());
     if (!ano) return;
     const int inicio = CodigoDaTurma(cboTurmaInicial->currentText());
     const int fim = CodigoDaTurma(cboTurmaFinal->currentText());

@@ -236,7 +236,7 @@ void Aluno::montaJanela() {
     cboTurma = combo(gs, 0, 4, QStringLiteral("Turma"), QStringLiteral("cboTurma"), false);
     cboTurma->setMinimumContentsLength(22);
     txtStatus = caixa(gs, 0, 6, QStringLiteral("Situação"), QStringLiteral("txtStatus"), 7);
-    txtTransf = caixa(gs, 0, 8, QStringLiteral("Data Transf."), QStringLiteral("txtTransf"), 8);
+    txtTransf = caixa(gs, 0, 8, QStringLiteral("Data Transf."), QStringLiteral("txtTransf"), qv::DateBoxLength);
     txtTransf->installEventFilter(this);
     connect(cboTurma, &QComboBox::activated, this, [this](int) { cboTurma_Click(); });
 
@@ -246,7 +246,7 @@ void Aluno::montaJanela() {
     auto *ga = new QGridLayout(fraAluno);
     txtNomeAluno = caixa(ga, 0, 0, QStringLiteral("Nome"), QStringLiteral("txtNomeAluno"), 25);
     txtSobrenomeAluno = caixa(ga, 0, 2, QStringLiteral("Sobrenome"), QStringLiteral("txtSobrenomeAluno"), 20);
-    txtDtNasctoAluno = caixa(ga, 0, 4, QStringLiteral("Nascimento"), QStringLiteral("txtDtNasctoAluno"), 8);
+    txtDtNasctoAluno = caixa(ga, 0, 4, QStringLiteral("Nascimento"), QStringLiteral("txtDtNasctoAluno"), qv::DateBoxLength);
     cboSexoAluno = combo(ga, 1, 0, QStringLiteral("Sexo"), QStringLiteral("cboSexoAluno"), true);
     cboEstCivilAluno = combo(ga, 1, 2, QStringLiteral("Estado civil"), QStringLiteral("cboEstCivilAluno"), false);
     cboProfissaoaluno = combo(ga, 1, 4, QStringLiteral("Profissão"), QStringLiteral("cboProfissaoaluno"), true);
@@ -258,7 +258,7 @@ void Aluno::montaJanela() {
     txtCpfAluno = caixa(ga, 3, 4, QStringLiteral("CPF"), QStringLiteral("txtCpfAluno"), 14);
     txtRgAluno = caixa(ga, 4, 0, QStringLiteral("RG"), QStringLiteral("txtRgAluno"), 15);
     txtOrgExpaluno = caixa(ga, 4, 2, QStringLiteral("Órgão exp."), QStringLiteral("txtOrgExpaluno"), 6);
-    txtEmissaoRgAluno = caixa(ga, 4, 4, QStringLiteral("Emissão"), QStringLiteral("txtEmissaoRgAluno"), 8);
+    txtEmissaoRgAluno = caixa(ga, 4, 4, QStringLiteral("Emissão"), QStringLiteral("txtEmissaoRgAluno"), qv::DateBoxLength);
     txtRgEscolar = caixa(ga, 5, 0, QStringLiteral("R.G. Escolar"), QStringLiteral("txtRgEscolar"), 15);
     txtCpfAluno->setToolTip(QStringLiteral("Digite os 11 números do CPF"));
     txtCpfAluno->installEventFilter(this);
@@ -292,7 +292,7 @@ void Aluno::montaJanela() {
         QLineEdit *secao = caixa(g, 3, 0, QStringLiteral("Seção"), pai ? QStringLiteral("txtSecaoPai") : QStringLiteral("txtSecaoMae"), 10);
         QLineEdit *ramal = caixa(g, 3, 2, QStringLiteral("Ramal"), pai ? QStringLiteral("txtRamalPai") : QStringLiteral("txtRamalMae"), 4);
         QLineEdit *fone = caixa(g, 4, 0, QStringLiteral("Telefone"), pai ? QStringLiteral("txtFonePai") : QStringLiteral("txtFoneMae"), 15);
-        QLineEdit *nasc = caixa(g, 4, 2, QStringLiteral("Nascimento"), pai ? QStringLiteral("txtDtNasctoPai") : QStringLiteral("txtDtNasctoMae"), 8);
+        QLineEdit *nasc = caixa(g, 4, 2, QStringLiteral("Nascimento"), pai ? QStringLiteral("txtDtNasctoPai") : QStringLiteral("txtDtNasctoMae"), qv::DateBoxLength);
         QComboBox *civ = combo(g, 5, 0, QStringLiteral("Estado civil"), pai ? QStringLiteral("cboEstCivilPai") : QStringLiteral("cboEstCivilMae"), false);
         QLineEdit *nac = caixa(g, 5, 2, QStringLiteral("Nacionalidade"), pai ? QStringLiteral("txtNacionalPai") : QStringLiteral("txtNacionalMae"), 15);
         cpf->setToolTip(QStringLiteral("Digite os 11 números do CPF"));

@@ -70,8 +70,7 @@ void defineTransferencia(const QString &status, const QString &data) {
     if (auto *box = w->findChild<QLineEdit *>(QStringLiteral("txtStatus")))
         qv::setBoxText(box, status);
     if (auto *box = w->findChild<QLineEdit *>(QStringLiteral("txtTransf"))) {
-        // The box takes 8 characters: a date given with a four-digit year is written in the
-        // short form instead of being cut.
+        // The box shows dates in the short form, as the record shows them.
         const QDate d = qv::parseDate(data);
         qv::setBoxText(box, d.isValid() && data.size() > 8 ? qv::shortDate(d) : data);
     }

@@ -1,5 +1,6 @@
 #include "students/DemoNota.h"
 
+#include "common/AnoLetivo.h"
 #include "common/Padrao.h"
 #include "students/AlunoAtual.h"
 #include "platform/Query.h"
@@ -37,8 +38,6 @@ DemoNota::DemoNota() {
     cboAno = new QComboBox(Frame1);
     cboAno->setObjectName(QStringLiteral("cboAno"));
     cboAno->setEditable(true);   // a year may also be typed
-    cboAno->addItems({QStringLiteral("2002"), QStringLiteral("2003"), QStringLiteral("2004"),
-                      QStringLiteral("2005")});
     auto *Label4 = new QLabel(QStringLiteral("Bimestre"), Frame1);
     Label4->setObjectName(QStringLiteral("Label4"));
     cboBimestre = new QComboBox(Frame1);
@@ -73,7 +72,7 @@ DemoNota::DemoNota() {
 }
 
 void DemoNota::formActivate() {
-    cboAno->setCurrentIndex(0);
+    AnoLetivo::preencheLista(cboAno);
     cboBimestre->setCurrentIndex(0);
 }
 
@@ -93,12 +92,9 @@ void DemoNota::lista() {
         MsgBox(QStringLiteral("RM inválido."), qv::mb::Information);
         return;
     }
-    bool anoOk = false;
-    const int ano = cboAno->currentText().trimmed().toInt(&anoOk);
-    if (!anoOk) {
-        MsgBox(QStringLiteral("Ano inválido."), qv::mb::Information);
-        return;
-    }
+    const std::optional<int> lido = AnoLetivo::lido(cboAno->currentText());
+    if (!lido) return;
+    const int ano = *lido;
     const int bimestre = cboBimestre->currentText().left(1).toInt();
 
     RecordsetPtr &rs = final ? rsNotasFinais : rsNotas;

@@ -19,10 +19,10 @@ RelTransf::RelTransf() {
     auto *grade = new QGridLayout(frame);
     txtData1 = new QLineEdit(frame);
     txtData1->setObjectName(QStringLiteral("txtData1"));
-    txtData1->setMaxLength(8);
+    txtData1->setMaxLength(qv::DateBoxLength);
     txtData2 = new QLineEdit(frame);
     txtData2->setObjectName(QStringLiteral("txtData2"));
-    txtData2->setMaxLength(8);
+    txtData2->setMaxLength(qv::DateBoxLength);
     grade->addWidget(new QLabel(QStringLiteral("De"), frame), 0, 0);
     grade->addWidget(txtData1, 0, 1);
     grade->addWidget(new QLabel(QStringLiteral("Até"), frame), 0, 2);

@@ -1,5 +1,6 @@
 #include "turnover/Constituicao.h"
 
+#include "common/AnoLetivo.h"
 #include "common/Numeracao.h"
 #include "common/Padrao.h"
 #include "platform/Printer.h"
@@ -53,11 +54,9 @@ bool Constituicao::formLoad() {
 }
 
 void Constituicao::cmdConf_Click() {
-    const int ano = PlanoTurmas::anoDoTexto(txtAno->text());
-    if (!ano) {
-        MsgBox(QStringLiteral("Ano inválido."), qv::mb::Critical);
-        return;
-    }
+    const std::optional<int> lido = AnoLetivo::lido(txtAno->text());
+    if (!lido) return;
+    const int ano = *lido;
     if (!Banco || !Banco->isOpen()) AbreBanco();
     if (!Banco) return;
     // Refusals come before the questions: nothing is asked for a run that cannot happen.

@@ -4,7 +4,6 @@
 #include "common/RotuloTurma.h"
 
 #include <QHash>
-#include <QRegularExpression>
 #include <QSet>
 #include <algorithm>
 
@@ -76,14 +75,6 @@ QString rotuloFormandos(int ano) {
 }
 
 QString rotuloTransferidos() { return RotuloTurma(CodigoTurmaReservado, QStringLiteral("Transferidos")); }
-
-int anoDoTexto(const QString &texto) {
-    static const QRegularExpression quatroDigitos(QStringLiteral("^[0-9]{4}$"));
-    const QString t = texto.trimmed();
-    if (!quatroDigitos.match(t).hasMatch()) return 0;
-    const int ano = t.toInt();
-    return ano >= 1000 ? ano : 0;
-}
 
 void preparaTabelas(qv::Database &db) {
     using namespace qv::err;

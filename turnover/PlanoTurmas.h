@@ -20,9 +20,6 @@ namespace PlanoTurmas {
 QString rotuloFormandos(int ano);        // "99 - Formandos 2004"
 QString rotuloTransferidos();            // "99 - Transferidos"
 
-// The school year typed in a box: four digits; 0 when it is not one.
-int anoDoTexto(const QString &texto);
-
 // Creates the plan table and its indexes when missing, and brings an older plan table up to
 // date (the year and applied columns).
 void preparaTabelas(qv::Database &db);

@@ -1,5 +1,6 @@
 #include "turnover/RemTurmas.h"
 
+#include "common/AnoLetivo.h"
 #include "common/Numeracao.h"
 #include "common/Padrao.h"
 #include "common/RotuloTurma.h"
@@ -132,8 +133,8 @@ bool RemTurmas::formLoad() {
 void RemTurmas::atualizaFormandos() {
     const int ultimo = cboTurmaNova->count() - 1;
     if (ultimo < 0) return;
-    const int ano = PlanoTurmas::anoDoTexto(txtAno->text());
-    cboTurmaNova->setItemText(ultimo, ano ? PlanoTurmas::rotuloFormandos(ano)
+    const std::optional<int> ano = AnoLetivo::doTexto(txtAno->text());
+    cboTurmaNova->setItemText(ultimo, ano ? PlanoTurmas::rotuloFormandos(*ano)
                                           : QStringLiteral("99 - Formandos ") + txtAno->text().trimmed());
 }
 
@@ -152,11 +153,9 @@ void RemTurmas::limpaGrade() {
 }
 
 void RemTurmas::Command1_Click() {
-    const int ano = PlanoTurmas::anoDoTexto(txtAno->text());
-    if (!ano) {
-        MsgBox(QStringLiteral("Ano inválido."), qv::mb::Critical);
-        return;
-    }
+    const std::optional<int> lido = AnoLetivo::lido(txtAno->text());
+    if (!lido) return;
+    const int ano = *lido;
     if (cboTurmaOrigem->currentIndex() < 0 || cboTurmaNova->currentIndex() < 0 || !Banco) {
         MsgBox(QStringLiteral("Escolha a turma atual e a nova turma."), qv::mb::Critical);
         return;
@@ -250,11 +249,9 @@ void RemTurmas::cmdConfirma_Click() {
 }
 
 void RemTurmas::cmdLimpa_Click() {
-    const int ano = PlanoTurmas::anoDoTexto(txtAno->text());
-    if (!ano) {
-        MsgBox(QStringLiteral("Ano inválido."), qv::mb::Critical);
-        return;
-    }
+    const std::optional<int> lido = AnoLetivo::lido(txtAno->text());
+    if (!lido) return;
+    const int ano = *lido;
     if (!Banco) return;
     try {
         if (const QString recusa = PlanoTurmas::recusaDoPlano(*Banco, ano); !recusa.isEmpty()) {

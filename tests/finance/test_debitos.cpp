@@ -54,6 +54,46 @@ private slots:
         QVERIFY(qv::MessageBoxSeam::texts().isEmpty());
     }
 
+    // Both date boxes take a four-digit year typed key by key; a date that is not one is refused.
+    void typedDatesWithEitherYear_data() {
+        QTest::addColumn<QString>("data");
+        QTest::addColumn<QString>("vcto");
+        QTest::addColumn<QString>("guardado");   // "" when refused
+        QTest::newRow("quatro dígitos") << "15/12/2026" << "10/01/2027" << "15/12/2026|10/01/2027";
+        QTest::newRow("dois dígitos") << "15/12/26" << "10/01/27" << "15/12/2026|10/01/2027";
+        QTest::newRow("misturados") << "1/2/2026" << "05/03/26" << "01/02/2026|05/03/2026";
+        QTest::newRow("século passado") << "31/12/1999" << "02/01/2000" << "31/12/1999|02/01/2000";
+        QTest::newRow("dia impossível") << "31/02/2026" << "10/03/2026" << "";
+        QTest::newRow("ano de três dígitos") << "15/12/202" << "10/01/2027" << "";
+    }
+    void typedDatesWithEitherYear() {
+        QFETCH(QString, data);
+        QFETCH(QString, vcto);
+        QFETCH(QString, guardado);
+        QVERIFY(mostraAluno(7));
+        abre(QStringLiteral("Debitos"), [&](qv::FormWindow *w) {
+            opcao(w, QStringLiteral("optNovo"))->click();
+            for (const auto &[nome, texto] : {std::pair{"txtData", data}, {"txtHistorico", QStringLiteral("taxa")},
+                                              {"txtVcto", vcto}, {"txtValor", QStringLiteral("10")}}) {
+                QLineEdit *c = caixa(w, QString::fromLatin1(nome));
+                c->setFocus();
+                QTest::keyClicks(c, texto);
+                QCOMPARE(c->text(), texto);
+            }
+            qv::FormsSeam::leaveControl(caixa(w, QStringLiteral("txtValor")));
+            botao(w, QStringLiteral("cmdImprime"))->click();
+            if (w->isVisible()) w->unload();
+        });
+        if (guardado.isEmpty()) {
+            QCOMPARE(qv::MessageBoxSeam::texts().first(), QStringLiteral("Data inválida."));
+            QVERIFY(debitos(*fx).isEmpty());
+        } else {
+            QVERIFY(qv::MessageBoxSeam::texts().isEmpty());
+            const QStringList d = guardado.split(QLatin1Char('|'));
+            QCOMPARE(debitos(*fx), QStringList{"7|" + d[0] + "|taxa|" + d[1] + "|1000|false|Null|Null"});
+        }
+    }
+
     // What the program puts into the amount box is never cut by the box's typing limit, which
     // takes the largest amount the field keeps, written with its thousands marks.
     void formattedAmountIsShownWhole() {

@@ -134,7 +134,7 @@ private slots:
                 QVERIFY2(c->fontMetrics().horizontalAdvance(c->text()) + 8 <= c->width(), qPrintable(c->objectName()));
             w->close();
         });
-        QCOMPARE(anos, (QStringList{"2000", "2001", "2002", "2003", "2004"}));
+        QCOMPARE(anos, (QStringList{"1998", "1999", "2000", "2001", "2002", "2003"}));
         QCOMPARE(fichas(), 1);
         QCOMPARE(fx->scalar(QStringLiteral("Select NPrest From Mensalidades Where RM = 121 And ano = 2002")).toInt(), 12);
         QCOMPARE(fx->scalar(QStringLiteral("Select vr12 From Mensalidades")).value<qv::Money>(), qv::Money::fromCents(35010));
@@ -337,6 +337,9 @@ private slots:
 
     void semAnoOuSemAluno() {
         abre(QStringLiteral("Prestacoes"), [&](qv::FormWindow *w) {
+            // The card opens on the clock's year; a list left without a year is refused.
+            QCOMPARE(lista(w, "cboAno")->currentText(), QStringLiteral("2002"));
+            lista(w, "cboAno")->setCurrentIndex(-1);
             botao(w, "cmdConfirma")->click();
             QCOMPARE(MessageBoxSeam::last().text, QStringLiteral("Escolha o ano."));
             w->close();

@@ -76,6 +76,7 @@ private slots:
     // --- The parameters dialog ---
 
     void dialogoNaPrimeiraVez() {
+        qv::Clock::setFixed(QDateTime(QDate(2026, 3, 2), QTime(9, 0)));
         QStringList turmas;
         QString bimestre, ano;
         int escolhida = -1;
@@ -91,7 +92,7 @@ private slots:
         QCOMPARE(turmas, (QStringList{"01 - 1ª Série B", "03 - 5ª Série A", "12 - 8ª Série"}));
         QCOMPARE(escolhida, 0);
         QCOMPARE(bimestre, QStringLiteral("1º "));
-        QCOMPARE(ano, QStringLiteral("2002"));
+        QCOMPARE(ano, QStringLiteral("2026"));
         QCOMPARE(Padrao::LoteAtual, 1);
         QVERIFY(Padrao::DigitacaoConfirmada);
         // Confirmed, it stays loaded and hidden with its choices.
@@ -163,6 +164,7 @@ private slots:
         QString legenda;
         QStringList disciplinas;
         int escolhida = -1;
+        qv::Clock::setFixed(QDateTime(QDate(2024, 8, 1), QTime(9, 0)));   // the year shown is the clock's
         naDigitacao([&](AtualizaNotas *w) {
             legenda = w->windowTitle();
             QComboBox *c = lista(w, "cboDisciplina");
@@ -173,7 +175,7 @@ private slots:
             QCOMPARE(aulas(w)->text(), QStringLiteral("0"));
             QVERIFY(lote(w).isEmpty());
         }, kTurma);
-        QCOMPARE(legenda, QStringLiteral(" Digitação ==>  Ano letivo: 2002      -  Turma: 03 - 5ª Série A     -   Bimestre: 1º "));
+        QCOMPARE(legenda, QStringLiteral(" Digitação ==>  Ano letivo: 2024      -  Turma: 03 - 5ª Série A     -   Bimestre: 1º "));
         QCOMPARE(disciplinas, (QStringList{"03-Português", "07-Matemática", "105-Robótica"}));
         QCOMPARE(escolhida, 0);
     }
@@ -329,7 +331,7 @@ private slots:
             QVERIFY(lote(w).isEmpty());
             QCOMPARE(grade(w)->rowCount(), 0);
             COMPARA_ESTADO(w, true, false, false, false, false, false, "B");
-        }, kTurma);
+        }, kTurma, QString(), QStringLiteral("2002"));
         QCOMPARE(ultLote(*fx), 40);
         QCOMPARE(linhasDigitacao(), 0);
     }

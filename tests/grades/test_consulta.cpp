@@ -41,12 +41,13 @@ class TestConsulta : public QObject {
 
     // Runs a query and returns what was drawn when it ended (or at the pause, through `pausa`).
     QList<DrawnText> consulta(const QString &lote, const std::function<void(qv::FormWindow *)> &pausa = {},
-                              bool *fechou = nullptr) {
+                              bool *fechou = nullptr, const QString &ano = QStringLiteral("2002")) {
         QList<DrawnText> t;
         if (pausa) qv::FormsSeam::onModal(QStringLiteral("CtrlListagem"), pausa);
         qv::FormsSeam::onModal(QStringLiteral("ConsLote"), [&](qv::FormWindow *w) {
             QCOMPARE(w->windowTitle(), QStringLiteral(" - Consulta"));
             controle<QLineEdit>(w, "txtLote")->setText(lote);
+            lista(w, "cboAno")->setEditText(ano);
             QPointer<qv::FormWindow> janela(w);
             botao(w, "cmdConfirma")->click();
             if (fechou) *fechou = !w->loaded();
@@ -145,9 +146,9 @@ private slots:
         lotePostado(*fx, 16, 9, 7, QStringLiteral("1"), 2003);   // a class no longer registered
         lotePostado(*fx, 18, 3, 3, QStringLiteral("F"), 2003);
         lotePostado(*fx, 20, 3, 3, QStringLiteral("1"), 2002);
-        // First opening: "2001" and "1º ".
+        // First opening: the clock's year and "1º ".
         qv::FormsSeam::onModal(QStringLiteral("ConsultaLotes"), [&](qv::FormWindow *d) {
-            QCOMPARE(lista(d, "cboAno")->currentText(), QStringLiteral("2001"));
+            QCOMPARE(lista(d, "cboAno")->currentText(), QStringLiteral("2003"));
             QCOMPARE(lista(d, "cboBimestre")->currentText(), QStringLiteral("1º "));
             botao(d, "cmdCancela")->click();
         });
@@ -201,7 +202,7 @@ private slots:
             QCOMPARE(MessageBoxSeam::texts(), QStringList{QStringLiteral("Impressora desligada.")});
             QVERIFY(w->loaded());
             botao(w, "cmdImprime")->click();
-        });
+        }, QStringLiteral("2001"));
         const qv::PrintJob job = PrinterSeam::lastJob();
         QCOMPARE(job.pages, 2);
         QCOMPARE(job.findText(QStringLiteral("142"))->page, 1);

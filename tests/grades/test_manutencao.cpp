@@ -252,6 +252,46 @@ private slots:
         qv::Forms::showModal(QStringLiteral("AlteraNotas"));
     }
 
+    // A stored grade is shown with the decimal comma, in bimesters and in "Final".
+    void correcaoMostraNotaComVirgula_data() {
+        QTest::addColumn<QString>("bimestre");
+        QTest::addColumn<double>("nota");
+        QTest::addColumn<QString>("mostrada");
+        QTest::newRow("bimestre 2,5") << "1º " << 2.5 << "2,5";
+        QTest::newRow("bimestre 7,25") << "1º " << 7.25 << "7,25";
+        QTest::newRow("bimestre 10") << "1º " << 10.0 << "10";
+        QTest::newRow("final 6,3") << "Final" << 6.3 << "6,3";
+    }
+    void correcaoMostraNotaComVirgula() {
+        QFETCH(QString, bimestre);
+        QFETCH(double, nota);
+        QFETCH(QString, mostrada);
+        if (bimestre == QLatin1String("Final"))
+            fx->exec(QStringLiteral("Insert Into NotasFinais (Rm, Disciplina, notAnoLetivo, notNota, notFalta, Aulas) "
+                                    "Values (681, 7, 2025, ?, 2, 40)"), {nota});
+        else
+            fx->exec(QStringLiteral("Insert Into Notas (Rm, Disciplina, notBimestre, notAnoLetivo, notNota, notFalta, Aulas, Lote) "
+                                    "Values (681, 7, 1, 2025, ?, 2, 40, 12)"), {nota});
+        QString vista;
+        qv::FormsSeam::onModal(QStringLiteral("AlteraNotas"), [&](qv::FormWindow *w) {
+            QLineEdit *rm = controle<QLineEdit>(w, "txtRm");
+            rm->setFocus();
+            QTest::keyClicks(rm, QStringLiteral("681"));
+            QComboBox *d = lista(w, "cboDisciplina");
+            d->setCurrentIndex(d->findText(QStringLiteral("07-"), Qt::MatchStartsWith));
+            lista(w, "cboBimestre")->setCurrentText(bimestre);
+            QComboBox *ano = lista(w, "cboAno");
+            ano->setFocus();
+            ano->lineEdit()->selectAll();
+            QTest::keyClicks(ano, QStringLiteral("2025"));
+            botao(w, "cmdConfirma")->click();
+            vista = controle<QLineEdit>(w, "txtNota")->text();
+        });
+        qv::Forms::showModal(QStringLiteral("AlteraNotas"));
+        QVERIFY(MessageBoxSeam::texts().isEmpty());
+        QCOMPARE(vista, mostrada);
+    }
+
     void correcaoInsereEAltera() {
         fx->exec(QStringLiteral("Insert Into Notas (Rm, Disciplina, notBimestre, notAnoLetivo, notNota, notFalta, Aulas, Lote) "
                                 "Values (681, 7, 1, 2002, 5, 1, 40, 12), (675, 7, 1, 2002, 4, 1, Null, Null)"));

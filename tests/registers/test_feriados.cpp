@@ -71,6 +71,31 @@ private slots:
         QCOMPARE(percorre(), QStringList({"07/09/26 independência", "25/12/26 Natal"}));
     }
 
+    // The date typed key by key with a four-digit year is stored whole.
+    void cadastraComAnoDeQuatroDigitos_data()
+    {
+        QTest::addColumn<QString>("digitado");
+        QTest::addColumn<QDate>("data");
+        QTest::newRow("quatro dígitos") << "15/11/2027" << QDate(2027, 11, 15);
+        QTest::newRow("dois dígitos") << "15/11/27" << QDate(2027, 11, 15);
+    }
+    void cadastraComAnoDeQuatroDigitos()
+    {
+        QFETCH(QString, digitado);
+        QFETCH(QDate, data);
+        QVERIFY(abre(QStringLiteral("Feriados"), [&](qv::FormWindow *w) {
+            botao(w, QStringLiteral("Command1"))->click();
+            QLineEdit *c = caixa(w, QStringLiteral("txtData"));
+            c->setFocus();
+            QTest::keyClicks(c, digitado);
+            QCOMPARE(c->text(), digitado);
+            caixa(w, QStringLiteral("txtCom"))->setText(QStringLiteral("República"));
+            fecha(w);
+        }));
+        QVERIFY(qv::MessageBoxSeam::shown().isEmpty());
+        QCOMPARE(comemora(data), QStringLiteral("República"));
+    }
+
     void cadastraEFecharGuardaVazio()
     {
         QVERIFY(abre(QStringLiteral("Feriados"), [](qv::FormWindow *w) {

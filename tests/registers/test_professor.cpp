@@ -391,7 +391,6 @@ private slots:
         QTest::addColumn<QVariant>("guardado");
         const QVariant antiga = QDate(1970, 3, 15);
         QTest::newRow("date emptied") << "txtDtNascto" << "proDataNascimento" << "" << antiga;
-        QTest::newRow("date abc") << "txtDtNascto" << "proDataNascimento" << "abc" << antiga;
         QTest::newRow("date 15/03/70") << "txtDtNascto" << "proDataNascimento" << "15/03/70"
                                        << QVariant(QDate(1970, 3, 15));
         QTest::newRow("date 02/01/29") << "txtDtNascto" << "proDataNascimento" << "02/01/29"
@@ -427,6 +426,44 @@ private slots:
         else
             QCOMPARE(v.toInt(), guardado.toInt());
         db->close();
+    }
+
+    // The birth date takes a four-digit year typed key by key; a date that is not one is refused
+    // naming the box, and nothing of the teacher is written.
+    void gravar_birthDateTyped_data() {
+        QTest::addColumn<QString>("digitado");
+        QTest::addColumn<QDate>("guardada");   // invalid: refused
+        QTest::newRow("quatro dígitos") << "15/12/2026" << QDate(2026, 12, 15);
+        QTest::newRow("antes de 1930") << "02/01/1929" << QDate(1929, 1, 2);
+        QTest::newRow("dois dígitos") << "02/01/29" << QDate(2029, 1, 2);
+        QTest::newRow("abc") << "abc" << QDate();
+        QTest::newRow("dia impossível") << "31/02/2026" << QDate();
+    }
+    void gravar_birthDateTyped() {
+        QFETCH(QString, digitado);
+        QFETCH(QDate, guardada);
+        fx->exec(QStringLiteral("Insert Into tblProfessores (codigo, proNome, proDataNascimento, proTelefone) "
+                                "Values (?, ?, ?, ?)"),
+                 {20, QStringLiteral("Ana"), QDate(1970, 3, 15), QStringLiteral("1111")});
+        QVERIFY(abre());
+        pesquisa(opt("optCod"), QStringLiteral("20"));
+        caixa(QStringLiteral("txtTelefone"))->setText(QStringLiteral("2222"));
+        QLineEdit *data = caixa(QStringLiteral("txtDtNascto"));
+        data->clear();
+        data->setFocus();
+        QTest::keyClicks(data, digitado);
+        QCOMPARE(data->text(), digitado);
+        fecha();
+        if (guardada.isValid()) {
+            QVERIFY(MessageBoxSeam::shown().isEmpty());
+            QCOMPARE(campo(20, QStringLiteral("proDataNascimento")).toDate(), guardada);
+            QCOMPARE(campo(20, QStringLiteral("proTelefone")).toString(), QStringLiteral("2222"));
+        } else {
+            QCOMPARE(MessageBoxSeam::texts(),
+                     QStringList{QStringLiteral("Data inválida em \"Nascimento\": ") + digitado});
+            QCOMPARE(campo(20, QStringLiteral("proDataNascimento")).toDate(), QDate(1970, 3, 15));
+            QCOMPARE(campo(20, QStringLiteral("proTelefone")).toString(), QStringLiteral("1111"));
+        }
     }
 
     void flags_nonZeroShowsTickedGreyedSavesZero() {

@@ -41,6 +41,7 @@ private slots:
     }
 
     void abertura() {
+        qv::Clock::setFixed(QDateTime(QDate(2026, 3, 2), QTime(9, 0)));
         QVERIFY(qvtest::acao(aluno, QStringLiteral("mnuBol"))->isEnabled());
         QStringList iniciais;
         for (int vez = 0; vez < 2; ++vez)
@@ -51,7 +52,7 @@ private slots:
                 lista(w, "cboBimestre")->setCurrentIndex(3);
                 if (vez == 0) botao(w, "cmdConfirma")->click();
             });
-        QCOMPARE(iniciais, (QStringList{"2001|1º ", "2001|1º "}));
+        QCOMPARE(iniciais, (QStringList{"2026|1º ", "2026|1º "}));
         QVERIFY(qv::MessageBoxSeam::texts().isEmpty());
         QCOMPARE(avulsos(), 0);   // the second opening emptied the printed student's rows
     }

@@ -34,6 +34,7 @@ private slots:
     void cleanup() { fx.reset(); }
 
     void dialogoComoAbre() {
+        qv::Clock::setFixed(QDateTime(QDate(2026, 3, 2), QTime(9, 0)));
         QStringList turmas, anos, bimestres;
         QString ano, bimestre;
         int turma = -2;
@@ -45,13 +46,15 @@ private slots:
                 turma = lista(d, "cboTurma")->currentIndex();
                 ano = lista(d, "cboAno")->currentText();
                 bimestre = lista(d, "cboBimestre")->currentText();
-                QCOMPARE(lista(d, "cboAno")->count(), 5);
+                anos.clear();
+                for (int i = 0; i < lista(d, "cboAno")->count(); ++i) anos << lista(d, "cboAno")->itemText(i);
                 QCOMPARE(lista(d, "cboBimestre")->count(), 4);
                 d->close();
             }, [](qv::FormWindow *) { QFAIL("a prévia ficou aberta"); });
         QCOMPARE(turmas, (QStringList{kTurma, QStringLiteral("04 - 6ª Série B")}));
         QCOMPARE(turma, 0);
-        QCOMPARE(ano, QStringLiteral("2002"));
+        QCOMPARE(ano, QStringLiteral("2026"));
+        QCOMPARE(anos, (QStringList{"2022", "2023", "2024", "2025", "2026", "2027"}));
         QCOMPARE(bimestre, QStringLiteral("1º "));
         QVERIFY(qv::MessageBoxSeam::texts().isEmpty());   // the second opening is silent too
         QVERIFY(!qv::Forms::find(QStringLiteral("Visualiza")));

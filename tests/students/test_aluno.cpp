@@ -537,6 +537,40 @@ private slots:
         QCOMPARE(campo(77, "Nasc_Pai").toDate(), QDate(1925, 5, 1));
     }
 
+    // Every date box takes a four-digit year typed key by key, and shows the stored date in the
+    // short form again.
+    void dataComAnoDeQuatroDigitos_data() {
+        QTest::addColumn<QString>("caixaNome");
+        QTest::addColumn<QString>("coluna");
+        QTest::addColumn<QString>("digitado");
+        QTest::addColumn<QDate>("guardada");
+        QTest::newRow("nascimento") << "txtDtNasctoAluno" << "Data_Nasc" << "03/05/2015" << QDate(2015, 5, 3);
+        QTest::newRow("emissão do RG") << "txtEmissaoRgAluno" << "emissao" << "15/12/2026" << QDate(2026, 12, 15);
+        QTest::newRow("nascimento do pai") << "txtDtNasctoPai" << "Nasc_Pai" << "21/04/1925" << QDate(1925, 4, 21);
+        QTest::newRow("nascimento da mãe") << "txtDtNasctoMae" << "Nasc_Mae" << "7/9/1980" << QDate(1980, 9, 7);
+        QTest::newRow("transferência") << "txtTransf" << "DataTransf" << "01/02/2027" << QDate(2027, 2, 1);
+        QTest::newRow("ano de dois dígitos") << "txtDtNasctoAluno" << "Data_Nasc" << "03/05/15" << QDate(2015, 5, 3);
+    }
+    void dataComAnoDeQuatroDigitos() {
+        QFETCH(QString, caixaNome);
+        QFETCH(QString, coluna);
+        QFETCH(QString, digitado);
+        QFETCH(QDate, guardada);
+        escolaBasica();
+        aluno(*fx, 77, QStringLiteral("Carlos"), QStringLiteral("Prado"));
+        Aluno *w = abre();
+        pesquisa(w, QStringLiteral("optRm"), QStringLiteral("77"));
+        QLineEdit *c = caixa(w, caixaNome.toLatin1().constData());
+        c->clear();
+        c->setFocus();
+        QTest::keyClicks(c, digitado);
+        QCOMPARE(c->text(), digitado);
+        pesquisa(w, QStringLiteral("optRm"), QStringLiteral("77"));   // saves, shows it again
+        QVERIFY(qv::MessageBoxSeam::shown().isEmpty());
+        QCOMPARE(campo(77, coluna).toDate(), guardada);
+        QCOMPARE(c->text(), qv::shortDate(guardada));
+    }
+
     void pesquisaPosicionaNoAluno_data() {
         QTest::addColumn<QString>("criterio");
         QTest::addColumn<QString>("texto");
@@ -640,7 +674,8 @@ private slots:
         QTest::newRow("RM 9999") << "txtRm" << "9999" << "\"RM\" não pode ser alterado depois de gravado: continua 77.";
         QTest::newRow("RM -1") << "txtRm" << "-1" << "\"RM\" não pode ser alterado depois de gravado: continua 77.";
         QTest::newRow("RM de outro aluno") << "txtRm" << "78" << "\"RM\" não pode ser alterado depois de gravado: continua 77.";
-        QTest::newRow("data do pai") << "txtDtNasctoPai" << "31/02/80" << "Valor inválido em \"Nascimento do pai\": 31/02/80";
+        QTest::newRow("data do pai") << "txtDtNasctoPai" << "31/02/80" << "Data inválida em \"Nascimento do pai\": 31/02/80";
+        QTest::newRow("data da mãe com quatro dígitos") << "txtDtNasctoMae" << "29/02/2015" << "Data inválida em \"Nascimento da mãe\": 29/02/2015";
     }
     void valorRecusadoNomeiaACaixa() {
         QFETCH(QString, caixaNome);

@@ -72,9 +72,12 @@ private slots:
                  QStringList({QStringLiteral("Matemática|5|0")}));
     }
 
-    void freshWindowListsFirstBimesterOf2002() {
-        nota(10, mat, 1, 2002, 6.5, 4);
-        nota(10, mat, 1, 2003, 9, 0);
+    // A fresh window lists the first bimester of the clock's year.
+    void freshWindowListsFirstBimesterOfTheClocksYear() {
+        qv::Clock::setFixed(QDateTime(QDate(2026, 3, 2), QTime(9, 0)));
+        nota(10, mat, 1, 2002, 9, 0);
+        nota(10, mat, 1, 2026, 6.5, 4);
+        nota(10, mat, 1, 2027, 8, 0);
         QVERIFY(mostraAluno(10));
         QCOMPARE(lista(QString(), QString()), QStringList({QStringLiteral("Matemática|6,5|4")}));
     }
