@@ -163,6 +163,8 @@ public:
         if (ke->modifiers() & ~Qt::KeypadModifier) return false;
         auto *target = qobject_cast<QWidget *>(obj);
         if (!target || !target->isEnabled()) return false;
+        // An open list (a drop-down's, a menu) keeps its keys: Enter picks the item there.
+        if (target->window()->windowType() == Qt::Popup) return false;
         if (ke->key() == Qt::Key_Escape) return escape(target);
         if (ke->key() != Qt::Key_Return && ke->key() != Qt::Key_Enter) return false;
 

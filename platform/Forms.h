@@ -123,6 +123,7 @@ public:
 // Keyboard rules of every window (installed with the first window): Enter on a focused button
 // presses it, and the focused control always shows its focus mark; Enter elsewhere presses the
 // window's default button (QPushButton::setDefault); Escape closes a window without buttons.
+// An open list (a drop-down's, a menu) keeps its keys: Enter there only picks the item.
 //
 // Enter moves the focus to the control with the next tab index, as Tab does, in a window that
 // asks for it (a focused button is still pressed).

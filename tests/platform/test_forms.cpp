@@ -2,6 +2,7 @@
 #include "platform/Forms.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -11,6 +12,8 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <QtTest>
+
+#include "support/Teclado.h"
 
 using namespace qv;
 
@@ -413,6 +416,33 @@ private slots:
         QTest::keyClick(pesquisa, Qt::Key_Return);
         QCOMPARE(pesquisas, 3);
         QCOMPARE(QApplication::focusWidget(), pesquisa);
+    }
+
+    // Enter in an open drop-down list picks the item and closes the list; the window's default
+    // button is pressed only by an Enter outside it.
+    void enterInAnOpenListOnlyPicksTheItem() {
+        FormWindow janela;
+        auto *lay = new QVBoxLayout(&janela);
+        auto *bimestre = new QComboBox(&janela);
+        bimestre->addItems({"1º", "2º", "3º", "4º", "Final"});
+        auto *padrao = new QPushButton("&Confirma", &janela);
+        padrao->setDefault(true);
+        lay->addWidget(bimestre);
+        lay->addWidget(padrao);
+        int padroes = 0;
+        connect(padrao, &QPushButton::clicked, [&] { ++padroes; });
+        janela.show();
+        QVERIFY(QTest::qWaitForWindowActive(&janela));
+        bimestre->setFocus();
+        qvtest::tecla(Qt::Key_F4);
+        QVERIFY(QApplication::activePopupWidget());
+        for (int i = 0; i < 3; ++i) qvtest::tecla(Qt::Key_Down);
+        qvtest::tecla(Qt::Key_Return);
+        QVERIFY(!QApplication::activePopupWidget());
+        QCOMPARE(bimestre->currentText(), QStringLiteral("4º"));
+        QCOMPARE(padroes, 0);
+        qvtest::tecla(Qt::Key_Return);
+        QCOMPARE(padroes, 1);
     }
 
     // The focused button shows its mark however the focus got there.
