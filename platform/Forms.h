@@ -124,6 +124,8 @@ public:
 // presses it, and the focused control always shows its focus mark; Enter elsewhere presses the
 // window's default button (QPushButton::setDefault); Escape closes a window without buttons.
 // An open list (a drop-down's, a menu) keeps its keys: Enter there only picks the item.
+// Alt held while a code is typed on the keypad types that code's character (code page 850;
+// Windows-1252 when the code starts with 0) when Alt is let go: Alt + 166 gives "ª".
 //
 // Enter moves the focus to the control with the next tab index, as Tab does, in a window that
 // asks for it (a focused button is still pressed).

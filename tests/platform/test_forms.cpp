@@ -445,6 +445,34 @@ private slots:
         QCOMPARE(padroes, 1);
     }
 
+    // Alt held while a code is typed on the keypad types its character when Alt is let go,
+    // with Num Lock on or off; the digits themselves are not typed.
+    void altWithACodeOnTheKeypad_data() {
+        QTest::addColumn<QList<int>>("codigo");
+        QTest::addColumn<QString>("texto");
+        QTest::newRow("166") << QList<int>{Qt::Key_1, Qt::Key_6, Qt::Key_6} << "1ª";
+        QTest::newRow("167") << QList<int>{Qt::Key_1, Qt::Key_6, Qt::Key_7} << "1º";
+        QTest::newRow("166 sem Num Lock") << QList<int>{Qt::Key_End, Qt::Key_Right, Qt::Key_Right} << "1ª";
+        QTest::newRow("135") << QList<int>{Qt::Key_1, Qt::Key_3, Qt::Key_5} << "1ç";
+        QTest::newRow("0186") << QList<int>{Qt::Key_0, Qt::Key_1, Qt::Key_8, Qt::Key_6} << "1º";
+        QTest::newRow("65") << QList<int>{Qt::Key_6, Qt::Key_5} << "1A";
+        QTest::newRow("código de controle") << QList<int>{Qt::Key_9} << "1";
+    }
+    void altWithACodeOnTheKeypad() {
+        QFETCH(QList<int>, codigo);
+        QFETCH(QString, texto);
+        FormWindow janela;
+        auto *lay = new QVBoxLayout(&janela);
+        auto *serie = new QLineEdit(&janela);
+        lay->addWidget(serie);
+        janela.show();
+        QVERIFY(QTest::qWaitForWindowActive(&janela));
+        serie->setFocus();
+        qvtest::digita("1");
+        qvtest::codigoAlt(codigo);
+        QCOMPARE(serie->text(), texto);
+    }
+
     // The focused button shows its mark however the focus got there.
     void focusedButtonShowsItsMark() {
         FormWindow janela;
