@@ -238,8 +238,8 @@ public:
         enterAsTab.removeIf([](const QPointer<QWidget> &p) { return p.isNull(); });
         for (const QPointer<QWidget> &win : enterAsTab) {
             if (win == target || win->isAncestorOf(target)) {
-                focusNext(win, target);
-                return true;   // the box does not receive the Enter
+                // The box does not receive the Enter, unless there is no other control to go to.
+                return focusNext(win, target);
             }
         }
         if (qobject_cast<QTextEdit *>(target) || qobject_cast<QPlainTextEdit *>(target))
@@ -305,20 +305,22 @@ public:
         return true;
     }
 
-    static void focusNext(QWidget *win, QWidget *from) {
+    // False when no other control can take the focus.
+    static bool focusNext(QWidget *win, QWidget *from) {
         QWidget *start = QApplication::focusWidget();
         if (!start || !(win == start || win->isAncestorOf(start))) start = from;
         QWidget *w = start;
         for (int guard = 0; guard < 10000; ++guard) {
             w = w->nextInFocusChain();
-            if (!w || w == start) return;
+            if (!w || w == start) return false;
             if (!win->isAncestorOf(w)) continue;
             if (w->focusProxy()) continue;
             if (!(w->focusPolicy() & Qt::TabFocus)) continue;
             if (!w->isEnabled() || !w->isVisibleTo(win)) continue;
             w->setFocus(Qt::TabFocusReason);
-            return;
+            return true;
         }
+        return false;
     }
 };
 

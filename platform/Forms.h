@@ -128,7 +128,8 @@ public:
 // Windows-1252 when the code starts with 0) when Alt is let go: Alt + 166 gives "ª".
 //
 // Enter moves the focus to the control with the next tab index, as Tab does, in a window that
-// asks for it (a focused button is still pressed).
+// asks for it (a focused button is still pressed); with no other control to go to, the focused
+// control receives the Enter.
 void enableEnterAsTab(QWidget *window);
 // Enter in `box` presses `button` (a search box and its search button).
 void setEnterButton(QWidget *box, QAbstractButton *button);
