@@ -158,10 +158,9 @@ int renumeraTurmas(qv::Database &db, const QStringList &rotulos) {
                 rs->update();
             }
             // Labels the program builds itself (code 99) belong to no class row.
-            const int codigo = CodigoDaTurma(rotulo);
-            if (codigo > 0 && codigo != CodigoTurmaReservado)
+            if (EhTurma(rotulo))
                 db.execute(QStringLiteral("Update tblTurmas Set UltNum = ? Where TurCodigo = ?"),
-                           {int(alunos.size()), codigo});
+                           {int(alunos.size()), CodigoDaTurma(rotulo)});
             numerados += int(alunos.size());
         }
         return numerados;

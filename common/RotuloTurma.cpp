@@ -12,3 +12,9 @@ int CodigoDaTurma(const QString &rotulo)
     const int codigo = cabeca.toInt(&ok);
     return ok && codigo > 0 ? codigo : 0;
 }
+
+bool EhTurma(const QString &rotulo)
+{
+    const int codigo = CodigoDaTurma(rotulo);
+    return codigo > 0 && codigo != CodigoTurmaReservado;
+}

@@ -13,3 +13,7 @@ int CodigoDaTurma(const QString &rotulo);
 // Codes from this one up are never given to a class: 99 stands in the labels the program builds
 // itself ("99 - Transferidos", "99 - Formandos ...") and three digits would break the label.
 constexpr int CodigoTurmaReservado = 99;
+
+// Whether a label names a class of the register. The labels of the reserved code are no class:
+// their students keep their roll numbers and are never renumbered, however many they are.
+bool EhTurma(const QString &rotulo);

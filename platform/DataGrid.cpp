@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QVBoxLayout>
 #include <cmath>
@@ -87,6 +88,36 @@ void tell(const Error &e) {
     else
         messageBox(e.description(), mb::Critical);
 }
+
+// A cell being edited ends on Left and Right as on Up and Down: the view moves to the next
+// cell, which stores the typing; with no cell that way the edit ends where it is.
+class CellEditing : public QStyledItemDelegate {
+public:
+    explicit CellEditing(QTableView *view) : QStyledItemDelegate(view), m_view(view) {}
+
+protected:
+    bool eventFilter(QObject *editor, QEvent *event) override {
+        if (event->type() == QEvent::KeyPress) {
+            auto *key = static_cast<QKeyEvent *>(event);
+            const bool sideways = key->key() == Qt::Key_Left || key->key() == Qt::Key_Right;
+            if (sideways && !(key->modifiers() & ~Qt::KeypadModifier)) {
+                auto *box = qobject_cast<QWidget *>(editor);
+                const QModelIndex before = m_view->currentIndex();
+                QKeyEvent move(QEvent::KeyPress, key->key(), Qt::NoModifier);
+                QCoreApplication::sendEvent(m_view, &move);
+                if (box && m_view->currentIndex() == before && m_view->indexWidget(before) == box) {
+                    emit commitData(box);
+                    emit closeEditor(box, QAbstractItemDelegate::NoHint);
+                }
+                return true;
+            }
+        }
+        return QStyledItemDelegate::eventFilter(editor, event);
+    }
+
+private:
+    QTableView *m_view;
+};
 
 }  // namespace
 
@@ -245,6 +276,7 @@ DataGrid::DataGrid(QWidget *parent) : QWidget(parent), d(new Private) {
     d->view->setObjectName(QStringLiteral("view"));
     d->model = new DataGridModel(this);
     d->view->setModel(d->model);
+    d->view->setItemDelegate(new CellEditing(d->view));
     d->view->setTabKeyNavigation(false);   // Tab leaves the grid; arrows move between cells
     d->view->setSelectionMode(QAbstractItemView::SingleSelection);
     d->view->setSelectionBehavior(QAbstractItemView::SelectItems);

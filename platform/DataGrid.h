@@ -11,7 +11,8 @@
 // comma ("7,5"); a cell refuses text that is not a number, or a value its field cannot hold,
 // with "Valor inválido." and keeps what it had. An empty cell stores Null.
 //
-// Keyboard: arrows move between cells, typing starts an edit, Enter ends it, Tab leaves the grid.
+// Keyboard: arrows move between cells, also out of a cell being edited (the typing is kept);
+// typing starts an edit that replaces the cell, Enter ends it there, Tab leaves the grid.
 // With rows added allowed, a blank last line (marked "*") takes a new row: the first cell typed
 // there writes the row at once. With rows deleted allowed, Ctrl+Delete deletes the current row
 // from the table.

@@ -141,6 +141,62 @@ FormWindow *formOf(QObject *obj) {
 
 bool usable(const QAbstractButton *b) { return b && b->isEnabled() && b->isVisible(); }
 
+// The characters of the codes 128 to 255 typed with Alt on the keypad: the office keyboards'
+// code page 850, or Windows-1252 when the code starts with 0 (from 160 on it is Latin-1).
+const char16_t kPagina850[128] = {
+    0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x00E0, 0x00E5, 0x00E7,
+    0x00EA, 0x00EB, 0x00E8, 0x00EF, 0x00EE, 0x00EC, 0x00C4, 0x00C5,
+    0x00C9, 0x00E6, 0x00C6, 0x00F4, 0x00F6, 0x00F2, 0x00FB, 0x00F9,
+    0x00FF, 0x00D6, 0x00DC, 0x00F8, 0x00A3, 0x00D8, 0x00D7, 0x0192,
+    0x00E1, 0x00ED, 0x00F3, 0x00FA, 0x00F1, 0x00D1, 0x00AA, 0x00BA,
+    0x00BF, 0x00AE, 0x00AC, 0x00BD, 0x00BC, 0x00A1, 0x00AB, 0x00BB,
+    0x2591, 0x2592, 0x2593, 0x2502, 0x2524, 0x00C1, 0x00C2, 0x00C0,
+    0x00A9, 0x2563, 0x2551, 0x2557, 0x255D, 0x00A2, 0x00A5, 0x2510,
+    0x2514, 0x2534, 0x252C, 0x251C, 0x2500, 0x253C, 0x00E3, 0x00C3,
+    0x255A, 0x2554, 0x2569, 0x2566, 0x2560, 0x2550, 0x256C, 0x00A4,
+    0x00F0, 0x00D0, 0x00CA, 0x00CB, 0x00C8, 0x0131, 0x00CD, 0x00CE,
+    0x00CF, 0x2518, 0x250C, 0x2588, 0x2584, 0x00A6, 0x00CC, 0x2580,
+    0x00D3, 0x00DF, 0x00D4, 0x00D2, 0x00F5, 0x00D5, 0x00B5, 0x00FE,
+    0x00DE, 0x00DA, 0x00DB, 0x00D9, 0x00FD, 0x00DD, 0x00AF, 0x00B4,
+    0x00AD, 0x00B1, 0x2017, 0x00BE, 0x00B6, 0x00A7, 0x00F7, 0x00B8,
+    0x00B0, 0x00A8, 0x00B7, 0x00B9, 0x00B3, 0x00B2, 0x25A0, 0x00A0,
+};
+const char16_t kPagina1252[32] = {
+    0x20AC, 0, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0, 0x017D, 0,
+    0, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0, 0x017E, 0x0178,
+};
+
+// The character of a code typed with Alt; none for a control code.
+QChar charOfAltCode(int code, bool windowsPage) {
+    const int c = code % 256;
+    if (c < 32 || c == 127) return {};
+    if (c < 128) return QChar(c);
+    if (windowsPage) return c < 160 ? QChar(kPagina1252[c - 128]) : QChar(c);
+    return QChar(kPagina850[c - 128]);
+}
+
+// The digit of a keypad key, with Num Lock on or off; -1 for any other key.
+int keypadDigit(const QKeyEvent *ke) {
+    if (!(ke->modifiers() & Qt::KeypadModifier)) return -1;
+    const int k = ke->key();
+    if (k >= Qt::Key_0 && k <= Qt::Key_9) return k - Qt::Key_0;
+    switch (k) {
+    case Qt::Key_Insert: return 0;
+    case Qt::Key_End: return 1;
+    case Qt::Key_Down: return 2;
+    case Qt::Key_PageDown: return 3;
+    case Qt::Key_Left: return 4;
+    case Qt::Key_Clear: return 5;
+    case Qt::Key_Right: return 6;
+    case Qt::Key_Home: return 7;
+    case Qt::Key_Up: return 8;
+    case Qt::Key_PageUp: return 9;
+    default: return -1;
+    }
+}
+
 // The keyboard of every window of the program, as its users expect it: Enter on a focused
 // button presses it; Enter in a box tied to a button presses that button; Enter moves on as Tab
 // in the windows that ask for it; Enter elsewhere presses the window's default button; Escape
@@ -158,11 +214,14 @@ public:
     QList<QPointer<QWidget>> enterAsTab;
 
     bool eventFilter(QObject *obj, QEvent *e) override {
+        if (altCode(obj, e)) return true;
         if (e->type() != QEvent::KeyPress) return false;
         auto *ke = static_cast<QKeyEvent *>(e);
         if (ke->modifiers() & ~Qt::KeypadModifier) return false;
         auto *target = qobject_cast<QWidget *>(obj);
         if (!target || !target->isEnabled()) return false;
+        // An open list (a drop-down's, a menu) keeps its keys: Enter picks the item there.
+        if (target->window()->windowType() == Qt::Popup) return false;
         if (ke->key() == Qt::Key_Escape) return escape(target);
         if (ke->key() != Qt::Key_Return && ke->key() != Qt::Key_Enter) return false;
 
@@ -179,8 +238,8 @@ public:
         enterAsTab.removeIf([](const QPointer<QWidget> &p) { return p.isNull(); });
         for (const QPointer<QWidget> &win : enterAsTab) {
             if (win == target || win->isAncestorOf(target)) {
-                focusNext(win, target);
-                return true;   // the box does not receive the Enter
+                // The box does not receive the Enter, unless there is no other control to go to.
+                return focusNext(win, target);
             }
         }
         if (qobject_cast<QTextEdit *>(target) || qobject_cast<QPlainTextEdit *>(target))
@@ -196,6 +255,47 @@ public:
         return false;
     }
 
+    // Alt held while a code is typed on the keypad types that code's character when Alt is
+    // let go, as the office's keyboards always did ("Alt + 166" gives "ª").
+    QPointer<QWidget> codeTarget;
+    int code = 0, codeDigits = 0;
+    bool codeFromZero = false;
+
+    bool altCode(QObject *obj, QEvent *e) {
+        const QEvent::Type t = e->type();
+        if (t != QEvent::KeyPress && t != QEvent::KeyRelease && t != QEvent::ShortcutOverride) return false;
+        auto *ke = static_cast<QKeyEvent *>(e);
+        if (t == QEvent::KeyRelease && ke->key() == Qt::Key_Alt) {
+            if (codeDigits > 0 && codeTarget) {
+                const QChar ch = charOfAltCode(code, codeFromZero);
+                if (!ch.isNull()) {
+                    QKeyEvent typed(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+                    QCoreApplication::sendEvent(codeTarget, &typed);
+                }
+            }
+            codeTarget = nullptr;
+            code = codeDigits = 0;
+            return false;
+        }
+        const int digit = keypadDigit(ke);
+        const bool onlyAlt = (ke->modifiers() & ~Qt::KeypadModifier) == Qt::KeyboardModifiers(Qt::AltModifier);
+        if (digit < 0 || !onlyAlt) {
+            if (t == QEvent::KeyPress && ke->key() != Qt::Key_Alt) code = codeDigits = 0;
+            return false;
+        }
+        if (t == QEvent::ShortcutOverride) {
+            e->accept();   // a digit of a code, never a shortcut
+            return true;
+        }
+        if (t == QEvent::KeyPress && !ke->isAutoRepeat()) {
+            if (codeDigits == 0) codeFromZero = digit == 0;
+            codeTarget = qobject_cast<QWidget *>(obj);
+            code = (code * 10 + digit) % 100000;
+            ++codeDigits;
+        }
+        return true;
+    }
+
     static bool escape(QWidget *target) {
         FormWindow *form = formOf(target);
         if (!form || !form->loaded() || !form->isVisible() || !form->isModalShown()) return false;
@@ -205,20 +305,22 @@ public:
         return true;
     }
 
-    static void focusNext(QWidget *win, QWidget *from) {
+    // False when no other control can take the focus.
+    static bool focusNext(QWidget *win, QWidget *from) {
         QWidget *start = QApplication::focusWidget();
         if (!start || !(win == start || win->isAncestorOf(start))) start = from;
         QWidget *w = start;
         for (int guard = 0; guard < 10000; ++guard) {
             w = w->nextInFocusChain();
-            if (!w || w == start) return;
+            if (!w || w == start) return false;
             if (!win->isAncestorOf(w)) continue;
             if (w->focusProxy()) continue;
             if (!(w->focusPolicy() & Qt::TabFocus)) continue;
             if (!w->isEnabled() || !w->isVisibleTo(win)) continue;
             w->setFocus(Qt::TabFocusReason);
-            return;
+            return true;
         }
+        return false;
     }
 };
 

@@ -123,9 +123,13 @@ public:
 // Keyboard rules of every window (installed with the first window): Enter on a focused button
 // presses it, and the focused control always shows its focus mark; Enter elsewhere presses the
 // window's default button (QPushButton::setDefault); Escape closes a window without buttons.
+// An open list (a drop-down's, a menu) keeps its keys: Enter there only picks the item.
+// Alt held while a code is typed on the keypad types that code's character (code page 850;
+// Windows-1252 when the code starts with 0) when Alt is let go: Alt + 166 gives "ª".
 //
 // Enter moves the focus to the control with the next tab index, as Tab does, in a window that
-// asks for it (a focused button is still pressed).
+// asks for it (a focused button is still pressed); with no other control to go to, the focused
+// control receives the Enter.
 void enableEnterAsTab(QWidget *window);
 // Enter in `box` presses `button` (a search box and its search button).
 void setEnterButton(QWidget *box, QAbstractButton *button);

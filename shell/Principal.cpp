@@ -1,6 +1,7 @@
 #include "shell/Principal.h"
 
 #include "common/Padrao.h"
+#include "platform/LockKeys.h"
 #include "platform/Printer.h"
 
 #include <QAction>
@@ -48,22 +49,6 @@ protected:
 private:
     QPixmap m_figura;
 };
-
-// The state of a keyboard lock light, where the system tells it: 1 on, 0 off, -1 unknown.
-int estadoDaLuz(const QString &luz) {
-    QDir leds(QStringLiteral("/sys/class/leds"));
-    if (!leds.exists()) return -1;
-    int estado = -1;
-    const QStringList nomes = leds.entryList({QStringLiteral("*::") + luz},
-                                             QDir::Dirs | QDir::NoDotAndDotDot | QDir::System);
-    for (const QString &nome : nomes) {
-        QFile f(leds.filePath(nome) + QStringLiteral("/brightness"));
-        if (!f.open(QIODevice::ReadOnly)) continue;
-        const int valor = QString::fromLatin1(f.readAll()).trimmed().toInt();
-        estado = qMax(estado, valor > 0 ? 1 : 0);
-    }
-    return estado;
-}
 
 struct BotaoBarra {
     const char *chave;
@@ -314,7 +299,10 @@ void Principal::montaStatus() {
     m_main->setStatusBar(stprinc);
     const int esticar[7] = {0, 3, 1, 0, 0, 0, 0};
     for (int i = 0; i < 7; ++i) {
-        auto *l = new QLabel(stprinc);
+        // Panels 5 and 6 follow Num Lock and Caps Lock by themselves.
+        auto *l = i == 4   ? new qv::LockKeyPanel(qv::LockKey::NumLock, stprinc)
+                  : i == 5 ? new qv::LockKeyPanel(qv::LockKey::CapsLock, stprinc)
+                           : new QLabel(stprinc);
         l->setObjectName(QStringLiteral("stprincPanel%1").arg(i + 1));
         l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         l->setMinimumWidth(60);
@@ -341,10 +329,6 @@ void Principal::atualizaPaineis() {
     const QDateTime agora = qv::Clock::now();
     setPanelText(4, qv::fullDate(agora.date()));
     setPanelText(7, agora.time().toString(QStringLiteral("HH:mm")));
-    setPanelText(5,
-                 estadoDaLuz(QStringLiteral("numlock")) == 1 ? QStringLiteral("NUM") : QString());
-    setPanelText(6,
-                 estadoDaLuz(QStringLiteral("capslock")) == 1 ? QStringLiteral("CAPS") : QString());
 }
 
 bool Principal::formLoad() {

@@ -29,7 +29,8 @@ public:
     // Status bar panels 1..7 of stprinc.
     void setPanelText(int panel, const QString &text);
     QString panelText(int panel) const;
-    // Date, time and lock panels brought up to date now (a timer does it every second).
+    // Date and time panels brought up to date now (a timer does it every second; the lock
+    // panels follow their keys by themselves).
     void atualizaPaineis();
 
     // Where the shutdown copy of the database goes: setting "Copia/Destino", by default

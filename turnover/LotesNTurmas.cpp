@@ -4,6 +4,7 @@
 #include "turnover/PlanoTurmas.h"
 
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -96,6 +97,12 @@ LotesNTurmas::LotesNTurmas() {
     txtTurma->installEventFilter(this);
     qv::enableEnterAsTab(this);
     connect(Command1, &QPushButton::clicked, this, &LotesNTurmas::Command1_Click);
+    // A refused destination made the save unavailable, and with the number box locked the
+    // destination box was the only place left: a changed destination opens the way out again,
+    // and leaving the box checks it anew.
+    connect(txtTurma, &QLineEdit::textEdited, this, [this] {
+        if (m_ano) Command1->setEnabled(true);
+    });
 }
 
 bool LotesNTurmas::formLoad() {
@@ -110,6 +117,15 @@ bool LotesNTurmas::formLoad() {
 }
 
 bool LotesNTurmas::eventFilter(QObject *watched, QEvent *event) {
+    // Tab or Enter in the destination box with nowhere to go (the save unavailable) checks the
+    // destination again, as leaving the box would.
+    if (watched == txtTurma && event->type() == QEvent::KeyPress && m_ano && !Command1->isEnabled()) {
+        const int k = static_cast<QKeyEvent *>(event)->key();
+        if (k == Qt::Key_Tab || k == Qt::Key_Backtab || k == Qt::Key_Return || k == Qt::Key_Enter) {
+            txtTurma_LostFocus();
+            return true;
+        }
+    }
     // Leaving the box for another control, not the window losing the focus to a message.
     if (event->type() == QEvent::FocusOut) {
         const Qt::FocusReason r = static_cast<QFocusEvent *>(event)->reason();

@@ -1,6 +1,7 @@
 #include "turnover/MenuTurmas.h"
 
 #include "common/Padrao.h"
+#include "platform/LockKeys.h"
 #include "turnover/PlanoTurmas.h"
 
 #include <QAction>
@@ -75,11 +76,12 @@ MenuTurmas::MenuTurmas() {
     status = new QStatusBar(this);
     status->setObjectName(QStringLiteral("status"));
     status->setSizeGripEnabled(false);
-    // An empty panel twice as wide as the others, the date and the keyboard's lock keys.
-    const QStringList paineis = {QString(), QString(), QStringLiteral("CAPS"), QStringLiteral("NUM"),
-                                 QStringLiteral("INS"), QStringLiteral("SCRL"), QStringLiteral("SCRL")};
-    for (int i = 0; i < paineis.size(); ++i) {
-        auto *p = new QLabel(paineis[i], status);
+    // An empty panel twice as wide as the others, the date and the keyboard's lock keys, which
+    // the panels follow by themselves (Scroll Lock twice).
+    const qv::LockKey teclas[] = {qv::LockKey::CapsLock, qv::LockKey::NumLock, qv::LockKey::Insert,
+                                  qv::LockKey::ScrollLock, qv::LockKey::ScrollLock};
+    for (int i = 0; i < 7; ++i) {
+        auto *p = i < 2 ? new QLabel(status) : new qv::LockKeyPanel(teclas[i - 2], status);
         p->setObjectName(QStringLiteral("statusPanel%1").arg(i + 1));
         p->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         p->setMinimumWidth(i == 0 ? 120 : 60);

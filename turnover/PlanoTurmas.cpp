@@ -47,11 +47,12 @@ struct Mudanca {
 };
 
 // Puts the students into the class of that label with their planned numbers, written with two
-// digits so that the class's renumbering afterwards rewrites only the numbers that change. A
-// class's students go in a few statements, not one each: a school turns over in well under a
-// second.
+// digits so that the class's renumbering afterwards rewrites only the numbers that change; the
+// graduates, in a label that is no class, keep the numbers they have. A class's students go in a
+// few statements, not one each: a school turns over in well under a second.
 void mudaDeTurma(qv::Database &db, const QString &rotulo, const QList<Mudanca> &alunos) {
     constexpr int PorVez = 100;
+    const bool numera = EhTurma(rotulo);
     for (int inicio = 0; inicio < alunos.size(); inicio += PorVez) {
         const QList<Mudanca> parte = alunos.mid(inicio, PorVez);
         QString casos, lista;
@@ -59,12 +60,16 @@ void mudaDeTurma(qv::Database &db, const QString &rotulo, const QList<Mudanca> &
         for (const Mudanca &m : parte) {
             casos += QStringLiteral(" When ? Then ?");
             lista += lista.isEmpty() ? QStringLiteral("?") : QStringLiteral(", ?");
-            numeros << m.rm << Numeracao::textoNumOrdem(m.numero);
+            if (numera) numeros << m.rm << Numeracao::textoNumOrdem(m.numero);
             rms << m.rm;
         }
-        db.execute(QStringLiteral("Update tblCadastro Set Turma = ?, numOrdem = Case Rm") + casos +
-                       QStringLiteral(" End Where Rm In (") + lista + QLatin1Char(')'),
-                   QVariantList{rotulo} + numeros + rms);
+        if (numera)
+            db.execute(QStringLiteral("Update tblCadastro Set Turma = ?, numOrdem = Case Rm") + casos +
+                           QStringLiteral(" End Where Rm In (") + lista + QLatin1Char(')'),
+                       QVariantList{rotulo} + numeros + rms);
+        else
+            db.execute(QStringLiteral("Update tblCadastro Set Turma = ? Where Rm In (") + lista + QLatin1Char(')'),
+                       QVariantList{rotulo} + rms);
     }
 }
 
@@ -315,6 +320,7 @@ Aplicacao aplica(qv::Database &db, int ano, const std::function<void(int, int)> 
         for (const QString &rotulo : destinos) mudaDeTurma(db, rotulo, mudancas.value(rotulo));
         db.execute(QStringLiteral("Update RemGeral Set Aplicado = ? Where Ano = ?"), {true, ano});
         // Two origins into one class, or students who stayed, make one alphabetical run.
+        destinos.removeIf([](const QString &rotulo) { return !EhTurma(rotulo); });
         Numeracao::renumeraTurmas(db, destinos);
     });
     return r;
@@ -335,7 +341,8 @@ void renumeraTudo(qv::Database &db) {
         RecordsetPtr rs = db.openRecordset(QStringLiteral("Select Turma From tblCadastro"), RecordsetKind::Snapshot);
         paraCada(rs, [&] {
             const QString t = texto(rs, QStringLiteral("Turma"));
-            if (!t.isEmpty() && t != rotuloTransferidos() && !vistos.contains(t)) {
+            // The transferred and the graduates keep their numbers.
+            if (!t.isEmpty() && (EhTurma(t) || CodigoDaTurma(t) == 0) && !vistos.contains(t)) {
                 vistos.insert(t);
                 rotulos.append(t);
             }

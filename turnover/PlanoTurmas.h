@@ -99,15 +99,17 @@ struct Aplicacao {
 };
 
 // Applies the plan of `ano`: each student still active in the origin class takes the
-// destination's label (the graduates "99 - Formandos <ano>"); then every destination class is
-// renumbered alphabetically and the plan is marked applied. `progresso` is told the rows walked.
+// destination's label (the graduates "99 - Formandos <ano>", keeping their roll numbers, however
+// many they are); then every destination class is renumbered alphabetically and the plan is
+// marked applied. `progresso` is told the rows walked.
 Aplicacao aplica(qv::Database &db, int ano,
                  const std::function<void(int feitos, int total)> &progresso = {});
 
 // --- Renumbering ----------------------------------------------------------------------------
 
-// Transferred students into "99 - Transferidos", then every other class numbered 01, 02, ...
-// in alphabetical order; the index Org is rebuilt (and recreated when missing).
+// Transferred students into "99 - Transferidos", then every class numbered 01, 02, ... in
+// alphabetical order (the transferred and the graduates keep their numbers); the index Org is
+// rebuilt (and recreated when missing).
 void renumeraTudo(qv::Database &db);
 
 // Roll numbers from 0 to 99 rewritten with two digits ("7" becomes "07"); any other value is

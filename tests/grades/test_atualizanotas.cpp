@@ -7,9 +7,11 @@
 #include "grades/Tela1DigitacaoNotas.h"
 #include "platform/RunningCopy.h"
 #include "support/Janelas.h"
+#include "support/Teclado.h"
 
 #include <QAction>
 #include <QPointer>
+#include <QTableView>
 
 using namespace notas;
 using qv::DataGridSeam;
@@ -433,6 +435,24 @@ private slots:
             QVERIFY(DataGridSeam::moveTo(g, 2));
             QCOMPARE(fx->scalar(QStringLiteral("Select Faltas From digitacao Where Rm = 675")).toInt(), 3);
             QCOMPARE(fx->scalar(QStringLiteral("Select Media From digitacao Where Rm = 675")).toDouble(), 7.0);
+        }, kTurma);
+    }
+
+    // The grid typed as the office types it: a grade, Right to the absences, Down to the next
+    // student; Right ends the grade's edit instead of running on in it.
+    void gradeDigitadaPelasTeclas() {
+        naDigitacao([&](AtualizaNotas *w) {
+            abreLote(w);
+            QVERIFY(QTest::qWaitForWindowActive(w));
+            qv::DataGrid *g = grade(w);
+            g->setFocus();
+            g->view()->setCurrentIndex(g->view()->model()->index(1, 2));
+            const auto mensagens = MessageBoxSeam::shown().size();
+            qvtest::teclas(QStringLiteral("7,5>2v"));
+            QCOMPARE(DataGridSeam::currentRow(g), 2);
+            QCOMPARE(fx->scalar(QStringLiteral("Select Media From digitacao Where Rm = 675")).toDouble(), 7.5);
+            QCOMPARE(fx->scalar(QStringLiteral("Select Faltas From digitacao Where Rm = 675")).toInt(), 2);
+            QCOMPARE(MessageBoxSeam::shown().size(), mensagens);
         }, kTurma);
     }
 

@@ -2,6 +2,7 @@
 // program) and only the columns typed, bad values refused, locked columns, refresh, rows added
 // and deleted, and a grid on a data control's connection.
 #include "support/Fixture.h"
+#include "support/Teclado.h"
 
 #include "platform/DataControl.h"
 #include "platform/DataGrid.h"
@@ -202,6 +203,49 @@ private slots:
         QCOMPARE(DataGridSeam::rowCount(g.get()), 3);
         QCOMPARE(fx->scalar(QStringLiteral("Select Count(*) From Itens")).toInt(), 3);
         QCOMPARE(DataGridSeam::currentRow(g.get()), 0);
+    }
+
+    // The arrows leave a cell being edited, keeping what was typed, as Up and Down always did;
+    // Enter ends the edit in the same cell, and the next key typed replaces its value.
+    void setasSaemDaCelulaEditada_data() {
+        QTest::addColumn<int>("coluna");
+        QTest::addColumn<QString>("roteiro");
+        QTest::addColumn<QStringList>("linha0");
+        QTest::addColumn<QStringList>("linha1");
+        QTest::addColumn<int>("colunaAtual");
+        const QStringList bia{"Bia", "", "0", ""};
+        QTest::newRow("direita") << 1 << "7,5>2|" << QStringList{"Ana", "7,50", "2", "1"} << bia << 2;
+        QTest::newRow("esquerda") << 2 << "4<8|" << QStringList{"Ana", "8,00", "4", "1"} << bia << 1;
+        QTest::newRow("direita na última coluna") << 3 << "5>" << QStringList{"Ana", "7,50", "3", "5"} << bia << 3;
+        QTest::newRow("enter e outro valor") << 1 << "7,5|8|" << QStringList{"Ana", "8,00", "3", "1"} << bia << 1;
+        QTest::newRow("abaixo") << 1 << "6v5|" << QStringList{"Ana", "6,00", "3", "1"}
+                                << QStringList{"Bia", "5,00", "0", ""} << 1;
+    }
+    void setasSaemDaCelulaEditada() {
+        QFETCH(int, coluna);
+        QFETCH(QString, roteiro);
+        QFETCH(QStringList, linha0);
+        QFETCH(QStringList, linha1);
+        QFETCH(int, colunaAtual);
+        liga();
+        g->show();
+        QVERIFY(QTest::qWaitForWindowActive(g.get()));
+        g->view()->setFocus();
+        g->view()->setCurrentIndex(g->view()->model()->index(0, coluna));
+        qvtest::teclas(roteiro);
+        QCOMPARE(DataGridSeam::rowTexts(g.get(), 0), linha0);
+        QCOMPARE(DataGridSeam::rowTexts(g.get(), 1), linha1);
+        QCOMPARE(g->view()->currentIndex().column(), colunaAtual);
+        QVERIFY(!g->view()->indexWidget(g->view()->currentIndex()));   // no edit left open
+        QVERIFY(qv::MessageBoxSeam::shown().isEmpty());
+        // What the keys left is what the rows store.
+        QVERIFY(DataGridSeam::moveTo(g.get(), 2));
+        const QLocale br(QLocale::Portuguese, QLocale::Brazil);
+        QCOMPARE(campo("Nota", 1).toDouble(), br.toDouble(linha0[1]));
+        QCOMPARE(campo("Qtde", 1).toInt(), linha0[2].toInt());
+        QCOMPARE(campo("Num", 1).toInt(), linha0[3].toInt());
+        if (linha1[1].isEmpty()) QVERIFY(campo("Nota", 2).isNull());
+        else QCOMPARE(campo("Nota", 2).toDouble(), br.toDouble(linha1[1]));
     }
 
     // Bound to a data control, the grid shows the control's source through the control's own

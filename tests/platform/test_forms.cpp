@@ -2,6 +2,7 @@
 #include "platform/Forms.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -11,6 +12,8 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <QtTest>
+
+#include "support/Teclado.h"
 
 using namespace qv;
 
@@ -413,6 +416,61 @@ private slots:
         QTest::keyClick(pesquisa, Qt::Key_Return);
         QCOMPARE(pesquisas, 3);
         QCOMPARE(QApplication::focusWidget(), pesquisa);
+    }
+
+    // Enter in an open drop-down list picks the item and closes the list; the window's default
+    // button is pressed only by an Enter outside it.
+    void enterInAnOpenListOnlyPicksTheItem() {
+        FormWindow janela;
+        auto *lay = new QVBoxLayout(&janela);
+        auto *bimestre = new QComboBox(&janela);
+        bimestre->addItems({"1º", "2º", "3º", "4º", "Final"});
+        auto *padrao = new QPushButton("&Confirma", &janela);
+        padrao->setDefault(true);
+        lay->addWidget(bimestre);
+        lay->addWidget(padrao);
+        int padroes = 0;
+        connect(padrao, &QPushButton::clicked, [&] { ++padroes; });
+        janela.show();
+        QVERIFY(QTest::qWaitForWindowActive(&janela));
+        bimestre->setFocus();
+        qvtest::tecla(Qt::Key_F4);
+        QVERIFY(QApplication::activePopupWidget());
+        for (int i = 0; i < 3; ++i) qvtest::tecla(Qt::Key_Down);
+        qvtest::tecla(Qt::Key_Return);
+        QVERIFY(!QApplication::activePopupWidget());
+        QCOMPARE(bimestre->currentText(), QStringLiteral("4º"));
+        QCOMPARE(padroes, 0);
+        qvtest::tecla(Qt::Key_Return);
+        QCOMPARE(padroes, 1);
+    }
+
+    // Alt held while a code is typed on the keypad types its character when Alt is let go,
+    // with Num Lock on or off; the digits themselves are not typed.
+    void altWithACodeOnTheKeypad_data() {
+        QTest::addColumn<QList<int>>("codigo");
+        QTest::addColumn<QString>("texto");
+        QTest::newRow("166") << QList<int>{Qt::Key_1, Qt::Key_6, Qt::Key_6} << "1ª";
+        QTest::newRow("167") << QList<int>{Qt::Key_1, Qt::Key_6, Qt::Key_7} << "1º";
+        QTest::newRow("166 sem Num Lock") << QList<int>{Qt::Key_End, Qt::Key_Right, Qt::Key_Right} << "1ª";
+        QTest::newRow("135") << QList<int>{Qt::Key_1, Qt::Key_3, Qt::Key_5} << "1ç";
+        QTest::newRow("0186") << QList<int>{Qt::Key_0, Qt::Key_1, Qt::Key_8, Qt::Key_6} << "1º";
+        QTest::newRow("65") << QList<int>{Qt::Key_6, Qt::Key_5} << "1A";
+        QTest::newRow("código de controle") << QList<int>{Qt::Key_9} << "1";
+    }
+    void altWithACodeOnTheKeypad() {
+        QFETCH(QList<int>, codigo);
+        QFETCH(QString, texto);
+        FormWindow janela;
+        auto *lay = new QVBoxLayout(&janela);
+        auto *serie = new QLineEdit(&janela);
+        lay->addWidget(serie);
+        janela.show();
+        QVERIFY(QTest::qWaitForWindowActive(&janela));
+        serie->setFocus();
+        qvtest::digita("1");
+        qvtest::codigoAlt(codigo);
+        QCOMPARE(serie->text(), texto);
     }
 
     // The focused button shows its mark however the focus got there.

@@ -2,6 +2,7 @@
 #include "ResultadosTeste.h"
 
 #include "platform/Environment.h"
+#include "support/Teclado.h"
 
 using namespace qvtest;
 using namespace resultados;
@@ -178,6 +179,30 @@ private slots:
         QVERIFY(lista(inicio, QStringLiteral("03"), QStringLiteral("1º "), ano));
         QCOMPARE(qv::MessageBoxSeam::texts(), QStringList({mensagem}));
         for (const qv::PrintJob &j : qv::PrinterSeam::jobs()) QVERIFY(j.cancelled);
+    }
+
+    // Picking the bimester in its open list with Down and Enter picks it and prints nothing;
+    // Enter with the list closed confirms.
+    void enterInTheOpenListOnlyPicks() {
+        escola();
+        abre(QStringLiteral("RelNotas"), [&](qv::FormWindow *w) {
+            QVERIFY(QTest::qWaitForWindowActive(w));
+            poeTexto(w, QStringLiteral("cboAno"), QStringLiteral("2004"));
+            for (const char *nome : {"cboTurmaInicial", "cboTurmaFinal"}) {
+                QComboBox *c = qvtest::lista(w, QLatin1String(nome));
+                c->setCurrentIndex(c->findText(QStringLiteral("03"), Qt::MatchStartsWith));
+            }
+            QComboBox *bimestre = qvtest::lista(w, QStringLiteral("cboBimestre"));
+            bimestre->setFocus();
+            tecla(Qt::Key_F4);
+            for (int i = 0; i < 3; ++i) tecla(Qt::Key_Down);
+            tecla(Qt::Key_Return);
+            QCOMPARE(bimestre->currentText(), QStringLiteral("4º"));
+            QVERIFY(qv::PrinterSeam::jobs().isEmpty());
+            QVERIFY(qv::MessageBoxSeam::texts().isEmpty());
+            tecla(Qt::Key_Return);
+            QVERIFY(!qv::PrinterSeam::jobs().isEmpty());
+        });
     }
 
     void noClassNoPage() {

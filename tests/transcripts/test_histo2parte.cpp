@@ -5,6 +5,7 @@
 #include "common/Padrao.h"
 #include "platform/Environment.h"
 #include "support/Pages.h"
+#include "support/Teclado.h"
 
 using namespace qvtest;
 
@@ -208,6 +209,35 @@ private slots:
         const QRectF e = qv::Printer::extent(*certificado);
         QVERIFY2(e.left() >= 12.3 && e.right() <= 150 && e.top() >= 215.1 && e.bottom() <= 218.5,
                  qPrintable(QStringLiteral("%1 %2 %3 %4").arg(e.left()).arg(e.right()).arg(e.top()).arg(e.bottom())));
+    }
+
+    // The help box's "Alt + 166" holds in the série boxes: Alt with 1, 6, 6 on the keypad types
+    // "ª", with 1, 6, 7 "º".
+    void altCodesTypeTheOrdinalInTheSerieBoxes_data() {
+        QTest::addColumn<QString>("nome");
+        QTest::addColumn<QList<int>>("codigo");
+        QTest::addColumn<QString>("texto");
+        const QList<int> a{Qt::Key_1, Qt::Key_6, Qt::Key_6}, o{Qt::Key_1, Qt::Key_6, Qt::Key_7};
+        QTest::newRow("série do ano") << "txtSerie1" << a << "8ª";
+        QTest::newRow("série concluída") << "txtSerie2" << o << "8º";
+        QTest::newRow("série seguinte") << "txtSerie3" << a << "8ª";
+    }
+    void altCodesTypeTheOrdinalInTheSerieBoxes() {
+        QFETCH(QString, nome);
+        QFETCH(QList<int>, codigo);
+        QFETCH(QString, texto);
+        Aluno *a = anaSouza(*fx);
+        QString digitado;
+        noHistorico(a, [&](qv::FormWindow *def) {
+            verso(def, [&](qv::FormWindow *h) {
+                QVERIFY(QTest::qWaitForWindowActive(h));
+                caixa(h, nome)->setFocus();
+                digita(QStringLiteral("8"));
+                codigoAlt(codigo);
+                digitado = caixa(h, nome)->text();
+            });
+        });
+        QCOMPARE(digitado, texto);
     }
 
     void withoutTheTickOnlyTheFront() {

@@ -1,6 +1,7 @@
 // Applying the year's plan to the student register, and its report.
 #include "EscolaRemanejamento.h"
 
+#include "common/Numeracao.h"
 #include "platform/DatabaseSeam.h"
 #include "platform/Printer.h"
 #include "support/Pages.h"
@@ -151,6 +152,39 @@ private slots:
         QCOMPARE(qv::MessageBoxSeam::texts().count(QStringLiteral("Impressora desligada/OffLine. Ligue por favor.")), 1);
         QCOMPARE(turmaDe(*fx, 12), T07);
         QVERIFY(plano(*fx).first().endsWith(QStringLiteral(" 1")));
+    }
+
+    // The graduates' label is no class: two final-year classes of 60 graduate together, each
+    // student keeping the roll number he or she had, also through the renumbering afterwards.
+    void moreThan99GraduatesKeepTheirNumbers() {
+        QHash<int, QString> numeros;
+        for (int t = 0; t < 2; ++t) {
+            turma(*fx, 10 + t, QStringLiteral("9º Ano %1").arg(QChar('A' + t)), 60);
+            const QString rotulo = RotuloTurma(10 + t, QStringLiteral("9º Ano %1").arg(QChar('A' + t)));
+            for (int i = 0; i < 60; ++i) {
+                const int rm = 3000 + 100 * t + i;
+                numeros.insert(rm, Numeracao::textoNumOrdem(60 - i));   // not in name order
+                novoAluno(*fx, rm, QStringLiteral("Aluno %1").arg(i, 2, 10, QLatin1Char('0')), QStringLiteral("Silva"),
+                          rotulo, numeros.value(rm));
+            }
+            planeja(rotulo, 99);
+        }
+        QVERIFY(aplica({qv::mb::Yes, qv::mb::Yes}));
+        QCOMPARE(qv::MessageBoxSeam::last().text, QStringLiteral("Fim do Processo."));
+        QVERIFY(textos().contains(QStringLiteral("    Transferidos....: 00126 alunos.")));
+        const auto confere = [&] {
+            for (auto it = numeros.cbegin(); it != numeros.cend(); ++it) {
+                QCOMPARE(turmaDe(*fx, it.key()), QStringLiteral("99 - Formandos 2004"));
+                QCOMPARE(numeroDe(*fx, it.key()), it.value());
+            }
+            QCOMPARE(numeroDe(*fx, 52), QStringLiteral("03"));
+        };
+        confere();
+
+        abre(QStringLiteral("MenuTurmas"), [](qv::FormWindow *w) { acao(w, QStringLiteral("mnuOrdena"))->trigger(); });
+        QCOMPARE(qv::MessageBoxSeam::last().text, QStringLiteral("Fim da Organização."));
+        confere();
+        QCOMPARE(numeroDe(*fx, 12), QStringLiteral("01"));   // a class is still renumbered
     }
 
     void aLongReportBreaksPages() {

@@ -1,5 +1,6 @@
 // Correcting one student's planned class before the plan is applied.
 #include "EscolaRemanejamento.h"
+#include "support/Teclado.h"
 
 #include <QtTest>
 
@@ -82,6 +83,52 @@ private slots:
         });
         QCOMPARE(plano(*fx), antes);
         QVERIFY(!qv::MessageBoxSeam::texts().contains(QStringLiteral("Aluno remanejado.")));
+    }
+
+    // A refused destination makes the save unavailable, and with the number box locked the
+    // destination box is the only control left: leaving it checks it again, refused as long as
+    // it stays wrong, and a corrected destination goes on to "&Gravar" and is saved. All by keys,
+    // leaving with Tab or with Enter.
+    void aCorrectedDestinationIsCheckedAgainAndSaved_data() {
+        QTest::addColumn<int>("sai");
+        QTest::newRow("Tab") << int(Qt::Key_Tab);
+        QTest::newRow("Enter") << int(Qt::Key_Return);
+    }
+    void aCorrectedDestinationIsCheckedAgainAndSaved() {
+        QFETCH(int, sai);
+        const Qt::Key saida = Qt::Key(sai);
+        const QString recusa = QStringLiteral("Não há Turma com este código, já remanejada.");
+        naJanela([&](qv::FormWindow *w) {
+            QVERIFY(QTest::qWaitForWindowActive(w));
+            QLineEdit *txtTurma = caixa(w, QStringLiteral("txtTurma"));
+            QPushButton *gravar = botao(w, QStringLiteral("Command1"));
+            caixa(w, QStringLiteral("txtRm"))->setFocus();
+            digita(QStringLiteral("364"));
+            tecla(saida);
+            QCOMPARE(foco(), txtTurma);
+            QCOMPARE(txtTurma->text(), QStringLiteral("7"));
+            tecla(Qt::Key_End);
+            tecla(Qt::Key_Backspace);
+            digita(QStringLiteral("3"));
+            tecla(saida);
+            QCOMPARE(qv::MessageBoxSeam::last().text, recusa);
+            QVERIFY(!gravar->isEnabled());
+            QCOMPARE(foco(), txtTurma);
+
+            tecla(saida);   // still wrong: told again
+            QCOMPARE(qv::MessageBoxSeam::texts().count(recusa), 2);
+            QCOMPARE(foco(), txtTurma);
+
+            tecla(Qt::Key_Backspace);
+            digita(QStringLiteral("99"));
+            tecla(saida);
+            QCOMPARE(foco(), gravar);
+            QVERIFY(gravar->isEnabled());
+            QCOMPARE(rotulo(w, QStringLiteral("lblTurma"))->text(), QStringLiteral("Formandos 2004"));
+            tecla(Qt::Key_Return);
+            QCOMPARE(qv::MessageBoxSeam::last().text, QStringLiteral("Aluno remanejado."));
+        });
+        QVERIFY(plano(*fx).contains(QStringLiteral("364 5 99 2 2004 0")));
     }
 
     void savingWithNoStudentShownIsRefused() {

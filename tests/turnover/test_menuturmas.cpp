@@ -2,10 +2,15 @@
 #include "EscolaRemanejamento.h"
 
 #include "platform/DatabaseSeam.h"
+#include "platform/LockKeys.h"
+#include "support/Teclado.h"
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QDir>
+#include <QFile>
 #include <QMenu>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace qvtest;
@@ -44,6 +49,41 @@ private slots:
             QCOMPARE(acao(w, QStringLiteral("mnuConst"))->text(), QStringLiteral("Constituição das turmas "));
             QCOMPARE(w->findChildren<QLabel *>(QRegularExpression(QStringLiteral("^statusPanel"))).size(), 7);
         });
+    }
+
+    // The lock panels follow the keyboard: Caps Lock, Num Lock and Scroll Lock as its lights
+    // tell, Insert as its key toggles it; a key that is off shows nothing.
+    void statusPanelsFollowTheLockKeys() {
+        QTemporaryDir luzes;
+        const auto acende = [&](const char *luz, bool acesa) {
+            QDir(luzes.path()).mkpath(QStringLiteral("input3::%1").arg(QLatin1String(luz)));
+            QFile f(luzes.filePath(QStringLiteral("input3::%1/brightness").arg(QLatin1String(luz))));
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(acesa ? "1\n" : "0\n");
+        };
+        acende("capslock", false);
+        acende("numlock", true);
+        acende("scrolllock", true);
+        qv::LockKeysSeam::setLightsFolder(luzes.path());
+        abre(QStringLiteral("MenuTurmas"), [&](qv::FormWindow *w) {
+            const auto paineis = [w] {
+                QStringList t;
+                for (int i = 3; i <= 7; ++i) t << rotulo(w, QStringLiteral("statusPanel%1").arg(i))->text();
+                return t;
+            };
+            QCOMPARE(paineis(), (QStringList{"", "NUM", "", "SCRL", "SCRL"}));
+            acende("capslock", true);
+            acende("numlock", false);
+            acende("scrolllock", false);
+            qv::LockKeysSeam::refreshPanels();
+            QCOMPARE(paineis(), (QStringList{"CAPS", "", "", "", ""}));
+            QVERIFY(QTest::qWaitForWindowActive(w));
+            tecla(Qt::Key_Insert);
+            QCOMPARE(paineis(), (QStringList{"CAPS", "", "INS", "", ""}));
+            tecla(Qt::Key_Insert);
+            QCOMPARE(paineis()[2], QString());
+        });
+        qv::LockKeysSeam::setLightsFolder(QString());
     }
 
     void menuItemsOpenTheirWindows() {

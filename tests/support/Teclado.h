@@ -1,0 +1,64 @@
+#pragma once
+// The keyboard as the user has it: each key goes to the control that has the focus at that
+// moment (a cell's editor once typing has opened it, an open list), and posted work (an edit
+// ended by Enter) is done before the next key.
+#include <QApplication>
+#include <QKeyEvent>
+#include <QtTest>
+
+namespace qvtest {
+
+// The control with the focus, or the active window itself when none of its controls has it.
+inline QWidget *foco() {
+    QWidget *w = QApplication::focusWidget();
+    if (!w) w = QApplication::activeWindow();
+    if (!w) qFatal("nenhum controle com o foco");
+    return w;
+}
+
+inline void tecla(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
+    QTest::keyClick(foco(), k, m);
+    QCoreApplication::processEvents();
+}
+
+inline void digita(const QString &texto) {
+    for (const QChar c : texto) {
+        QTest::keyClick(foco(), c.toLatin1());
+        QCoreApplication::processEvents();
+    }
+}
+
+// Keys written as text: the characters typed, and '>' Right, '<' Left, 'v' Down, '^' Up,
+// '|' Enter, '\t' Tab.
+inline void teclas(const QString &roteiro) {
+    for (const QChar c : roteiro) {
+        switch (c.unicode()) {
+        case '>': tecla(Qt::Key_Right); break;
+        case '<': tecla(Qt::Key_Left); break;
+        case 'v': tecla(Qt::Key_Down); break;
+        case '^': tecla(Qt::Key_Up); break;
+        case '|': tecla(Qt::Key_Return); break;
+        case '\t': tecla(Qt::Key_Tab); break;
+        default: digita(QString(c)); break;
+        }
+    }
+}
+
+// Alt held while `teclasDoCodigo` are pressed on the keypad, then let go.
+inline void codigoAlt(const QList<int> &teclasDoCodigo) {
+    const auto envia = [](QEvent::Type tipo, Qt::Key k, Qt::KeyboardModifiers m, const QString &t = {}) {
+        QKeyEvent e(tipo, k, m, t);
+        QCoreApplication::sendEvent(foco(), &e);
+    };
+    envia(QEvent::KeyPress, Qt::Key_Alt, Qt::AltModifier);
+    for (const int codigo : teclasDoCodigo) {
+        const Qt::Key k = Qt::Key(codigo);
+        const QString t = k >= Qt::Key_0 && k <= Qt::Key_9 ? QString(QChar('0' + (k - Qt::Key_0))) : QString();
+        envia(QEvent::KeyPress, k, Qt::AltModifier | Qt::KeypadModifier, t);
+        envia(QEvent::KeyRelease, k, Qt::AltModifier | Qt::KeypadModifier, t);
+    }
+    envia(QEvent::KeyRelease, Qt::Key_Alt, Qt::NoModifier);
+    QCoreApplication::processEvents();
+}
+
+}  // namespace qvtest
