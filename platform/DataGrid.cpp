@@ -178,6 +178,7 @@ struct DataGrid::Private {
     bool allowDelete = false;
     QString path, source;
     RecordsetKind kind = RecordsetKind::Table;
+    std::function<bool(const Error &)> onRefusal;
     QVariantList params;
     int current = -1;
     bool following = false;   // the program is moving the view's current row
@@ -210,7 +211,7 @@ bool DataGridModel::setData(const QModelIndex &index, const QVariant &value, int
         }
         rs->cancelUpdate();
     } catch (const Error &e) {
-        tell(e);
+        m_grid->refused(e);
         return false;
     }
     if (QLineEdit *box = m_grid->d->editors.value(index.column())) box->setText(typed);
@@ -408,6 +409,13 @@ void DataGrid::unbind() {
     d->source.clear();
 }
 
+void DataGrid::setRefusalHandler(std::function<bool(const Error &)> handler) { d->onRefusal = std::move(handler); }
+
+void DataGrid::refused(const Error &e) {
+    if (d->onRefusal && d->onRefusal(e)) return;
+    tell(e);
+}
+
 RecordsetPtr DataGrid::recordset() const { return d->model->rs; }
 DataControl *DataGrid::dataControl() const { return d->control; }
 int DataGrid::rowCount() const { return int(d->model->rows.size()); }
@@ -422,7 +430,7 @@ bool DataGrid::storeChangedRow() {
         m->reloadRow(d->current);
         return true;
     } catch (const Error &e) {
-        tell(e);
+        refused(e);
         // The row shows its stored values again.
         m->reloadRow(d->current);
         d->control->show();
@@ -509,7 +517,7 @@ bool DataGrid::addRow(const QString &field, const QString &text) {
         d->control->submit();
     } catch (const Error &e) {
         d->control->cancelNew();
-        tell(e);
+        refused(e);
         if (d->current >= 0) d->control->moveTo(m->rows[d->current].mark);
         return false;
     }
@@ -534,7 +542,7 @@ bool DataGrid::deleteRow(int row) {
     try {
         d->control->deleteCurrent();
     } catch (const Error &e) {
-        tell(e);
+        refused(e);
         return false;
     }
     d->following = true;
