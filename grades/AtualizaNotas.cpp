@@ -31,6 +31,8 @@ QV_REGISTER_FORM(AtualizaNotas)
 namespace {
 
 const QString kParametros = QStringLiteral("Tela1DigitacaoNotas");
+const QString kSubstituidos =
+    QStringLiteral("Os dados em digitação foram substituídos por uma restauração: abra o lote novamente.");
 
 QPushButton *botao(const QString &nome, const QString &texto) {
     auto *b = new QPushButton(texto);
@@ -102,6 +104,9 @@ AtualizaNotas::AtualizaNotas() {
         if (b != cmdAbreLote) b->setEnabled(false);
     }
     raiz->addLayout(botoes);
+
+    // Rows a restore took away refuse every cell typed: the office hears of it once.
+    grade->setRefusalHandler([this](const qv::Error &) { return loteSubstituido(); });
 
     connect(Text1, &QLineEdit::textChanged, this, &AtualizaNotas::Text1_Change);
     connect(cmdAbreLote, &QPushButton::clicked, this, &AtualizaNotas::cmdAbreLote_Click);
@@ -205,6 +210,37 @@ void AtualizaNotas::limpaGrade() {
     }
 }
 
+bool AtualizaNotas::loteSubstituido() {
+    if (!m_lote || m_lote->linhas == 0 || !Banco || !Banco->isOpen()) return false;
+    try {
+        if (Digitacao::linhas(*Banco) > 0) return false;
+    } catch (const qv::Error &) {
+        return false;
+    }
+    fechaLoteSubstituido();
+    return true;
+}
+
+void AtualizaNotas::fechaLoteSubstituido() {
+    m_lote.reset();
+    ++m_substituidos;
+    grade->setEnabled(false);
+    cmdCheca->setEnabled(false);
+    cmdLista->setEnabled(false);
+    cmdGrava->setEnabled(false);
+    cmdAbreLote->setEnabled(true);
+    lblnLote->clear();
+    mostraLuz(QStringLiteral("C"));
+    MsgBox(kSubstituidos, qv::mb::Exclamation);
+    // The grid may be in the middle of storing a row: it lets go of the rows afterwards, unless a
+    // batch was opened again meanwhile.
+    QMetaObject::invokeMethod(
+        this, [this, aberturas = m_aberturas] {
+            if (m_aberturas == aberturas) grade->unbind();
+        },
+        Qt::QueuedConnection);
+}
+
 int AtualizaNotas::aulasDadas() const {
     static const QRegularExpression inteiro(QStringLiteral("^\\d{1,3}$"));
     const QString aulas = Text1->text().trimmed();
@@ -246,14 +282,15 @@ void AtualizaNotas::cmdAbreLote_Click() {
     try {
         if (!Banco || !Banco->isOpen()) AbreBanco();
         if (!Banco) return;
-        const QList<Digitacao::Aluno> alunos = Digitacao::alunosDaTurma(*Banco, turma);
         // The check, the number and the rows go together: one write to the file, and nothing
         // taken when a step fails.
         std::optional<qint32> digitado;
         qint32 numero = 0;
+        QList<Digitacao::Aluno> alunos;
         Banco->transaction([&] {
             digitado = Lotes::loteDigitado(*Banco, chave);
             if (digitado) return;
+            alunos = Digitacao::alunosDaTurma(*Banco, turma);
             numero = Lotes::proximoLote(*Banco, LoteAtual);
             Digitacao::preenche(*Banco, alunos);
         });
@@ -262,7 +299,8 @@ void AtualizaNotas::cmdAbreLote_Click() {
             return;
         }
         LoteAtual = numero;
-        m_lote = LoteAberto{LoteAtual, chave};
+        m_lote = LoteAberto{LoteAtual, chave, int(alunos.size())};
+        ++m_aberturas;
         grade->setEnabled(true);
         lblnLote->setText(qv::formatNumber(LoteAtual, QStringLiteral("0000")));
         grade->bind(qv::ProgramFolder::databasePath(), Digitacao::fonte(),
@@ -310,14 +348,19 @@ int AtualizaNotas::Checar() {
         return 1;
     }
     // The grid stays on a failing row, so the office sees which student to correct.
-    if (Checagem::checa(grade, [aulas](const QVariant &) { return std::optional<int>(aulas); }) != 0) return 1;
+    const int fechados = m_substituidos;
+    const int falhas = Checagem::checa(grade, [aulas](const QVariant &) { return std::optional<int>(aulas); });
+    if (falhas != 0 || m_substituidos != fechados) return 1;
     cmdLista->setEnabled(true);
     cmdGrava->setEnabled(true);
     return 0;
 }
 
 void AtualizaNotas::cmdCheca_Click() {
+    if (loteSubstituido()) return;
+    const int fechados = m_substituidos;
     const int incorretos = Checar();
+    if (m_substituidos != fechados) return;   // told already
     MsgBox(QStringLiteral("Qtde de dados incorretos: ") + QString::number(incorretos));
     if (incorretos != 0) {
         qv::beep();
@@ -329,6 +372,7 @@ void AtualizaNotas::cmdCheca_Click() {
 
 void AtualizaNotas::cmdLista_Click() {
     static const QString nulos = QStringLiteral("Há valores nulos na grade.");
+    if (loteSubstituido()) return;
     qv::Printer &p = qv::Printer::instance();
     try {
         qv::WaitCursor ampulheta;
@@ -394,9 +438,9 @@ void AtualizaNotas::cmdLista_Click() {
 }
 
 void AtualizaNotas::cmdGrava_Click() {
-    if (!m_lote) return;
+    if (!m_lote || loteSubstituido()) return;
     // Nothing is posted unless the rows pass the check now.
-    if (Checar() != 0) return;
+    if (Checar() != 0 || !m_lote) return;
     Gravacao::Resultado r;
     try {
         qv::WaitCursor ampulheta;
@@ -408,6 +452,10 @@ void AtualizaNotas::cmdGrava_Click() {
     }
     if (r.situacao == Gravacao::Resultado::JaDigitado) {
         MsgBox(Lotes::mensagemDigitado(r.loteDigitado), qv::mb::Critical);
+        return;
+    }
+    if (r.situacao == Gravacao::Resultado::Vazio && m_lote->linhas > 0) {
+        fechaLoteSubstituido();
         return;
     }
     if (r.lote != m_lote->numero) {

@@ -22,6 +22,7 @@ public:
     struct LoteAberto {
         qint32 numero = 0;
         Lotes::Chave chave;
+        int linhas = 0;   // the students it was opened with
     };
 
     AtualizaNotas();
@@ -48,6 +49,10 @@ private:
     void mostraLuz(const QString &letra);
     // The classes given as a whole number 0-254, or -1.
     int aulasDadas() const;
+    // Whether a restore (in any running copy) has emptied the open batch's rows; if so the office
+    // is told, once, and the batch is closed, to be opened again.
+    bool loteSubstituido();
+    void fechaLoteSubstituido();
 
     QComboBox *cboDisciplina = nullptr;
     QLineEdit *Text1 = nullptr;
@@ -65,4 +70,6 @@ private:
     // The set-up runs when the window is shown and after a class change, not at every activation,
     // so an open batch survives the windows it opens.
     bool m_precisaTurma = false;
+    int m_substituidos = 0;   // batches closed because a restore emptied their rows
+    int m_aberturas = 0;      // batches opened
 };

@@ -45,6 +45,11 @@ void limpa(qv::Database &db) {
     db.execute(QStringLiteral("Delete From digitacao Where Copia Collate Binary = ?"), parametros());
 }
 
+int linhas(qv::Database &db) {
+    return db.scalar(QStringLiteral("Select Count(*) From digitacao Where Copia Collate Binary = ?"), parametros())
+        .toInt();
+}
+
 void preenche(qv::Database &db, const QList<Aluno> &alunos) {
     db.transaction([&] {
         qv::RunningCopy::removeRowsOfEndedCopies(db, QStringLiteral("digitacao"));

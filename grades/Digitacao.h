@@ -31,6 +31,8 @@ QList<Aluno> alunosDaTurma(qv::Database &db, const QString &turma);
 
 // Empties this copy's rows.
 void limpa(qv::Database &db);
+// How many rows this copy has (none after a restore, which starts the work table empty).
+int linhas(qv::Database &db);
 // In one transaction: removes the rows of copies that have ended, empties this copy's rows and
 // adds one row per student with its grade and absences.
 void preenche(qv::Database &db, const QList<Aluno> &alunos);

@@ -34,10 +34,12 @@ QList<Linha> linhasDigitadas(qv::Database &db) {
 Resultado grava(qv::Database &db, const Lotes::Chave &chave, qint32 lote, quint8 aulas) {
     Resultado r;
     r.lote = lote;
-    const QList<Linha> linhas = linhasDigitadas(db);
-    if (linhas.isEmpty()) return r;
     const bool final = chave.bimestre == QLatin1String("F");
     db.transaction([&] {
+        // Read under the write lock, so a restore cannot come between reading the rows and
+        // posting them.
+        const QList<Linha> linhas = linhasDigitadas(db);
+        if (linhas.isEmpty()) return;
         // Another copy may have posted the same combination, or taken this number, meanwhile.
         if (const auto digitado = Lotes::loteDigitado(db, chave)) {
             r.situacao = Resultado::JaDigitado;

@@ -12,7 +12,7 @@ namespace Gravacao {
 struct Resultado {
     enum Situacao {
         Gravado,      // grades and register row stored
-        Vazio,        // the work table had no row: nothing stored
+        Vazio,        // the work table had no row (or a restore emptied it): nothing stored
         JaDigitado    // another copy registered the same class, subject, bimester and year first
     };
     Situacao situacao = Vazio;

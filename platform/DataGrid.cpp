@@ -218,6 +218,7 @@ struct DataGrid::Private {
     bool allowDelete = false;
     QString path, source;
     RecordsetKind kind = RecordsetKind::Table;
+    std::function<bool(const Error &)> onRefusal;
     QVariantList params;
     int current = -1;
     bool following = false;   // the program is moving the view's current row
@@ -250,7 +251,7 @@ bool DataGridModel::setData(const QModelIndex &index, const QVariant &value, int
         }
         rs->cancelUpdate();
     } catch (const Error &e) {
-        tell(e);
+        m_grid->refused(e);
         return false;
     }
     if (QLineEdit *box = m_grid->d->editors.value(index.column())) box->setText(typed);
@@ -449,6 +450,13 @@ void DataGrid::unbind() {
     d->source.clear();
 }
 
+void DataGrid::setRefusalHandler(std::function<bool(const Error &)> handler) { d->onRefusal = std::move(handler); }
+
+void DataGrid::refused(const Error &e) {
+    if (d->onRefusal && d->onRefusal(e)) return;
+    tell(e);
+}
+
 RecordsetPtr DataGrid::recordset() const { return d->model->rs; }
 DataControl *DataGrid::dataControl() const { return d->control; }
 int DataGrid::rowCount() const { return int(d->model->rows.size()); }
@@ -463,7 +471,7 @@ bool DataGrid::storeChangedRow() {
         m->reloadRow(d->current);
         return true;
     } catch (const Error &e) {
-        tell(e);
+        refused(e);
         // The row shows its stored values again.
         m->reloadRow(d->current);
         d->control->show();
@@ -550,7 +558,7 @@ bool DataGrid::addRow(const QString &field, const QString &text) {
         d->control->submit();
     } catch (const Error &e) {
         d->control->cancelNew();
-        tell(e);
+        refused(e);
         if (d->current >= 0) d->control->moveTo(m->rows[d->current].mark);
         return false;
     }
@@ -575,7 +583,7 @@ bool DataGrid::deleteRow(int row) {
     try {
         d->control->deleteCurrent();
     } catch (const Error &e) {
-        tell(e);
+        refused(e);
         return false;
     }
     d->following = true;

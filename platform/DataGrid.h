@@ -24,6 +24,7 @@
 #include <QList>
 #include <QString>
 #include <QWidget>
+#include <functional>
 
 class QLabel;
 class QTableView;
@@ -93,6 +94,11 @@ public:
 
     QTableView *view() const;
 
+    // What the database refuses (a typed value, a row to store, add or delete) is offered to
+    // `handler` first; when it returns true the window has dealt with it and the grid tells
+    // nothing.
+    void setRefusalHandler(std::function<bool(const Error &)> handler);
+
     // Rows typed in at the end and rows deleted, each written to the table at once.
     void setAllowAddNew(bool on);
     void setAllowDelete(bool on);
@@ -116,6 +122,7 @@ private:
     friend class DataGridModel;
     void followCurrentRow(int row);
     void followRecordset();
+    void refused(const Error &e);
     struct Private;
     Private *d;
 };

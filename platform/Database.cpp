@@ -137,6 +137,11 @@ static QString fileIdentity(const QString &path) {
 
 std::function<void(const QString &)> statementTrace;
 
+void fileReplaced(const QString &path) {
+    const auto it = fileChanges().constFind(QFileInfo(path).absoluteFilePath());
+    if (it != fileChanges().constEnd() && *it) (*it)->everything = (*it)->touch();
+}
+
 // ---- snapshot readers ------------------------------------------------------------------------
 
 // The readers not reading now, the most recently used last.

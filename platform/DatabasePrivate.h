@@ -199,6 +199,9 @@ Database::Impl *routed(Database::Impl *d);
 // Snapshots still reading lazily read the rest of their rows now: their read locks keep every
 // writer of the file waiting.
 void readPendingSnapshots();
+// The file at `path` was given other content in place (a restore): nothing this program read of
+// it before is used again.
+void fileReplaced(const QString &path);
 void endSnapshotsOf(const Database *db);   // its connection closes: they read no further
 // Snapshots read through connections of their own. A few are kept open between snapshots, with
 // their prepared statements, so SQLite reads the schema and compiles a statement once rather than

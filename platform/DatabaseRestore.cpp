@@ -14,6 +14,7 @@
 #include <QMutex>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -283,25 +284,71 @@ int widenOpen(sqlite3 *db) {
     return widened;
 }
 
-void runBackup(sqlite3 *from, sqlite3 *into, int waitMs) {
-    sqlite3_backup *b = sqlite3_backup_init(into, "main", from, "main");
-    if (!b) throw failure(into);
-    const QDeadlineTimer deadline(waitMs);
-    int rc;
+// Steps a backup, retrying while other running copies keep either file busy, until `deadline`.
+int stepBackup(sqlite3_backup *b, int pages, const QDeadlineTimer &deadline) {
     for (;;) {
-        rc = sqlite3_backup_step(b, -1);
-        if (rc == SQLITE_DONE) break;
+        const int rc = sqlite3_backup_step(b, pages);
         if ((rc == SQLITE_BUSY || rc == SQLITE_LOCKED) && !deadline.hasExpired()) {
             QThread::msleep(2);
             continue;
         }
-        break;
+        return rc;
     }
-    sqlite3_backup_finish(b);
-    if (rc == SQLITE_DONE) return;
+}
+
+Error backupFailure(int rc) {
     if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED)
-        throw Error(err::Locked, QStringLiteral("Arquivo em uso por outra cópia do programa."));
-    throw Error(err::Generic, QString::fromUtf8(sqlite3_errstr(rc)));
+        return Error(err::Locked, QStringLiteral("Arquivo em uso por outra cópia do programa."));
+    return Error(err::Generic, QString::fromUtf8(sqlite3_errstr(rc)));
+}
+
+void runBackup(sqlite3 *from, sqlite3 *into, int waitMs) {
+    sqlite3_backup *b = sqlite3_backup_init(into, "main", from, "main");
+    if (!b) throw failure(into);
+    const int rc = stepBackup(b, -1, QDeadlineTimer(waitMs));
+    sqlite3_backup_finish(b);
+    if (rc != SQLITE_DONE) throw backupFailure(rc);
+}
+
+// The running copies' work tables (those with a column Copia) hold what each copy was typing or
+// building when the copy was saved, not what it holds now: a restored file starts them empty.
+void removeWorkRows(sqlite3 *db) {
+    const Schema have = readSchema(db);
+    exec(db, "BEGIN IMMEDIATE");
+    try {
+        for (const Table &t : have) {
+            if (!t.cols.contains(QStringLiteral("copia"))) continue;
+            const QByteArray sql =
+                "DELETE FROM \"" + QString(t.name).replace(QLatin1Char('"'), QStringLiteral("\"\"")).toUtf8() + '"';
+            exec(db, sql.constData());
+        }
+        exec(db, "COMMIT");
+    } catch (...) {
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
+}
+
+// Copies the bytes of a database file through SQLite's own handle of it: opening the file a
+// second time and closing it would drop the locks SQLite holds on it.
+void copyFileBytes(sqlite3_file *file, const QString &source, const QString &target) {
+    const auto cannot = [&] {
+        return Error(err::Generic, QStringLiteral("Não foi possível guardar uma cópia do arquivo %1 antes de "
+                                                  "substituí-lo.")
+                                       .arg(QDir::toNativeSeparators(source)));
+    };
+    sqlite3_int64 size = 0;
+    if (!file || !file->pMethods || file->pMethods->xFileSize(file, &size) != SQLITE_OK) throw cannot();
+    QFile out(target);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly)) throw cannot();
+    QByteArray chunk(1 << 20, Qt::Uninitialized);
+    for (sqlite3_int64 at = 0; at < size;) {
+        const int n = int(qMin<sqlite3_int64>(chunk.size(), size - at));
+        if (file->pMethods->xRead(file, chunk.data(), n, at) != SQLITE_OK || out.write(chunk.constData(), n) != n)
+            throw cannot();
+        at += n;
+    }
+    if (!out.flush() || ::fsync(out.handle()) != 0) throw cannot();
 }
 
 void openSource(const QString &path, Handle &h) {
@@ -314,6 +361,11 @@ void openSource(const QString &path, Handle &h) {
     }
     throw Error(err::Generic, QStringLiteral("O arquivo %1 não pôde ser lido como banco de dados.")
                                   .arg(QDir::toNativeSeparators(path)));
+}
+
+std::function<void()> &afterSafetyCopy() {
+    static std::function<void()> fn;
+    return fn;
 }
 
 bool processAlive(qint64 pid) {
@@ -367,13 +419,63 @@ void copyDatabaseFile(const QString &sourcePath, const QString &targetPath) {
     }
 }
 
-void restoreInPlace(const QString &copyPath, const QString &workingPath) {
+void RestoreSeam::setAfterSafetyCopy(std::function<void()> fn) { afterSafetyCopy() = std::move(fn); }
+
+void restoreInPlace(const QString &copyPath, const QString &workingPath, const QString &safetyCopyPath) {
+    if (QFileInfo::exists(safetyCopyPath))
+        throw Error(err::Generic, QStringLiteral("O arquivo '%1' já existe.").arg(safetyCopyPath));
+    const QFileInfo working(workingPath);
+    const QString ready = temporaryCopyName(working.absolutePath(), working.fileName());
+    const QString safetyPart =
+        temporaryCopyName(QFileInfo(safetyCopyPath).absolutePath(), QFileInfo(safetyCopyPath).fileName());
+    const auto removeScratch = qScopeGuard([&] {
+        QFile::remove(ready);
+        QFile::remove(ready + QStringLiteral("-journal"));
+        QFile::remove(safetyPart);
+    });
+    // The saved content is made ready first (today's widths, no work rows), so that it takes the
+    // working file's place in one step.
+    copyDatabaseFile(copyPath, ready);
+    {
+        Handle h;
+        openWorking(ready, h);
+        widenOpen(h.db);
+        removeWorkRows(h.db);
+    }
+    // Our own snapshots still reading hold a read lock on the working file.
+    dbi::readPendingSnapshots();
+
     Handle from;
-    openSource(copyPath, from);
+    openSource(ready, from);
     Handle into;
     openWorking(workingPath, into);
-    runBackup(from.db, into.db, kRestoreWaitMs);
-    widenOpen(into.db);
+    sqlite3_file *file = nullptr;
+    sqlite3_file_control(into.db, "main", SQLITE_FCNTL_FILE_POINTER, &file);
+    sqlite3_backup *b = sqlite3_backup_init(into.db, "main", from.db, "main");
+    if (!b) throw failure(into.db);
+    // The first step takes the working file's lock and copies nothing: from here until the last
+    // step commits nobody else writes, so every change confirmed to another running copy is in
+    // the safety copy or made on the restored content.
+    const QDeadlineTimer deadline(kRestoreWaitMs);
+    bool kept = false;
+    try {
+        int rc = stepBackup(b, 0, deadline);
+        if (rc != SQLITE_OK) throw backupFailure(rc);
+        copyFileBytes(file, workingPath, safetyPart);
+        if (!QFile::rename(safetyPart, safetyCopyPath))
+            throw Error(err::Generic, QStringLiteral("Não foi possível criar o arquivo '%1'.").arg(safetyCopyPath));
+        kept = true;
+        if (afterSafetyCopy()) afterSafetyCopy()();
+        rc = stepBackup(b, -1, deadline);
+        if (rc != SQLITE_DONE) throw backupFailure(rc);
+    } catch (...) {
+        sqlite3_backup_finish(b);
+        // Nothing was replaced: the safety copy is of no use.
+        if (kept) QFile::remove(safetyCopyPath);
+        throw;
+    }
+    sqlite3_backup_finish(b);
+    dbi::fileReplaced(workingPath);
 }
 
 int widenTextFields(const QString &path) {

@@ -8,6 +8,8 @@
 // busy for too long, Generic (3000) otherwise.
 #include <QString>
 
+#include <functional>
+
 namespace qv {
 
 enum class CopyState {
@@ -29,9 +31,16 @@ void copyDatabaseFile(const QString &sourcePath, const QString &targetPath);
 
 // Puts the content of a saved copy into the working database in place, through SQLite's own
 // locking: a change another running copy has under way ends first, and connections left open
-// see the restored rows afterwards. The file is never renamed or truncated from outside. Then
-// brings text fields up to the delivered widths.
-void restoreInPlace(const QString &copyPath, const QString &workingPath);
+// see the restored rows afterwards. The file is never renamed or truncated from outside. The
+// working file as it was is first kept at `safetyCopyPath` (which must not exist).
+void restoreInPlace(const QString &copyPath, const QString &workingPath, const QString &safetyCopyPath);
+
+// Test seam: `fn` runs in every restore once the safety copy is complete, before the saved
+// content takes the working file's place (empty: nothing).
+class RestoreSeam {
+public:
+    static void setAfterSafetyCopy(std::function<void()> fn);
+};
 
 // Widens the text fields of `path` that are narrower than in the delivered schema (files made
 // by older versions), without touching their rows. Returns the number of fields widened.

@@ -2,6 +2,7 @@
 // Who this running copy of the program is, for rows that belong to one copy only (the grade
 // typing work table): several copies may share the database file, and each must see only its
 // own rows there, whichever of its connections reads them.
+// A work table of this kind is one with a column `Copia`; a restored file starts them all empty.
 //
 // Test seam: RunningCopySeam::setId(id) makes this process stand for another copy, so one test
 // can play two copies on one file.

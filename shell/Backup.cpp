@@ -531,8 +531,7 @@ bool Backup::copiaArquivo() {
         // Other running copies may hold this file open: its content is replaced in place,
         // ordered with their writes by the database's own locking, never by renaming a file
         // over it.
-        guardaCopiaSeguranca(destino);
-        qv::restoreInPlace(origem, destino);
+        qv::restoreInPlace(origem, destino, safetyCopyName(destino));
         return true;
     }
     const QString temporario = qv::temporaryCopyName(m_destino, nome);

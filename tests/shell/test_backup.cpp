@@ -3,6 +3,7 @@
 #include "common/Padrao.h"
 #include "platform/Database.h"
 #include "platform/DatabaseBuilder.h"
+#include "platform/DatabaseRestore.h"
 #include "platform/Environment.h"
 #include "platform/Forms.h"
 #include "platform/MessageBox.h"
@@ -119,6 +120,29 @@ int adicionaAlunosAteParar(const QString &dbPath, int primeiroRm) {
             out << "erro " << e.number() << ' ' << e.description() << Qt::endl;
         }
         QThread::msleep(5);
+    }
+    db->close();
+    return 0;
+}
+
+// A running copy that adds one class when told: it opens the file, says "pronto", waits for a
+// line on its input, then adds the class and says "ok" once the change is confirmed (or "erro").
+const char *const kUmaTurma = "QV_TESTE_UMA_TURMA";
+const QString kTurmaDurante = QStringLiteral("Na restauração");
+
+int adicionaUmaTurma(const QString &dbPath) {
+    QTextStream out(stdout);
+    auto db = qv::Database::open(dbPath);
+    out << "pronto" << Qt::endl;
+    QFile entrada;
+    if (!entrada.open(stdin, QIODevice::ReadOnly)) return 1;
+    entrada.readLine();
+    try {
+        db->execute("Insert Into tblTurmas (TurNome, TurPeriodo, UltNum) Values (?, ?, ?)",
+                    {kTurmaDurante, QString("Noite"), 0});
+        out << "ok" << Qt::endl;
+    } catch (const qv::Error &e) {
+        out << "erro " << e.number() << Qt::endl;
     }
     db->close();
     return 0;
@@ -509,6 +533,52 @@ private slots:
         QVERIFY(QFile::exists(salva));
     }
 
+    // Another running copy adds a class just after the safety copy is taken and before the saved
+    // copy takes the file's place: once it is told the class was stored, the class is in the
+    // safety copy or in the restored file, never lost between the two.
+    void changeBetweenSafetyCopyAndReplacementIsKept() {
+        qv::Clock::setFixed(QDateTime(QDate(2026, 3, 9), QTime(14, 5, 7)));
+        guardaCopia();
+        QProcess outra;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(kUmaTurma, fx->databasePath());
+        outra.setProcessEnvironment(env);
+        outra.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        outra.start(QCoreApplication::applicationFilePath(), {});
+        QVERIFY(outra.waitForStarted());
+        while (!outra.canReadLine()) QVERIFY(outra.waitForReadyRead(60000));
+        QCOMPARE(outra.readLine().trimmed(), QByteArray("pronto"));
+
+        qv::RestoreSeam::setAfterSafetyCopy([&] {
+            outra.write("\n");
+            outra.waitForBytesWritten(5000);
+            // Time enough for the other copy to store the class, were nothing holding it back.
+            QElapsedTimer espera;
+            espera.start();
+            while (!outra.canReadLine() && espera.elapsed() < 1500) outra.waitForReadyRead(100);
+        });
+        Backup *w = abre(true);
+        QVERIFY(w->selectFile("quorvantis.mdb"));
+        w->setDestinationFolder(fx->path());
+        qv::MessageBoxSeam::queue(qv::mb::Yes);
+        w->DirDestino_DragDrop();
+        qv::RestoreSeam::setAfterSafetyCopy({});
+        QCOMPARE(qv::MessageBoxSeam::texts(),
+                 QStringList({" Tem Certeza ? ", "Arquivo(s) restauradosCopiado(s) com sucesso."}));
+
+        QVERIFY(outra.waitForFinished(60000));
+        QCOMPARE(outra.readAllStandardOutput().trimmed(), QByteArray("ok"));
+        const QString seguranca = fx->path() + "/quorvantis-20260309-140507.mdb.bak";
+        QVERIFY(integro(seguranca));
+        const auto guardadas = [](const QString &arquivo) {
+            auto db = qv::Database::open(arquivo);
+            const int n = db->scalar("Select Count(*) From tblTurmas Where TurNome = ?", {kTurmaDurante}).toInt();
+            db->close();
+            return n;
+        };
+        QCOMPARE(guardadas(fx->databasePath()) + guardadas(seguranca), 1);
+    }
+
     // Copies the program cannot run on are refused, whatever their table names.
     void restoreRefusesCopyWithoutTheProgramsSchema_data() {
         QTest::addColumn<int>("caso");
@@ -746,6 +816,10 @@ int main(int argc, char *argv[]) {
         QCoreApplication app(argc, argv);
         return adicionaAlunosAteParar(qEnvironmentVariable(kAlunos),
                                       qEnvironmentVariableIntValue("QV_TESTE_PRIMEIRO_RM"));
+    }
+    if (qEnvironmentVariableIsSet(kUmaTurma)) {
+        QCoreApplication app(argc, argv);
+        return adicionaUmaTurma(qEnvironmentVariable(kUmaTurma));
     }
     if (qEnvironmentVariableIsSet(kEscritor)) {
         QCoreApplication app(argc, argv);
