@@ -10,6 +10,8 @@
 #include "results/CabecalhoRelatorio.h"
 
 #include "platform/Database.h"
+#include "platform/DatabaseBuilder.h"
+#include "platform/DatabaseUpgrade.h"
 #include "platform/Printer.h"
 #include "results/Apuracao.h"
 #include "results/CalculaMedia.h"
@@ -156,7 +158,7 @@ double closingBaseline(const QString &path) {
 double averagesLayer(const QString &path) {
     {
         qv::DatabasePtr db = qv::Database::open(path);
-        MediasDaTurma::preparaTabela(*db);
+        qv::addMissingSchema(*db, qv::schemaFolder());
         db->close();
     }
     int rows = 0;
@@ -172,7 +174,7 @@ double averagesLayer(const QString &path) {
 double averagesBaseline(const QString &path) {
     {
         qv::DatabasePtr db = qv::Database::open(path);
-        MediasDaTurma::preparaTabela(*db);
+        qv::addMissingSchema(*db, qv::schemaFolder());
         db->close();
     }
     return timeMs([&] {

@@ -85,19 +85,6 @@ int anoDoTexto(const QString &texto) {
     return ano >= 1000 ? ano : 0;
 }
 
-void preparaTabelas(qv::Database &db) {
-    using namespace qv::err;
-    db.executeIgnoring(QStringLiteral("create table RemGeral(Rm smallint, Nome Varchar(46), Origem smallint, "
-                                      "Destino Smallint, NumOrdem byte, Ano smallint, Aplicado bit)"),
-                       {TableExists});
-    // A plan table of an older version has neither the year nor the applied mark.
-    db.executeIgnoring(QStringLiteral("Alter Table RemGeral add column Ano smallint"), {FieldExists});
-    db.executeIgnoring(QStringLiteral("Alter Table RemGeral add column Aplicado bit"), {FieldExists});
-    db.executeIgnoring(QStringLiteral("Create Index AnoLetivo on Situacao(RM, Ano)"), {IndexExists});
-    db.executeIgnoring(QStringLiteral("Create Index TurmaOrg on RemGeral(Destino, NumOrdem)"), {IndexExists});
-    db.executeIgnoring(QStringLiteral("Create Index RemGeralAno on RemGeral(Ano, Origem)"), {IndexExists});
-}
-
 // --- The plan of one class ------------------------------------------------------------------
 
 Grade montaGrade(qv::Database &db, const QString &rotuloOrigem, int ano) {
@@ -335,10 +322,6 @@ void renumeraTudo(qv::Database &db) {
     db.transaction([&] {
         db.execute(QStringLiteral("Update tblCadastro Set Turma = ? Where status = ?"),
                    {rotuloTransferidos(), QStringLiteral("Transf")});
-        db.executeIgnoring(QStringLiteral("Drop index org on tblcadastro"),
-                           {qv::err::ObjectNotFound, qv::err::TableMissingOnDrop});
-        db.executeIgnoring(QStringLiteral("Create Index Org on tblCadastro(Turma, nome, sobrenome)"),
-                           {qv::err::IndexExists});
         QSet<QString> vistos;
         QStringList rotulos;
         RecordsetPtr rs = db.openRecordset(QStringLiteral("Select Turma From tblCadastro"), RecordsetKind::Snapshot);

@@ -23,10 +23,6 @@ QString rotuloTransferidos();            // "99 - Transferidos"
 // The school year typed in a box: four digits; 0 when it is not one.
 int anoDoTexto(const QString &texto);
 
-// Creates the plan table and its indexes when missing, and brings an older plan table up to
-// date (the year and applied columns).
-void preparaTabelas(qv::Database &db);
-
 // --- The plan of one class ------------------------------------------------------------------
 
 struct Listado {

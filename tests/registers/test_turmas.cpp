@@ -7,6 +7,7 @@
 #include "common/RotuloTurma.h"
 #include "platform/Database.h"
 #include "platform/DatabaseSeam.h"
+#include "platform/DatabaseUpgrade.h"
 #include "platform/MessageBox.h"
 
 #include <QComboBox>
@@ -49,14 +50,17 @@ private slots:
     void init() { fx = std::make_unique<qvtest::ProgramFolderFixture>(); }
     void cleanup() { fx.reset(); }
 
+    // A file of an older version without the workloads gets them at the login.
     void primeiraAberturaCriaCarga()
     {
         turma(1, QStringLiteral("1ª Série A"));
+        fx->exec(QStringLiteral("Drop Table Carga"));
         {
             auto db = qv::Database::open(fx->databasePath());
             QVERIFY(!db->hasTable(QStringLiteral("Carga")));
             db->close();
         }
+        qv::upgradeDatabase(fx->databasePath());
         QVERIFY(abre(QStringLiteral("Turmas"), [](qv::FormWindow *w) { fecha(w); }));
         QVERIFY(qv::MessageBoxSeam::shown().isEmpty());
         QVERIFY(abre(QStringLiteral("Turmas"), [](qv::FormWindow *w) {
