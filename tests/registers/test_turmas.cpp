@@ -475,18 +475,21 @@ private slots:
         QVERIFY(carga(1, QStringLiteral("D19")).isNull());
     }
 
-    void erroInesperadoNaAberturaMostraONumero()
+    void erroInesperadoNaAberturaDizOQueFalhou()
     {
         turma(1, QStringLiteral("1ª Série A"));
-        // A Carga of another shape: its index cannot be built.
+        // A Carga of another shape: it has no index of its own.
+        fx->exec(QStringLiteral("Drop Table Carga"));
         fx->exec(QStringLiteral("Create Table Carga (Outro integer)"));
         qv::FormsSeam::onModal(QStringLiteral("Turmas"), [](qv::FormWindow *w) { fecha(w); });
         QVERIFY(!qv::Forms::showModal(QStringLiteral("Turmas")));
         qv::FormsSeam::clear();
         QCOMPARE(qv::MessageBoxSeam::shown().size(), 1);
         bool numero = false;
-        QVERIFY(qv::MessageBoxSeam::last().text.toInt(&numero) > 0);
-        QVERIFY(numero);
+        qv::MessageBoxSeam::last().text.toInt(&numero);
+        QVERIFY(!numero);
+        QVERIFY2(qv::MessageBoxSeam::last().text.startsWith(QStringLiteral("Não foi possível abrir o cadastro de turmas.\r\n")),
+                 qPrintable(qv::MessageBoxSeam::last().text));
         QCOMPARE(qv::MessageBoxSeam::last().icon, 0);
         QCOMPARE(qv::MessageBoxSeam::last().buttons, qv::mb::OkOnly);
     }
