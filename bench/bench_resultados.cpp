@@ -12,6 +12,8 @@
 #include "results/CabecalhoRelatorio.h"
 
 #include "platform/Database.h"
+#include "platform/DatabaseBuilder.h"
+#include "platform/DatabaseUpgrade.h"
 #include "platform/Forms.h"
 #include "platform/MessageBox.h"
 #include "platform/Printer.h"
@@ -190,7 +192,7 @@ const ChildCopy closingCopy(ClosingChild, closingChild);
 double averagesLayer(const QString &path) {
     {
         qv::DatabasePtr db = qv::Database::open(path);
-        MediasDaTurma::preparaTabela(*db);
+        qv::addMissingSchema(*db, qv::schemaFolder());
         db->close();
     }
     int rows = 0;
@@ -206,7 +208,7 @@ double averagesLayer(const QString &path) {
 double averagesBaseline(const QString &path) {
     {
         qv::DatabasePtr db = qv::Database::open(path);
-        MediasDaTurma::preparaTabela(*db);
+        qv::addMissingSchema(*db, qv::schemaFolder());
         db->close();
     }
     return timeMs([&] {

@@ -109,4 +109,9 @@ int MsgBox(const QString &texto, int estilo, const QString &titulo) {
     return qv::messageBox(texto, estilo, titulo);
 }
 
+void MsgBoxFalha(const QString &oQueFalhou, const qv::Error &e, int estilo) {
+    const QString motivo = e.description().trimmed();
+    MsgBox(motivo.isEmpty() ? oQueFalhou : oQueFalhou + QStringLiteral("\r\n") + motivo, estilo);
+}
+
 }  // namespace Padrao

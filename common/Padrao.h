@@ -72,6 +72,9 @@ void ResetaVariaveis();
 // --- Messages ---------------------------------------------------------------------------
 // MsgBox(text, style, title): style combines qv::mb flags; answers 1, 6 or 7.
 int MsgBox(const QString &texto, int estilo = qv::mb::OkOnly, const QString &titulo = QString());
+// The box of an error a window cannot go on from: what failed, in the user's words, then the
+// database's own reason; never a bare error number.
+void MsgBoxFalha(const QString &oQueFalhou, const qv::Error &e, int estilo = qv::mb::OkOnly);
 
 // --- Printing ---------------------------------------------------------------------------
 // Prints Texto with its top-left corner at row Y, column X (mm); the row comes first.

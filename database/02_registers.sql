@@ -3,6 +3,9 @@
 -- Classes, subjects, neighbourhoods, professions, holidays
 Create Table tblTurmas (TurCodigo counter, TurNome varchar(20), TurPeriodo varchar(10), UltNum integer);
 Create Unique Index Turmas on tblTurmas(TurCodigo);
+-- The workload of a class in a subject (by the subject's short name); the register seeks it.
+Create Table Carga (CodTur integer, Disciplina varchar(4), Carga integer, Periodo varchar(20));
+Create Index Carga on Carga(CodTur, Disciplina);
 Create Table tblDisciplinas (discodigo counter, disNomeResumido varchar(4), Sequencia integer, repNota bit, Nome varchar(30), repfalta bit, EFundamental bit, EMedio bit, BaseNacional bit, Diversificada bit);
 Create Unique Index Disciplinas on tblDisciplinas(discodigo);
 Create Index Sequencia on tblDisciplinas(Sequencia);

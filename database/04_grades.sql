@@ -16,6 +16,11 @@ Create Table digitacao (Rm smallint, Nome varchar(46), Numero byte, Num varchar(
 Create Index ordem on digitacao(Numero, Rm);
 Create Index Copia on digitacao(Copia);
 
+-- A batch number handed out stays taken by its running copy until that copy opens another batch
+-- or ends, so two copies never take one number.
+Create Table LoteReservado (Lote long, Copia varchar(80));
+Create Unique Index Lote on LoteReservado(Lote);
+
 -- Cancelling, maintenance and the batch query read only a batch's rows.
 Create Index Lote on Notas(Lote);
 Create Index Lote on NotasFinais(Lote);

@@ -5,3 +5,7 @@
 Create Table RemGeral (Rm smallint, Nome varchar(46), Origem smallint, Destino smallint, NumOrdem byte, Ano smallint, Aplicado bit);
 Create Index TurmaOrg on RemGeral(Destino, NumOrdem);
 Create Index RemGeralAno on RemGeral(Ano, Origem);
+
+-- The rows of the per-class student list being printed, per running copy (Copia).
+Create Table RelTurmas (Numero varchar(2), Rm varchar(5), Turma varchar(40), Copia varchar(80));
+Create Index RelTurmas on RelTurmas(Turma, Numero);

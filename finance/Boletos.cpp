@@ -3,6 +3,7 @@
 #include "finance/Valor.h"
 
 #include "common/Padrao.h"
+#include "common/TabelasDaCopia.h"
 #include "platform/Environment.h"
 #include "platform/Money.h"
 #include "platform/Printer.h"
@@ -15,15 +16,6 @@
 namespace Boletos {
 
 namespace {
-
-const QString kPrefixo = QStringLiteral("CtrlCB_");
-
-// The copy's identity written into the table's name, so a later copy can tell whose it was.
-QString nomeDaCopia(const QString &id) { return kPrefixo + QString::fromLatin1(id.toUtf8().toHex()); }
-
-QString copiaDoNome(const QString &tabela) {
-    return QString::fromUtf8(QByteArray::fromHex(tabela.mid(kPrefixo.size()).toLatin1()));
-}
 
 QString texto(const QVariant &v) { return v.isNull() ? QString() : v.toString(); }
 
@@ -50,28 +42,13 @@ bool pagaPorBoleto(const qv::Query &rs) {
 
 }  // namespace
 
-QString tabelaDoLote() { return nomeDaCopia(qv::RunningCopy::id()); }
+QString tabelaDoLote() { return TabelasDaCopia::nome(TabelasDaCopia::Tipo::LoteDeBoletos); }
 
 QString criaTabelaDoLote(qv::Database &db) {
-    for (const QString &t : db.tableNames()) {
-        if (!t.startsWith(kPrefixo, Qt::CaseInsensitive) || t.compare(tabelaDoLote(), Qt::CaseInsensitive) == 0)
-            continue;
-        if (!qv::RunningCopy::mayBeRunning(copiaDoNome(t)))
-            db.executeIgnoring(QStringLiteral("Drop Table %1").arg(t), {qv::err::TableMissingOnDrop});
-    }
-    const QString tabela = tabelaDoLote();
-    removeTabelaDoLote(db, tabela);
-    db.execute(QStringLiteral("Create Table %1(RM Varchar(5),Nome Varchar(46), CodBarras Varchar(%2),"
-                              "Valor Varchar(9), Ordem Varchar(4))")
-                   .arg(tabela)
-                   .arg(kTamanhoCodigo));
-    return tabela;
+    return TabelasDaCopia::cria(db, TabelasDaCopia::Tipo::LoteDeBoletos);
 }
 
-void removeTabelaDoLote(qv::Database &db, const QString &tabela) {
-    db.executeIgnoring(QStringLiteral("Drop Table %1").arg(tabela),
-                       {qv::err::TableMissingOnDrop, qv::err::ObjectNotFound});
-}
+void removeTabelaDoLote(qv::Database &db, const QString &tabela) { TabelasDaCopia::remove(db, tabela); }
 
 QStringList diasDeVencimento(qv::Database &db) {
     // Each stored day once, with the first RM that has it: the list follows those RMs. "5" and

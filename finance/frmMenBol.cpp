@@ -45,7 +45,6 @@ bool frmMenBol::formLoad() {
         // The batch window's tables stay open: the shared database is used as it is.
         if (!Banco || !Banco->isOpen()) AbreBanco();
         if (!Banco) return false;
-        Banco->executeIgnoring(QStringLiteral("Create table Mens(Texto varchar(102))"), {qv::err::TableExists});
         dtaTexto->setDatabaseName(qv::ProgramFolder::databasePath());
         dtaTexto->setRecordSource(QStringLiteral("Mens"));
         dtaTexto->setRecordsetKind(qv::RecordsetKind::Dynaset);

@@ -30,11 +30,6 @@ bool existe(qv::Database &db, const QString &tabela, qint64 n) {
 // A number handed out stays taken by its copy until that copy opens another batch or ends, so a
 // copy whose register is still empty cannot hand another the same number.
 void liberaMinhaReserva(qv::Database &db) {
-    // A work table of the running copies, made on first use.
-    if (!db.hasTable(QStringLiteral("LoteReservado"))) {
-        db.execute(QStringLiteral("Create Table LoteReservado (Lote long, Copia varchar(80))"));
-        db.execute(QStringLiteral("Create Unique Index Lote on LoteReservado(Lote)"));
-    }
     db.execute(QStringLiteral("Delete From LoteReservado Where Copia Collate Binary = ? Or Copia Is Null"),
                {qv::RunningCopy::id()});
 }

@@ -934,6 +934,25 @@ static void atomically(Database::Impl *d, const std::function<void()> &fn) {
     d->schemaVersion = -1;
 }
 
+// A schema statement looks at the schema only once it holds the file's write lock: another
+// running copy making the same table, index or field at the same moment has then either made it
+// (and the statement says it exists) or waits for this one.
+static int underWriteLock(Database::Impl *d, const std::function<int()> &fn) {
+    if (!sqlite3_get_autocommit(d->h)) return fn();   // a transaction of ours holds the lock
+    d->exec(QStringLiteral("BEGIN IMMEDIATE"));
+    d->noteForeign();
+    int result = 0;
+    try {
+        result = fn();
+        d->exec(QStringLiteral("COMMIT"));
+    } catch (...) {
+        sqlite3_exec(d->h, "ROLLBACK", nullptr, nullptr, nullptr);
+        d->schemaVersion = -1;
+        throw;
+    }
+    return result;
+}
+
 static int createTable(Database::Impl *d, Parser &p) {
     const QString name = p.name();
     if (auto t = d->table(name))
@@ -1253,16 +1272,16 @@ int Database::execute(const QString &statement, const QVariantList &params) {
     if (p.word("CREATE")) {
         const bool unique = p.word("UNIQUE");
         p.word("CLUSTERED");
-        if (!unique && p.word("TABLE")) result = createTable(x, p);
-        else if (p.word("INDEX")) result = createIndexStatement(x, p, unique);
+        if (!unique && p.word("TABLE")) result = underWriteLock(x, [&] { return createTable(x, p); });
+        else if (p.word("INDEX")) result = underWriteLock(x, [&] { return createIndexStatement(x, p, unique); });
         else throw Error(err::Syntax, QStringLiteral("Instrução CREATE não suportada."));
     } else if (p.word("DROP")) {
-        if (p.word("TABLE")) result = dropTable(x, p);
-        else if (p.word("INDEX")) result = dropIndex(x, p);
+        if (p.word("TABLE")) result = underWriteLock(x, [&] { return dropTable(x, p); });
+        else if (p.word("INDEX")) result = underWriteLock(x, [&] { return dropIndex(x, p); });
         else throw Error(err::Syntax, QStringLiteral("Instrução DROP não suportada."));
     } else if (p.word("ALTER")) {
         if (!p.word("TABLE")) throw Error(err::Syntax, QStringLiteral("Instrução ALTER não suportada."));
-        result = alterTable(x, p);
+        result = underWriteLock(x, [&] { return alterTable(x, p); });
     } else {
         // SELECT ... INTO at the top level makes a table.
         int depth = 0, intoAt = -1;

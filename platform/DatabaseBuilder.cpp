@@ -37,25 +37,47 @@ static QStringList statementsOf(const QString &text) {
     return out;
 }
 
+namespace {
+
+struct SchemaFile {
+    QString name;
+    QStringList statements;
+};
+
+QList<SchemaFile> schemaFiles(const QString &folder) {
+    const QDir dir(folder);
+    QList<SchemaFile> out;
+    for (const QString &name : dir.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name)) {
+        QFile f(dir.filePath(name));
+        if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
+            throw Error(err::PathNotFound, QStringLiteral("Não foi possível ler %1.").arg(name));
+        out.append({name, statementsOf(QString::fromUtf8(f.readAll()))});
+    }
+    return out;
+}
+
+}  // namespace
+
+QStringList schemaStatements(const QString &folder) {
+    QStringList out;
+    for (const SchemaFile &f : schemaFiles(folder)) out += f.statements;
+    return out;
+}
+
 void buildDatabase(const QString &folder, const QString &targetFile) {
     if (QFileInfo::exists(targetFile))
         throw Error(err::Generic, QStringLiteral("O arquivo '%1' já existe.").arg(targetFile));
-    const QDir dir(folder);
-    const QStringList files = dir.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name);
+    const QList<SchemaFile> files = schemaFiles(folder);
     DatabasePtr db = Database::create(targetFile);
     try {
         db->transaction([&] {
-            for (const QString &name : files) {
-                QFile f(dir.filePath(name));
-                if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
-                    throw Error(err::PathNotFound, QStringLiteral("Não foi possível ler %1.").arg(name));
-                const QString text = QString::fromUtf8(f.readAll());
-                for (const QString &statement : statementsOf(text)) {
+            for (const SchemaFile &file : files) {
+                for (const QString &statement : file.statements) {
                     try {
                         db->execute(statement);
                     } catch (const Error &e) {
                         throw Error(e.number(), QStringLiteral("%1: %2 [%3]")
-                                                    .arg(name, e.description(), statement.left(200)));
+                                                    .arg(file.name, e.description(), statement.left(200)));
                     }
                 }
             }

@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <QStringList>
 
 namespace qv {
 // Builds a database file from the schema files (*.sql, in name order) of a folder. Each file
@@ -9,4 +10,6 @@ namespace qv {
 void buildDatabase(const QString &schemaFolder, const QString &targetFile);
 // The folder of the project's schema files (database/ of the source tree).
 QString schemaFolder();
+// The statements of the schema files of a folder, file by file in name order.
+QStringList schemaStatements(const QString &schemaFolder);
 }  // namespace qv

@@ -2,6 +2,7 @@
 
 #include "platform/DatabaseBuilder.h"
 #include "platform/DatabasePrivate.h"
+#include "platform/DatabaseUpgrade.h"
 #include "platform/Environment.h"
 #include "platform/Error.h"
 
@@ -178,10 +179,16 @@ bool fitsProgram(const Schema &have) {
     const Schema &want = deliveredSchema();
     for (const Table &t : want) {
         const auto found = have.constFind(t.name.toLower());
-        if (found == have.constEnd()) return false;
+        if (found == have.constEnd()) {
+            if (addedSinceFirstVersion(t.name)) continue;
+            return false;
+        }
         for (auto c = t.cols.constBegin(); c != t.cols.constEnd(); ++c) {
             const auto col = found->cols.constFind(c.key());
-            if (col == found->cols.constEnd()) return false;
+            if (col == found->cols.constEnd()) {
+                if (addedSinceFirstVersion(t.name, c.key())) continue;
+                return false;
+            }
             if (typeFamily(col->type) != typeFamily(c->type)) return false;
         }
     }
@@ -476,6 +483,15 @@ void restoreInPlace(const QString &copyPath, const QString &workingPath, const Q
     }
     sqlite3_backup_finish(b);
     dbi::fileReplaced(workingPath);
+    // A copy of an older version gets what came later, as at the login.
+    const DatabasePtr db = Database::open(workingPath);
+    try {
+        addMissingSchema(*db, schemaReferenceFolder());
+    } catch (...) {
+        db->close();
+        throw;
+    }
+    db->close();
 }
 
 int widenTextFields(const QString &path) {

@@ -19,7 +19,8 @@ enum class CopyState {
 };
 
 // Examines a saved copy against the delivered schema (every table of database/*.sql with every
-// field, of a compatible type; a text field may be narrower, as in files of older versions).
+// field, of a compatible type; a text field may be narrower, and the tables and fields that came
+// later may be missing, as in files of older versions).
 CopyState examineCopy(const QString &copyPath);
 
 // Whether the file starts as an SQLite database does.
@@ -32,7 +33,8 @@ void copyDatabaseFile(const QString &sourcePath, const QString &targetPath);
 // Puts the content of a saved copy into the working database in place, through SQLite's own
 // locking: a change another running copy has under way ends first, and connections left open
 // see the restored rows afterwards. The file is never renamed or truncated from outside. The
-// working file as it was is first kept at `safetyCopyPath` (which must not exist).
+// working file as it was is first kept at `safetyCopyPath` (which must not exist). Then makes the
+// tables, fields and indexes an older copy lacks, as at the login.
 void restoreInPlace(const QString &copyPath, const QString &workingPath, const QString &safetyCopyPath);
 
 // Test seam: `fn` runs in every restore once the safety copy is complete, before the saved

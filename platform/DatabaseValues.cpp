@@ -125,6 +125,16 @@ void throwSqlite(sqlite3 *h, int rc, const QString &context) {
     if (msg.startsWith(QLatin1String("no such column")))
         throw Error(3061, QStringLiteral("Nome de campo desconhecido: '%1'.")
                               .arg(msg.section(QLatin1Char(':'), 1).trimmed()));
+    // Another running copy made it a moment ago.
+    if (msg.endsWith(QLatin1String("already exists"))) {
+        const QString name = msg.section(QLatin1Char(' '), 1, 1);
+        if (msg.startsWith(QLatin1String("index")))
+            throw Error(err::IndexExists, QStringLiteral("O índice '%1' já existe.").arg(name));
+        throw Error(err::TableExists, QStringLiteral("A tabela '%1' já existe.").arg(name));
+    }
+    if (msg.startsWith(QLatin1String("duplicate column name")))
+        throw Error(err::FieldExists, QStringLiteral("O campo '%1' já existe.")
+                                          .arg(msg.section(QLatin1Char(':'), 1).trimmed()));
     if (msg.contains(QLatin1String("syntax error")) || msg.contains(QLatin1String("incomplete input")))
         throw Error(err::Syntax, QStringLiteral("Erro de sintaxe na instrução SQL.") + where);
     throw Error(err::Generic, msg + where);

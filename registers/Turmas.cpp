@@ -90,19 +90,6 @@ Turmas::Turmas()
 bool Turmas::formLoad()
 {
     try {
-        // The workload table is created and completed here; statements that find it complete
-        // change nothing.
-        if (Banco) Banco->close();
-        AbreBanco();
-        if (!Banco) return false;
-        for (const QString &comando :
-             {QStringLiteral("Create Table Carga(CodTur integer, Disciplina Varchar(4), Carga integer)"),
-              QStringLiteral("Create index Carga on Carga(CodTur,Disciplina)"),
-              QStringLiteral("Alter Table Carga add column Periodo varchar(20)")}) {
-            Banco->executeIgnoring(comando,
-                                   {qv::err::TableExists, qv::err::IndexExists, qv::err::FieldExists});
-        }
-        Banco->close();
         AbreBanco();
         if (!Banco) return false;
         if (!AbreTabela(rsCarga, QStringLiteral("Carga"), 1)) return false;
@@ -115,7 +102,7 @@ bool Turmas::formLoad()
         NovaTurma = false;
         mostraAtual();
     } catch (const qv::Error &e) {
-        MsgBox(QString::number(e.number()));
+        MsgBoxFalha(QStringLiteral("Não foi possível abrir o cadastro de turmas."), e);
         return false;
     }
     return true;

@@ -141,10 +141,6 @@ QHash<int, QVariant> sequencias(qv::Database &db) {
 }  // namespace
 
 void preparaTurma(qv::Database &db) {
-    const auto passa = {qv::err::TableExists, qv::err::IndexExists, qv::err::Locked};
-    db.executeIgnoring(QStringLiteral("Create table Indice(Indice varchar(2), Copia varchar(80))"), passa);
-    db.executeIgnoring(QStringLiteral("Create index EmBol on tblBoletim(NumOrdem, Num)"), passa);
-    db.executeIgnoring(QStringLiteral("Create index Indice on Indice(Indice)"), passa);
     db.transaction([&] {
         esvazia(db, QStringLiteral("Indice"));
         esvazia(db, QStringLiteral("tblBoletim"));
@@ -233,13 +229,6 @@ bool restringe(qv::Database &db, int de, int ate) {
 }
 
 void preparaAvulsos(qv::Database &db) {
-    // A new table takes tblBoletim's rows with its fields: none of them is this card's.
-    if (db.executeIgnoring(QStringLiteral("Select tblBoletim.* INTO [Avulsos] FROM tblboletim"),
-                           {qv::err::TableExists}) >= 0)
-        db.execute(QStringLiteral("Delete From Avulsos"));
-    db.executeIgnoring(QStringLiteral("CREATE INDEX AVULSOS on AVULSOS(notCliente, notDisciplina)"),
-                       {qv::err::IndexExists});
-    db.executeIgnoring(QStringLiteral("Create Index Ordem on Avulsos(Num)"), {qv::err::IndexExists});
     db.transaction([&] { esvazia(db, QStringLiteral("Avulsos")); });
 }
 

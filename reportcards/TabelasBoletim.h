@@ -46,8 +46,7 @@ using Progresso = std::function<void(qint64 lidas, qint64 total)>;
 
 // --- The class run ---------------------------------------------------------------------------
 
-// Creates `Indice` when missing and the print order's index, then empties this copy's rows of
-// both tables (and the rows of copies that have ended).
+// Empties this copy's rows of `tblBoletim` and `Indice` (and the rows of copies that have ended).
 void preparaTurma(qv::Database &db);
 // Builds this copy's cards of the class label `turma` (exact text) for `ano`: every grade of
 // that year of the students labelled with the class, subjects without any grade other than 0
@@ -64,8 +63,7 @@ bool restringe(qv::Database &db, int de, int ate);
 
 // --- The single card -------------------------------------------------------------------------
 
-// Creates `Avulsos` (with tblBoletim's fields) and its indexes when missing, then empties this
-// copy's rows.
+// Empties this copy's rows of `Avulsos` (and the rows of copies that have ended).
 void preparaAvulsos(qv::Database &db);
 // Fills `Avulsos` with the year's grades of one student; returns the rows kept (subjects with a
 // grade other than 0), written whole or not at all.

@@ -127,7 +127,7 @@ bool Visualiza::formLoad() {
         m_cartoes = TabelasBoletim::cartoes(*Banco);
         m_disciplinas = TabelasBoletim::disciplinas(*Banco);
     } catch (const qv::Error &e) {
-        MsgBox(QString::number(e.number()));
+        MsgBoxFalha(QStringLiteral("Não foi possível ler os boletins."), e);
     }
     m_pos = 0;
     carrega();

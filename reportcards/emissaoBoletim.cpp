@@ -101,7 +101,7 @@ bool emissaoBoletim::formLoad() {
             cboTurma->addItem(RotuloTurma(rs->value(0).toInt(), rs->value(1).toString()));
         rs->close();
     } catch (const qv::Error &e) {
-        MsgBox(QString::number(e.number()));
+        MsgBoxFalha(QStringLiteral("Não foi possível preparar os boletins."), e);
     }
     if (cboTurma->count() > 0) cboTurma->setCurrentIndex(0);
     AnoLetivo::preencheLista(cboAno);

@@ -32,14 +32,6 @@ struct Soma {
 
 }  // namespace
 
-void preparaTabela(qv::Database &db) {
-    db.executeIgnoring(QStringLiteral("Create table Apuracao(Rm smallint, Ano smallint, Disciplina byte, "
-                                      "Notas single, Faltas byte, Aulas smallint, Bimestres byte, Media single)"),
-                       {qv::err::TableExists});
-    db.executeIgnoring(QStringLiteral("Create index Apuracao on Apuracao(RM, ano, Disciplina)"),
-                       {qv::err::IndexExists});
-}
-
 int calcula(qv::Database &db, const QString &turma, int ano, const std::function<void(int)> &progresso) {
     QList<int> disciplinas;
     {
@@ -163,7 +155,6 @@ bool CalculaMedia::formLoad() {
     if (!Banco || !Banco->isOpen()) AbreBanco();
     if (!Banco || !Banco->isOpen()) return false;
     try {
-        MediasDaTurma::preparaTabela(*Banco);
         Banco->executeIgnoring(QStringLiteral("Create index Turmas on tblCadastro(Turma)"), {qv::err::IndexExists});
         qv::Query turmas(*Banco, QStringLiteral("Select TurCodigo, TurNome From tblTurmas Order By TurCodigo"));
         while (turmas.next())

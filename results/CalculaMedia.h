@@ -13,9 +13,6 @@ class QPushButton;
 
 namespace MediasDaTurma {
 
-// Creates the work table and its index when missing (another running copy may be using them).
-void preparaTabela(qv::Database &db);
-
 // Empties the work table and fills it for the class label and year, in one transaction; a
 // failure throws and leaves the table as it was. `progresso` is told each register row walked
 // (1, 2, ...). Returns the rows written.

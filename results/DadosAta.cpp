@@ -111,22 +111,6 @@ bool haNotasFinais(qv::Database &db) {
 
 void preparaTabela(qv::Database &db, Tipo tipo) {
     const QString t = tabela(tipo);
-    if (!db.hasTable(t)) {
-        if (tipo == Tipo::Bimestral)
-            db.executeIgnoring(QStringLiteral("Create table EmAta(RM Integer, Disciplina smallint, Nota real, "
-                                              "Falta smallint, NumOrd Varchar(2), Lote Integer, Bimestre byte, "
-                                              "Aulas byte, Copia Varchar(80))"),
-                               {qv::err::TableExists});
-        else
-            db.executeIgnoring(QStringLiteral("Create table EmAtaFinal(RM Integer, Disciplina smallint, Nota real, "
-                                              "Falta smallint, NumOrd smallint, Lote Integer, Aulas byte, "
-                                              "Posicao Varchar(20), Motivo Varchar(10), Copia Varchar(80))"),
-                               {qv::err::TableExists});
-        db.executeIgnoring(QStringLiteral("Create Index %1Copia on %1(Copia)").arg(t), {qv::err::IndexExists});
-        db.executeIgnoring(QStringLiteral("Create Index %1 on %2(Rm, Disciplina)")
-                               .arg(tipo == Tipo::Bimestral ? QStringLiteral("RelAta") : QStringLiteral("RelAtaFinal"), t),
-                           {qv::err::IndexExists});
-    }
     db.transaction([&] {
         qv::RunningCopy::removeRowsOfEndedCopies(db, t);
         const QVariantList copia{qv::RunningCopy::id()};

@@ -51,8 +51,7 @@ QList<Aluno> coleta(qv::Database &db, const Consulta &consulta,
 // Whether the final grades table holds any row at all.
 bool haNotasFinais(qv::Database &db);
 
-// The work table of the minutes: created when missing, this copy's rows (and those of copies
-// that have ended) removed.
+// The work table of the minutes: this copy's rows (and those of copies that have ended) removed.
 void preparaTabela(qv::Database &db, Tipo tipo);
 // This copy's rows replaced by one row per student and subject collected, all or nothing.
 void gravaTabela(qv::Database &db, const Consulta &consulta, const QList<Aluno> &alunos);

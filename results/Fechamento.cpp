@@ -103,14 +103,7 @@ Fechamento::Fechamento() {
 bool Fechamento::formLoad() {
     // The other windows' connection stays open: the closing works on the same one.
     if (!Banco || !Banco->isOpen()) AbreBanco();
-    if (!Banco || !Banco->isOpen()) return false;
-    try {
-        Banco->executeIgnoring(QStringLiteral("Create Index SituacaoFinal on NotasFinais(Rm)"),
-                               {qv::err::IndexExists});
-    } catch (const qv::Error &) {
-        // Without the index the closing still reads the grades in student order.
-    }
-    return true;
+    return Banco && Banco->isOpen();
 }
 
 void Fechamento::cmdConfirma_Click() {

@@ -464,8 +464,8 @@ void Backup::DirDestino_DragDrop() {
             MsgBox(QStringLiteral("Arquivo indisponível no momento. Tente novamente."),
                    qv::mb::Critical);
         } else {
-            MsgBox(e.description());
-            MsgBox(QString::number(e.number()));
+            MsgBoxFalha(m_restauracao ? QStringLiteral("Não foi possível restaurar o arquivo.")
+                                      : QStringLiteral("Não foi possível copiar o arquivo."), e);
         }
         return;
     } catch (const std::exception &e) {

@@ -1,7 +1,7 @@
 #include "shell/Logon.h"
 
 #include "common/Padrao.h"
-#include "platform/DatabaseRestore.h"
+#include "platform/DatabaseUpgrade.h"
 #include "shell/Configuracao.h"
 #include "shell/PasswordHash.h"
 #include "shell/Principal.h"
@@ -100,16 +100,15 @@ Logon::Logon() {
 bool Logon::formLoad() {
     Tentativas = 0;
     try {
-        // Files of older versions get the wider fields of this one (telephones) first.
-        qv::widenTextFields(qv::ProgramFolder::databasePath());
+        // Files of older versions get what this one has (tables, fields, indexes, the wider
+        // telephones) first.
+        qv::upgradeDatabase(qv::ProgramFolder::databasePath());
     } catch (const qv::Error &) {
         // A file that cannot be read now is reported by AbreBanco below.
     }
     try {
         AbreBanco();
         if (!Banco) return true;
-        Banco->executeIgnoring(QStringLiteral("Create Table UltLote(Lote long)"),
-                               {qv::err::TableExists});
         TabelaAberta = AbreTabela(rsUsuarios, QStringLiteral("Usuarios"), 1);
         if (!TabelaAberta || !rsUsuarios) return true;
         rsUsuarios->setIndex(QStringLiteral("Usuarios"));

@@ -505,16 +505,8 @@ void Aluno::preencheLista(QComboBox *c, QStringList itens) {
 
 bool Aluno::formLoad() {
     try {
-        if (Banco) Banco->close();
         AbreBanco();
         // Without the database file the program is ending; the window is not shown.
-        if (!Banco || !Banco->isOpen()) return false;
-        for (const char *sql : {"Alter table tblcadastro Add column Mensalidade currency",
-                                "Alter table tblcadastro Add column emitebol bit",
-                                "Alter table tblcadastro Add column Vcto VarChar(2)"})
-            Banco->executeIgnoring(QString::fromLatin1(sql), {qv::err::FieldExists});
-        Banco->close();
-        AbreBanco();
         if (!Banco || !Banco->isOpen()) return false;
 
         // A table that cannot be opened leaves its shared variable as it was: this window

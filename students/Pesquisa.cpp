@@ -1,6 +1,7 @@
 #include "students/Pesquisa.h"
 
 #include "common/Padrao.h"
+#include "common/TabelasDaCopia.h"
 #include "platform/Query.h"
 
 #include <QHeaderView>
@@ -63,9 +64,7 @@ bool Pesquisa::formLoad() {
     try {
         // The scratch table of the search; one left by an interrupted loading is found here
         // and dropped at the end.
-        Banco->executeIgnoring(QStringLiteral("Create Table pesquisa(Nome Varchar(25), Sobre "
-                                              "Varchar(20), RM long, Reg long)"),
-                               {qv::err::TableExists});
+        TabelasDaCopia::criaRascunhoDaPesquisa(*Banco);
         qv::FormWindow *aluno = qv::Forms::find(QStringLiteral("Aluno"));
         if (!aluno) return true;
         auto *optNome = aluno->findChild<QRadioButton *>(QStringLiteral("optNome"));
@@ -92,8 +91,7 @@ bool Pesquisa::formLoad() {
             }
         }
         Contador = 0;
-        Banco->executeIgnoring(QStringLiteral("Drop Table pesquisa"),
-                               {qv::err::TableMissingOnDrop, qv::err::ObjectNotFound});
+        TabelasDaCopia::removeRascunhoDaPesquisa(*Banco);
     } catch (const qv::Error &) {
         // The window opens with what was filled so far.
     }

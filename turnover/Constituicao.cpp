@@ -61,7 +61,6 @@ void Constituicao::cmdConf_Click() {
     if (!Banco) return;
     // Refusals come before the questions: nothing is asked for a run that cannot happen.
     try {
-        PlanoTurmas::preparaTabelas(*Banco);
         if (const QString recusa = PlanoTurmas::recusaDoPlano(*Banco, ano); !recusa.isEmpty()) {
             MsgBox(recusa, qv::mb::Critical);
             return;

@@ -108,11 +108,6 @@ LotesNTurmas::LotesNTurmas() {
 bool LotesNTurmas::formLoad() {
     if (!Banco || !Banco->isOpen()) AbreBanco();
     limpa();
-    try {
-        if (Banco) PlanoTurmas::preparaTabelas(*Banco);
-    } catch (const qv::Error &e) {
-        MsgBox(e.description());
-    }
     return true;
 }
 

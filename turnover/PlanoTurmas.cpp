@@ -81,19 +81,6 @@ QString rotuloFormandos(int ano) {
 
 QString rotuloTransferidos() { return RotuloTurma(CodigoTurmaReservado, QStringLiteral("Transferidos")); }
 
-void preparaTabelas(qv::Database &db) {
-    using namespace qv::err;
-    db.executeIgnoring(QStringLiteral("create table RemGeral(Rm smallint, Nome Varchar(46), Origem smallint, "
-                                      "Destino Smallint, NumOrdem byte, Ano smallint, Aplicado bit)"),
-                       {TableExists});
-    // A plan table of an older version has neither the year nor the applied mark.
-    db.executeIgnoring(QStringLiteral("Alter Table RemGeral add column Ano smallint"), {FieldExists});
-    db.executeIgnoring(QStringLiteral("Alter Table RemGeral add column Aplicado bit"), {FieldExists});
-    db.executeIgnoring(QStringLiteral("Create Index AnoLetivo on Situacao(RM, Ano)"), {IndexExists});
-    db.executeIgnoring(QStringLiteral("Create Index TurmaOrg on RemGeral(Destino, NumOrdem)"), {IndexExists});
-    db.executeIgnoring(QStringLiteral("Create Index RemGeralAno on RemGeral(Ano, Origem)"), {IndexExists});
-}
-
 // --- The plan of one class ------------------------------------------------------------------
 
 Grade montaGrade(qv::Database &db, const QString &rotuloOrigem, int ano) {

@@ -20,9 +20,6 @@ namespace PlanoTurmas {
 QString rotuloFormandos(int ano);        // "99 - Formandos 2004"
 QString rotuloTransferidos();            // "99 - Transferidos"
 
-// Creates the plan table and its indexes when missing, and brings an older plan table up to
-// date (the year and applied columns).
-void preparaTabelas(qv::Database &db);
 
 // --- The plan of one class ------------------------------------------------------------------
 

@@ -15,28 +15,6 @@
 
 using namespace Padrao;
 
-namespace {
-
-// Several running copies share the database file: each one's rows carry its identity and only
-// its own rows are read, so a list never prints another run's students.
-const QString CriaTabela = QStringLiteral(
-    "Create Table RelTurmas(Numero varchar(2), Rm Varchar(5), Turma Varchar(40), Copia Varchar(80))");
-
-void preparaTabela() {
-    // A table of the older layout (four-character RM, no copy column) is made again.
-    if (Banco->hasTable(QStringLiteral("RelTurmas"))) {
-        bool atual = false;
-        for (const qv::FieldInfo &f : Banco->fields(QStringLiteral("RelTurmas")))
-            if (f.name.compare(QLatin1String("Copia"), Qt::CaseInsensitive) == 0) atual = true;
-        if (!atual) Banco->execute(QStringLiteral("Drop table RelTurmas"));
-    }
-    Banco->executeIgnoring(CriaTabela, {qv::err::TableExists});
-    Banco->executeIgnoring(QStringLiteral("Create index RelTurmas on Relturmas(Turma,Numero)"),
-                           {qv::err::IndexExists});
-}
-
-}  // namespace
-
 RelAluTurmas::RelAluTurmas() {
     setWindowTitle(QStringLiteral(" - Relatório de Alunos - Por Turmas"));
     auto *frame = new QGroupBox(QStringLiteral("Intervalo de impressão"), this);
@@ -69,11 +47,6 @@ RelAluTurmas::RelAluTurmas() {
 bool RelAluTurmas::formLoad() {
     if (!Banco || !Banco->isOpen()) AbreBanco();
     if (!Banco || !Banco->isOpen()) return false;
-    try {
-        preparaTabela();
-    } catch (const qv::Error &e) {
-        MsgBox(QString::number(e.number()));
-    }
     TabelaAberta = AbreTabela(rsCadastro, QStringLiteral("tblCadastro"), 1);
     TabelaAberta = AbreTabela(rsTurmas, QStringLiteral("tblTurmas"), 1);
     if (!TabelaAberta) return true;
@@ -86,7 +59,7 @@ bool RelAluTurmas::formLoad() {
             cboTurmaFinal->addItem(r);
         }
     } catch (const qv::Error &e) {
-        MsgBox(QString::number(e.number()));
+        MsgBoxFalha(QStringLiteral("Não foi possível ler as turmas."), e);
     }
     if (cboTurmaInicial->count() > 0) {
         cboTurmaInicial->setCurrentIndex(0);
@@ -218,14 +191,12 @@ void RelAluTurmas::imprime(qv::Recordset &rsRelTurmas) {
     qtde();
 }
 
-// This copy's rows go; the table itself goes once no copy holds rows in it.
+// This copy's rows go; other copies' rows stay for them.
 void RelAluTurmas::limpaTabela() {
     try {
         Banco->execute(QStringLiteral("Delete From RelTurmas Where Copia = ?"), {qv::RunningCopy::id()});
-        if (Banco->scalar(QStringLiteral("Select Count(*) From RelTurmas")).toInt() == 0)
-            Banco->executeIgnoring(QStringLiteral("Drop table RelTurmas"), {qv::err::TableMissingOnDrop});
     } catch (const qv::Error &) {
-        // Another copy is writing there: its rows, and the table, stay for it.
+        // Left behind, they go with the next list of this copy or once it has ended.
     }
 }
 
@@ -234,7 +205,6 @@ void RelAluTurmas::cmdImprime_Click() {
     bool fim = true;
     try {
         qv::WaitCursor ampulheta;
-        preparaTabela();
         copia();
         auto rsRelTurmas = Banco->openRecordset(
             QStringLiteral("Select Numero, Rm, Turma From RelTurmas Where Copia = ? Order By Turma, Numero"),

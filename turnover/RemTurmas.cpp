@@ -101,7 +101,6 @@ bool RemTurmas::formLoad() {
     try {
         AbreBanco();
         if (!Banco) return true;
-        PlanoTurmas::preparaTabelas(*Banco);
         TabelaAberta = AbreTabela(rsTurmas, QStringLiteral("tblTurmas"), 1);
         if (!TabelaAberta) return true;
         rsTurmas->setIndex(QStringLiteral("Turmas"));

@@ -7,6 +7,7 @@
 #include "common/RotuloTurma.h"
 #include "platform/Database.h"
 #include "platform/DatabaseSeam.h"
+#include "platform/DatabaseUpgrade.h"
 #include "platform/MessageBox.h"
 
 #include <QComboBox>
@@ -49,14 +50,17 @@ private slots:
     void init() { fx = std::make_unique<qvtest::ProgramFolderFixture>(); }
     void cleanup() { fx.reset(); }
 
+    // A file of an older version without the workloads gets them at the login.
     void primeiraAberturaCriaCarga()
     {
         turma(1, QStringLiteral("1ª Série A"));
+        fx->exec(QStringLiteral("Drop Table Carga"));
         {
             auto db = qv::Database::open(fx->databasePath());
             QVERIFY(!db->hasTable(QStringLiteral("Carga")));
             db->close();
         }
+        qv::upgradeDatabase(fx->databasePath());
         QVERIFY(abre(QStringLiteral("Turmas"), [](qv::FormWindow *w) { fecha(w); }));
         QVERIFY(qv::MessageBoxSeam::shown().isEmpty());
         QVERIFY(abre(QStringLiteral("Turmas"), [](qv::FormWindow *w) {
@@ -471,18 +475,21 @@ private slots:
         QVERIFY(carga(1, QStringLiteral("D19")).isNull());
     }
 
-    void erroInesperadoNaAberturaMostraONumero()
+    void erroInesperadoNaAberturaDizOQueFalhou()
     {
         turma(1, QStringLiteral("1ª Série A"));
-        // A Carga of another shape: its index cannot be built.
+        // A Carga of another shape: it has no index of its own.
+        fx->exec(QStringLiteral("Drop Table Carga"));
         fx->exec(QStringLiteral("Create Table Carga (Outro integer)"));
         qv::FormsSeam::onModal(QStringLiteral("Turmas"), [](qv::FormWindow *w) { fecha(w); });
         QVERIFY(!qv::Forms::showModal(QStringLiteral("Turmas")));
         qv::FormsSeam::clear();
         QCOMPARE(qv::MessageBoxSeam::shown().size(), 1);
         bool numero = false;
-        QVERIFY(qv::MessageBoxSeam::last().text.toInt(&numero) > 0);
-        QVERIFY(numero);
+        qv::MessageBoxSeam::last().text.toInt(&numero);
+        QVERIFY(!numero);
+        QVERIFY2(qv::MessageBoxSeam::last().text.startsWith(QStringLiteral("Não foi possível abrir o cadastro de turmas.\r\n")),
+                 qPrintable(qv::MessageBoxSeam::last().text));
         QCOMPARE(qv::MessageBoxSeam::last().icon, 0);
         QCOMPARE(qv::MessageBoxSeam::last().buttons, qv::mb::OkOnly);
     }

@@ -2,6 +2,7 @@
 // card (positions in mm), the range dialog and the end of the run.
 #include "BoletimTeste.h"
 
+#include "platform/DatabaseSeam.h"
 #include "platform/RunningCopy.h"
 #include "support/Pages.h"
 
@@ -58,6 +59,18 @@ private slots:
         QCOMPARE(bimestre, QStringLiteral("1º "));
         QVERIFY(qv::MessageBoxSeam::texts().isEmpty());   // the second opening is silent too
         QVERIFY(!qv::Forms::find(QStringLiteral("Visualiza")));
+    }
+
+    // A failure while the dialog prepares the work tables says what failed, not a bare number.
+    void falhaAoPrepararDizOQueFalhou() {
+        qv::DatabaseSeam::failNextWrite(QStringLiteral("Indice"), qv::err::Generic);
+        abrePrevia([&](qv::FormWindow *d) { d->close(); }, [](qv::FormWindow *) {});
+        qv::DatabaseSeam::clear();
+        const QStringList caixas = qv::MessageBoxSeam::texts();
+        QCOMPARE(caixas.size(), 1);
+        QVERIFY2(caixas.first().startsWith(QStringLiteral("Não foi possível preparar os boletins.\r\n")),
+                 qPrintable(caixas.first()));
+        QVERIFY(caixas.first().size() > QStringLiteral("Não foi possível preparar os boletins.\r\n").size());
     }
 
     void montaOAnoDaTurma() {

@@ -36,8 +36,10 @@ private slots:
         const QStringList indices = db->indexNames(QStringLiteral("tblBoletim"));
         for (const char *i : {"Boletim", "Ordena", "Visual"}) QVERIFY2(indices.contains(QString::fromLatin1(i)), i);
         QCOMPARE(db->scalar(QStringLiteral("Select Count(*) From tblBoletim")).toInt(), 0);
-        QVERIFY(!db->hasTable(QStringLiteral("Indice")));
-        QVERIFY(!db->hasTable(QStringLiteral("Avulsos")));
+        for (const char *t : {"Indice", "Avulsos"}) {
+            QVERIFY2(db->hasTable(QString::fromLatin1(t)), t);
+            QCOMPARE(db->scalar(QStringLiteral("Select Count(*) From %1").arg(QString::fromLatin1(t))).toInt(), 0);
+        }
         // The outcome table: one row per student and year.
         QVERIFY(db->indexNames(QStringLiteral("Situacao")).contains(QStringLiteral("Situacao")));
         situacao(*fx, 105, 2003, QStringLiteral("Reprovado"));

@@ -714,7 +714,7 @@ private slots:
         QTest::newRow("nenhuma pasta destino aberta") << 1 << QStringList{"Abra à pasta destino."}
                                                       << qv::mb::Information;
         QTest::newRow("nenhum arquivo selecionado")
-            << 2 << QStringList({"Nenhum arquivo selecionado.", "53"}) << 0;
+            << 2 << QStringList({"Não foi possível copiar o arquivo.\r\nNenhum arquivo selecionado."}) << 0;
     }
     void failedDropKeepsWindowOpen() {
         QFETCH(int, caso);

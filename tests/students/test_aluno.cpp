@@ -6,6 +6,7 @@
 #include "common/Padrao.h"
 #include "platform/Database.h"
 #include "platform/DatabaseSeam.h"
+#include "platform/DatabaseUpgrade.h"
 #include "platform/Money.h"
 #include "platform/MessageBox.h"
 
@@ -1008,7 +1009,7 @@ private slots:
         QCOMPARE(qv::Money::fromDouble(campo(77, "Mensalidade").toDouble()), qv::Money::fromCents(9999999));
     }
 
-    // Older databases get the fee columns when the window opens.
+    // Older databases get the fee columns at the login, before the window opens.
     void colunasDeMensalidadeSaoAcrescentadas() {
         auto db = qv::Database::open(fx->databasePath());
         db->execute(QStringLiteral("Drop Table tblCadastro"));
@@ -1016,17 +1017,26 @@ private slots:
         db->execute(QStringLiteral("Insert Into tblCadastro (Rm, Nome, SobreNome) Values (?, ?, ?)"),
                     {1, QStringLiteral("Ana"), QStringLiteral("Lima")});
         db->close();
+        QVERIFY(qv::upgradeDatabase(fx->databasePath()) > 0);
         Aluno *w = abre();
         QVERIFY(w);
         w->unload();
         auto db2 = qv::Database::open(fx->databasePath());
-        QVERIFY(db2->fields(QStringLiteral("tblCadastro")).size() == 6);
+        // Every field of the delivered register, the fee ones among them.
+        const int campos = int(db2->fields(QStringLiteral("tblCadastro")).size());
+        QVERIFY(campos > 6);
+        for (const char *c : {"Mensalidade", "emitebol", "Vcto"}) {
+            bool tem = false;
+            for (const qv::FieldInfo &f : db2->fields(QStringLiteral("tblCadastro"))) tem |= f.name == QLatin1String(c);
+            QVERIFY2(tem, c);
+        }
         QVERIFY(db2->scalar(QStringLiteral("Select Mensalidade From tblCadastro Where Rm = ?"), {1}).isNull());
         db2->close();
+        QCOMPARE(qv::upgradeDatabase(fx->databasePath()), 0);
         w = abre();
         w->unload();
         auto db3 = qv::Database::open(fx->databasePath());
-        QCOMPARE(db3->fields(QStringLiteral("tblCadastro")).size(), 6);
+        QCOMPARE(db3->fields(QStringLiteral("tblCadastro")).size(), campos);
         db3->close();
     }
 };

@@ -61,7 +61,6 @@ inline qv::Database &banco() {
 // The plan of one class stored as "&Processar" stores it.
 inline void planeja(const QString &origem, int destino, int ano = 2004) {
     qv::Database &db = banco();
-    PlanoTurmas::preparaTabelas(db);
     PlanoTurmas::gravaPlano(db, ano, CodigoDaTurma(origem), destino,
                             PlanoTurmas::montaGrade(db, origem, ano).listados);
 }

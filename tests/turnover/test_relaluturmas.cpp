@@ -14,11 +14,9 @@ class TestRelAluTurmas : public QObject {
     const QString serieA = QStringLiteral("01 - 1ª Série A");
     const QString serieB = QStringLiteral("02 - 2ª Série B");
 
-    bool temTabela() {
-        auto db = qv::Database::open(fx->databasePath());
-        const bool tem = db->hasTable(QStringLiteral("RelTurmas"));
-        db->close();
-        return tem;
+    // Rows of the work table left behind (the table itself is delivered and stays).
+    bool sobraramLinhas() {
+        return fx->scalar(QStringLiteral("Select Count(*) From RelTurmas")).toInt() > 0;
     }
     bool imprime(const std::function<void(qv::FormWindow *)> &antes = {}) {
         return imprimeLista(QStringLiteral("RelAluTurmas"), antes);
@@ -59,7 +57,7 @@ private slots:
 
         QVERIFY(!imprime());
         QCOMPARE(qv::MessageBoxSeam::texts(), QStringList{QStringLiteral("Fim da impressão.")});
-        QVERIFY(!temTabela());
+        QVERIFY(!sobraramLinhas());
         QCOMPARE(qv::PrinterSeam::jobs().size(), 1);
         const qv::PrintJob job = qv::PrinterSeam::lastJob();
         QCOMPARE(job.pages, 3);
@@ -144,7 +142,7 @@ private slots:
         QCOMPARE(qv::MessageBoxSeam::texts(),
                  QStringList({QStringLiteral("Não há registros para está turma."), QStringLiteral("Fim da impressão.")}));
         QVERIFY(qv::PrinterSeam::jobs().isEmpty());
-        QVERIFY(!temTabela());
+        QVERIFY(!sobraramLinhas());
     }
 
     void printerFailureCancelsTheJob() {
@@ -153,7 +151,7 @@ private slots:
         QVERIFY(!imprime());
         QCOMPARE(qv::MessageBoxSeam::texts(), QStringList{QStringLiteral("Impressora desligada.")});
         for (const qv::PrintJob &j : qv::PrinterSeam::jobs()) QVERIFY(j.cancelled);
-        QVERIFY(!temTabela());
+        QVERIFY(!sobraramLinhas());
     }
 };
 
