@@ -187,6 +187,7 @@ private slots:
         Padrao::AbreBanco();
     }
     void cleanup() {
+        qv::RestoreSeam::setAfterSafetyCopy({});
         fx.reset();
         outra.reset();
     }
