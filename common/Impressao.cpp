@@ -23,6 +23,13 @@ void ImprimeEm(int Y, int X, const QString &Texto) {
     p.print(Texto);
 }
 
+void ImprimeEm(int Y, int X, const QString &Texto, double Largura) {
+    qv::Printer &p = qv::Printer::instance();
+    p.setCurrentY(Y);
+    p.setCurrentX(X);
+    p.printFitted(Texto, Largura);
+}
+
 void Cabecalho() {
     TabelaAberta = AbreTabela(rsEmpresa, QStringLiteral("Empresa"), 1);
 

@@ -185,9 +185,9 @@ void frmExtSdoDev::Cabec() {
     p.setFontSize(11);
     ImprimeEm(15, 160, QStringLiteral("Emitido em : ") + qv::shortDate(qv::Clock::today()));
     p.setFontSize(10);
-    ImprimeEm(55, 10, QStringLiteral("Aluno(a): ") + AlunoAtual::nome() + QLatin1Char(' ') + AlunoAtual::sobrenome());
-    ImprimeEm(55, 120, QStringLiteral("RM: ") + AlunoAtual::rmTexto());
-    ImprimeEm(55, 150, QStringLiteral("Turma: ") + AlunoAtual::turma());
+    ImprimeEm(55, 10, QStringLiteral("Aluno(a): ") + AlunoAtual::nome() + QLatin1Char(' ') + AlunoAtual::sobrenome(), 109.5);
+    ImprimeEm(55, 120, QStringLiteral("RM: ") + AlunoAtual::rmTexto(), 29.5);
+    ImprimeEm(55, 150, QStringLiteral("Turma: ") + AlunoAtual::turma(), 50);
     p.box(10, 65, 200, 72);
     ImprimeEm(67, 12, QStringLiteral("Descrição"));
     ImprimeEm(67, 52, QStringLiteral("Valor"));
@@ -215,14 +215,15 @@ void frmExtSdoDev::imprime() {
         const LinhaExtrato &l = LinhasExtrato.at(Contador - 1);
         if (l.valor.cents() <= 0) continue;
         LinhaAtual += 4;
-        ImprimeEm(LinhaAtual, 11, l.descricao);
-        ImprimeEm(LinhaAtual, 52, Dinheiro::doisDecimais(l.valor));
-        ImprimeEm(LinhaAtual, 68, l.dataLancto);
-        ImprimeEm(LinhaAtual, 90, Dinheiro::doisDecimais(l.saldo));
-        ImprimeEm(LinhaAtual, 110, l.pago);
-        ImprimeEm(LinhaAtual, 131, l.vencimento);
-        if (!l.dataPagto.isEmpty()) ImprimeEm(LinhaAtual, 155, l.dataPagto);
-        ImprimeEm(LinhaAtual, 178, Dinheiro::doisDecimais(l.valorPago));
+        // Each value in its column, up to the next one.
+        ImprimeEm(LinhaAtual, 11, l.descricao, 40.5);
+        ImprimeEm(LinhaAtual, 52, Dinheiro::doisDecimais(l.valor), 15.5);
+        ImprimeEm(LinhaAtual, 68, l.dataLancto, 21.5);
+        ImprimeEm(LinhaAtual, 90, Dinheiro::doisDecimais(l.saldo), 19.5);
+        ImprimeEm(LinhaAtual, 110, l.pago, 20.5);
+        ImprimeEm(LinhaAtual, 131, l.vencimento, 23.5);
+        if (!l.dataPagto.isEmpty()) ImprimeEm(LinhaAtual, 155, l.dataPagto, 22.5);
+        ImprimeEm(LinhaAtual, 178, Dinheiro::doisDecimais(l.valorPago), 22);
         totalImpresso = totalImpresso + l.saldo;
     }
     LinhaAtual += 8;

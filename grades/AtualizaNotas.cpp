@@ -405,21 +405,22 @@ void AtualizaNotas::cmdLista_Click() {
                 topo();
             }
             // An empty cell is told and left blank; the row still counts.
-            const auto celula = [&](const char *campo, int x, const std::function<QString(const QVariant &)> &texto) {
+            const auto celula = [&](const char *campo, int x, double largura,
+                                    const std::function<QString(const QVariant &)> &texto) {
                 const QVariant v = rs->value(QString::fromLatin1(campo));
                 if (v.isNull() || (v.typeId() == QMetaType::QString && v.toString().isEmpty())) {
                     MsgBox(nulos, qv::mb::Critical);
                     return;
                 }
-                ImprimeEm(LinhaAtual, x, texto(v));
+                ImprimeEm(LinhaAtual, x, texto(v), largura);
             };
             const QVariant media = rs->value(QStringLiteral("Media"));
             if (!media.isNull()) soma += media.toDouble();
-            celula("Numero", 5, [](const QVariant &v) { return qv::formatNumber(v.toDouble(), QStringLiteral("00")); });
-            celula("Nome", 35, [](const QVariant &v) { return v.toString(); });
-            celula("Media", 140, [](const QVariant &v) { return qv::formatNumber(v.toDouble(), QStringLiteral("0.00")); });
-            celula("Faltas", 165, [](const QVariant &v) { return QString::number(v.toLongLong()); });
-            celula("Rm", 190, [](const QVariant &v) { return QString::number(v.toLongLong()); });
+            celula("Numero", 5, 29.5, [](const QVariant &v) { return qv::formatNumber(v.toDouble(), QStringLiteral("00")); });
+            celula("Nome", 35, 104.5, [](const QVariant &v) { return v.toString(); });
+            celula("Media", 140, 24.5, [](const QVariant &v) { return qv::formatNumber(v.toDouble(), QStringLiteral("0.00")); });
+            celula("Faltas", 165, 24.5, [](const QVariant &v) { return QString::number(v.toLongLong()); });
+            celula("Rm", 190, 10, [](const QVariant &v) { return QString::number(v.toLongLong()); });
             LinhaAtual += 5;
             ++linhas;
         }

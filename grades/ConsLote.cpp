@@ -22,6 +22,7 @@ namespace {
 
 const QColor Amarelo(255, 255, 0);
 const QColor AmareloClaro(255, 255, 128);
+constexpr double LarguraDesenho = 209.6;   // mm
 
 // A number as the old print statement wrote it: the sign position, the digits and a blank.
 QString numero(const QVariant &v) {
@@ -37,7 +38,7 @@ ConsLote::ConsLote() {
     desenho = new qv::WindowDrawing(this);
     const double k = desenho->pixelsPerMm();
     const auto mm = [k](double v) { return int(v * k + 0.5); };
-    setFixedSize(mm(209.6), mm(111.7));
+    setFixedSize(mm(LarguraDesenho), mm(111.7));
     QPalette cores = palette();
     cores.setColor(QPalette::Window, QColor(64, 64, 64));
     cores.setColor(QPalette::WindowText, Amarelo);
@@ -123,11 +124,18 @@ void ConsLote::cmdConfirma_Click() {
             finais = true;
             linhas = Manutencao::consulta(*Banco, lote, ano, QStringLiteral("NotasFinais"));
         }
+        // A value drawn in its column, up to `ate` mm: long names are drawn smaller, never over
+        // the next column or past the window.
+        const auto emColuna = [&](double x, double y, const QString &texto, double ate) {
+            desenho->setCurrentX(x);
+            desenho->setCurrentY(y);
+            desenho->printFitted(texto, ate - x - 1);
+        };
         const auto cabecalho = [&](const Manutencao::LinhaConsulta &l, double xBimestre, double xDisciplina) {
-            desenho->printAt(xBimestre, 9, finais ? QStringLiteral("Final") : numero(l.bimestre));
+            emColuna(xBimestre, 9, finais ? QStringLiteral("Final") : numero(l.bimestre), xDisciplina);
             const QVariant nome = Banco->scalar(QStringLiteral("Select Nome From tblDisciplinas Where discodigo = ?"),
                                                 {l.disciplina});
-            desenho->printAt(xDisciplina, 9, nome.toString());
+            emColuna(xDisciplina, 9, nome.toString(), LarguraDesenho);
         };
         for (const Manutencao::LinhaConsulta &l : std::as_const(linhas)) {
             // Another line of the batch after a full screen: ask before going on.
@@ -144,12 +152,12 @@ void ConsLote::cmdConfirma_Click() {
             ++Contador;
             if (Contador == 1) finais ? cabecalho(l, 142, 159) : cabecalho(l, 155, 169);
             if (!l.cadastrado) MsgBox(QStringLiteral("Não cadastrado !"), qv::mb::Information);
-            desenho->printAt(88, 9, l.turma);
-            desenho->printAt(5, LinhaAtual, l.nome);
-            desenho->printAt(102, LinhaAtual, l.nota.isNull() ? QString() : qv::formatNumber(l.nota.toDouble(), QStringLiteral("0.0")));
-            desenho->printAt(136, LinhaAtual, numero(l.faltas));
-            desenho->printAt(165, LinhaAtual, numero(l.aulas));
-            desenho->printAt(195, LinhaAtual, numero(l.rm));
+            emColuna(88, 9, l.turma, 141.3);
+            emColuna(5, LinhaAtual, l.nome, 95.8);
+            emColuna(102, LinhaAtual, l.nota.isNull() ? QString() : qv::formatNumber(l.nota.toDouble(), QStringLiteral("0.0")), 122.8);
+            emColuna(136, LinhaAtual, numero(l.faltas), 151.9);
+            emColuna(165, LinhaAtual, numero(l.aulas), 185.7);
+            emColuna(195, LinhaAtual, numero(l.rm), LarguraDesenho);
             LinhaAtual = qint16(qv::roundHalfEven(LinhaAtual + 5.5));
         }
         desenho->printAt(5, 105, QStringLiteral("Qtde: ") + QStringLiteral(" ") + QString::number(Contador));

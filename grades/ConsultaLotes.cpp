@@ -244,8 +244,10 @@ void ConsultaLotesDigitados::cmdImprime_Click() {
                 Cabec();
             }
             const int xs[] = {35, 60, 130};
+            const double larguras[] = {24.5, 69.5, 70};
             for (int c = 0; c < 3; ++c)
-                if (!grade->textMatrix(r, c).isEmpty()) ImprimeEm(LinhaAtual, xs[c], grade->textMatrix(r, c));
+                if (!grade->textMatrix(r, c).isEmpty())
+                    ImprimeEm(LinhaAtual, xs[c], grade->textMatrix(r, c), larguras[c]);
             LinhaAtual += 5;
         }
         ImprimeEm(LinhaAtual, 30, regua);

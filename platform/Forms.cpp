@@ -1,10 +1,14 @@
 #include "platform/Forms.h"
 
+#include "platform/Fonts.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QFont>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QLayout>
+#include <QTextDocument>
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QHash>
@@ -382,10 +386,37 @@ QSize roomFor(FormWindow *w) {
     return avail - QSize(kFrameWidth, kFrameHeight);
 }
 
+// Captions placed by hand were measured for fonts this system may lack; a caption narrower than
+// its text grows to it, from the side its alignment keeps, within its parent.
+void sizeCaptionsToTexts(QWidget *w) {
+    for (QLabel *l : w->findChildren<QLabel *>()) {
+        QWidget *parent = l->parentWidget();
+        if (!parent || parent->layout() || l->wordWrap() || l->text().isEmpty() ||
+            !l->pixmap().isNull() || Qt::mightBeRichText(l->text()))
+            continue;
+        const QString text = l->textFormat() == Qt::PlainText || !l->text().contains(QLatin1Char('&'))
+                                 ? l->text()
+                                 : QString(l->text()).remove(QLatin1Char('&'));
+        const QMargins m = l->contentsMargins();
+        const int needed = l->fontMetrics().horizontalAdvance(text) + m.left() + m.right() +
+                           2 * l->margin() + 1;
+        if (needed <= l->width()) continue;
+        QRect g = l->geometry();
+        const int grow = needed - g.width();
+        if (l->alignment() & Qt::AlignRight) g.setLeft(g.left() - grow);
+        else if (l->alignment() & Qt::AlignHCenter) g.adjust(-grow / 2, 0, grow - grow / 2, 0);
+        else g.setRight(g.right() + grow);
+        if (g.right() >= parent->width()) g.moveRight(parent->width() - 1);
+        if (g.left() < 0) g.moveLeft(0);
+        l->setGeometry(g);
+    }
+}
+
 // A window keeps the size it was designed with: when that does not fit the room it may take,
 // its content scrolls inside it, never squashed below that size. Windows placed by hand, without
 // a layout, keep their own sizes.
 void fitToRoom(FormWindow *w) {
+    sizeCaptionsToTexts(w);
     QLayout *layout = w->layout();
     if (!layout || w->property("qvDesignedSize").isValid()) return;
     w->ensurePolished();
@@ -743,6 +774,7 @@ void useWindowFont() {
     static bool done = false;
     if (done || !qobject_cast<QApplication *>(qApp)) return;
     done = true;
+    installFontSubstitutions();
     // The windows were drawn for the old platform's 8-point dialog font; this one has its
     // metrics, so captions and values fit the sizes they were given.
     QApplication::setFont(QFont(QStringLiteral("Liberation Sans"), 8));

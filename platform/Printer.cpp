@@ -2,13 +2,13 @@
 
 #include "platform/Environment.h"
 #include "platform/Error.h"
+#include "platform/Fonts.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QFont>
 #include <QFontMetricsF>
-#include <QHash>
 #include <QPainter>
 #include <QPageLayout>
 #include <QPageSize>
@@ -79,28 +79,8 @@ Error printerError(const QString &detail) {
     return Error(err::Printer, QStringLiteral("Erro na impressora: %1").arg(detail));
 }
 
-// Names the windows use, matched to the metric-compatible fonts installed with the program.
-QString installedFamily(const QString &name) {
-    static const QHash<QString, QString> map = {
-        {QStringLiteral("times new roman"), QStringLiteral("Liberation Serif")},
-        {QStringLiteral("times"), QStringLiteral("Liberation Serif")},
-        {QStringLiteral("ms serif"), QStringLiteral("Liberation Serif")},
-        {QStringLiteral("arial"), QStringLiteral("Liberation Sans")},
-        {QStringLiteral("ms sans serif"), QStringLiteral("Liberation Sans")},
-        {QStringLiteral("verdana"), QStringLiteral("Liberation Sans")},
-        {QStringLiteral("courier"), QStringLiteral("Liberation Mono")},
-        {QStringLiteral("courier new"), QStringLiteral("Liberation Mono")},
-        {QStringLiteral("fixedsys"), QStringLiteral("Liberation Mono")},
-    };
-    return map.value(name.trimmed().toLower(), name);
-}
-
 QFont makeFont(const QString &name, double size, bool bold, bool underline) {
-    QFont f(installedFamily(name));
-    f.setPointSizeF(size > 0 ? size : 10);
-    f.setBold(bold);
-    f.setUnderline(underline);
-    return f;
+    return fontFor(name, size, bold, underline);
 }
 
 const QImage &referenceDevice() {
@@ -279,7 +259,10 @@ struct Printer::Impl {
 
     // The longest start of `text` that stays inside the printable area from column x.
     QString fitted(const QString &text) const {
-        const double room = Printer::printableSize(orientation).width() - x;
+        return cut(text, Printer::printableSize(orientation).width() - x);
+    }
+    // The longest start of `text` no wider than `room` mm in the current font.
+    QString cut(const QString &text, double room) const {
         QFontMetricsF fm(font(), &referenceDevice());
         if (pxToMm(fm.horizontalAdvance(text)) <= room + 1e-6) return text;
         qsizetype lo = 0, hi = text.size();
@@ -379,6 +362,21 @@ void Printer::print(const QString &text) {
         d->x = 0;
         d->y += lineHeight;
     }
+}
+
+void Printer::printFitted(const QString &text, double width) {
+    d->beginDrawing();
+    const double lineHeight = textHeight();
+    const double asked = d->fontSize;
+    d->fontSize = fittingSize(asked, width, [this, &text](double points) {
+        d->fontSize = points;
+        return textWidth(text);
+    });
+    const QString kept = d->cut(text, width);
+    if (!kept.isEmpty()) d->addText(kept);
+    d->fontSize = asked;
+    d->x = 0;
+    d->y += lineHeight;
 }
 
 void Printer::printInline(const QString &whole) {

@@ -74,6 +74,10 @@ public:
     // area is cut there, whole characters kept, as the device would cut it (print and
     // printInline).
     void print(const QString &text);
+    // Prints a value in a cell `width` mm wide that starts at the current position, then moves
+    // as print() does: a value too wide is printed in a smaller size of the font, and what still
+    // does not fit is cut, whole characters kept, so it never runs into the next cell.
+    void printFitted(const QString &text, double width);
     // Prints at the current position and leaves the position right after the text (Print with
     // a trailing ";").
     void printInline(const QString &text);

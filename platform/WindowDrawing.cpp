@@ -1,5 +1,7 @@
 #include "platform/WindowDrawing.h"
 
+#include "platform/Fonts.h"
+
 #include <QEvent>
 #include <QFontMetricsF>
 #include <QPainter>
@@ -59,17 +61,7 @@ void WindowDrawing::setForeColor(const QColor &color) { m_color = color; }
 double WindowDrawing::pixelsPerMm() const { return logicalDpiY() / MmPerInch; }
 int WindowDrawing::pixels(double mm) const { return int(std::lround(mm * pixelsPerMm())); }
 
-QFont WindowDrawing::fontOf(const DrawnText &t) const {
-    QFont f(t.font);
-    // Old fixed-pitch names reach the installed fixed-pitch font.
-    if (t.font.compare(QLatin1String("Courier"), Qt::CaseInsensitive) == 0) {
-        f.setFamilies({QStringLiteral("Courier New"), QStringLiteral("Liberation Mono")});
-        f.setStyleHint(QFont::TypeWriter, QFont::PreferMatch);
-    }
-    f.setPointSizeF(t.size);
-    f.setBold(t.bold);
-    return f;
-}
+QFont WindowDrawing::fontOf(const DrawnText &t) const { return fontFor(t.font, t.size, t.bold); }
 
 double WindowDrawing::textHeight() const {
     DrawnText probe;
@@ -84,6 +76,27 @@ void WindowDrawing::print(const QString &text) {
     m_y += textHeight();
     m_x = 0;
     update();
+}
+
+void WindowDrawing::printFitted(const QString &text, double width) {
+    DrawnText t{m_x, m_y, text, m_font, m_size, m_bold, m_color};
+    const auto widthAt = [&](double points) {
+        t.size = points;
+        return extent(t).width();
+    };
+    t.size = fittingSize(m_size, width, widthAt);
+    while (!t.text.isEmpty() && extent(t).width() > width + 1e-6) t.text.chop(1);
+    const double lineHeight = textHeight();
+    m_texts.append(t);
+    m_y += lineHeight;
+    m_x = 0;
+    update();
+}
+
+QRectF WindowDrawing::extent(const DrawnText &t) const {
+    const QFontMetricsF m(fontOf(t), const_cast<WindowDrawing *>(this));
+    const double k = pixelsPerMm();
+    return QRectF(t.x, t.y, m.horizontalAdvance(t.text) / k, m.height() / k);
 }
 
 void WindowDrawing::printAt(double x, double y, const QString &text) {

@@ -54,6 +54,9 @@ public:
     void setCurrentY(double mm) { m_y = mm; }
     // Draws at the current position, then moves to X 0 on the next text line.
     void print(const QString &text);
+    // Draws a value in a cell `width` mm wide from the current position, then moves as print()
+    // does: too wide, it is drawn smaller, and what still does not fit is cut (whole characters).
+    void printFitted(const QString &text, double width);
     // Draws at (x, y); the same as setting the position and printing.
     void printAt(double x, double y, const QString &text);
     double textHeight() const;   // mm, one text line of the current font
@@ -61,6 +64,8 @@ public:
     void clear();
 
     const QList<DrawnText> &texts() const { return m_texts; }
+    // Where a drawn text reaches, in mm from the drawing's top-left.
+    QRectF extent(const DrawnText &t) const;
     double pixelsPerMm() const;
     // Millimetres to whole pixels of this drawing.
     int pixels(double mm) const;

@@ -134,7 +134,9 @@ void imprimeLinhas(const Lista &l, const qv::RecordsetPtr &rs, PainelProgresso &
         }
         const QVariant nome = rs->value(l.campoNome);
         const int codigo = rs->value(l.campoCodigo).toInt();
-        ImprimeEm(LinhaAtual, l.colunaNome, qv::properCase(nome.isNull() ? QString() : nome.toString()));
+        // The name up to the code's column when the code stands to its right.
+        const double largura = l.colunaCodigo > l.colunaNome ? l.colunaCodigo - l.colunaNome - 0.5 : 200 - l.colunaNome;
+        ImprimeEm(LinhaAtual, l.colunaNome, qv::properCase(nome.isNull() ? QString() : nome.toString()), largura);
         ImprimeEm(LinhaAtual, l.colunaCodigo,
                   l.codigoQuatroDigitos ? QStringLiteral("%1").arg(codigo, 4, 10, QLatin1Char('0'))
                                         : QString::number(codigo));

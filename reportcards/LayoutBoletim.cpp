@@ -61,9 +61,9 @@ void Cabec(const Cabecalho &c, const QImage &logo) {
     ImprimeEm(LinhaAtual, 5, QStringLiteral("RM: "));
     ImprimeEm(LinhaAtual, 30, QStringLiteral("Nome: "));
     impressora().setFontBold(false);
-    imprimeSe(LinhaAtual, 15, c.rm);
-    imprimeSe(LinhaAtual, 44, c.nomes);
-    ImprimeEm(LinhaAtual, 155, c.turma.mid(3) + QStringLiteral(" -  Nº:  ") + c.numOrdem);
+    if (!c.rm.isEmpty()) ImprimeEm(LinhaAtual, 15, c.rm, 14.5);
+    if (!c.nomes.isEmpty()) ImprimeEm(LinhaAtual, 44, c.nomes, 110.5);
+    ImprimeEm(LinhaAtual, 155, c.turma.mid(3) + QStringLiteral(" -  Nº:  ") + c.numOrdem, 45);
     linha();
     LinhaAtual = 63;
 }
@@ -89,9 +89,21 @@ void quadra2() {
     p.line(200, 52.7, 200, Y1);
 }
 
+// The room of a value printed from column x of a row: up to the next column or rule.
+double largura(int x) {
+    static const int limites[] = {45, 50, 67, 78, 85, 102, 112, 118, 133, 145, 152, 167, 178, 183, 193, 200};
+    for (int limite : limites)
+        if (limite > x) return limite - x - 0.5;
+    return 200 - x;
+}
+
+void imprimeCelula(int y, int x, const QString &texto) {
+    if (!texto.isEmpty()) ImprimeEm(y, x, texto, largura(x));
+}
+
 void imprimeLinha(const Linha &l) {
-    imprimeSe(LinhaAtual, 3, l.disciplina);
-    for (int i = 0; i < 10; ++i) imprimeSe(LinhaAtual, kColunas[i], l.celula[i]);
+    imprimeCelula(LinhaAtual, 3, l.disciplina);
+    for (int i = 0; i < 10; ++i) imprimeCelula(LinhaAtual, kColunas[i], l.celula[i]);
 }
 
 // How far below the last subject row the lower part reaches, its last text included.

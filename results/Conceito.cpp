@@ -39,9 +39,10 @@ Conceito::Conceito() {
     fraDados = new QGroupBox(this);
     fraDados->setObjectName(QStringLiteral("fraDados"));
     fraDados->setGeometry(8, 70, twips(5200) - 16, twips(3000) - 80);
-    txtSituacao = caixaComRotulo(fraDados, QStringLiteral("txtSituacao"), QStringLiteral("Situação"), 8, 10, 170);
+    // Two boxes of 20 characters side by side inside the frame.
+    txtSituacao = caixaComRotulo(fraDados, QStringLiteral("txtSituacao"), QStringLiteral("Situação"), 8, 10, 150);
     txtSituacao->setMaxLength(TamanhoCampo);
-    txtMotivo = caixaComRotulo(fraDados, QStringLiteral("txtMotivo"), QStringLiteral("Motivo"), 186, 10, 150);
+    txtMotivo = caixaComRotulo(fraDados, QStringLiteral("txtMotivo"), QStringLiteral("Motivo"), 166, 10, 150);
     txtMotivo->setMaxLength(TamanhoCampo);
     cmdGrava = new QPushButton(QStringLiteral("Gravar"), fraDados);
     cmdGrava->setObjectName(QStringLiteral("cmdGrava"));

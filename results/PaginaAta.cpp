@@ -3,6 +3,8 @@
 #include "common/Padrao.h"
 #include "platform/Printer.h"
 
+#include <algorithm>
+
 namespace Ata {
 
 namespace {
@@ -39,6 +41,13 @@ public:
         p.setCurrentY(mmY(y));
         p.print(t);
     }
+    // A text kept inside `largura` pixels of the tile.
+    void texto(int x, int y, const QString &t, int largura) const {
+        qv::Printer &p = qv::Printer::instance();
+        p.setCurrentX(mmX(x));
+        p.setCurrentY(mmY(y));
+        p.printFitted(t, largura * MmPorPixel);
+    }
 
 private:
     double mmX(int px) const { return m_x + px * MmPorPixel; }
@@ -66,7 +75,14 @@ void celulaNota(double x, double y) {
 void celulaNome(double x, double y) { Tile(x, y).caixa(2, 1, 215, 19); }
 void celulaSituacao(double x, double y) { Tile(x, y).caixa(1, 1, 65, 20); }
 void celulaRodape(double x, double y) { Tile(x, y).caixa(2, 1, 48, 19); }
-void celulaMotivo(double x, double y) { Tile(x, y).caixa(0, 0, 64, 19); }
+void celulaMotivo(double x, double y, int largura) { Tile(x, y).caixa(0, 0, largura - 1, 19); }
+
+// The "Motivo" column is 65 pixels wide; with many subjects it would reach past the page, so it
+// ends at the page's edge instead.
+int larguraMotivo(int n) {
+    const double resta = qv::Printer::printableSize(qv::Orientation::Landscape).width() - xMotivo(n);
+    return std::min(65, int(resta / MmPorPixel));
+}
 
 // A head: a box with a bold word inside; the row font comes back afterwards.
 void cabecaComTexto(const Tile &t, int xTexto, const QString &texto) {
@@ -82,10 +98,13 @@ void cabecaSituacao(double x, double y) {
 }
 
 // Along the picture's edges, 66 x 20 pixels.
-void cabecaMotivo(double x, double y) {
+void cabecaMotivo(double x, double y, int largura) {
     const Tile t(x, y);
-    t.caixa(0, 0, 65, 19);
-    cabecaComTexto(t, 17, QStringLiteral("Motivo"));
+    t.caixa(0, 0, largura, 19);
+    qv::Printer::instance().setFontBold(true);
+    const int xTexto = std::clamp(largura - 48, 1, 17);
+    t.texto(xTexto, 4, QStringLiteral("Motivo"), largura - xTexto - 1);
+    qv::Printer::instance().setFontBold(false);
 }
 
 class Impressao {
@@ -111,12 +130,12 @@ public:
                                   m_c.nomesResumidos.value(codigo));
         }
         cabecaSituacao(xSituacaoCelula(m_n), 23);
-        if (m_c.tipo == Tipo::Final) cabecaMotivo(xMotivo(m_n), 24);
+        if (m_c.tipo == Tipo::Final) cabecaMotivo(xMotivo(m_n), 24, larguraMotivo(m_n));
         for (int r = 0; r < LinhasPorPagina; ++r) {
             celulaNome(0, yLinha(r));
             for (int k = 0; k < m_n; ++k) celulaNota(xColuna(k), yLinha(r));
             celulaSituacao(xSituacaoCelula(m_n), yLinha(r));
-            if (m_c.tipo == Tipo::Final) celulaMotivo(xMotivo(m_n), yLinha(r));
+            if (m_c.tipo == Tipo::Final) celulaMotivo(xMotivo(m_n), yLinha(r), larguraMotivo(m_n));
         }
         for (int y : {169, 176}) {
             celulaNome(0, y);
@@ -127,11 +146,14 @@ public:
     void linha(int r, const Linha &l) const {
         fonte(7, false);
         const int y = 30 + 7 * r;
-        Padrao::ImprimeEm(y, 2, l.texto);
-        Padrao::ImprimeEm(y, xSituacao(m_c.tipo, m_n), l.situacao);
+        // Each value inside its cell of the grid (cells measured in the grid's pixels).
+        Padrao::ImprimeEm(y, 2, l.texto, 215 * MmPorPixel - 2.5);
+        const int xSit = xSituacao(m_c.tipo, m_n);
+        Padrao::ImprimeEm(y, xSit, l.situacao, xSituacaoCelula(m_n) + 65 * MmPorPixel - xSit - 0.3);
         for (const Celula &c : l.celulas) {
-            Padrao::ImprimeEm(y, 61 + 13 * c.coluna, c.nota);
-            Padrao::ImprimeEm(y, 68 + 13 * c.coluna, c.falta);
+            const int x = xColuna(c.coluna);
+            Padrao::ImprimeEm(y, x + 2, c.nota, 31 * MmPorPixel - 2.3);
+            Padrao::ImprimeEm(y, x + 9, c.falta, 48 * MmPorPixel - 9.3);
         }
     }
 

@@ -96,9 +96,9 @@ QHash<qint64, QList<Nota>> notasDosAlunos(qv::Database &db, const Escolha &e, co
 }
 
 void valoresDaTurma(const Turma &t, const Escolha &e) {
-    ImprimeEm(39, 30, t.nome);
-    ImprimeEm(39, 123, e.anoTexto);
-    ImprimeEm(39, 175, e.bimestreTexto);
+    ImprimeEm(39, 30, t.nome, 79.5);
+    ImprimeEm(39, 123, e.anoTexto, 26.5);
+    ImprimeEm(39, 175, e.bimestreTexto, 25);
 }
 
 }  // namespace
@@ -165,9 +165,10 @@ void imprime(qv::Database &db, const Escolha &e, const QList<Turma> &turmas, int
                     valoresDaTurma(t, e);
                 }
                 if (primeiraLinha) {
-                    ImprimeEm(LinhaAtual, 4, a.numOrdem);
-                    ImprimeEm(LinhaAtual, 10, a.nome);
-                    ImprimeEm(LinhaAtual, 75, a.rm.toString());
+                    // Each value in its column, up to the next one.
+                    ImprimeEm(LinhaAtual, 4, a.numOrdem, 5.5);
+                    ImprimeEm(LinhaAtual, 10, a.nome, 64.5);
+                    ImprimeEm(LinhaAtual, 75, a.rm.toString(), 14.5);
                     primeiraLinha = false;
                 }
                 const QVariant &codigo = n.disciplina;
@@ -180,11 +181,11 @@ void imprime(qv::Database &db, const Escolha &e, const QList<Turma> &turmas, int
                 } else {
                     nomeDisciplina = disciplina.value();
                 }
-                ImprimeEm(LinhaAtual, 90, nomeDisciplina);
+                ImprimeEm(LinhaAtual, 90, nomeDisciplina, 59.5);
                 ImprimeEm(LinhaAtual, 150,
-                          n.nota.isNull() ? QString() : qv::formatNumber(n.nota.toDouble(), QStringLiteral("0.00")));
-                ImprimeEm(LinhaAtual, 167, texto(n.falta));
-                ImprimeEm(LinhaAtual, 186, texto(n.lote));
+                          n.nota.isNull() ? QString() : qv::formatNumber(n.nota.toDouble(), QStringLiteral("0.00")), 16.5);
+                ImprimeEm(LinhaAtual, 167, texto(n.falta), 18.5);
+                ImprimeEm(LinhaAtual, 186, texto(n.lote), 14);
                 LinhaAtual += Passo;
             }
         }

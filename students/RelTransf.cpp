@@ -86,9 +86,10 @@ void RelTransf::imprime(const QDate &de, const QDate &ate) {
         if (rsCadastro->noMatch()) continue;   // a student no longer registered
         ImprimeEm(LinhaAtual, 12,
                   rsCadastro->value(QStringLiteral("Nome")).toString() + QLatin1Char(' ') +
-                      rsCadastro->value(QStringLiteral("SobreNome")).toString());
-        ImprimeEm(LinhaAtual, 95, rsTransferencias->value(QStringLiteral("Motivo")).toString());
-        ImprimeEm(LinhaAtual, 170, qv::shortDate(data));
+                      rsCadastro->value(QStringLiteral("SobreNome")).toString(),
+                  82.5);
+        ImprimeEm(LinhaAtual, 95, rsTransferencias->value(QStringLiteral("Motivo")).toString(), 74.5);
+        ImprimeEm(LinhaAtual, 170, qv::shortDate(data), 30);
         ++Contador;
         LinhaAtual += 5;
     }

@@ -152,7 +152,8 @@ void EntradaHistorico::montaGrade() {
             const QString texto = nome.isNull() ? QString() : nome.toString();
             superficie->setCurrentX(ColunaAtual);
             superficie->setCurrentY(LinhaAtual);
-            superficie->print(texto);
+            // The name stays left of the row's first box.
+            superficie->printFitted(texto, *std::min_element(m_g.lefts.cbegin(), m_g.lefts.cend()) - ColunaAtual - 1);
             m_nomes << texto;
             codigos << rsDisciplinas->value(QStringLiteral("discodigo")).toInt();
             LinhaAtual = qint16(qv::roundHalfEven(LinhaAtual + Passo));

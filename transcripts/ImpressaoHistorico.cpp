@@ -17,6 +17,8 @@
 #include <QPixmap>
 #include <QPlainTextEdit>
 
+#include <initializer_list>
+
 using namespace Padrao;
 
 namespace ImpressaoHistorico {
@@ -31,16 +33,29 @@ template <class Janela> Janela *entrada(const QString &nome) {
     return j;
 }
 
-void imprime(int y, int x, const QString &texto) {
-    if (!texto.isEmpty()) ImprimeEm(y, x, texto);
+// The room of a value printed from column x: up to the first of the sheet's rules right of it.
+double ate(int x, std::initializer_list<double> regras) {
+    for (double r : regras)
+        if (r > x) return r - x - 0.5;
+    return 0;
 }
 
-// A cell of a subject row, cut or padded to its 4 characters; a grade with one decimal first.
-void celula(int y, int x, const QString &texto, bool nota) {
+void imprime(int y, int x, const QString &texto, double largura) {
+    if (!texto.isEmpty()) ImprimeEm(y, x, texto, largura);
+}
+
+// A cell of a subject row; a grade with one decimal first.
+void celula(int y, int x, const QString &texto, bool nota, double largura) {
     if (texto.isEmpty()) return;
     NotaFormatada = nota ? qv::formatNumber(texto, QStringLiteral("0.0")) : texto;
-    ImprimeEm(y, x, NotaFormatada);
+    ImprimeEm(y, x, NotaFormatada, largura);
 }
+
+// The rules of the front's tables: the série columns, and those of the schools attended.
+constexpr std::initializer_list<double> SeriesFrente = {113.1, 123.1, 132.9, 143.0, 152.5, 161.5, 171.3, 180.5, 189.8};
+constexpr std::initializer_list<double> EscolasFrente = {51.2, 132.9, 171.5, 189.8};
+// The back's grade columns.
+constexpr std::initializer_list<double> ColunasVerso = {113.1, 126.0, 138.7, 151.4, 164.1, 176.8, 188.5};
 
 struct Blocos {
     int primeiraBase, primeiraDiv;
@@ -83,11 +98,11 @@ void frente(QLabel *logo) {
     p.setFontName(QStringLiteral("Times New Roman"));
     p.setFontSize(13);
     p.setFontBold(true);
-    ImprimeEm(44, 54, AlunoAtual::nome() + QLatin1Char(' ') + AlunoAtual::sobrenome());
-    ImprimeEm(qint16(qv::roundHalfEven(51.9)), 67, AlunoAtual::natural());
-    ImprimeEm(52, 152, AlunoAtual::estado());
-    ImprimeEm(qint16(qv::roundHalfEven(59.6)), 52, AlunoAtual::nacionalidade());
-    ImprimeEm(60, 148, AlunoAtual::dataNascimentoTexto());
+    ImprimeEm(44, 54, AlunoAtual::nome() + QLatin1Char(' ') + AlunoAtual::sobrenome(), ate(54, {189.8}));
+    ImprimeEm(qint16(qv::roundHalfEven(51.9)), 67, AlunoAtual::natural(), ate(67, {132.9}));
+    ImprimeEm(52, 152, AlunoAtual::estado(), ate(152, {189.8}));
+    ImprimeEm(qint16(qv::roundHalfEven(59.6)), 52, AlunoAtual::nacionalidade(), ate(52, {133.4}));
+    ImprimeEm(60, 148, AlunoAtual::dataNascimentoTexto(), ate(148, {189.8}));
 
     p.setFontName(QStringLiteral("MS Serif"));
     p.setFontSize(10);
@@ -95,9 +110,10 @@ void frente(QLabel *logo) {
     Blocos blocos{85, 148};
     for (int r = 0; h && r < h->linhas(); ++r) {
         if (!linhaDoBloco(blocos, h->chkBase(r)->isChecked(), h->chkDiv(r)->isChecked())) continue;
-        ImprimeEm(LinhaAtual, 55, h->nomeDaLinha(r));
+        ImprimeEm(LinhaAtual, 55, h->nomeDaLinha(r), ate(55, SeriesFrente));
         for (int k = 0; k < 8; ++k)
-            if (!decreto[size_t(k)]) celula(LinhaAtual, XNota[k], h->caixa(Historico::Series[k], r)->text(), true);
+            if (!decreto[size_t(k)])
+                celula(LinhaAtual, XNota[k], h->caixa(Historico::Series[k], r)->text(), true, ate(XNota[k], SeriesFrente));
     }
 
     // Decree texts run down their blanked column, one character every 2.5 mm.
@@ -115,15 +131,15 @@ void frente(QLabel *logo) {
     }
 
     static const int XCarga[8] = {115, 124, 134, 144, 154, 163, 172, 181};
-    for (int i = 0; h && i < 8; ++i) imprime(203, XCarga[i], h->texto(QStringLiteral("txtCarga_%1").arg(i)));
+    for (int i = 0; h && i < 8; ++i) imprime(203, XCarga[i], h->texto(QStringLiteral("txtCarga_%1").arg(i)), ate(XCarga[i], SeriesFrente));
 
     LinhaAtual = qint16(qv::roundHalfEven(223.3));
     for (int i = 0; h && i < 8; ++i) {
         const auto campo = [&](const char *nome) { return h->texto(QStringLiteral("%1_%2").arg(QLatin1String(nome)).arg(i)); };
-        imprime(LinhaAtual, 37, campo("txtAno"));
-        imprime(LinhaAtual, 53, qv::properCase(campo("txtEstab")));
-        imprime(LinhaAtual, 136, qv::properCase(campo("txtMun")));
-        imprime(LinhaAtual, 178, campo("txtUF").toUpper());
+        imprime(LinhaAtual, 37, campo("txtAno"), ate(37, EscolasFrente));
+        imprime(LinhaAtual, 53, qv::properCase(campo("txtEstab")), ate(53, EscolasFrente));
+        imprime(LinhaAtual, 136, qv::properCase(campo("txtMun")), ate(136, EscolasFrente));
+        imprime(LinhaAtual, 178, campo("txtUF").toUpper(), ate(178, EscolasFrente));
         LinhaAtual = qint16(qv::roundHalfEven(LinhaAtual + 5.8));
     }
     p.endDoc();
@@ -139,44 +155,47 @@ void verso() {
     p.setFontSize(9);
     p.setFontBold(true);
     const int ano = int(qv::roundHalfEven(7.5)), classe = int(qv::roundHalfEven(15.4));
-    imprime(ano, 95, h->texto(QStringLiteral("txtAno1")));
-    imprime(ano, 122, h->texto(QStringLiteral("txtDia")));
-    imprime(ano, 150, h->texto(QStringLiteral("txtMes")));
-    imprime(classe, 28, h->texto(QStringLiteral("txtTurno")));
-    imprime(classe, 77, h->texto(QStringLiteral("txtSerie1")));
-    imprime(classe, 110, h->texto(QStringLiteral("txtTurma")));
-    imprime(classe, 172, h->texto(QStringLiteral("txtNChamada")));
+    // Each value on its dotted line of the sheet.
+    imprime(ano, 95, h->texto(QStringLiteral("txtAno1")), ate(95, {112}));
+    imprime(ano, 122, h->texto(QStringLiteral("txtDia")), ate(122, {142}));
+    imprime(ano, 150, h->texto(QStringLiteral("txtMes")), ate(150, {188.5}));
+    imprime(classe, 28, h->texto(QStringLiteral("txtTurno")), ate(28, {60}));
+    imprime(classe, 77, h->texto(QStringLiteral("txtSerie1")), ate(77, {92}));
+    imprime(classe, 110, h->texto(QStringLiteral("txtTurma")), ate(110, {130}));
+    imprime(classe, 172, h->texto(QStringLiteral("txtNChamada")), ate(172, {188.5}));
 
     static const int XCelula[6] = {117, 130, 142, 155, 168, 179};
     Blocos blocos{40, 102};
     for (int r = 0; r < h->linhas(); ++r) {
         if (!linhaDoBloco(blocos, h->chkBase(r)->isChecked(), h->chkDiv(r)->isChecked())) continue;
-        ImprimeEm(LinhaAtual, 35, h->nomeDaLinha(r));
-        for (int k = 0; k < 6; ++k) celula(LinhaAtual, XCelula[k], h->caixa(Histo2Parte::Colunas[k], r)->text(), k < 4);
+        ImprimeEm(LinhaAtual, 35, h->nomeDaLinha(r), ate(35, ColunasVerso));
+        for (int k = 0; k < 6; ++k)
+            celula(LinhaAtual, XCelula[k], h->caixa(Histo2Parte::Colunas[k], r)->text(), k < 4, ate(XCelula[k], ColunasVerso));
     }
     const int totais = int(qv::roundHalfEven(158.6));
-    imprime(totais, 63, h->texto(QStringLiteral("txtFaltas")));
-    imprime(totais, 133, h->texto(QStringLiteral("txtDiasLetivos")));
+    imprime(totais, 63, h->texto(QStringLiteral("txtFaltas")), ate(63, {113.6}));
+    imprime(totais, 133, h->texto(QStringLiteral("txtDiasLetivos")), ate(133, {188.5}));
 
     p.setFontName(QStringLiteral("Ms Serif"));
     p.setFontBold(false);
     auto *obs = qv::Forms::find<DigObservacao>(QStringLiteral("DigObservacao"));
     for (int n = 1; obs && n <= 3; ++n)
         if (!obs->linha(n).isEmpty())
-            ImprimeEm(186 + 6 * (n - 1), 14, QStringLiteral("%1 - ").arg(n + 2) + obs->linha(n));
+            ImprimeEm(186 + 6 * (n - 1), 14, QStringLiteral("%1 - ").arg(n + 2) + obs->linha(n), ate(14, {188.5}));
 
     p.setFontName(QStringLiteral("MS Serif"));
     p.setFontBold(true);
-    imprime(221, 17, h->texto(QStringLiteral("txtAluno")));
-    imprime(221, 135, h->texto(QStringLiteral("txtSerie2")));
-    imprime(228, 45, h->texto(QStringLiteral("txtAno2")));
-    imprime(228, 135, h->texto(QStringLiteral("txtSerie3")));
-    imprime(228, 164, h->texto(QStringLiteral("txtEnsino")));
+    // Each value on its rule of the certificate.
+    imprime(221, 17, h->texto(QStringLiteral("txtAluno")), ate(17, {114.9}));
+    imprime(221, 135, h->texto(QStringLiteral("txtSerie2")), ate(135, {145}));
+    imprime(228, 45, h->texto(QStringLiteral("txtAno2")), ate(45, {58}));
+    imprime(228, 135, h->texto(QStringLiteral("txtSerie3")), ate(135, {142}));
+    imprime(228, 164, h->texto(QStringLiteral("txtEnsino")), ate(164, {186.1}));
     ImprimeEm(239, 18, qv::fullDate(qv::Clock::today()));
-    imprime(257, 74, h->texto(QStringLiteral("txtCaderno")));
-    imprime(int(qv::roundHalfEven(261.5)), 65, h->texto(QStringLiteral("txtNum")));
-    imprime(int(qv::roundHalfEven(265.5)), 69, h->texto(QStringLiteral("txtData")));
-    imprime(271, 72, h->texto(QStringLiteral("txtPag")));
+    imprime(257, 74, h->texto(QStringLiteral("txtCaderno")), ate(74, {94.5}));
+    imprime(int(qv::roundHalfEven(261.5)), 65, h->texto(QStringLiteral("txtNum")), ate(65, {94.5}));
+    imprime(int(qv::roundHalfEven(265.5)), 69, h->texto(QStringLiteral("txtData")), ate(69, {94.5}));
+    imprime(271, 72, h->texto(QStringLiteral("txtPag")), ate(72, {94.5}));
     p.endDoc();
 }
 

@@ -110,8 +110,8 @@ void Aniversario::titulo(int y, bool comLogo) {
 }
 
 void Aniversario::entrada(const QString &nome, const QString &telefone, const QString &endereco) {
-    if (!nome.isEmpty()) ImprimeEm(LinhaAtual, 50, nome);
-    if (!telefone.isEmpty()) ImprimeEm(LinhaAtual, 150, telefone);
+    if (!nome.isEmpty()) ImprimeEm(LinhaAtual, 50, nome, 99.5);
+    if (!telefone.isEmpty()) ImprimeEm(LinhaAtual, 150, telefone, 50);
     LinhaAtual += 5;
     ImprimeEm(LinhaAtual, 5, endereco);
     LinhaAtual += 10;

@@ -179,10 +179,10 @@ void RelAluTurmas::imprime(qv::Recordset &rsRelTurmas) {
             MsgBox(QStringLiteral("Aluno não localizado."));
             continue;
         }
-        ImprimeEm(LinhaAtual, 14, texto(rsRelTurmas, QStringLiteral("Numero")));
-        ImprimeEm(LinhaAtual, 23, aluno->nome);
-        ImprimeEm(LinhaAtual, 150, aluno->situacao);
-        ImprimeEm(LinhaAtual, 185, qv::formatNumber(rm, QStringLiteral("0000")));
+        ImprimeEm(LinhaAtual, 14, texto(rsRelTurmas, QStringLiteral("Numero")), 8.5);
+        ImprimeEm(LinhaAtual, 23, aluno->nome, 126.5);
+        ImprimeEm(LinhaAtual, 150, aluno->situacao, 34.5);
+        ImprimeEm(LinhaAtual, 185, qv::formatNumber(rm, QStringLiteral("0000")), 15);
         LinhaAtual += 5;
         linha(LinhaAtual, 10);
         LinhaAtual += 1;

@@ -105,12 +105,12 @@ void RelAlunos::imprime() {
         if (letra < de || letra > ate) continue;
 
         const QString completo = nome.toString() + QLatin1Char(' ') + texto(rs, QStringLiteral("SobreNome"));
-        ImprimeEm(LinhaAtual, 12, completo.left(35));
+        ImprimeEm(LinhaAtual, 12, completo.left(35), 87.5);
         const QVariant turma = rs.value(QStringLiteral("Turma"));
-        if (!turma.isNull()) ImprimeEm(LinhaAtual, 100, turma.toString());
+        if (!turma.isNull()) ImprimeEm(LinhaAtual, 100, turma.toString(), 44.5);
         const QVariant rm = rs.value(QStringLiteral("Rm"));
-        if (!rm.isNull()) ImprimeEm(LinhaAtual, 145, qv::formatNumber(rm.toDouble(), QStringLiteral("0000")));
-        ImprimeEm(LinhaAtual, 164, situacao(rs));
+        if (!rm.isNull()) ImprimeEm(LinhaAtual, 145, qv::formatNumber(rm.toDouble(), QStringLiteral("0000")), 18.5);
+        ImprimeEm(LinhaAtual, 164, situacao(rs), 36);
         LinhaAtual += 4;
         linha(LinhaAtual, 10);
         LinhaAtual += 1;

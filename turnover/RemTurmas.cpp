@@ -305,9 +305,9 @@ void RemTurmas::imprimeListagem() {
             Tit();
         }
         fonte("Ms Serif", 10);
-        ImprimeEm(LinhaAtual, 14, QLatin1Char(' ') + QString::number(l.numero));
-        ImprimeEm(LinhaAtual, 25, l.nome);
-        ImprimeEm(LinhaAtual, 185, QString::number(l.rm));
+        ImprimeEm(LinhaAtual, 14, QLatin1Char(' ') + QString::number(l.numero), 10.5);
+        ImprimeEm(LinhaAtual, 25, l.nome, 159.5);
+        ImprimeEm(LinhaAtual, 185, QString::number(l.rm), 15);
         LinhaAtual += 4;
         linha(LinhaAtual, 10);
         LinhaAtual += 1;

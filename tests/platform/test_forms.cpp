@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -565,6 +566,38 @@ private slots:
             QVERIFY(!w->findChild<QScrollArea *>("qvRolagem"));
         });
         QVERIFY(Forms::showModal("SemBotoes"));
+    }
+
+    void captionsPlacedByHandGrowToTheirTexts_data() {
+        QTest::addColumn<int>("alinhamento");
+        QTest::addColumn<QString>("lado");   // the side that stays where it was placed
+        QTest::newRow("à esquerda") << int(Qt::AlignLeft | Qt::AlignVCenter) << "esquerda";
+        QTest::newRow("à direita") << int(Qt::AlignRight | Qt::AlignVCenter) << "direita";
+        QTest::newRow("ao centro") << int(Qt::AlignCenter) << "centro";
+    }
+    void captionsPlacedByHandGrowToTheirTexts() {
+        QFETCH(int, alinhamento);
+        QFETCH(QString, lado);
+        Abridor *w = qobject_cast<Abridor *>(Forms::load("Abridor"));
+        w->setFixedSize(400, 100);
+        auto *estreito = new QLabel("Disciplina", w);
+        estreito->setFont(QFont("Calisto MT", 12, QFont::Bold));
+        estreito->setAlignment(Qt::Alignment(alinhamento));
+        const QRect posto(150, 10, 30, 20);
+        estreito->setGeometry(posto);
+        auto *folgado = new QLabel("RM", w);
+        folgado->setGeometry(10, 40, 80, 20);
+        QRect visto, folga;
+        FormsSeam::onModal("Abridor", [&](FormWindow *) {
+            visto = estreito->geometry();
+            folga = folgado->geometry();
+        });
+        QVERIFY(Forms::showModal(w));
+        QVERIFY(visto.width() >= estreito->fontMetrics().horizontalAdvance("Disciplina"));
+        if (lado == "esquerda") QCOMPARE(visto.left(), posto.left());
+        if (lado == "direita") QCOMPARE(visto.right(), posto.right());
+        if (lado == "centro") QVERIFY(qAbs(visto.center().x() - posto.center().x()) <= 1);
+        QCOMPARE(folga, QRect(10, 40, 80, 20));   // a caption that fits keeps its place
     }
 
     void waitCursorRestores() {

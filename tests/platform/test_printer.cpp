@@ -49,6 +49,38 @@ private slots:
         ProgramFolder::setPath(QString());
     }
 
+    void valueKeptInsideItsCell_data() {
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<double>("largura");
+        QTest::addColumn<bool>("menor");   // printed in a smaller size
+        QTest::addColumn<bool>("inteiro"); // every character printed
+        QTest::newRow("cabe") << "Matemática" << 40.0 << false << true;
+        QTest::newRow("menor e inteiro") << "Língua Estrangeira Moderna - Inglês" << 45.0 << true << true;
+        QTest::newRow("menor e cortado") << "Língua Estrangeira Moderna - Inglês" << 20.0 << true << false;
+    }
+    void valueKeptInsideItsCell() {
+        QFETCH(QString, texto);
+        QFETCH(double, largura);
+        QFETCH(bool, menor);
+        QFETCH(bool, inteiro);
+        p.setCurrentY(30);
+        p.setCurrentX(3);
+        p.printFitted(texto, largura);
+        // The next line follows the font as it was asked for, and the font stays as it was.
+        QCOMPARE(p.currentY(), 30 + p.textHeight());
+        QCOMPARE(p.currentX(), 0.0);
+        QCOMPARE(p.fontSize(), 10.0);
+        p.endDoc();
+        const PrintItem it = PrinterSeam::lastJob().items.value(0);
+        QCOMPARE(it.x, 3.0);
+        QCOMPARE(it.y, 30.0);
+        QCOMPARE(it.size < 10, menor);
+        QVERIFY(it.size >= 6);
+        QCOMPARE(it.text == texto, inteiro);
+        QVERIFY(texto.startsWith(it.text) && !it.text.isEmpty());
+        QVERIFY2(Printer::extent(it).width() <= largura + 1e-6, qPrintable(QString::number(Printer::extent(it).width())));
+    }
+
     void printEndsTheLine() {
         p.setCurrentY(40);
         p.setCurrentX(10);

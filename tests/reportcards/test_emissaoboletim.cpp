@@ -313,6 +313,22 @@ private slots:
         if (qvtest::canRenderPdf()) QCOMPARE(qvtest::inkOutsidePrintableArea(job), QStringList());
     }
 
+    void valoresLongosFicamNasSuasColunas() {
+        disciplina(*fx, 9, QStringLiteral("Língua Estrangeira Mod. Inglês"), 5);
+        nota(*fx, 105, 9, 4, 2003, 10, 12);
+        notaFinal(*fx, 105, 9, 2003, 10, 12);
+        fx->exec(QStringLiteral("Update tblCadastro Set Nome = ?, SobreNome = ? Where Rm = 105"),
+                 {QStringLiteral("Maria Da Conceição Aparec"), QStringLiteral("Ribeiro Dos Santos")});
+        imprimeTurma(QStringLiteral("4º"), QStringLiteral("2003"), QStringLiteral("5"), QStringLiteral("5"));
+        const qv::PrintJob job = unicoJob();
+        QCOMPARE(qvtest::layoutFaults(job), QStringList());
+        // The subject stays whole, in a smaller size, left of the first bimester's rule.
+        const qv::PrintItem *nome = job.findText(QStringLiteral("Língua Estrangeira Mod. Inglês"));
+        QVERIFY(nome);
+        QVERIFY(nome->size < 10);
+        QVERIFY(qv::Printer::extent(*nome).right() < 45);
+    }
+
     void impressoraDesligada() {
         qv::PrinterSeam::failNext();
         imprimeTurma(QStringLiteral("1º "), QStringLiteral("2003"), QStringLiteral("1"), QStringLiteral("45"));

@@ -156,11 +156,9 @@ private slots:
         QCOMPARE(textoEm(job, 1, xResultado, 51), QStringLiteral("Aprovado"));
         QVERIFY(haLinha(job, 1, xMotivo, 24, xMotivo, 24 + 19 * Px));
         QVERIFY(haLinha(job, 1, xMotivo, 29, xMotivo, 29 + 19 * Px));
-        // With fifteen columns the Motivo column alone reaches past the printable width.
-        const double largura = qv::Printer::printableSize(job.orientation).width();
-        for (const qv::PrintItem &it : job.items)
-            if (qv::Printer::extent(it).right() > largura + 0.01)
-                QVERIFY2(colunas == 15 && it.x >= xMotivo - 0.01, qPrintable(it.text));
+        // Even with fifteen columns the Motivo column ends at the printable width, its head whole.
+        QCOMPARE(qvtest::layoutFaults(job), QStringList());
+        QVERIFY(job.findText(QStringLiteral("Motivo")));
     }
 
     void anoSemNotasDaTurmaFechaAJanela() {

@@ -125,6 +125,19 @@ private slots:
         verificaTexto(qv::PrinterSeam::lastJob(), QStringLiteral("Instituição: Colégio Pelvarindo "), 5, 24);
     }
 
+    void valoresLongosFicamNasSuasColunas() {
+        turma(*fx, 3, QStringLiteral("5ª Série A Integral"), 0);
+        disciplina(*fx, 1, QStringLiteral("Língua Estrangeira Mod. Inglês"));
+        matricula(*fx, 301, QStringLiteral("Maria Da Conceição Aparec"));
+        nota(*fx, 301, 1, 1, 2004, 7.5, 2, 11);
+        QVERIFY(lista(QStringLiteral("03"), QStringLiteral("03")));
+        const qv::PrintJob job = qv::PrinterSeam::lastJob();
+        QCOMPARE(layoutFaults(job), QStringList());
+        for (const QString &inteiro : {QStringLiteral("Maria Da Conceição Aparec"),
+                                       QStringLiteral("Língua Estrangeira Mod. Inglês"), QStringLiteral("7,50")})
+            QVERIFY2(job.findText(inteiro), qPrintable(inteiro));
+    }
+
     void longStudentGoesOnNextPage() {
         turma(*fx, 3, QStringLiteral("5ª Série A"), 0);
         matricula(*fx, 301, QStringLiteral("Ana"));

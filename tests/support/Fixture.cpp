@@ -1,4 +1,5 @@
 #include "support/Fixture.h"
+#include "support/Pages.h"
 
 #include "common/Padrao.h"
 #include "platform/Database.h"
@@ -56,6 +57,16 @@ ProgramFolderFixture::ProgramFolderFixture(bool withDatabase)
 }
 
 ProgramFolderFixture::~ProgramFolderFixture() {
+    // Every page printed in the test keeps its items inside the printable area and off their
+    // neighbours' cells.
+    if (m_checkPrints)
+        for (const qv::PrintJob &job : qv::PrinterSeam::jobs()) {
+            if (job.cancelled) continue;
+            const QStringList faults = layoutFaults(job);
+            if (!faults.isEmpty())
+                QTest::qFail(qPrintable(QStringLiteral("impresso fora do lugar: ") + faults.mid(0, 8).join(QStringLiteral("; "))),
+                             __FILE__, __LINE__);
+        }
     for (qv::FormWindow *w : qv::Forms::loadedForms()) {
         if (w) w->unload();
     }

@@ -25,12 +25,17 @@ public:
     void exec(const QString &statement, const QVariantList &params = {});
     QVariant scalar(const QString &select, const QVariantList &params = {});
 
+    // Leaves the printed pages unchecked at the end (tests of the printer itself, which print
+    // past the page on purpose).
+    void dontCheckPrints() { m_checkPrints = false; }
+
     // "End the program" is recorded here instead of ending the test run.
     static int exitCalls();
     static int lastExitCode();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
+    bool m_checkPrints = true;
 };
 
 // Builds a database file from the project's schema files with some of their text replaced

@@ -1,12 +1,14 @@
 #pragma once
 // Checks of printed pages: every item of a recorded job, and every dark pixel of its rendered
-// PDF, stays inside the printable area.
+// PDF, stays inside the printable area; no text runs over another text or across a rule that
+// parts two cells.
 #include "platform/Printer.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
 #include <QProcess>
+#include <QRectF>
 #include <QStandardPaths>
 #include <QStringList>
 
@@ -30,6 +32,64 @@ inline QStringList itemsOutsidePrintableArea(const qv::PrintJob &job) {
                        .arg(e.bottom(), 0, 'f', 1);
     }
     return out;
+}
+
+// Where the ink of a text reaches: its box less the blanks around it, and of its height only the
+// middle half, so that texts on lines set closer than their font's height are not taken for one
+// over the other.
+inline QRectF inkOf(const qv::PrintItem &it) {
+    qv::PrintItem probe = it;
+    const QString trimmed = it.text.trimmed();
+    probe.text = it.text.left(it.text.indexOf(trimmed));
+    const double lead = probe.text.isEmpty() ? 0 : qv::Printer::extent(probe).width();
+    probe.text = trimmed;
+    const QRectF whole = qv::Printer::extent(probe);
+    return QRectF(whole.left() + lead, whole.top() + whole.height() / 4, whole.width(),
+                  whole.height() / 2);
+}
+
+// The texts of a job that run over another text, or across a vertical rule between two cells.
+inline QStringList overprints(const qv::PrintJob &job) {
+    QStringList out;
+    const double tol = 0.2;
+    struct Ink {
+        const qv::PrintItem *item;
+        QRectF rect;
+    };
+    QList<Ink> texts;
+    QList<const qv::PrintItem *> rules;
+    for (const qv::PrintItem &it : job.items) {
+        if (it.kind == qv::PrintItem::Text && !it.text.trimmed().isEmpty()) texts.append({&it, inkOf(it)});
+        if (it.kind == qv::PrintItem::Line && qAbs(it.x2 - it.x) < 0.01) rules << &it;
+    }
+    const auto name = [](const qv::PrintItem *it) {
+        return QStringLiteral("página %1: \"%2\" (%3 mm, %4 mm)").arg(it->page).arg(it->text.trimmed().left(40))
+            .arg(it->x, 0, 'f', 1).arg(it->y, 0, 'f', 1);
+    };
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        const QRectF &a = texts[i].rect;
+        for (qsizetype j = i + 1; j < texts.size(); ++j) {
+            if (texts[j].item->page != texts[i].item->page) continue;
+            const QRectF &b = texts[j].rect;
+            if (qMin(a.right(), b.right()) - qMax(a.left(), b.left()) > tol &&
+                qMin(a.bottom(), b.bottom()) > qMax(a.top(), b.top()))
+                out << name(texts[i].item) + QStringLiteral(" sobre ") + name(texts[j].item);
+        }
+        for (const qv::PrintItem *r : std::as_const(rules)) {
+            if (r->page != texts[i].item->page) continue;
+            const double mid = a.center().y();
+            if (mid > qMin(r->y, r->y2) && mid < qMax(r->y, r->y2) && r->x > a.left() + tol &&
+                r->x < a.right() - tol)
+                out << name(texts[i].item) + QStringLiteral(" atravessa a linha em %1 mm").arg(r->x, 0, 'f', 1);
+        }
+    }
+    return out;
+}
+
+// Every fault of a job's layout: items outside the printable area and texts over their
+// neighbours.
+inline QStringList layoutFaults(const qv::PrintJob &job) {
+    return itemsOutsidePrintableArea(job) + overprints(job);
 }
 
 inline bool canRenderPdf() { return !QStandardPaths::findExecutable("pdftoppm").isEmpty(); }

@@ -74,6 +74,25 @@ private slots:
         QVERIFY(nome->bold);
     }
 
+    void longValuesStayInTheirCells() {
+        disciplina(*fx, QStringLiteral("Língua Estrangeira Mod. Inglês"), 1, true, false);
+        const qv::PrintJob job = imprime([](qv::FormWindow *h) {
+            celula(h, "Text1", 0)->setText(QStringLiteral("10"));
+            caixa(h, QStringLiteral("txtAno_0"))->setText(QStringLiteral("2003"));
+            caixa(h, QStringLiteral("txtEstab_0"))->setText(QStringLiteral("Escola Estadual Professor Doutor Joaquim De Almeida"));
+            caixa(h, QStringLiteral("txtMun_0"))->setText(QStringLiteral("São José Do Rio Pardo"));
+            caixa(h, QStringLiteral("txtUF_0"))->setText(QStringLiteral("SP"));
+        });
+        QCOMPARE(layoutFaults(job), QStringList());
+        // The school ends before the city's column; the subject before the first série.
+        const qv::PrintItem *escola = job.findTextStarting(QStringLiteral("Escola Estadual"));
+        QVERIFY(escola);
+        QVERIFY(qv::Printer::extent(*escola).right() < 132.9);
+        const qv::PrintItem *materia = job.findTextStarting(QStringLiteral("Língua Estrangeira"));
+        QVERIFY(materia);
+        QVERIFY(qv::Printer::extent(*materia).right() < 113.1);
+    }
+
     void printsSubjectRowsInTheirBlocks() {
         disciplinas(*fx, 9, 6);
         const qv::PrintJob job = imprime([](qv::FormWindow *h) {

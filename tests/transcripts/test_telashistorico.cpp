@@ -1,0 +1,73 @@
+// Every window of the transcript on an office laptop's screen, with the longest subject names
+// and values it can hold: nothing cut, covered or out of its window (support/Telas.h).
+#include "HistoricoTeste.h"
+#include "support/Telas.h"
+
+using namespace qvtest;
+
+class TestTelasHistorico : public QObject {
+    Q_OBJECT
+    std::unique_ptr<ProgramFolderFixture> fx;
+
+private slots:
+    void init() {
+        fx = std::make_unique<ProgramFolderFixture>();
+        disciplina(*fx, QStringLiteral("Língua Estrangeira Mod. Inglês"), 1, true, false);
+        disciplina(*fx, QStringLiteral("Matemática"), 2, true, false);
+        disciplina(*fx, QStringLiteral("Educação Artística e Musical"), 3, false, true);
+    }
+    void cleanup() {
+        descarregaTudo();
+        qv::FormsSeam::setScreenArea(QSize());
+        fx.reset();
+    }
+
+    void janelaCabeNaTela_data() {
+        linhasDeTelas({"FuncObs", "DefHistorico", "Historico", "DefColHisto", "Histo2Parte", "DigObservacao",
+                       "Histo1Medio", "Histo2Medio"});
+    }
+    void janelaCabeNaTela() {
+        QFETCH(QString, janela);
+        QFETCH(QSize, tela);
+        Aluno *a = anaSouza(*fx);
+        qv::FormsSeam::setScreenArea(tela);
+        TelaVista vista;
+        const QString rotulo = QStringLiteral("%1-%2").arg(janela).arg(tela.width());
+        const auto olha = [&](qv::FormWindow *w) { vista = olhaJanela(w, rotulo); };
+        // Each window reached as the user reaches it: the help box, the transcript window, its
+        // entry windows and their function keys.
+        qv::FormsSeam::onModal(QStringLiteral("FuncObs"), [&](qv::FormWindow *w) {
+            if (janela == QLatin1String("FuncObs")) olha(w);
+            botao(w, QStringLiteral("cmdConfirma"))->click();
+        });
+        qv::FormsSeam::onModal(QStringLiteral("DefHistorico"), [&](qv::FormWindow *def) {
+            if (janela == QLatin1String("DefHistorico")) olha(def);
+            const auto entrada = [&](qv::FormWindow *h) {
+                if (h->objectName() == janela) olha(h);
+                caixa(h, h->objectName() == QLatin1String("Historico") ? QStringLiteral("txtEstab_0")
+                                                                         : QStringLiteral("txtAluno"))
+                    ->setText(QStringLiteral("Escola Estadual Professor Doutor"));
+                if (janela == QLatin1String("DefColHisto") || janela == QLatin1String("DigObservacao")) {
+                    qv::FormsSeam::onModal(janela, olha);
+                    QTest::keyClick(celula(h, "Text1", 0), janela == QLatin1String("DefColHisto") ? Qt::Key_F2
+                                                                                                  : Qt::Key_F10);
+                }
+            };
+            if (janela == QLatin1String("Histo1Medio") || janela == QLatin1String("Histo2Medio"))
+                carrega(def, QStringLiteral("optMedio"),
+                        janela == QLatin1String("Histo1Medio") ? QStringLiteral("optFrente") : QStringLiteral("optVerso"),
+                        janela, olha);
+            else if (janela == QLatin1String("Histo2Parte") || janela == QLatin1String("DigObservacao"))
+                verso(def, entrada);
+            else if (janela != QLatin1String("FuncObs") && janela != QLatin1String("DefHistorico"))
+                frente(def, entrada);
+        });
+        QAction *g = qv::FormsSeam::toolbarButton(a, QStringLiteral("G"));
+        QVERIFY(g && g->isEnabled());
+        g->trigger();
+        QV_VERIFICA_TELA(vista, tela);
+    }
+};
+
+QTEST_MAIN(TestTelasHistorico)
+#include "test_telashistorico.moc"
