@@ -135,6 +135,8 @@ void Constituicao::imprime(const PlanoTurmas::Aplicacao &r) {
             cabe(LinhaAtual + 5);
             LinhaAtual += 5;
             ImprimeEm(LinhaAtual, 10, l.texto);
+            // The line after a class header goes below it, not over it.
+            LinhaAtual += 4;
         } else {
             cabe(LinhaAtual);
             ImprimeEm(LinhaAtual, 10, l.texto);

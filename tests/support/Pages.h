@@ -58,8 +58,14 @@ inline QStringList overprints(const qv::PrintJob &job) {
     };
     QList<Ink> texts;
     QList<const qv::PrintItem *> rules;
+    // Rows of dots, dashes or underscores are the lines a value is written on, not values.
+    const auto filler = [](const QString &t) {
+        for (const QChar c : t)
+            if (!QStringLiteral(" ._-=").contains(c)) return false;
+        return true;
+    };
     for (const qv::PrintItem &it : job.items) {
-        if (it.kind == qv::PrintItem::Text && !it.text.trimmed().isEmpty()) texts.append({&it, inkOf(it)});
+        if (it.kind == qv::PrintItem::Text && !filler(it.text)) texts.append({&it, inkOf(it)});
         if (it.kind == qv::PrintItem::Line && qAbs(it.x2 - it.x) < 0.01) rules << &it;
     }
     const auto name = [](const qv::PrintItem *it) {
