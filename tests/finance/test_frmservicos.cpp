@@ -261,9 +261,6 @@ private slots:
     // Seven slips on three sheets; every field of a slip in its place, every line of a sheet's
     // three slips inside the printable area.
     void impressaoDoLote() {
-        // The third slip of a sheet prints its last line at the printable area's foot; the slips'
-        // positions are mended on their own.
-        fx->dontCheckPrints();
         seteAlunos();
         PrinterSeam::clear();
         abre(QStringLiteral("frmServicos"), [&](qv::FormWindow *w) {
