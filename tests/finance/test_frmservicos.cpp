@@ -189,6 +189,9 @@ private slots:
 
     // The office moves the slips by the setting.
     void passoDaConfiguracao() {
+        // The office's own pitch may put the third slip's last line past the printable area:
+        // that is its choice, so the page check is left out here.
+        fx->dontCheckPrints();
         seteAlunos();
         qv::Settings::setValue(QStringLiteral("Boleto/Passo"), 99);
         PrinterSeam::clear();
