@@ -125,149 +125,151 @@ void Principal::separador(QMenu *menu) {
 }
 
 void Principal::montaMenus() {
+    // The menu bar in the order shown, as the toolbar's kBotoes is: each item is enabled when the
+    // window (or command) it opens is registered; nullptr: always enabled.
+    enum Tipo { Menu, Submenu, FimSubmenu, Item, Marcavel, Comando, Traco, NaBarra };
+    struct Linha {
+        Tipo tipo;
+        const char *texto = "";
+        const char *nome = "";
+        const char *atalho = "";
+        Handler handler = nullptr;
+        const char *janela = nullptr;
+    };
+    static const Linha kMenus[] = {
+        {Menu, "&Cadastros", "mnuCadastros"},
+        {Item, "Controle de RM", "mnuControle", "", &Principal::mnuControle_Click, "CadastroRM"},
+        {Traco},
+        {Item, "&Alunos", "mnuAlunos", "Ctrl+A", &Principal::mnuAlunos_Click, "Aluno"},
+        {Traco},
+        {Item, "&Professores", "mnuprof", "Ctrl+P", &Principal::mnuprof_Click, "Professor"},
+        {Traco},
+        {Item, "&Turmas", "mnuTurmas", "Ctrl+T", &Principal::mnuTurmas_Click, "Turmas"},
+        {Traco},
+        {Item, "&Disciplinas", "mnuDisc", "Ctrl+D", &Principal::mnuDisc_Click, "Disciplinas"},
+        {Traco},
+        {Item, "&Feriados", "mnuFeriados", "Ctrl+F", &Principal::mnuFeriados_Click, "Feriados"},
+        {Traco},
+        {Item, "Bairr&os", "mnuBairros", "Ctrl+O", &Principal::mnuBairros_Click, "Bairros"},
+        {Traco},
+        {Item, "Profissões", "mnuProfissoes", "", &Principal::mnuProfissoes_Click, "Profissoes"},
+        {Traco},
+        {Item, "Organiza Num. Ordem", "mnuOrdem", "", &Principal::mnuOrdem_Click, "org"},
+        {Traco},
+        {Item, "&Fechar ", "mnuFechar", "F4", &Principal::mnuFechar_Click},
+
+        {Menu, "Digitação", "mnuDigitacao"},
+        {Item, "&Lote de Notas (digitação)", "mnuNotas", "Ctrl+L", &Principal::mnuNotas_Click, "AtualizaNotas"},
+        {Traco},
+        {Item, "Atuali&z. Notas ( Por RM )", "mnuAtualNotas", "Ctrl+Z", &Principal::mnuAtualNotas_Click,
+         "AlteraNotas"},
+        {Traco},
+        {Item, "Cancela lote", "mnuCancela", "Ctrl+X", &Principal::mnuCancela_Click, "cancelaLote"},
+        {Traco},
+        {Item, "Consulta Lote", "mnuConLote", "F12", &Principal::mnuConLote_Click, "ConsLote"},
+        {Traco},
+        {Item, "Manutenção de Lote", "mnualtLote", "Shift+F7", &Principal::mnualtLote_Click, "frmAlteraNotas"},
+        {Traco},
+        {Item, "Boletos Bancários", "mnuBoleto", "", &Principal::mnuBoleto_Click, "frmServicos"},
+
+        {Menu, "Relatórios", "mnuRel"},
+        {Item, "&Boletins", "mnuBoletim", "", &Principal::mnuBoletim_Click, "Visualiza"},
+        {Traco},
+        {Item, "Lotes Digitados", "mnuLotesDigitados", "", &Principal::mnuLotesDigitados_Click, "ConsultaLotes"},
+        {Traco},
+        {Submenu, "Ata&s", "mnuAtas"},
+        {Item, "Bimestral", "mnuAtaBimestral", "", &Principal::mnuAtaBimestral_Click, "EmAtaBimestral"},
+        {Traco},
+        {Item, "Final", "mnuAtaFinal", "", &Principal::mnuAtaFinal_Click, "EmAtasFinal"},
+        {FimSubmenu},
+        {Traco},
+        {Item, "Notas por Turmas", "mnuRelNotas", "", &Principal::mnuRelNotas_Click, "RelNotas"},
+        {Traco},
+        {Item, "Ani&versariantes", "mnuAniv", "Ctrl+V", &Principal::mnuAniv_Click, "Aniversario"},
+        {Traco},
+        {Submenu, "Alunos", "mnuRelAlunos"},
+        {Item, "Por Turmas", "mnuRelTurmas", "", &Principal::mnuRelTurmas_Click, "RelAluTurmas"},
+        {Traco},
+        {Item, "Por Nome", "mnuRelAlfa", "", &Principal::mnuRelAlfa_Click, "RelAlunos"},
+        {FimSubmenu},
+        {Traco},
+        {Item, "Ficha Cadastral - Professor", "mnuFichaProf", "", &Principal::mnuFichaProf_Click, "RelProfessor"},
+        {Traco},
+        {Item, "Transferências", "mnuTransf", "", &Principal::mnuTransf_Click, "RelTransf"},
+        {Traco},
+        {Comando, "Bairros", "mnuRelBairros", "", &Principal::mnuRelBairros_Click, "ListaBairros"},
+        {Comando, "Profissões", "mnuRelProf", "", &Principal::mnuRelProf_Click, "ListaProfissoes"},
+
+        {Menu, "Processo", "mnuProcesso"},
+        {Item, "Calculo das Médias (Finais)", "mnuCalcMedia", "", &Principal::mnuCalcMedia_Click, "CalculaMedia"},
+        {Traco},
+        {Item, "Notas Finais ( Apuração )", "mnuApuracao", "", &Principal::mnuApuracao_Click, "Apuracao"},
+        {Traco},
+        {Item, "Fechamento Geral ( apurações )", "mnuFecha", "", &Principal::mnuFecha_Click, "Fechamento"},
+
+        {Menu, "Barras", "mnuBarras"},
+        {Marcavel, "Menu", "mnuMenu", "Shift+F1", &Principal::mnuMenu_Click},
+        {Traco},
+        {Marcavel, "Status", "mnuStatus", "Shift+F2", &Principal::mnuStatus_Click},
+
+        {Menu, "Segurança", "mnuSeguranca"},
+        {Item, "Cópia de Segurança", "mnuCopia", "F11", &Principal::mnuCopia_Click, "Backup"},
+        {Traco},
+        {Item, "Restaura  - Cópia Segurança", "mnuRestaura", "Shift+F12", &Principal::mnuRestaura_Click, "Backup"},
+
+        {NaBarra, "Sobre", "mnuSobre", "", &Principal::mnuSobre_Click, "Sobre"},
+    };
+
     QMenuBar *barra = m_main->menuBar();
     barra->setNativeMenuBar(false);
-    auto janela = [](const char *nome) { return registrada(nome); };
-    auto comando = [](const char *nome) { return qv::Forms::hasCommand(QString::fromUtf8(nome)); };
-    auto menu = [barra](const QString &titulo, const QString &nome) {
-        QMenu *m = barra->addMenu(titulo);
-        m->setObjectName(nome);
-        m->menuAction()->setObjectName(nome);
+    const auto nomeia = [](QMenu *m, const char *nome) {
+        m->setObjectName(QString::fromLatin1(nome));
+        m->menuAction()->setObjectName(QString::fromLatin1(nome));
         return m;
     };
-    auto submenu = [](QMenu *pai, const QString &titulo, const QString &nome) {
-        QMenu *m = pai->addMenu(titulo);
-        m->setObjectName(nome);
-        m->menuAction()->setObjectName(nome);
-        return m;
-    };
-
-    QMenu *cad = menu(QStringLiteral("&Cadastros"), QStringLiteral("mnuCadastros"));
-    item(cad, QStringLiteral("Controle de RM"), QStringLiteral("mnuControle"), {},
-         &Principal::mnuControle_Click, janela("CadastroRM"));
-    separador(cad);
-    item(cad, QStringLiteral("&Alunos"), QStringLiteral("mnuAlunos"),
-         QKeySequence(QStringLiteral("Ctrl+A")), &Principal::mnuAlunos_Click, janela("Aluno"));
-    separador(cad);
-    item(cad, QStringLiteral("&Professores"), QStringLiteral("mnuprof"),
-         QKeySequence(QStringLiteral("Ctrl+P")), &Principal::mnuprof_Click, janela("Professor"));
-    separador(cad);
-    item(cad, QStringLiteral("&Turmas"), QStringLiteral("mnuTurmas"),
-         QKeySequence(QStringLiteral("Ctrl+T")), &Principal::mnuTurmas_Click, janela("Turmas"));
-    separador(cad);
-    item(cad, QStringLiteral("&Disciplinas"), QStringLiteral("mnuDisc"),
-         QKeySequence(QStringLiteral("Ctrl+D")), &Principal::mnuDisc_Click, janela("Disciplinas"));
-    separador(cad);
-    item(cad, QStringLiteral("&Feriados"), QStringLiteral("mnuFeriados"),
-         QKeySequence(QStringLiteral("Ctrl+F")), &Principal::mnuFeriados_Click, janela("Feriados"));
-    separador(cad);
-    item(cad, QStringLiteral("Bairr&os"), QStringLiteral("mnuBairros"),
-         QKeySequence(QStringLiteral("Ctrl+O")), &Principal::mnuBairros_Click, janela("Bairros"));
-    separador(cad);
-    item(cad, QStringLiteral("Profissões"), QStringLiteral("mnuProfissoes"), {},
-         &Principal::mnuProfissoes_Click, janela("Profissoes"));
-    separador(cad);
-    item(cad, QStringLiteral("Organiza Num. Ordem"), QStringLiteral("mnuOrdem"), {},
-         &Principal::mnuOrdem_Click, janela("org"));
-    separador(cad);
-    item(cad, QStringLiteral("&Fechar "), QStringLiteral("mnuFechar"), QKeySequence(Qt::Key_F4),
-         &Principal::mnuFechar_Click, true);
-
-    QMenu *dig = menu(QStringLiteral("Digitação"), QStringLiteral("mnuDigitacao"));
-    item(dig, QStringLiteral("&Lote de Notas (digitação)"), QStringLiteral("mnuNotas"),
-         QKeySequence(QStringLiteral("Ctrl+L")), &Principal::mnuNotas_Click,
-         janela("AtualizaNotas"));
-    separador(dig);
-    item(dig, QStringLiteral("Atuali&z. Notas ( Por RM )"), QStringLiteral("mnuAtualNotas"),
-         QKeySequence(QStringLiteral("Ctrl+Z")), &Principal::mnuAtualNotas_Click,
-         janela("AlteraNotas"));
-    separador(dig);
-    item(dig, QStringLiteral("Cancela lote"), QStringLiteral("mnuCancela"),
-         QKeySequence(QStringLiteral("Ctrl+X")), &Principal::mnuCancela_Click,
-         janela("cancelaLote"));
-    separador(dig);
-    item(dig, QStringLiteral("Consulta Lote"), QStringLiteral("mnuConLote"),
-         QKeySequence(Qt::Key_F12), &Principal::mnuConLote_Click, janela("ConsLote"));
-    separador(dig);
-    item(dig, QStringLiteral("Manutenção de Lote"), QStringLiteral("mnualtLote"),
-         QKeySequence(QStringLiteral("Shift+F7")), &Principal::mnualtLote_Click,
-         janela("frmAlteraNotas"));
-    separador(dig);
-    item(dig, QStringLiteral("Boletos Bancários"), QStringLiteral("mnuBoleto"), {},
-         &Principal::mnuBoleto_Click, janela("frmServicos"));
-
-    QMenu *rel = menu(QStringLiteral("Relatórios"), QStringLiteral("mnuRel"));
-    item(rel, QStringLiteral("&Boletins"), QStringLiteral("mnuBoletim"), {},
-         &Principal::mnuBoletim_Click, janela("Visualiza"));
-    separador(rel);
-    item(rel, QStringLiteral("Lotes Digitados"), QStringLiteral("mnuLotesDigitados"), {},
-         &Principal::mnuLotesDigitados_Click, janela("ConsultaLotes"));
-    separador(rel);
-    QMenu *atas = submenu(rel, QStringLiteral("Ata&s"), QStringLiteral("mnuAtas"));
-    item(atas, QStringLiteral("Bimestral"), QStringLiteral("mnuAtaBimestral"), {},
-         &Principal::mnuAtaBimestral_Click, janela("EmAtaBimestral"));
-    separador(atas);
-    item(atas, QStringLiteral("Final"), QStringLiteral("mnuAtaFinal"), {},
-         &Principal::mnuAtaFinal_Click, janela("EmAtasFinal"));
-    separador(rel);
-    item(rel, QStringLiteral("Notas por Turmas"), QStringLiteral("mnuRelNotas"), {},
-         &Principal::mnuRelNotas_Click, janela("RelNotas"));
-    separador(rel);
-    item(rel, QStringLiteral("Ani&versariantes"), QStringLiteral("mnuAniv"),
-         QKeySequence(QStringLiteral("Ctrl+V")), &Principal::mnuAniv_Click, janela("Aniversario"));
-    separador(rel);
-    QMenu *alunos = submenu(rel, QStringLiteral("Alunos"), QStringLiteral("mnuRelAlunos"));
-    item(alunos, QStringLiteral("Por Turmas"), QStringLiteral("mnuRelTurmas"), {},
-         &Principal::mnuRelTurmas_Click, janela("RelAluTurmas"));
-    separador(alunos);
-    item(alunos, QStringLiteral("Por Nome"), QStringLiteral("mnuRelAlfa"), {},
-         &Principal::mnuRelAlfa_Click, janela("RelAlunos"));
-    separador(rel);
-    item(rel, QStringLiteral("Ficha Cadastral - Professor"), QStringLiteral("mnuFichaProf"), {},
-         &Principal::mnuFichaProf_Click, janela("RelProfessor"));
-    separador(rel);
-    item(rel, QStringLiteral("Transferências"), QStringLiteral("mnuTransf"), {},
-         &Principal::mnuTransf_Click, janela("RelTransf"));
-    separador(rel);
-    item(rel, QStringLiteral("Bairros"), QStringLiteral("mnuRelBairros"), {},
-         &Principal::mnuRelBairros_Click, comando("ListaBairros"));
-    item(rel, QStringLiteral("Profissões"), QStringLiteral("mnuRelProf"), {},
-         &Principal::mnuRelProf_Click, comando("ListaProfissoes"));
-
-    QMenu *proc = menu(QStringLiteral("Processo"), QStringLiteral("mnuProcesso"));
-    item(proc, QStringLiteral("Calculo das Médias (Finais)"), QStringLiteral("mnuCalcMedia"), {},
-         &Principal::mnuCalcMedia_Click, janela("CalculaMedia"));
-    separador(proc);
-    item(proc, QStringLiteral("Notas Finais ( Apuração )"), QStringLiteral("mnuApuracao"), {},
-         &Principal::mnuApuracao_Click, janela("Apuracao"));
-    separador(proc);
-    item(proc, QStringLiteral("Fechamento Geral ( apurações )"), QStringLiteral("mnuFecha"), {},
-         &Principal::mnuFecha_Click, janela("Fechamento"));
-
-    QMenu *barras = menu(QStringLiteral("Barras"), QStringLiteral("mnuBarras"));
-    mnuMenu = item(barras, QStringLiteral("Menu"), QStringLiteral("mnuMenu"),
-                   QKeySequence(QStringLiteral("Shift+F1")), &Principal::mnuMenu_Click, true);
-    mnuMenu->setCheckable(true);
-    mnuMenu->setChecked(true);
-    separador(barras);
-    mnuStatus = item(barras, QStringLiteral("Status"), QStringLiteral("mnuStatus"),
-                     QKeySequence(QStringLiteral("Shift+F2")), &Principal::mnuStatus_Click, true);
-    mnuStatus->setCheckable(true);
-    mnuStatus->setChecked(true);
-
-    QMenu *seg = menu(QStringLiteral("Segurança"), QStringLiteral("mnuSeguranca"));
-    item(seg, QStringLiteral("Cópia de Segurança"), QStringLiteral("mnuCopia"),
-         QKeySequence(Qt::Key_F11), &Principal::mnuCopia_Click, janela("Backup"));
-    separador(seg);
-    item(seg, QStringLiteral("Restaura  - Cópia Segurança"), QStringLiteral("mnuRestaura"),
-         QKeySequence(QStringLiteral("Shift+F12")), &Principal::mnuRestaura_Click,
-         janela("Backup"));
-
-    auto *sobre = new QAction(QStringLiteral("Sobre"), barra);
-    sobre->setObjectName(QStringLiteral("mnuSobre"));
-    sobre->setEnabled(janela("Sobre"));
-    connect(sobre, &QAction::triggered, this, &Principal::mnuSobre_Click);
-    barra->addAction(sobre);
+    QMenu *atual = nullptr;
+    QMenu *pai = nullptr;
+    for (const Linha &l : kMenus) {
+        const QString texto = QString::fromUtf8(l.texto);
+        const bool habilitado = !l.janela || (l.tipo == Comando ? qv::Forms::hasCommand(QString::fromUtf8(l.janela))
+                                                                : registrada(l.janela));
+        switch (l.tipo) {
+        case Menu:
+            atual = nomeia(barra->addMenu(texto), l.nome);
+            break;
+        case Submenu:
+            pai = atual;
+            atual = nomeia(pai->addMenu(texto), l.nome);
+            break;
+        case FimSubmenu:
+            atual = pai;
+            break;
+        case Traco:
+            separador(atual);
+            break;
+        case Item:
+        case Comando:
+        case Marcavel: {
+            QAction *a = item(atual, texto, QString::fromLatin1(l.nome), QKeySequence(QString::fromLatin1(l.atalho)),
+                              l.handler, habilitado);
+            if (l.tipo == Marcavel) {
+                a->setCheckable(true);
+                a->setChecked(true);
+            }
+            break;
+        }
+        case NaBarra: {
+            auto *a = new QAction(texto, barra);
+            a->setObjectName(QString::fromLatin1(l.nome));
+            a->setEnabled(habilitado);
+            connect(a, &QAction::triggered, this, l.handler);
+            barra->addAction(a);
+            break;
+        }
+        }
+    }
+    mnuMenu = barra->findChild<QAction *>(QStringLiteral("mnuMenu"));
+    mnuStatus = barra->findChild<QAction *>(QStringLiteral("mnuStatus"));
 }
 
 void Principal::montaBarra() {
