@@ -263,7 +263,8 @@ QV_BENCH_REGISTER(qvbench::Case{QString::fromUtf8(LargeSchool), QStringLiteral("
                                 singleLayer, singleBaseline})
 QV_BENCH_REGISTER(qvbench::Case{QString::fromUtf8(LargeSchool),
                                 QStringLiteral("Boletins: montar e imprimir em PDF os de uma turma (média)"),
-                                [](const QString &p) { return figure(p, "turma"); }, nullptr})
+                                [](const QString &p) { return figure(p, "turma"); }, nullptr, false,
+                                QStringLiteral("imprime 46 boletins em PDF: a meta desta impressão da turma é 2 s")})
 QV_BENCH_REGISTER(qvbench::Case{QString::fromUtf8(LargeSchool),
                                 QStringLiteral("Boletim avulso: preencher e imprimir em PDF (média)"),
                                 [](const QString &p) { return figure(p, "avulso"); }, nullptr})

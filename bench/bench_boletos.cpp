@@ -195,6 +195,8 @@ double printBaseline(const QString &path) {
 QV_BENCH_REGISTER(qvbench::Case{QString::fromUtf8(LargeSchool), QStringLiteral("Boletos: lista de dias de vencimento"),
                                 daysLayer, daysBaseline})
 QV_BENCH_REGISTER(qvbench::Case{QString::fromUtf8(LargeSchool), QStringLiteral("Boletos: montar o lote de uma turma"),
-                                buildLayer, buildBaseline})
+                                buildLayer, buildBaseline, false,
+                                QStringLiteral("a maior parte é ler o esquema ao abrir a conexão, que uma conexão por "
+                                               "cópia em execução tira")})
 QV_BENCH_REGISTER(qvbench::Case{QString::fromUtf8(LargeSchool), QStringLiteral("Boletos: imprimir o lote (seam da impressora)"),
                                 printLayer, printBaseline})

@@ -130,10 +130,12 @@ QV_BENCH_REGISTER(qvbench::Case{QString::fromUtf8(LargeSchool),
                                 [](const QString &p) { return figure(p, "abrir"); }, nullptr})
 QV_BENCH_REGISTER(qvbench::Case{QString::fromUtf8(LargeSchool),
                                 QStringLiteral("histórico: Carregar a frente, 15 disciplinas (média)"),
-                                [](const QString &p) { return figure(p, "Historico"); }, frontBaseline})
+                                [](const QString &p) { return figure(p, "Historico"); }, frontBaseline, false,
+                                QStringLiteral("o lado do programa monta os controles da janela de digitação; o SQLite puro só lê")})
 QV_BENCH_REGISTER(qvbench::Case{QString::fromUtf8(LargeSchool),
                                 QStringLiteral("histórico: Carregar o verso preenchido do ano (média)"),
-                                [](const QString &p) { return figure(p, "Histo2Parte"); }, backBaseline})
+                                [](const QString &p) { return figure(p, "Histo2Parte"); }, backBaseline, false,
+                                QStringLiteral("o lado do programa monta os controles da janela de digitação; o SQLite puro só lê")})
 QV_BENCH_REGISTER(qvbench::Case{QString::fromUtf8(LargeSchool),
                                 QStringLiteral("histórico: frente preenchida em PDF (meta < 1 s)"),
                                 [](const QString &p) { return figure(p, "pdf"); }, nullptr})
