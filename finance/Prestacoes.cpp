@@ -186,7 +186,7 @@ void Prestacoes::mostraParcelas() {
 
 void Prestacoes::cmdConfirma_Click() {
     bool numero = false;
-    const int rm = AlunoAtual::rmTexto().trimmed().toInt(&numero);
+    const int rm = AlunoAtual::rm(&numero);
     if (!numero) {
         MsgBox(QStringLiteral("Cadastro do aluno vazio."), qv::mb::Critical);
         return;

@@ -1,5 +1,6 @@
 #include "finance/frmServicos.h"
 
+#include "common/Numero.h"
 #include "common/Padrao.h"
 #include "common/RotuloTurma.h"
 #include "finance/Boletos.h"
@@ -20,6 +21,7 @@
 #include <QStyle>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <limits>
 
 using namespace Padrao;
 
@@ -216,8 +218,7 @@ void frmServicos::cmdInsere_Click() {
         return;
     }
     // Every slip of the batch prints its installment number.
-    bool numero = false;
-    if (cboMensN->currentText().trimmed().toInt(&numero) <= 0 || !numero) {
+    if (!Numero::inteiro(cboMensN->currentText(), 1, std::numeric_limits<qint32>::max())) {
         MsgBox(QStringLiteral("Nº da mensalidade inválido !"));
         return;
     }

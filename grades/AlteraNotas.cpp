@@ -1,6 +1,8 @@
 #include "grades/AlteraNotas.h"
 
 #include "common/AnoLetivo.h"
+#include "common/Numeracao.h"
+#include "common/Numero.h"
 #include "common/Padrao.h"
 #include "platform/FormHelpers.h"
 #include "platform/Query.h"
@@ -35,16 +37,6 @@ QLabel *rotulo(const QString &nome, const QString &texto, QWidget *para) {
     l->setObjectName(nome);
     l->setBuddy(para);
     return l;
-}
-
-// A whole number within [min, max], or nothing.
-std::optional<int> inteiro(const QString &texto, int min, int max) {
-    static const QRegularExpression re(QStringLiteral("^-?\\d{1,9}$"));
-    const QString t = texto.trimmed();
-    if (!re.match(t).hasMatch()) return std::nullopt;
-    const int n = t.toInt();
-    if (n < min || n > max) return std::nullopt;
-    return n;
 }
 
 }  // namespace
@@ -138,7 +130,7 @@ bool AlteraNotas::formLoad() {
 void AlteraNotas::txtRm_Change() {
     // An RM of no student, or not a number, shows no name and cannot be confirmed.
     QString nome;
-    if (const auto rm = inteiro(txtRm->text(), -32768, 32767)) {
+    if (const auto rm = Numero::inteiro(txtRm->text(), 1, Numeracao::MaiorRm)) {
         try {
             if (!Banco || !Banco->isOpen()) AbreBanco();
             qv::Query rs(*Banco, QStringLiteral("Select Nome, SobreNome From tblCadastro Where Rm = ?"), {*rm});
@@ -155,7 +147,7 @@ void AlteraNotas::cmdConfirma_Click() {
     m_pendente.reset();
     static const QRegularExpression codigo(QStringLiteral("^(\\d{1,3})-"));
     const QRegularExpressionMatch m = codigo.match(cboDisciplina->currentText());
-    const auto rm = inteiro(txtRm->text(), -32768, 32767);
+    const auto rm = Numero::inteiro(txtRm->text(), 1, Numeracao::MaiorRm);
     if (!rm || !m.hasMatch() || m.captured(1).toInt() > 255) {
         MsgBox(QStringLiteral("Dados inválidos."), qv::mb::Critical);
         return;
@@ -230,18 +222,18 @@ void AlteraNotas::cmdGrava_Click() {
         return;
     }
     const bool semAulas = txtAulas->text().trimmed().isEmpty();
-    const auto aulas = inteiro(txtAulas->text(), 0, 254);
+    const auto aulas = Numero::inteiro(txtAulas->text(), 0, 254);
     if (!semAulas && !aulas) {
         MsgBox(QStringLiteral("Número de aulas inválido."), qv::mb::Critical);
         return;
     }
-    const auto faltas = inteiro(txtFaltas->text(), 0, aulas ? *aulas : 32767);
+    const auto faltas = Numero::inteiro(txtFaltas->text(), 0, aulas ? *aulas : 32767);
     if (!faltas) {
         MsgBox(QStringLiteral("Faltas inválidas."), qv::mb::Critical);
         return;
     }
     const bool semLote = txtLote->text().trimmed().isEmpty();
-    const auto lote = inteiro(txtLote->text(), 0, 999999999);
+    const auto lote = Numero::inteiro(txtLote->text(), 0, 999999999);
     if (!semLote && !lote) {
         MsgBox(QStringLiteral("Lote inválido."), qv::mb::Critical);
         return;

@@ -1,6 +1,7 @@
 #include "grades/AtualizaNotas.h"
 
 #include "common/AnoLetivo.h"
+#include "common/Numero.h"
 #include "common/Padrao.h"
 #include "grades/Checagem.h"
 #include "grades/Digitacao.h"
@@ -241,12 +242,7 @@ void AtualizaNotas::fechaLoteSubstituido() {
         Qt::QueuedConnection);
 }
 
-int AtualizaNotas::aulasDadas() const {
-    static const QRegularExpression inteiro(QStringLiteral("^\\d{1,3}$"));
-    const QString aulas = Text1->text().trimmed();
-    if (!inteiro.match(aulas).hasMatch() || aulas.toInt() > 254) return -1;
-    return aulas.toInt();
-}
+int AtualizaNotas::aulasDadas() const { return Numero::inteiro(Text1->text(), 0, 254).value_or(-1); }
 
 void AtualizaNotas::cmdAbreLote_Click() {
     // Everything is checked before anything changes.

@@ -1,21 +1,20 @@
 #include "grades/Caixas.h"
 
 #include "common/AnoLetivo.h"
+#include "common/Numero.h"
 #include "common/Padrao.h"
 
-#include <QRegularExpression>
 #include <limits>
 
 namespace Caixas {
 
 qint32 lote(const QString &texto) {
-    static const QRegularExpression inteiro(QStringLiteral("^\\d{1,10}$"));
-    const QString t = texto.trimmed();
-    if (!inteiro.match(t).hasMatch() || t.toLongLong() > std::numeric_limits<qint32>::max()) {
+    const std::optional<qint32> l = Numero::inteiro(texto, 0, std::numeric_limits<qint32>::max());
+    if (!l) {
         Padrao::MsgBox(QStringLiteral("Lote inválido."), qv::mb::Critical);
         return -1;
     }
-    return qint32(t.toLongLong());
+    return *l;
 }
 
 std::optional<std::pair<qint32, int>> loteEAno(const QString &textoLote, const QString &textoAno) {

@@ -1,6 +1,7 @@
 #include "reportcards/emissaoBoletim.h"
 
 #include "common/AnoLetivo.h"
+#include "common/Numero.h"
 #include "common/Padrao.h"
 #include "common/RotuloTurma.h"
 #include "platform/Printer.h"
@@ -16,7 +17,6 @@
 #include <QPixmap>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QRegularExpression>
 
 using namespace Padrao;
 
@@ -157,13 +157,8 @@ void emissaoBoletim::cmdVisualiza_Click() {
 }
 
 namespace {
-// A range box: a whole number from 0 to 99.
-std::optional<int> numeroDeOrdem(const QString &texto) {
-    static const QRegularExpression digitos(QStringLiteral("^\\d{1,2}$"));
-    const QString t = texto.trimmed();
-    if (!digitos.match(t).hasMatch()) return std::nullopt;
-    return t.toInt();
-}
+// A range box: a roll number from 0 to 99.
+std::optional<int> numeroDeOrdem(const QString &texto) { return Numero::inteiro(texto, 0, 99); }
 }  // namespace
 
 void emissaoBoletim::cmdConfirma_Click() {

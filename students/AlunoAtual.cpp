@@ -1,5 +1,7 @@
 #include "students/AlunoAtual.h"
 
+#include "common/Numeracao.h"
+#include "common/Numero.h"
 #include "platform/Forms.h"
 #include "platform/Text.h"
 #include "students/Cadastro.h"
@@ -32,11 +34,9 @@ bool marcado(const QString &controle) {
 QString rmTexto() { return texto(QStringLiteral("txtRm")); }
 
 int rm(bool *ok) {
-    const QString t = rmTexto().trimmed();
-    bool good = false;
-    int n = t.toInt(&good);
-    if (ok) *ok = good;
-    return good ? n : 0;
+    const std::optional<qint32> n = Numero::inteiro(rmTexto(), 1, Numeracao::MaiorRm);
+    if (ok) *ok = n.has_value();
+    return n.value_or(0);
 }
 
 QString nome() { return texto(QStringLiteral("txtNomeAluno")); }

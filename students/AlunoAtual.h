@@ -22,7 +22,7 @@ bool marcado(const QString &controle);
 
 // txtRm as typed (the RM of the student shown, or of the student being added).
 QString rmTexto();
-// txtRm as a whole number; ok=false (and 0) when it is empty or not a whole number.
+// txtRm as an RM (1 to 32767, read as every number box is); ok=false (and 0) otherwise.
 int rm(bool *ok = nullptr);
 QString nome();             // txtNomeAluno
 QString sobrenome();        // txtSobrenomeAluno

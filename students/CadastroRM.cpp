@@ -1,6 +1,7 @@
 #include "students/CadastroRM.h"
 
 #include "common/Numeracao.h"
+#include "common/Numero.h"
 #include "common/Padrao.h"
 
 #include <QGroupBox>
@@ -62,10 +63,8 @@ void CadastroRM::formActivate() {
 }
 
 void CadastroRM::Command1_Click() {
-    const QString t = txtRm->text().trimmed();
-    bool ok = false;
-    const int numero = t.toInt(&ok);
-    if (!ok || numero < 0 || numero > Numeracao::MaiorRm) {
+    const std::optional<qint32> numero = Numero::inteiro(txtRm->text(), 0, Numeracao::MaiorRm);
+    if (!numero) {
         MsgBox(QStringLiteral("Digite um número inteiro de 0 a 32767."), qv::mb::Critical);
         return;
     }
@@ -73,7 +72,7 @@ void CadastroRM::Command1_Click() {
     try {
         // Checked and written through the window's own connection, in one transaction, so
         // another running copy cannot give that number to a student in between.
-        if (!Numeracao::defineUltimoRm(*m_data1, numero)) {
+        if (!Numeracao::defineUltimoRm(*m_data1, *numero)) {
             MsgBox(QStringLiteral("Já existe um RM com este número"), qv::mb::Critical);
             return;
         }

@@ -1,5 +1,7 @@
 #include "turnover/LotesNTurmas.h"
 
+#include "common/Numeracao.h"
+#include "common/Numero.h"
 #include "common/Padrao.h"
 #include "turnover/PlanoTurmas.h"
 
@@ -10,7 +12,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QVBoxLayout>
 #include <optional>
 
@@ -18,18 +19,8 @@ using namespace Padrao;
 
 namespace {
 
-// A whole number typed in a box, within [1, maior] (0 allowed when `zero`).
-std::optional<int> numeroDigitado(const QLineEdit *caixa, int maior, bool zero) {
-    static const QRegularExpression digitos(QStringLiteral("^[0-9]{1,5}$"));
-    const QString t = caixa->text().trimmed();
-    if (!digitos.match(t).hasMatch()) return std::nullopt;
-    const int n = t.toInt();
-    if (n > maior || (n == 0 && !zero)) return std::nullopt;
-    return n;
-}
-
-std::optional<int> rmDigitado(const QLineEdit *caixa) { return numeroDigitado(caixa, 32767, false); }
-std::optional<int> turmaDigitada(const QLineEdit *caixa) { return numeroDigitado(caixa, 255, true); }
+std::optional<int> rmDigitado(const QLineEdit *caixa) { return Numero::inteiro(caixa->text(), 1, Numeracao::MaiorRm); }
+std::optional<int> turmaDigitada(const QLineEdit *caixa) { return Numero::inteiro(caixa->text(), 0, 255); }
 
 const QString RmInvalido = QStringLiteral("RM inválido.");
 const QString TurmaInvalida = QStringLiteral("Código de turma inválido.");

@@ -70,6 +70,7 @@ private slots:
         QTest::newRow("letras") << "abc";
         QTest::newRow("grande demais") << "40000";
         QTest::newRow("fração") << "12,5";
+        QTest::newRow("sinal") << "+50";
     }
     void recusaTextoQueNaoENumero() {
         QFETCH(QString, texto);
