@@ -9,12 +9,14 @@ namespace ListasAlunos {
 
 void linha(int linha, int coluna) { qv::Printer::instance().line(coluna, linha, coluna + 190, linha); }
 
-QString texto(const qv::Recordset &rs, const QString &campo) {
-    const QVariant v = rs.value(campo);
-    return v.isNull() ? QString() : v.toString();
-}
+namespace {
+QString impresso(const QVariant &v) { return v.isNull() ? QString() : v.toString(); }
+}  // namespace
 
-QString situacao(const qv::Recordset &rs) {
+QString texto(const qv::Recordset &rs, const QString &campo) { return impresso(rs.value(campo)); }
+QString texto(const qv::Query &rs, const QString &campo) { return impresso(rs.value(campo)); }
+
+QString situacao(const qv::Query &rs) {
     const QVariant data = rs.value(QStringLiteral("DataTransf"));
     const QString quando = data.isNull() ? QString() : qv::shortDate(data.toDate());
     return QStringLiteral("( ") + texto(rs, QStringLiteral("status")) + QLatin1Char(' ') + quando +

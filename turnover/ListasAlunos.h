@@ -2,6 +2,7 @@
 // What the printed student lists share: the rule under a line, the situation column, a field
 // printed by itself and the first letter a name is filed under.
 #include "platform/Database.h"
+#include "platform/Query.h"
 
 #include <QString>
 #include <functional>
@@ -12,9 +13,10 @@ namespace ListasAlunos {
 void linha(int linha, int coluna);
 // "( Ativo  )", "( Transf 10/03/04 )": status and transfer date, an empty one leaving its place
 // empty between the blanks.
-QString situacao(const qv::Recordset &rs);
+QString situacao(const qv::Query &rs);
 // A text field as printed: Null gives "".
 QString texto(const qv::Recordset &rs, const QString &campo);
+QString texto(const qv::Query &rs, const QString &campo);
 // The first letter of a name in lower case and without its accent ("Ângela" gives "a"), so the
 // accented names fall inside the letter ranges; "" for an empty name.
 QString letraInicial(const QString &nome);

@@ -2,6 +2,7 @@
 
 #include "common/Numeracao.h"
 #include "common/RotuloTurma.h"
+#include "platform/Query.h"
 
 #include <QHash>
 #include <QSet>
@@ -15,20 +16,14 @@ using qv::RecordsetPtr;
 
 namespace {
 
-QString texto(const RecordsetPtr &rs, const QString &campo) {
-    const QVariant v = rs->value(campo);
+QString texto(const qv::Query &rs, const QString &campo) {
+    const QVariant v = rs.value(campo);
     return v.isNull() ? QString() : v.toString();
 }
 
-int inteiro(const RecordsetPtr &rs, const QString &campo) {
-    const QVariant v = rs->value(campo);
+int inteiro(const qv::Query &rs, const QString &campo) {
+    const QVariant v = rs.value(campo);
     return v.isNull() ? 0 : v.toInt();
-}
-
-// Runs fn on every record of rs (an empty recordset has no first record to move to).
-template <class F> void paraCada(const RecordsetPtr &rs, F fn) {
-    if (rs->recordCount() == 0) return;
-    for (rs->moveFirst(); !rs->eof(); rs->moveNext()) fn();
 }
 
 bool igualSemCaixa(const QString &a, const char *b) {
@@ -89,37 +84,37 @@ Grade montaGrade(qv::Database &db, const QString &rotuloOrigem, int ano) {
 
     // Each student of the class with the outcome of the year beside him (the outcome table holds
     // one row per student and year).
-    RecordsetPtr rs = db.openRecordset(
-        QStringLiteral("Select c.Rm, c.Nome, c.SobreNome, c.Turma, c.status, s.Situacao From tblCadastro c "
-                       "Left Join Situacao s On s.Rm = c.Rm And s.Ano = ? Where c.Turma = ? "
-                       "Order By c.Nome, c.SobreNome"),
-        RecordsetKind::Snapshot, {ano, rotuloOrigem});
+    qv::Query rs(db,
+                 QStringLiteral("Select c.Rm, c.Nome, c.SobreNome, c.Turma, c.status, s.Situacao From tblCadastro c "
+                                "Left Join Situacao s On s.Rm = c.Rm And s.Ano = ? Where c.Turma = ? "
+                                "Order By c.Nome, c.SobreNome"),
+                 {ano, rotuloOrigem});
     QSet<int> vistos;
-    paraCada(rs, [&] {
+    while (rs.next()) {
         // The condition ignores letter case; class labels are told apart exactly.
-        if (texto(rs, QStringLiteral("Turma")) != rotuloOrigem) return;
-        if (!igualSemCaixa(texto(rs, QStringLiteral("status")), "Ativo")) return;
-        if (rs->value(QStringLiteral("Rm")).isNull()) return;
+        if (texto(rs, QStringLiteral("Turma")) != rotuloOrigem) continue;
+        if (!igualSemCaixa(texto(rs, QStringLiteral("status")), "Ativo")) continue;
+        if (rs.value(QStringLiteral("Rm")).isNull()) continue;
         const int rm = inteiro(rs, QStringLiteral("Rm"));
-        if (vistos.contains(rm)) return;   // listed once, whatever the outcome table holds
+        if (vistos.contains(rm)) continue;   // listed once, whatever the outcome table holds
         vistos.insert(rm);
         const QString nome = texto(rs, QStringLiteral("Nome")) + QLatin1Char(' ') + texto(rs, QStringLiteral("SobreNome"));
         if (igualSemCaixa(texto(rs, QStringLiteral("Situacao")), "Reprovado"))
             g.naoTransferidos.append(nome + QStringLiteral("- Rm: ") + QLatin1Char(' ') + QString::number(rm));
         else
             g.listados.append({rm, nome, int(g.listados.size()) + 1});
-    });
+    }
     return g;
 }
 
 EstadoDoPlano estado(qv::Database &db, int ano, int origem, int destino) {
-    RecordsetPtr rs = db.openRecordset(
-        QStringLiteral("Select (Select Count(*) From RemGeral Where Ano = ? And Aplicado = ?) As Aplicados, "
-                       "(Select Count(*) From RemGeral Where Ano = ? And Origem = ?) As Origens, "
-                       "(Select Count(*) From RemGeral Where Ano = ? And Destino = ?) As Destinos, "
-                       "(Select Count(*) From Situacao Where Ano = ?) As Fechados"),
-        RecordsetKind::Snapshot, {ano, true, ano, origem, ano, destino, ano});
-    rs->moveFirst();
+    qv::Query rs(db,
+                 QStringLiteral("Select (Select Count(*) From RemGeral Where Ano = ? And Aplicado = ?) As Aplicados, "
+                                "(Select Count(*) From RemGeral Where Ano = ? And Origem = ?) As Origens, "
+                                "(Select Count(*) From RemGeral Where Ano = ? And Destino = ?) As Destinos, "
+                                "(Select Count(*) From Situacao Where Ano = ?) As Fechados"),
+                 {ano, true, ano, origem, ano, destino, ano});
+    rs.next();   // an aggregate gives its one row
     return {inteiro(rs, QStringLiteral("Aplicados")) > 0, inteiro(rs, QStringLiteral("Origens")) > 0,
             inteiro(rs, QStringLiteral("Destinos")) > 0, inteiro(rs, QStringLiteral("Fechados")) > 0};
 }
@@ -190,12 +185,11 @@ int apagaPlano(qv::Database &db, int ano) {
 // --- Maintenance of single rows -------------------------------------------------------------
 
 std::optional<LinhaPlano> linhaDoAluno(qv::Database &db, int rm) {
-    RecordsetPtr rs = db.openRecordset(
-        QStringLiteral("Select Rm, Nome, Destino, NumOrdem, Ano From RemGeral Where Rm = ? And Ano Is Not Null And ") +
-            NaoAplicado + QStringLiteral(" Order By Ano Desc"),
-        RecordsetKind::Snapshot, {rm, false});
-    if (rs->recordCount() == 0) return std::nullopt;
-    rs->moveFirst();
+    qv::Query rs(db,
+                 QStringLiteral("Select Rm, Nome, Destino, NumOrdem, Ano From RemGeral Where Rm = ? And Ano Is Not Null And ") +
+                     NaoAplicado + QStringLiteral(" Order By Ano Desc"),
+                 {rm, false});
+    if (!rs.next()) return std::nullopt;
     return LinhaPlano{inteiro(rs, QStringLiteral("Rm")), texto(rs, QStringLiteral("Nome")),
                       inteiro(rs, QStringLiteral("Destino")), inteiro(rs, QStringLiteral("NumOrdem")),
                       inteiro(rs, QStringLiteral("Ano"))};
@@ -203,10 +197,8 @@ std::optional<LinhaPlano> linhaDoAluno(qv::Database &db, int rm) {
 
 std::optional<QString> nomeDoDestino(qv::Database &db, int codigo, int ano) {
     if (codigo == CodigoTurmaReservado) return QStringLiteral("Formandos %1").arg(ano);
-    RecordsetPtr rs = db.openRecordset(QStringLiteral("Select TurNome From tblTurmas Where TurCodigo = ?"),
-                                       RecordsetKind::Snapshot, {codigo});
-    if (rs->recordCount() == 0) return std::nullopt;
-    rs->moveFirst();
+    qv::Query rs(db, QStringLiteral("Select TurNome From tblTurmas Where TurCodigo = ?"), {codigo});
+    if (!rs.next()) return std::nullopt;
     return texto(rs, QStringLiteral("TurNome"));
 }
 
@@ -236,32 +228,28 @@ Aplicacao aplica(qv::Database &db, int ano, const std::function<void(int, int)> 
             QString nome;
         };
         QList<Linha> plano;
-        RecordsetPtr rs = db.openRecordset(
-            QStringLiteral("Select Rm, Nome, Origem, Destino, NumOrdem From RemGeral Where Ano = ? "
-                           "Order By Destino, NumOrdem"),
-            RecordsetKind::Snapshot, {ano});
-        paraCada(rs, [&] {
+        qv::Query rs(db,
+                     QStringLiteral("Select Rm, Nome, Origem, Destino, NumOrdem From RemGeral Where Ano = ? "
+                                    "Order By Destino, NumOrdem"),
+                     {ano});
+        while (rs.next())
             plano.append({inteiro(rs, QStringLiteral("Rm")), inteiro(rs, QStringLiteral("Origem")),
                           inteiro(rs, QStringLiteral("Destino")), inteiro(rs, QStringLiteral("NumOrdem")),
                           texto(rs, QStringLiteral("Nome"))});
-        });
         if (plano.isEmpty()) throw Recusa(textoSemPlano(ano));
 
         QHash<int, QString> turmas;
-        RecordsetPtr tur = db.openRecordset(QStringLiteral("Select TurCodigo, TurNome From tblTurmas"),
-                                            RecordsetKind::Snapshot);
-        paraCada(tur, [&] { turmas.insert(inteiro(tur, QStringLiteral("TurCodigo")), texto(tur, QStringLiteral("TurNome"))); });
+        qv::Query tur(db, QStringLiteral("Select TurCodigo, TurNome From tblTurmas"));
+        while (tur.next()) turmas.insert(inteiro(tur, QStringLiteral("TurCodigo")), texto(tur, QStringLiteral("TurNome")));
 
         struct Aluno {
             QString turma, status;
         };
         QHash<int, Aluno> alunos;
-        RecordsetPtr cad = db.openRecordset(QStringLiteral("Select Rm, Turma, status From tblCadastro Where Rm Is Not Null"),
-                                            RecordsetKind::Snapshot);
-        paraCada(cad, [&] {
+        qv::Query cad(db, QStringLiteral("Select Rm, Turma, status From tblCadastro Where Rm Is Not Null"));
+        while (cad.next())
             alunos.insert(inteiro(cad, QStringLiteral("Rm")),
                           {texto(cad, QStringLiteral("Turma")), texto(cad, QStringLiteral("status"))});
-        });
 
         const auto textoDaTurma = [&](int codigo, const QString &nome) {
             return QString::number(codigo) + QLatin1Char('-') + nome;
@@ -325,15 +313,15 @@ void renumeraTudo(qv::Database &db) {
                            {qv::err::IndexExists});
         QSet<QString> vistos;
         QStringList rotulos;
-        RecordsetPtr rs = db.openRecordset(QStringLiteral("Select Turma From tblCadastro"), RecordsetKind::Snapshot);
-        paraCada(rs, [&] {
+        qv::Query rs(db, QStringLiteral("Select Turma From tblCadastro"));
+        while (rs.next()) {
             const QString t = texto(rs, QStringLiteral("Turma"));
             // The transferred and the graduates keep their numbers.
             if (!t.isEmpty() && (EhTurma(t) || CodigoDaTurma(t) == 0) && !vistos.contains(t)) {
                 vistos.insert(t);
                 rotulos.append(t);
             }
-        });
+        }
         Numeracao::renumeraTurmas(db, rotulos);
     });
 }

@@ -94,18 +94,17 @@ void RelAluTurmas::copia() {
         qv::RunningCopy::removeRowsOfEndedCopies(*Banco, QStringLiteral("RelTurmas"));
         Banco->execute(QStringLiteral("Delete From RelTurmas Where Copia = ?"), {eu});
         if (rotulos.isEmpty()) return;
-        auto alunos = Banco->openRecordset(QStringLiteral("Select Rm, Turma, numOrdem, Nome, SobreNome, status, DataTransf From tblCadastro"),
-                                           qv::RecordsetKind::Snapshot);
+        qv::Query alunos(*Banco, QStringLiteral("Select Rm, Turma, numOrdem, Nome, SobreNome, status, DataTransf From tblCadastro"));
         auto linhas = Banco->openRecordset(QStringLiteral("RelTurmas"), qv::RecordsetKind::Table);
-        for (; !alunos->eof(); alunos->moveNext()) {
-            const QVariant turma = alunos->value(1);
+        while (alunos.next()) {
+            const QVariant turma = alunos.value(1);
             if (turma.isNull() || !rotulos.contains(turma.toString())) continue;
-            const QVariant rm = alunos->value(0);
-            const QVariant ordem = alunos->value(2);
+            const QVariant rm = alunos.value(0);
+            const QVariant ordem = alunos.value(2);
             if (!rm.isNull())
-                m_alunos.insert(rm.toInt(), {ListasAlunos::texto(*alunos, QStringLiteral("Nome")) + QLatin1Char(' ') +
-                                                 ListasAlunos::texto(*alunos, QStringLiteral("SobreNome")),
-                                             ListasAlunos::situacao(*alunos)});
+                m_alunos.insert(rm.toInt(), {ListasAlunos::texto(alunos, QStringLiteral("Nome")) + QLatin1Char(' ') +
+                                                 ListasAlunos::texto(alunos, QStringLiteral("SobreNome")),
+                                             ListasAlunos::situacao(alunos)});
             linhas->addNew();
             linhas->setValue(0, qv::formatNumber(ordem.isNull() ? 0.0 : qv::leadingNumber(ordem.toString()),
                                                  QStringLiteral("00")));
@@ -115,7 +114,6 @@ void RelAluTurmas::copia() {
             linhas->update();
         }
         linhas->close();
-        alunos->close();
     });
 }
 

@@ -70,16 +70,14 @@ void RelAlunos::imprime() {
     LinhaAtual = 35;
 
     // The students in first-name order, read once.
-    const qv::RecordsetPtr alunos = Banco->openRecordset(
-        QStringLiteral("Select Nome, SobreNome, Turma, Rm, status, DataTransf From tblCadastro Order By Nome"),
-        qv::RecordsetKind::Snapshot);
-    qv::Recordset &rs = *alunos;
+    qv::Query rs(*Banco,
+                 QStringLiteral("Select Nome, SobreNome, Turma, Rm, status, DataTransf From tblCadastro Order By Nome"));
     Pagina = 0;
     Contador = 0;
     // Accented first letters are filed under their plain letter on both sides of the range.
     const QString de = letraInicial(txtN1->text());
     const QString ate = letraInicial(txtN2->text());
-    for (; !rs.eof(); rs.moveNext()) {
+    while (rs.next()) {
         if (LinhaAtual > 260) {
             LinhaAtual += 5;
             ++Pagina;
