@@ -2,6 +2,7 @@
 
 #include "common/RotuloTurma.h"
 #include "platform/FormHelpers.h"
+#include "platform/Query.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -197,15 +198,9 @@ QList<int> Turmas::gravaCargaDe(int codigo, bool turmaNova)
 
 int Turmas::maiorCodigo() const
 {
-    qv::RecordsetPtr todas = Banco->openRecordset(QStringLiteral("tblTurmas"), qv::RecordsetKind::Table);
-    todas->setIndex(QStringLiteral("Turmas"));
-    int maior = 0;
-    if (todas->recordCount() > 0) {
-        todas->moveLast();
-        maior = todas->value(QStringLiteral("TurCodigo")).toInt();
-    }
-    todas->close();
-    return maior;
+    // The last code in the order of the index "Turmas".
+    qv::Query ultima(*Banco, QStringLiteral("Select TurCodigo From tblTurmas Order By TurCodigo Desc Limit 1"));
+    return ultima.next() ? ultima.value(0).toInt() : 0;
 }
 
 void Turmas::recusaCodigoReservado()
