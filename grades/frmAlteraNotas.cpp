@@ -7,6 +7,7 @@
 #include "grades/Manutencao.h"
 #include "platform/DataGrid.h"
 #include "platform/FormHelpers.h"
+#include "platform/Query.h"
 #include "platform/Text.h"
 
 #include <QGridLayout>
@@ -130,10 +131,10 @@ void frmAlteraNotas::Command1_Click() {
     try {
         qv::WaitCursor ampulheta;
         QHash<qint16, QPair<QVariant, QVariant>> digitadas;
-        auto rs = Banco->openRecordset(Digitacao::fonte(), qv::RecordsetKind::Snapshot, Digitacao::parametros());
-        for (; !rs->eof(); rs->moveNext())
-            digitadas.insert(qv::toInteger(rs->value(0)), {rs->value(4), rs->value(5)});
-        rs->close();
+        {
+            qv::Query rs(*Banco, Digitacao::fonte(), Digitacao::parametros());
+            while (rs.next()) digitadas.insert(qv::toInteger(rs.value(0)), {rs.value(4), rs.value(5)});
+        }
         Banco->transaction([&] {
             auto notas = Banco->openRecordset(QStringLiteral("Select Rm, notNota, notFalta From ") + m_carregado->tabela +
                                                   QStringLiteral(" Where Lote = ?"),
