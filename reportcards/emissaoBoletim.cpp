@@ -5,6 +5,7 @@
 #include "common/Padrao.h"
 #include "common/RotuloTurma.h"
 #include "platform/Printer.h"
+#include "platform/Query.h"
 #include "reportcards/LinhasImpressas.h"
 #include "reportcards/TabelasBoletim.h"
 
@@ -95,11 +96,8 @@ bool emissaoBoletim::formLoad() {
     Montado = false;
     try {
         TabelasBoletim::preparaTurma(*Banco);
-        auto rs = Banco->openRecordset(QStringLiteral("Select TurCodigo, TurNome From tblTurmas Order By TurCodigo"),
-                                       qv::RecordsetKind::Snapshot);
-        for (; !rs->eof(); rs->moveNext())
-            cboTurma->addItem(RotuloTurma(rs->value(0).toInt(), rs->value(1).toString()));
-        rs->close();
+        qv::Query rs(*Banco, QStringLiteral("Select TurCodigo, TurNome From tblTurmas Order By TurCodigo"));
+        while (rs.next()) cboTurma->addItem(RotuloTurma(rs.value(0).toInt(), rs.value(1).toString()));
     } catch (const qv::Error &e) {
         MsgBoxFalha(QStringLiteral("Não foi possível preparar os boletins."), e);
     }
