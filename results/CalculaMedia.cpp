@@ -45,30 +45,29 @@ int calcula(qv::Database &db, const QString &turma, int ano, const std::function
         db.execute(QStringLiteral("Delete From Apuracao"));
         qv::RecordsetPtr apuracao = db.openRecordset(QStringLiteral("Apuracao"), qv::RecordsetKind::Table);
         // Class-label order whether or not the temporary index is there.
-        qv::RecordsetPtr alunos = db.openRecordset(
-            QStringLiteral("Select Rm, Turma, status From tblCadastro Order By Turma, Rowid"), qv::RecordsetKind::Snapshot);
+        // The work table alone is written while the students and grades are read.
+        qv::Query alunos(db, QStringLiteral("Select Rm, Turma, status From tblCadastro Order By Turma, Rowid"));
         int lidos = 0;
-        for (; !alunos->eof(); alunos->moveNext()) {
-            const QVariant rm = alunos->value(0);
+        while (alunos.next()) {
+            const QVariant rm = alunos.value(0);
             // Both compared exactly, letter case included.
-            if (!rm.isNull() && alunos->value(1).toString() == turma &&
-                alunos->value(2).toString() == QLatin1String("Ativo")) {
+            if (!rm.isNull() && alunos.value(1).toString() == turma &&
+                alunos.value(2).toString() == QLatin1String("Ativo")) {
                 QHash<int, Soma> somas;
-                qv::RecordsetPtr notas = db.openRecordset(
-                    QStringLiteral("Select Disciplina, notNota, notFalta From Notas Where Rm = ? And notAnoLetivo = ?"),
-                    qv::RecordsetKind::Snapshot, {rm, ano});
-                for (; !notas->eof(); notas->moveNext()) {
-                    if (notas->value(0).isNull()) continue;
-                    Soma &s = somas[notas->value(0).toInt()];
+                qv::Query notas(db,
+                                QStringLiteral("Select Disciplina, notNota, notFalta From Notas Where Rm = ? And notAnoLetivo = ?"),
+                                {rm, ano});
+                while (notas.next()) {
+                    if (notas.value(0).isNull()) continue;
+                    Soma &s = somas[notas.value(0).toInt()];
                     s.vista = true;
-                    const QVariant nota = notas->value(1);
+                    const QVariant nota = notas.value(1);
                     if (!nota.isNull()) {
                         s.notas += nota.toDouble();
                         ++s.bimestres;
                     }
-                    s.faltas += notas->value(2).toInt();
+                    s.faltas += notas.value(2).toInt();
                 }
-                notas->close();
                 for (int d : std::as_const(disciplinas)) {
                     const auto s = somas.constFind(d);
                     if (s == somas.constEnd()) continue;
@@ -89,7 +88,6 @@ int calcula(qv::Database &db, const QString &turma, int ano, const std::function
             }
             if (progresso) progresso(++lidos);
         }
-        alunos->close();
         apuracao->close();
     });
     return escritas;

@@ -3,6 +3,7 @@
 #include "common/AnoLetivo.h"
 #include "common/Padrao.h"
 #include "platform/FormHelpers.h"
+#include "platform/Query.h"
 #include "results/CaixaComRotulo.h"
 
 #include <QLabel>
@@ -53,16 +54,14 @@ int fecha(qv::Database &db, int ano, const std::function<void(int)> &progresso) 
         // One pass over the table in stored order: much faster than walking the student index
         // across every year; the students are put in order here.
         QMap<int, int> recuperacoes;
-        qv::RecordsetPtr rs = db.openRecordset(
-            QStringLiteral("Select Rm, Situacao From NotasFinais Where notAnoLetivo = ? And Rm Is Not Null"),
-            qv::RecordsetKind::Snapshot, {ano});
+        qv::Query rs(db, QStringLiteral("Select Rm, Situacao From NotasFinais Where notAnoLetivo = ? And Rm Is Not Null"),
+                     {ano});
         int lidas = 0;
-        for (; !rs->eof(); rs->moveNext()) {
-            int &n = recuperacoes[rs->value(0).toInt()];
-            if (emRecuperacao(rs->value(1))) ++n;
+        while (rs.next()) {
+            int &n = recuperacoes[rs.value(0).toInt()];
+            if (emRecuperacao(rs.value(1))) ++n;
             if (progresso) progresso(++lidas);
         }
-        rs->close();
         qv::RecordsetPtr situacao = db.openRecordset(QStringLiteral("Situacao"), qv::RecordsetKind::Table);
         for (auto r = recuperacoes.cbegin(); r != recuperacoes.cend(); ++r) {
             const Desfecho d = desfecho(r.value());

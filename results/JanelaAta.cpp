@@ -111,10 +111,9 @@ void JanelaAta::showEvent(QShowEvent *e) {
 bool JanelaAta::formLoad() {
     AbreBanco();
     try {
-        auto rs = Banco->openRecordset(QStringLiteral("tblTurmas"), qv::RecordsetKind::Table);
-        for (; !rs->eof(); rs->moveNext())
-            cboTurma->addItem(RotuloTurma(rs->value(0).toInt(), rs->value(1).toString()));
-        rs->close();
+        // In stored order, as the table is kept.
+        qv::Query rs(*Banco, QStringLiteral("Select TurCodigo, TurNome From tblTurmas Order By rowid"));
+        while (rs.next()) cboTurma->addItem(RotuloTurma(rs.value(0).toInt(), rs.value(1).toString()));
         if (cboTurma->count() > 0) cboTurma->setCurrentIndex(0);
         AnoLetivo::preencheLista(cboAno);
         if (cboBimestre) cboBimestre->setCurrentIndex(0);
