@@ -218,7 +218,9 @@ void fileReplaced(const QString &path);
 // unlike the working file's and the saved copy's.
 quint32 newGeneration(quint32 working, quint32 copy);
 void endSnapshotsOf(const Database *db);   // its connection closes: they read no further
-// Snapshots read through connections of their own. A few are kept open between snapshots, with
+// Snapshots read through connections of their own: a snapshot reading lazily holds a read
+// transaction, which on the program's one connection would hold back its writes and show them
+// to the snapshot. A few are kept open between snapshots, with
 // their prepared statements, so SQLite reads the schema and compiles a statement once rather than
 // at every snapshot; one is let go when the file at its path is no longer the same file. Idle,
 // they hold no lock.
