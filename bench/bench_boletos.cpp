@@ -54,7 +54,7 @@ double daysBaseline(const QString &path) {
     });
 }
 
-// A batch table as the window makes it, on a connection of its own as its data control has.
+// A batch table as the window makes it, through a handle of its own as its data control has.
 struct Batch {
     qv::DatabasePtr db;
     QString table;
@@ -195,8 +195,6 @@ double printBaseline(const QString &path) {
 QV_BENCH_REGISTER(qvbench::Case{QString::fromUtf8(LargeSchool), QStringLiteral("Boletos: lista de dias de vencimento"),
                                 daysLayer, daysBaseline})
 QV_BENCH_REGISTER(qvbench::Case{QString::fromUtf8(LargeSchool), QStringLiteral("Boletos: montar o lote de uma turma"),
-                                buildLayer, buildBaseline, false,
-                                QStringLiteral("a maior parte é ler o esquema ao abrir a conexão, que uma conexão por "
-                                               "cópia em execução tira")})
+                                buildLayer, buildBaseline})
 QV_BENCH_REGISTER(qvbench::Case{QString::fromUtf8(LargeSchool), QStringLiteral("Boletos: imprimir o lote (seam da impressora)"),
                                 printLayer, printBaseline})

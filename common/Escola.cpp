@@ -7,7 +7,7 @@ namespace {
 
 QString daEscola(const QString &campo, const QString &seVazio) {
     try {
-        // The shared connection when it is open; otherwise a short one of our own, so a window
+        // The shared handle when it is open; otherwise a short one of our own, so a window
         // that opens before the database does still finds the school.
         qv::DatabasePtr db = Banco && Banco->isOpen() ? Banco
                                                       : qv::Database::open(qv::ProgramFolder::databasePath());

@@ -51,7 +51,7 @@ void endProgram(int code) {
 
 void AbreBanco() {
     try {
-        // The earlier connection stays open: recordsets opened through it go on working.
+        // The earlier handle stays open: recordsets opened through it go on working.
         Banco = qv::Database::open(qv::ProgramFolder::databasePath());
     } catch (const qv::Error &e) {
         if (e.is(qv::err::FileNotFound)) {

@@ -17,8 +17,8 @@ namespace Padrao {
 using qv::RecordsetPtr;
 
 // --- Database ---------------------------------------------------------------------------
-// The current connection. AbreBanco replaces it with a new one without closing the old one, so
-// recordsets opened earlier stay usable.
+// The current handle on the database. AbreBanco replaces it with a new handle on the same
+// connection without closing the old one, so recordsets opened earlier stay usable.
 extern qv::DatabasePtr Banco;
 // Opens quorvantis.mdb in the program folder. A missing file shows "Arquivo quorvantis.mdb
 // inacessível." and ends the program (through the exit hook below); any other failure leaves

@@ -18,8 +18,8 @@
 // written.
 //
 // Testing: build it over a fixture database (any connection of platform/Database.h), bind plain
-// widgets, set their texts as a user would and call the moves; a second qv::Database::open on
-// the same file plays another running copy. platform/DataControlSeam.h finds a window's data
+// widgets, set their texts as a user would and call the moves; qv::DatabaseSeam::openAsAnotherCopy
+// on the same file plays another running copy. platform/DataControlSeam.h finds a window's data
 // controls and records every row they write.
 #include "platform/Database.h"
 #include "platform/Money.h"

@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QVariant>
 #include <sys/stat.h>
 #include <deque>
@@ -39,14 +40,24 @@ QHash<QString, std::shared_ptr<FileChanges>> &fileChanges() {
     return f;
 }
 
-// SQLite's file change counter, read through the connection's own file handle (opening the file
-// a second time and closing it would drop the locks SQLite holds on it).
-bool readChangeCounter(sqlite3_file *file, quint32 *out) {
+// The connection of this program to each file, by path, which every Database::open shares.
+QHash<QString, std::weak_ptr<Database::Impl>> &connections() {
+    static QHash<QString, std::weak_ptr<Database::Impl>> c;
+    return c;
+}
+
+// SQLite's file change counter and the restore's stamp, read through the connection's own file
+// handle (opening the file a second time and closing it would drop the locks SQLite holds on it).
+bool readChangeCounter(sqlite3_file *file, quint32 *out, quint32 *generation = nullptr) {
     if (!file || !file->pMethods) return false;
-    unsigned char b[4] = {0, 0, 0, 0};
-    const int rc = file->pMethods->xRead(file, b, 4, 24);
+    unsigned char b[48] = {};
+    const int rc = file->pMethods->xRead(file, b, sizeof b, 24);
     if (rc != SQLITE_OK && rc != SQLITE_IOERR_SHORT_READ) return false;   // short: an empty file
-    *out = (quint32(b[0]) << 24) | (quint32(b[1]) << 16) | (quint32(b[2]) << 8) | quint32(b[3]);
+    const auto word = [&b](int at) {
+        return (quint32(b[at]) << 24) | (quint32(b[at + 1]) << 16) | (quint32(b[at + 2]) << 8) | quint32(b[at + 3]);
+    };
+    *out = word(0);
+    if (generation) *generation = word(68 - 24);
     return true;
 }
 
@@ -112,22 +123,6 @@ Error notFound(const QString &name) {
 namespace dbi {
 int openTransactions = 0;
 
-QHash<QString, Database::Impl *> &transactionOwners() {
-    static QHash<QString, Database::Impl *> t;
-    return t;
-}
-
-Database::Impl *routed(Database::Impl *d) {
-    if (!d->open) return d;
-    const auto it = transactionOwners().constFind(d->path);
-    if (it == transactionOwners().constEnd()) return d;
-    // The connection that held the transaction was closed inside it: what it held is rolled
-    // back, so nothing more may be written as if the operation were still whole.
-    if (!it.value())
-        throw Error(err::ObjectInvalid, QStringLiteral("Objeto inválido ou não mais definido."));
-    return it.value() != d && it.value()->open ? it.value() : d;
-}
-
 // The file itself: a restored copy is another file even at the same path.
 static QString fileIdentity(const QString &path) {
     struct stat st;
@@ -139,7 +134,17 @@ std::function<void(const QString &)> statementTrace;
 
 void fileReplaced(const QString &path) {
     const auto it = fileChanges().constFind(QFileInfo(path).absoluteFilePath());
-    if (it != fileChanges().constEnd() && *it) (*it)->everything = (*it)->touch();
+    if (it == fileChanges().constEnd() || !*it) return;
+    FileChanges &c = **it;
+    c.everything = c.touch();
+    c.replaced = c.everything;
+    c.generationKnown = false;   // the new stamp is taken as it is, not as another replacement
+}
+
+quint32 newGeneration(quint32 working, quint32 copy) {
+    quint32 g = 0;
+    while (g == 0 || g == working || g == copy) g = QRandomGenerator::global()->generate();
+    return g;
 }
 
 // ---- snapshot readers ------------------------------------------------------------------------
@@ -288,7 +293,7 @@ std::function<const FieldInfo *(const QString &)> statementFields(Database::Impl
 // ---- Impl ------------------------------------------------------------------------------------
 
 void Database::Impl::checkOpen() const {
-    if (!open)
+    if (!open || transactionAbandoned)
         throw Error(err::ObjectInvalid, QStringLiteral("Objeto inválido ou não mais definido."));
 }
 
@@ -347,16 +352,38 @@ void Database::Impl::finalizeIdle() {
 }
 
 void Database::Impl::noteForeign() {
-    quint32 now = 0;
-    if (!readChangeCounter(file, &now)) return;
+    quint32 now = 0, generation = 0;
+    if (!readChangeCounter(file, &now, &generation)) return;
     if (changes->counterKnown && now != changes->counter) changes->everything = changes->touch();
+    if (changes->generationKnown && generation != changes->generation) {
+        changes->everything = changes->touch();
+        changes->replaced = changes->everything;
+    }
     changes->counter = now;
     changes->counterKnown = true;
+    changes->generation = generation;
+    changes->generationKnown = true;
+}
+
+int Database::Impl::underWriteLock(const std::function<int()> &fn) {
+    if (!sqlite3_get_autocommit(h)) return fn();   // a transaction of ours holds the lock
+    exec(QStringLiteral("BEGIN IMMEDIATE"));
+    noteForeign();
+    int result = 0;
+    try {
+        result = fn();
+        exec(QStringLiteral("COMMIT"));
+    } catch (...) {
+        sqlite3_exec(h, "ROLLBACK", nullptr, nullptr, nullptr);
+        schemaVersion = -1;
+        throw;
+    }
+    return result;
 }
 
 void Database::Impl::syncForeign() {
     // While this program holds the file's write lock nobody else can commit.
-    if (!h || transactionOwners().contains(path)) return;
+    if (!h || transactionDepth > 0) return;
     settle();
     // Asking the file is a system call and recordsets ask on every move and read: within a walk
     // the answer of a moment ago stands (others' commits show "within a moment").
@@ -527,14 +554,38 @@ std::shared_ptr<const TableMeta> Database::Impl::table(const QString &name) {
 // ---- Database ----------------------------------------------------------------------------------
 
 
-Database::Database() : d(std::make_unique<Impl>()) {}
+Database::Database() = default;
 
 Database::~Database() { close(); }
 
-DatabasePtr openDatabaseFile(const QString &path, bool create) {
+Database::Impl *Database::live() const {
+    if (!m_open) throw Error(err::ObjectInvalid, QStringLiteral("Objeto inválido ou não mais definido."));
+    d->checkOpen();
+    return d.get();
+}
+
+DatabasePtr DatabaseSeam::openAsAnotherCopy(const QString &path) {
+    if (path.isEmpty() || !QFileInfo(path).isFile())
+        throw Error(err::FileNotFound, QStringLiteral("Não foi possível localizar o arquivo '%1'.").arg(path));
+    return openDatabaseFile(path, false, true);
+}
+
+DatabasePtr openDatabaseFile(const QString &path, bool create, bool separate) {
     DatabasePtr db(new Database());
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    if (!separate) {
+        if (const auto shared = connections().value(absolute).lock();
+            shared && shared->open && shared->identity == fileIdentity(absolute)) {
+            db->d = shared;
+            ++shared->handles;
+            db->m_open = true;
+            registry().append(db);
+            return db;
+        }
+    }
+    db->d = std::make_shared<Database::Impl>();
     Database::Impl *d = db->d.get();
-    d->path = QFileInfo(path).absoluteFilePath();
+    d->path = absolute;
     const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0) | SQLITE_OPEN_NOMUTEX;
     const int rc = sqlite3_open_v2(QFile::encodeName(d->path).constData(), &d->h, flags, nullptr);
     if (rc != SQLITE_OK) {
@@ -543,11 +594,14 @@ DatabasePtr openDatabaseFile(const QString &path, bool create) {
         d->h = nullptr;
         throw Error(err::Generic, QStringLiteral("Não foi possível abrir %1: %2").arg(path, why));
     }
+    d->identity = fileIdentity(d->path);
     sqlite3_file_control(d->h, "main", SQLITE_FCNTL_FILE_POINTER, &d->file);
     auto &changes = fileChanges()[d->path];
     if (!changes) changes = std::make_shared<FileChanges>();
     d->changes = changes;
     d->open = true;
+    d->handles = 1;
+    db->m_open = true;
     try {
         sqlite3_busy_timeout(d->h, 5000);
         sqlite3_extended_result_codes(d->h, 1);
@@ -565,6 +619,7 @@ DatabasePtr openDatabaseFile(const QString &path, bool create) {
         db->close();
         throw;
     }
+    if (!separate) connections().insert(d->path, db->d);
     registry().append(db);
     static bool closingHooked = false;
     if (!closingHooked && QCoreApplication::instance()) {
@@ -588,27 +643,31 @@ DatabasePtr Database::create(const QString &path) {
 }
 
 QString Database::path() const { return d->path; }
-bool Database::isOpen() const { return d->open; }
+bool Database::isOpen() const { return m_open && d->open; }
 
 void Database::close() {
-    if (!d->open) return;
+    if (!m_open) return;
     dbi::endSnapshotsOf(this);
-    if (d->transactionDepth > 0) {
-        sqlite3_exec(d->h, "ROLLBACK", nullptr, nullptr, nullptr);
-        openTransactions -= d->transactionDepth;
-        d->transactionDepth = 0;
-        if (transactionOwners().value(d->path) == d.get()) transactionOwners()[d->path] = nullptr;
-    }
-    d->finalizeAll();
-    d->open = false;
-    sqlite3_close_v2(d->h);
-    d->h = nullptr;
-    d->file = nullptr;
+    m_open = false;
     auto &reg = registry();
     for (int i = reg.size() - 1; i >= 0; --i) {
         auto p = reg[i].lock();
         if (!p || p.get() == this) reg.removeAt(i);
     }
+    if (!d->open) return;
+    if (d->transactionDepth > 0 && d->transactionOwner == this) {
+        sqlite3_exec(d->h, "ROLLBACK", nullptr, nullptr, nullptr);
+        openTransactions -= d->transactionDepth;
+        d->transactionDepth = 0;
+        d->transactionAbandoned = true;
+    }
+    if (--d->handles > 0) return;
+    d->finalizeAll();
+    d->open = false;
+    sqlite3_close_v2(d->h);
+    d->h = nullptr;
+    d->file = nullptr;
+    if (connections().value(d->path).lock() == d) connections().remove(d->path);
 }
 
 QList<DatabasePtr> Database::openConnections() {
@@ -625,10 +684,10 @@ void Database::closeAll() {
     for (const DatabasePtr &db : openConnections()) db->close();
 }
 
-bool Database::hasTable(const QString &name) const { Impl *const x = routed(d.get()); return x->table(name) != nullptr; }
+bool Database::hasTable(const QString &name) const { Impl *const x = live(); return x->table(name) != nullptr; }
 
 QStringList Database::tableNames() const {
-    Impl *const x = routed(d.get());
+    Impl *const x = live();
     x->refreshSchema();
     QStringList out;
     for (const auto &t : std::as_const(*x->tables)) out.append(t->name);
@@ -637,14 +696,14 @@ QStringList Database::tableNames() const {
 }
 
 QList<FieldInfo> Database::fields(const QString &table) const {
-    Impl *const x = routed(d.get());
+    Impl *const x = live();
     auto t = x->table(table);
     if (!t) throw notFound(table);
     return t->fields;
 }
 
 QStringList Database::indexNames(const QString &table) const {
-    Impl *const x = routed(d.get());
+    Impl *const x = live();
     auto t = x->table(table);
     if (!t) throw notFound(table);
     QStringList out;
@@ -653,7 +712,7 @@ QStringList Database::indexNames(const QString &table) const {
 }
 
 QVariant Database::scalar(const QString &select, const QVariantList &params) {
-    Impl *const x = routed(d.get());
+    Impl *const x = live();
     x->checkOpen();
     const auto fieldOf = statementFields(x, select);
     Stmt s = x->prepare(rewriteQuery(moneyAggregates(select, fieldOf), statementTextColumns(x, select)));
@@ -671,8 +730,7 @@ QVariant Database::scalar(const QString &select, const QVariantList &params) {
 
 void Database::transaction(const std::function<void()> &fn) {
     const DatabasePtr keep = shared_from_this();   // fn may replace the last other reference
-    Impl *const x = routed(d.get());
-    x->checkOpen();
+    Impl *const x = live();
     const bool outer = sqlite3_get_autocommit(x->h) != 0;
     const QString savepoint = QStringLiteral("qv_tx_%1").arg(x->transactionDepth + 1);
     if (outer) readPendingSnapshots();   // what the transaction writes must not wait for them
@@ -680,14 +738,23 @@ void Database::transaction(const std::function<void()> &fn) {
     if (outer) x->noteForeign();   // the write lock is ours: whatever moved the counter was not
     ++x->transactionDepth;
     ++openTransactions;
-    if (outer) transactionOwners().insert(x->path, x);
+    if (outer) x->transactionOwner = this;
+    // The owner was closed inside fn: close() rolled everything back already.
+    const auto abandoned = [x, outer] {
+        if (!x->transactionAbandoned && x->open) return false;
+        if (outer) {
+            x->transactionAbandoned = false;
+            x->transactionOwner = nullptr;
+        }
+        return true;
+    };
     try {
         fn();
     } catch (...) {
-        if (x->open) {
+        if (!abandoned()) {
             --x->transactionDepth;
             --openTransactions;
-            if (outer) transactionOwners().remove(x->path);
+            if (outer) x->transactionOwner = nullptr;
             if (outer) sqlite3_exec(x->h, "ROLLBACK", nullptr, nullptr, nullptr);
             else {
                 const QByteArray sp = savepoint.toUtf8();
@@ -697,18 +764,13 @@ void Database::transaction(const std::function<void()> &fn) {
             x->schemaVersion = -1;
             x->changedAll();
             x->settle();
-        } else if (outer) {
-            transactionOwners().remove(x->path);
         }
         throw;
     }
-    if (!x->open) {
-        if (outer) transactionOwners().remove(x->path);
-        x->checkOpen();
-    }
+    if (abandoned()) throw Error(err::ObjectInvalid, QStringLiteral("Objeto inválido ou não mais definido."));
     --x->transactionDepth;
     --openTransactions;
-    if (outer) transactionOwners().remove(x->path);
+    if (outer) x->transactionOwner = nullptr;
     try {
         x->exec(outer ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE ") + savepoint);
     } catch (...) {
@@ -721,7 +783,7 @@ void Database::transaction(const std::function<void()> &fn) {
 }
 
 void Database::backupTo(const QString &targetPath) {
-    d->checkOpen();
+    live();
     if (QFileInfo::exists(targetPath))
         throw Error(58, QStringLiteral("O arquivo '%1' já existe.").arg(targetPath));
     Stmt s = d->prepareOnce(QStringLiteral("VACUUM INTO ?"));
@@ -730,7 +792,7 @@ void Database::backupTo(const QString &targetPath) {
 }
 
 bool Database::integrityOk() {
-    d->checkOpen();
+    live();
     Stmt s = d->prepareOnce(QStringLiteral("PRAGMA integrity_check"));
     return s.step() && s.raw(0).toString() == QLatin1String("ok");
 }
@@ -937,21 +999,6 @@ static void atomically(Database::Impl *d, const std::function<void()> &fn) {
 // A schema statement looks at the schema only once it holds the file's write lock: another
 // running copy making the same table, index or field at the same moment has then either made it
 // (and the statement says it exists) or waits for this one.
-static int underWriteLock(Database::Impl *d, const std::function<int()> &fn) {
-    if (!sqlite3_get_autocommit(d->h)) return fn();   // a transaction of ours holds the lock
-    d->exec(QStringLiteral("BEGIN IMMEDIATE"));
-    d->noteForeign();
-    int result = 0;
-    try {
-        result = fn();
-        d->exec(QStringLiteral("COMMIT"));
-    } catch (...) {
-        sqlite3_exec(d->h, "ROLLBACK", nullptr, nullptr, nullptr);
-        d->schemaVersion = -1;
-        throw;
-    }
-    return result;
-}
 
 static int createTable(Database::Impl *d, Parser &p) {
     const QString name = p.name();
@@ -1261,7 +1308,7 @@ static QVariantList typedWrites(Database::Impl *d, QList<Token> &all, const QVar
 }
 
 int Database::execute(const QString &statement, const QVariantList &params) {
-    Impl *const x = routed(d.get());
+    Impl *const x = live();
     x->checkOpen();
     readPendingSnapshots();   // a big change may need the file to itself before it commits
     QString text = statement.trimmed();
@@ -1272,16 +1319,16 @@ int Database::execute(const QString &statement, const QVariantList &params) {
     if (p.word("CREATE")) {
         const bool unique = p.word("UNIQUE");
         p.word("CLUSTERED");
-        if (!unique && p.word("TABLE")) result = underWriteLock(x, [&] { return createTable(x, p); });
-        else if (p.word("INDEX")) result = underWriteLock(x, [&] { return createIndexStatement(x, p, unique); });
+        if (!unique && p.word("TABLE")) result = x->underWriteLock([&] { return createTable(x, p); });
+        else if (p.word("INDEX")) result = x->underWriteLock([&] { return createIndexStatement(x, p, unique); });
         else throw Error(err::Syntax, QStringLiteral("Instrução CREATE não suportada."));
     } else if (p.word("DROP")) {
-        if (p.word("TABLE")) result = underWriteLock(x, [&] { return dropTable(x, p); });
-        else if (p.word("INDEX")) result = underWriteLock(x, [&] { return dropIndex(x, p); });
+        if (p.word("TABLE")) result = x->underWriteLock([&] { return dropTable(x, p); });
+        else if (p.word("INDEX")) result = x->underWriteLock([&] { return dropIndex(x, p); });
         else throw Error(err::Syntax, QStringLiteral("Instrução DROP não suportada."));
     } else if (p.word("ALTER")) {
         if (!p.word("TABLE")) throw Error(err::Syntax, QStringLiteral("Instrução ALTER não suportada."));
-        result = underWriteLock(x, [&] { return alterTable(x, p); });
+        result = x->underWriteLock([&] { return alterTable(x, p); });
     } else {
         // SELECT ... INTO at the top level makes a table.
         int depth = 0, intoAt = -1;

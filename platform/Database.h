@@ -31,7 +31,7 @@ namespace qv {
 class Database;
 class Recordset;
 using DatabasePtr = std::shared_ptr<Database>;
-DatabasePtr openDatabaseFile(const QString &path, bool create);  // internal
+DatabasePtr openDatabaseFile(const QString &path, bool create, bool separate = false);  // internal
 using RecordsetPtr = std::shared_ptr<Recordset>;
 
 enum class RecordsetKind { Table = 1, Dynaset = 2, Snapshot = 3 };
@@ -151,8 +151,14 @@ protected:
 
 class Database : public std::enable_shared_from_this<Database> {
 public:
-    // Opens the file shared with other running copies (busy timeout, rollback journal,
+    // A handle on the file, which other running copies share (busy timeout, rollback journal,
     // synchronous writes). Missing file: FileNotFound (3024); other failures: Generic.
+    // A running copy holds one SQLite connection per file: every handle opened on the same file
+    // works through it, so all of this program's reads and writes see each other at once and a
+    // transaction() holds every change made through any handle while it runs. A new connection is
+    // made only when none is open or the file at the path is no longer the one it was opened on.
+    // Each handle still ends on its own: close() ends the recordsets opened through it, the
+    // connection stays while another handle is open.
     static DatabasePtr open(const QString &path);
     // Creates an empty database file (fails when the file exists).
     static DatabasePtr create(const QString &path);
@@ -160,8 +166,8 @@ public:
 
     QString path() const;
     bool isOpen() const;
-    // Ends this connection and every recordset opened through it; using those afterwards
-    // raises ObjectInvalid (3420).
+    // Ends this handle and every recordset opened through it; using those afterwards raises
+    // ObjectInvalid (3420). Other handles on the file go on.
     void close();
 
     // Opens a table (in any letter case) or an SQL SELECT as a recordset. Missing table:
@@ -171,8 +177,8 @@ public:
     // edits of their records (this program's at once, other programs' within a moment); a
     // snapshot sees nothing after opening. A SELECT of one table (no join, grouping or DISTINCT)
     // opened as a dynaset can be edited.
-    // Closing the connection that holds a transaction() ends it: what it wrote is rolled back and
-    // every connection of the program to that file raises ObjectInvalid until the transaction's
+    // Closing the handle that holds a transaction() ends it: what it wrote is rolled back and
+    // every handle of the program on that file raises ObjectInvalid until the transaction's
     // function returns.
     RecordsetPtr openRecordset(const QString &source, RecordsetKind kind,
                                const QVariantList &params = {});
@@ -199,8 +205,8 @@ public:
     QStringList indexNames(const QString &table) const;  // logical names as created
 
     // Several changes as one: commits when fn returns, rolls back and rethrows when it throws.
-    // While it runs, every connection of this program to the same file (and their recordsets)
-    // works inside it, so changes through an older connection are part of it too. May nest.
+    // While it runs, every handle of this program on the same file (and their recordsets) works
+    // inside it, as they share its connection. May nest.
     void transaction(const std::function<void()> &fn);
 
     // A consistent copy of the whole database into a new file (fails when it exists), safe while
@@ -209,19 +215,21 @@ public:
     // Runs SQLite's integrity check; true when it answers "ok".
     bool integrityOk();
 
-    // Every connection the program holds open, so the backup window can close them all.
+    // Every handle the program holds open, so the backup window can close them all.
     static QList<DatabasePtr> openConnections();
     static void closeAll();
 
     // Internal to platform/.
     struct Impl;
     Impl *impl() const { return d.get(); }
+    Impl *live() const;   // the connection, ObjectInvalid when this handle cannot use it now
 
 private:
     Database();
-    std::unique_ptr<Impl> d;
+    std::shared_ptr<Impl> d;
+    bool m_open = false;
     friend class Recordset;
-    friend DatabasePtr openDatabaseFile(const QString &path, bool create);
+    friend DatabasePtr openDatabaseFile(const QString &path, bool create, bool separate);
 };
 
 // Two-digit years typed in boxes read as 1930..2029.

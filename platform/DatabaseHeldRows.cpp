@@ -70,7 +70,7 @@ bool HeldRows::startLazy(const QString &text, const QVariantList &bound, bool wi
     rowids.clear();
     Database::Impl *d = r.db->impl();
     const bool mayReadLazily = r.kind == RecordsetKind::Snapshot && QCoreApplication::instance()
-                               && routed(d) == d && d->transactionDepth == 0 && !d->writing;
+                               && d->transactionDepth == 0 && !d->writing;
     if (!mayReadLazily) return false;
     lazy = std::make_unique<LazySnapshot>(*this, d->path, text, bound, withRowid);
     return true;

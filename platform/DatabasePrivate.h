@@ -151,17 +151,32 @@ struct FileChanges {
     // process moves it, so a value we did not cause is another program's commit.
     quint32 counter = 0;
     bool counterKnown = false;
+    // A restore stamps the content it puts in place (header bytes 68..71, the application id), so
+    // a copy that had the file open knows its rows were replaced, even where the new rows have
+    // the rowids of the old ones. `replaced` is the stamp at which the last replacement was seen:
+    // no row read before it is written back.
+    quint32 generation = 0;
+    bool generationKnown = false;
+    qint64 replaced = 0;
     qint64 polledAt = 0;             // when it was last read (ms of a steady clock)
     qint64 touch() { return ++seq; }
 };
 
-// One SQLite connection behind a Database.
+// The one SQLite connection a running copy holds to a file, behind every Database handle opened
+// on it (see Database::open). It closes when the last of them does.
 struct Database::Impl {
     QString path;
+    QString identity;                // the file it was opened on (a file put at the path later is another)
     sqlite3 *h = nullptr;
     sqlite3_file *file = nullptr;    // SQLite's handle of the database file
     bool open = false;
+    int handles = 0;                 // Database handles open on it
     int transactionDepth = 0;
+    // The handle whose transaction() holds the outer transaction. Closed inside it, the
+    // transaction is rolled back and every handle on the connection raises ObjectInvalid until
+    // that transaction's function returns, so nothing is written as if the operation were whole.
+    const Database *transactionOwner = nullptr;
+    bool transactionAbandoned = false;
     QHash<QString, sqlite3_stmt *> cache;
     QSet<sqlite3_stmt *> lent;        // cached statements a Stmt holds now
     int schemaVersion = -1;
@@ -187,23 +202,25 @@ struct Database::Impl {
     void settle();                                // after a write of ours: its commit is ours
     void syncForeign();                           // another program's commit changes everything
     void noteForeign();                           // the same, while the write lock is ours
+    // Runs fn holding the file's write lock (a transaction of ours holds it already).
+    int underWriteLock(const std::function<int()> &fn);
 };
 
 namespace dbi {
 extern int openTransactions;
-// While a connection of this program holds a transaction on a file, every connection of this
-// program to that file works through it, so the transaction holds all of this program's changes
-// (another connection would only wait for the lock this one holds).
-QHash<QString, Database::Impl *> &transactionOwners();
-Database::Impl *routed(Database::Impl *d);
 // Snapshots still reading lazily read the rest of their rows now: their read locks keep every
 // writer of the file waiting.
 void readPendingSnapshots();
 // The file at `path` was given other content in place (a restore): nothing this program read of
 // it before is used again.
 void fileReplaced(const QString &path);
+// A new stamp for content about to be put in place of a file (see FileChanges::generation),
+// unlike the working file's and the saved copy's.
+quint32 newGeneration(quint32 working, quint32 copy);
 void endSnapshotsOf(const Database *db);   // its connection closes: they read no further
-// Snapshots read through connections of their own. A few are kept open between snapshots, with
+// Snapshots read through connections of their own: a snapshot reading lazily holds a read
+// transaction, which on the program's one connection would hold back its writes and show them
+// to the snapshot. A few are kept open between snapshots, with
 // their prepared statements, so SQLite reads the schema and compiles a statement once rather than
 // at every snapshot; one is let go when the file at its path is no longer the same file. Idle,
 // they hold no lock.

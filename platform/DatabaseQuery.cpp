@@ -22,7 +22,8 @@ struct Query::Impl {
         s.reset();
     }
     void checkOpen() const {
-        if (!x->open) throw Error(err::ObjectInvalid, QStringLiteral("Objeto inválido ou não mais definido."));
+        if (!db->isOpen()) throw Error(err::ObjectInvalid, QStringLiteral("Objeto inválido ou não mais definido."));
+        x->checkOpen();
     }
     int fieldPos(const QString &name) const {
         const int i = byName.value(name.toLower(), -1);
@@ -35,8 +36,7 @@ struct Query::Impl {
 Query::Query(Database &db, const QString &select, const QVariantList &params)
     : d(std::make_unique<Impl>()) {
     d->db = db.shared_from_this();
-    d->x = routed(db.impl());
-    d->checkOpen();
+    d->x = db.live();
     const auto fieldOf = statementFields(d->x, select);
     d->s.emplace(d->x->prepare(rewriteQuery(moneyAggregates(select, fieldOf), statementTextColumns(d->x, select))));
     d->s->bindAll(typedComparisons(select, params, false, fieldOf));

@@ -49,11 +49,23 @@ Recordset::Impl::Impl() = default;
 Recordset::Impl::~Impl() = default;
 
 void Recordset::Impl::check() const {
-    if (!open || !db->d->open)
-        throw Error(err::ObjectInvalid, QStringLiteral("Objeto inválido ou não mais definido."));
+    if (!open) throw Error(err::ObjectInvalid, QStringLiteral("Objeto inválido ou não mais definido."));
+    db->live();
 }
 
 bool Recordset::Impl::hasCurrent() const { return cursor->hasCurrent(); }
+
+void Recordset::Impl::noteRead() {
+    Database::Impl *x = db->impl();
+    x->noteForeign();
+    readSince = x->changes->seq;
+}
+
+void Recordset::Impl::checkNotReplaced() const {
+    Database::Impl *x = db->impl();
+    x->noteForeign();
+    if (x->changes->replaced > readSince) throw deletedRecord();
+}
 
 void Recordset::Impl::requireCurrent() const {
     if (deletedCurrent) throw deletedRecord();
@@ -190,13 +202,14 @@ static bool simpleSelect(const QString &sql, QString *table) {
 }
 
 RecordsetPtr Database::openRecordset(const QString &source, RecordsetKind kind, const QVariantList &params) {
-    d->checkOpen();
+    live();
     QString src = source.trimmed();
     RecordsetPtr rs(new Recordset());
     rs->d = std::make_unique<Recordset::Impl>();
     Recordset::Impl *r = rs->d.get();
     r->db = shared_from_this();
     r->kind = kind;
+    r->noteRead();
     const bool isSql = src.section(QLatin1Char(' '), 0, 0).compare(QLatin1String("SELECT"), Qt::CaseInsensitive) == 0
                        || src.startsWith(QLatin1String("select\n"), Qt::CaseInsensitive)
                        || src.startsWith(QLatin1String("select\t"), Qt::CaseInsensitive);
@@ -232,7 +245,7 @@ RecordsetPtr Database::openRecordset(const QString &source, RecordsetKind kind, 
 
 RecordsetKind Recordset::kind() const { return d->kind; }
 QString Recordset::tableName() const { return d->tableName; }
-bool Recordset::isOpen() const { return d->open && d->db->d->open; }
+bool Recordset::isOpen() const { return d->open && d->db->isOpen(); }
 
 void Recordset::close() {
     d->check();
@@ -413,6 +426,7 @@ void Recordset::edit() {
     d->check();
     d->writable_();
     d->requireCurrent();
+    d->checkNotReplaced();
     const qint64 id = d->cursor->currentRowid();
     // The engine reads the record again when editing starts.
     d->edit.startEditing(id, d->fetchFresh(id));
@@ -500,17 +514,22 @@ void Recordset::update() {
         d->cursor->added(id);
         return;
     }
-    // Edit: write only what changed.
+    // Edit: write only what changed, under the write lock, so no restore comes between the check
+    // that the record is still the one read and the write.
     const qint64 id = edit.rowid();
     if (!cols.isEmpty()) {
         QStringList sets;
         for (const QString &c : cols) sets.append(c + QLatin1String(" = ?"));
         values.append(id);
-        Stmt s = db->prepare(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?")
-                                 .arg(quoteId(meta->name), sets.join(QLatin1String(", "))));
-        s.bindAll(values);
-        s.step();
-        if (sqlite3_changes(db->h) == 0) throw deletedRecord();
+        db->underWriteLock([&] {
+            d->checkNotReplaced();
+            Stmt s = db->prepare(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?")
+                                     .arg(quoteId(meta->name), sets.join(QLatin1String(", "))));
+            s.bindAll(values);
+            s.step();
+            if (sqlite3_changes(db->h) == 0) throw deletedRecord();
+            return 0;
+        });
     }
     d->lastModified = id;
     d->edit.clear();
@@ -529,12 +548,20 @@ void Recordset::remove() {
     seamBeforeWrite(d->meta->name);
     Database::Impl *db = d->dbi();
     const qint64 id = d->cursor->currentRowid();
-    {
-        Stmt s = db->prepare(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(quoteId(d->meta->name)));
-        s.bind(1, id);
-        s.step();
+    bool gone = false;
+    try {
+        db->underWriteLock([&] {
+            d->checkNotReplaced();
+            Stmt s = db->prepare(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(quoteId(d->meta->name)));
+            s.bind(1, id);
+            s.step();
+            gone = sqlite3_changes(db->h) > 0;
+            return 0;
+        });
+    } catch (...) {
+        db->settle();
+        throw;
     }
-    const bool gone = sqlite3_changes(db->h) > 0;
     db->settle();
     if (!gone) throw deletedRecord();
     d->edit.clear();
@@ -562,6 +589,7 @@ void Recordset::requery() {
     d->check();
     d->leave();
     d->noMatch = false;
+    d->noteRead();
     d->cursor->requery();
 }
 

@@ -92,10 +92,16 @@ struct Recordset::Impl {
     dbi::EditBuffer edit;
     qint64 lastModified = -1;
     std::unique_ptr<dbi::Cursor> cursor;
+    qint64 readSince = 0;         // the change stamp when its rows were (re)read
+
+    // The rows it holds were read before the file was given other content by a restore: their
+    // rowids may now name other records, so nothing is written back through them.
+    void noteRead();
+    void checkNotReplaced() const;
 
     Impl();
     ~Impl();
-    Database::Impl *dbi() const { return dbi::routed(db->d.get()); }
+    Database::Impl *dbi() const { return db->live(); }
     void check() const;
     bool hasCurrent() const;
     void requireCurrent() const;

@@ -319,6 +319,11 @@ void runBackup(sqlite3 *from, sqlite3 *into, int waitMs) {
 
 // The running copies' work tables (those with a column Copia) hold what each copy was typing or
 // building when the copy was saved, not what it holds now: a restored file starts them empty.
+quint32 applicationId(sqlite3 *db) {
+    Statement read(db, "PRAGMA application_id");
+    return sqlite3_step(read.st) == SQLITE_ROW ? quint32(sqlite3_column_int64(read.st, 0)) : 0;
+}
+
 void removeWorkRows(sqlite3 *db) {
     const Schema have = readSchema(db);
     exec(db, "BEGIN IMMEDIATE");
@@ -443,11 +448,21 @@ void restoreInPlace(const QString &copyPath, const QString &workingPath, const Q
     // The saved content is made ready first (today's widths, no work rows), so that it takes the
     // working file's place in one step.
     copyDatabaseFile(copyPath, ready);
+    quint32 current = 0;
+    {
+        Handle h;
+        openWorking(workingPath, h);
+        current = applicationId(h.db);
+    }
     {
         Handle h;
         openWorking(ready, h);
         widenOpen(h.db);
         removeWorkRows(h.db);
+        // A stamp of its own, so every running copy sees its rows were replaced.
+        const QByteArray stamp = "PRAGMA application_id = " +
+                                 QByteArray::number(qint32(dbi::newGeneration(current, applicationId(h.db))));
+        exec(h.db, stamp.constData());
     }
     // Our own snapshots still reading hold a read lock on the working file.
     dbi::readPendingSnapshots();

@@ -35,6 +35,11 @@ void copyDatabaseFile(const QString &sourcePath, const QString &targetPath);
 // see the restored rows afterwards. The file is never renamed or truncated from outside. The
 // working file as it was is first kept at `safetyCopyPath` (which must not exist). Then makes the
 // tables, fields and indexes an older copy lacks, as at the login.
+// It works through SQLite connections of its own, apart from the program's one connection to
+// the file: the online backup that puts the content in place needs a source and a target handle
+// and holds the target's write lock from the safety copy to the end. The restored content gets
+// a stamp of its own in the file's header, by which every running copy knows its rows were
+// replaced and writes back nothing it read before.
 void restoreInPlace(const QString &copyPath, const QString &workingPath, const QString &safetyCopyPath);
 
 // Test seam: `fn` runs in every restore once the safety copy is complete, before the saved

@@ -7,6 +7,7 @@
 // remove() or through Database::execute(), throw qv::Error with the number given, before
 // anything is written. It fires once, then the table writes normally again. Tables match in any
 // letter case. Nothing is armed unless a test arms it.
+#include "platform/Database.h"
 #include "platform/Error.h"
 
 #include <QString>
@@ -23,6 +24,12 @@ public:
     // Whether an armed failure has not fired yet.
     static bool pending();
     static void clear();
+
+    // A handle on `path` with a SQLite connection of its own, as another running copy of the
+    // program has: it shares nothing with Database::open (which gives every handle of this
+    // program the one connection to the file), waits for this program's write lock and sees this
+    // program's commits only as another program's.
+    static DatabasePtr openAsAnotherCopy(const QString &path);
 };
 
 namespace dbi {

@@ -295,12 +295,9 @@ private slots:
     // every restore; and a copy is told at most once per restore that its rows were replaced.
     // QV_TESTE_DIGITACAO_RESTAURACOES sets how many restores (a few by default).
     void duasCopiasGravamEnquantoOutraRestaura() {
-        // Run by hand (QV_TESTE_DIGITACAO_RESTAURACOES=25): on a loaded machine it still meets, now
-        // and then, a posting lost across a restore, which is being looked into; the suite keeps
-        // the single-process tests of each fault.
-        if (qEnvironmentVariableIntValue("QV_TESTE_DIGITACAO_RESTAURACOES") <= 0)
-            QSKIP("corrida de várias cópias: rode com QV_TESTE_DIGITACAO_RESTAURACOES=N");
-        const int total = qEnvironmentVariableIntValue("QV_TESTE_DIGITACAO_RESTAURACOES");
+        const int total = qEnvironmentVariableIntValue("QV_TESTE_DIGITACAO_RESTAURACOES") > 0
+                              ? qEnvironmentVariableIntValue("QV_TESTE_DIGITACAO_RESTAURACOES")
+                              : 4;
         const QList<int> turmas = {21, 22};
         montaEscola(*fx, turmas);
         qv::Settings::setValue(QStringLiteral("Backup/PastaRestauracao"), outra->path());

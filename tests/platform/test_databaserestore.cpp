@@ -5,6 +5,7 @@
 #include "support/Fixture.h"
 
 #include <QtTest>
+#include <sqlite3.h>
 
 namespace {
 // The telephone fields as versions before today's mobiles declared them.
@@ -76,6 +77,54 @@ private slots:
         QCOMPARE(aberta->scalar("Select Count(*) From tblCadastro").toInt(), 2);
         QVERIFY(aberta->integrityOk());
         aberta->close();
+    }
+
+    // Another running copy restores a saved copy while this one holds rows it read before: the
+    // restored rows may carry the same rowids, so a record read before is refused as deleted
+    // (3167) rather than written over whatever now has its rowid; rows read afterwards are fine.
+    void rowsReadBeforeAnotherCopysRestoreAreNotWrittenBack() {
+        const QString arquivo = fx->databasePath();
+        qvtest::buildChangedDatabase(arquivo, {});
+        auto db = qv::Database::open(arquivo);
+        db->execute("Insert Into tblCadastro (Rm, Nome) Values (?, ?)", {1, QString("Ana")});
+        auto tabela = db->openRecordset("tblCadastro", qv::RecordsetKind::Table);
+        auto dynaset = db->openRecordset("Select * From tblCadastro", qv::RecordsetKind::Dynaset);
+        QCOMPARE(tabela->value("Nome").toString(), QString("Ana"));
+
+        // The other copy's restore, as SQLite sees it: other content under the same rowids and
+        // a new stamp in the header.
+        sqlite3 *outra = nullptr;
+        QCOMPARE(sqlite3_open_v2(QFile::encodeName(arquivo).constData(), &outra, SQLITE_OPEN_READWRITE, nullptr),
+                 SQLITE_OK);
+        QCOMPARE(sqlite3_exec(outra,
+                              "BEGIN IMMEDIATE; UPDATE tblCadastro SET Rm = 2, Nome = 'Beto';"
+                              "PRAGMA application_id = 4242; COMMIT",
+                              nullptr, nullptr, nullptr),
+                 SQLITE_OK);
+        sqlite3_close(outra);
+
+        const auto numero = [](const std::function<void()> &fn) {
+            try {
+                fn();
+            } catch (const qv::Error &e) {
+                return e.number();
+            }
+            return 0;
+        };
+        QCOMPARE(numero([&] { tabela->edit(); }), 3167);
+        QCOMPARE(numero([&] { dynaset->remove(); }), 3167);
+        QCOMPARE(db->scalar("Select Nome From tblCadastro Where Rm = 2").toString(), QString("Beto"));
+        // Read again, the rows are the restored ones and can be changed.
+        dynaset->requery();
+        dynaset->edit();
+        dynaset->setValue("Nome", QString("Bento"));
+        dynaset->update();
+        auto nova = db->openRecordset("tblCadastro", qv::RecordsetKind::Table);
+        nova->edit();
+        nova->setValue("Nome", QString("Beatriz"));
+        nova->update();
+        QCOMPARE(db->scalar("Select Nome From tblCadastro Where Rm = 2").toString(), QString("Beatriz"));
+        db->close();
     }
 };
 
