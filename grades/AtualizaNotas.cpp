@@ -6,6 +6,7 @@
 #include "grades/Digitacao.h"
 #include "grades/Gravacao.h"
 #include "grades/ImpressaoLote.h"
+#include "grades/Ocorrencias.h"
 #include "platform/DataGrid.h"
 #include "platform/FormHelpers.h"
 #include "platform/Printer.h"
@@ -463,8 +464,7 @@ void AtualizaNotas::cmdGrava_Click() {
         LoteAtual = r.lote;
         lblnLote->setText(qv::formatNumber(LoteAtual, QStringLiteral("0000")));
     }
-    Gravacao::ultimasOcorrencias() = r.ocorrencias;
-    if (!r.ocorrencias.isEmpty()) qv::Forms::showModal(QStringLiteral("Ocorrencias"));
+    if (!r.ocorrencias.isEmpty()) Ocorrencias::mostra(r.ocorrencias);
     // The posted subject leaves the list, found by its code.
     const QString codigo = qv::formatNumber(m_lote->chave.disciplina, QStringLiteral("00")) + QLatin1Char('-');
     for (int i = 0; i < cboDisciplina->count(); ++i)
