@@ -243,6 +243,10 @@ void AtualizaNotas::fechaLoteSubstituido() {
         Qt::QueuedConnection);
 }
 
+AtualizaNotas::LoteNaTela AtualizaNotas::loteNaTela() const {
+    return {cboDisciplina->currentText(), Text1->text()};
+}
+
 int AtualizaNotas::aulasDadas() const {
     static const QRegularExpression inteiro(QStringLiteral("^\\d{1,3}$"));
     const QString aulas = Text1->text().trimmed();

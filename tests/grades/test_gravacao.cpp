@@ -426,6 +426,28 @@ private slots:
         QVERIFY(!ultimaHabilitada);
     }
 
+    // The printed occurrences describe the posted batch: nothing of it changes before the window
+    // closes.
+    void ocorrenciasImpressasDoLotePostado() {
+        notaExistente(675, 2);
+        naDigitacao([&](AtualizaNotas *w) {
+            loteChecado(w);
+            qv::FormsSeam::onModal(QStringLiteral("Ocorrencias"), [](qv::FormWindow *o) { botao(o, "cmdImprime")->click(); });
+            botao(w, "cmdGrava")->click();
+        }, kTurma, QStringLiteral("2º"), QStringLiteral("2002"));
+        const qv::PrintJob job = PrinterSeam::lastJob();
+        QStringList cabecalho;
+        for (const qv::PrintItem &i : job.onPage(1))
+            if (i.kind == qv::PrintItem::Text && i.y >= 20 && i.y <= 40) cabecalho << i.text;
+        QCOMPARE(cabecalho.size(), 5);
+        QCOMPARE(cabecalho[0], QStringLiteral("  Ano letivo.......: 2002"));
+        QCOMPARE(cabecalho[1], QStringLiteral("  Bimestre.........: 2º"));
+        QCOMPARE(cabecalho[2], QStringLiteral("  Turma............: ") + kTurma);
+        QVERIFY2(cabecalho[3].startsWith(QStringLiteral("  Disciplina.......: 07-")), qPrintable(cabecalho[3]));
+        QCOMPARE(cabecalho[4], QStringLiteral("  Aulas dadas......: 40"));
+        QVERIFY(job.findText(QStringLiteral("  Qtde: 1")));
+    }
+
     void ocorrenciasImpressas() {
         QStringList linhas;
         for (int i = 0; i < 60; ++i) linhas << QStringLiteral("linha %1").arg(i);
