@@ -184,6 +184,27 @@ void Prestacoes::mostraParcelas() {
     resize(width(), qMax(twips(kAlturaInteira), minimumSizeHint().height()));
 }
 
+Prestacoes::Geracao Prestacoes::geracao() const {
+    Geracao g;
+    g.ano = cboAno->currentText().toInt();
+    bool numero = false;
+    const int parcelas = txtNParc->text().trimmed().toInt(&numero);
+    if (numero) g.parcelas = parcelas;
+    if (OptUteis->isChecked())
+        g.regra = Vencimentos::Regra::DiasUteis;
+    else if (optCorridos->isChecked())
+        g.regra = Vencimentos::Regra::DiasCorridos;
+    return g;
+}
+
+void Prestacoes::recebeVencimentos(const QList<QDate> &datas, const QString &valor) {
+    for (int k = 0; k < datas.size() && k < kParcelas; ++k) {
+        txtVen[k]->setText(qv::shortDate(datas[k]));
+        txtVr[k]->setText(valor);
+    }
+    mostraParcelas();
+}
+
 void Prestacoes::cmdConfirma_Click() {
     bool numero = false;
     const int rm = AlunoAtual::rm(&numero);

@@ -2,9 +2,13 @@
 // The installment card of the student shown in the student window, for one school year: up to
 // 13 installments with due date, amount and paid mark, made by the due-date generator, edited
 // in place and cancelled.
+#include "finance/Vencimentos.h"
 #include "platform/Forms.h"
 
+#include <QDate>
+#include <QList>
 #include <array>
+#include <optional>
 
 class QCheckBox;
 class QComboBox;
@@ -35,6 +39,17 @@ public:
     void cmdCancela_Click();
     // The whole window, installments shown (also when the generator has run).
     void mostraParcelas();
+
+    // What the due-date generator takes from the card.
+    struct Geracao {
+        int ano = 0;                              // the year picked (0 when it is no number)
+        std::optional<int> parcelas;              // the count box, when it holds a whole number
+        std::optional<Vencimentos::Regra> regra;  // the option chosen, if one is
+    };
+    Geracao geracao() const;
+    // The generator's due dates, each with the same amount, into the installment boxes from the
+    // first; the boxes after them keep what they hold, and the installments are shown.
+    void recebeVencimentos(const QList<QDate> &datas, const QString &valor);
 
 private:
     // The typed boxes, checked before anything of the card is written: a message naming the

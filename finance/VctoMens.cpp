@@ -11,7 +11,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRadioButton>
 
 using namespace Padrao;
 
@@ -19,23 +18,12 @@ QV_REGISTER_FORM(VctoMens)
 
 namespace {
 
-qv::FormWindow *cartao() { return qv::Forms::find(QStringLiteral("Prestacoes")); }
+Prestacoes *cartao() { return qv::Forms::find<Prestacoes>(QStringLiteral("Prestacoes")); }
 
-template <class T> T *doCartao(const QString &nome) {
-    qv::FormWindow *c = cartao();
-    return c ? c->findChild<T *>(nome) : nullptr;
-}
-
-QString textoDoCartao(const char *nome) {
-    auto *box = doCartao<QLineEdit>(QString::fromLatin1(nome));
-    if (box) return box->text();
-    auto *combo = doCartao<QComboBox>(QString::fromLatin1(nome));
-    return combo ? combo->currentText() : QString();
-}
-
-bool marcadoNoCartao(const char *nome) {
-    auto *o = doCartao<QRadioButton>(QString::fromLatin1(nome));
-    return o && o->isChecked();
+// What the card says of the generation; nothing chosen when it is not open.
+Prestacoes::Geracao doCartao() {
+    const Prestacoes *c = cartao();
+    return c ? c->geracao() : Prestacoes::Geracao{};
 }
 
 }  // namespace
@@ -77,7 +65,7 @@ bool VctoMens::formLoad() {
         MsgBox(e.description(), qv::mb::Critical);
         return false;
     }
-    AnoCartao = textoDoCartao("cboAno").toInt();
+    AnoCartao = doCartao().ano;
     cboMes->clear();
     for (Contador = 1; Contador <= 12; ++Contador) {
         const QString mes = QStringLiteral("%1").arg(Contador, 2, 10, QLatin1Char('0'));
@@ -88,9 +76,9 @@ bool VctoMens::formLoad() {
 }
 
 void VctoMens::Command1_Click() {
-    bool ok = false;
-    const int parcelas = textoDoCartao("txtNParc").trimmed().toInt(&ok);
-    if (!ok || parcelas < 1 || parcelas > Prestacoes::kParcelas) {
+    const Prestacoes::Geracao pedido = doCartao();
+    const int parcelas = pedido.parcelas.value_or(0);
+    if (parcelas < 1 || parcelas > Prestacoes::kParcelas) {
         MsgBox(QStringLiteral("Número de parcelas deve estar entre 1 e 13."), qv::mb::Critical);
         return;
     }
@@ -103,20 +91,13 @@ void VctoMens::Command1_Click() {
         MsgBox(QStringLiteral("Valor inválido."), qv::mb::Critical);
         return;
     }
-    const bool uteis = marcadoNoCartao("OptUteis");
-    if (!uteis && !marcadoNoCartao("optCorridos")) {
+    if (!pedido.regra) {
         MsgBox(QStringLiteral("Escolha a forma de pagamento."), qv::mb::Critical);
         return;
     }
     const int dia = cboDia->currentText().toInt();
     const int mes = cboMes->currentText().left(2).toInt();
-    const QList<QDate> datas = Vencimentos::serie(uteis ? Vencimentos::Regra::DiasUteis : Vencimentos::Regra::DiasCorridos,
-                                                  AnoCartao, mes, dia, parcelas, m_feriados);
-    const QString texto = Valor::texto(*valor);
-    for (int k = 0; k < datas.size(); ++k) {
-        if (auto *v = doCartao<QLineEdit>(QStringLiteral("txtVen_%1").arg(k))) v->setText(qv::shortDate(datas[k]));
-        if (auto *v = doCartao<QLineEdit>(QStringLiteral("txtVr_%1").arg(k))) v->setText(texto);
-    }
-    if (auto *p = qobject_cast<Prestacoes *>(cartao())) p->mostraParcelas();
+    const QList<QDate> datas = Vencimentos::serie(*pedido.regra, AnoCartao, mes, dia, parcelas, m_feriados);
+    if (Prestacoes *c = cartao()) c->recebeVencimentos(datas, Valor::texto(*valor));
     unload();
 }

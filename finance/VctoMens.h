@@ -1,6 +1,6 @@
 #pragma once
 // The due-date generator of a new installment card: one amount, the first month and the day,
-// and the card's count and rule; the dates and amounts go straight into the card's boxes.
+// and the card's year, count and rule; the dates and amounts go back to the card.
 #include "platform/Forms.h"
 
 #include <QDate>

@@ -7,6 +7,8 @@
 #include "grades/Digitacao.h"
 #include "grades/Gravacao.h"
 #include "grades/ImpressaoLote.h"
+#include "grades/Ocorrencias.h"
+#include "grades/Tela1DigitacaoNotas.h"
 #include "platform/DataGrid.h"
 #include "platform/FormHelpers.h"
 #include "platform/Printer.h"
@@ -42,12 +44,11 @@ QPushButton *botao(const QString &nome, const QString &texto) {
     return b;
 }
 
-// The dialog's choices, read from its pickers each time they are needed.
-QString escolha(const char *picker) {
-    qv::FormWindow *dialogo = qv::Forms::load(kParametros);
-    if (!dialogo) return QString();
-    auto *c = dialogo->findChild<QComboBox *>(QString::fromLatin1(picker));
-    return c ? c->currentText() : QString();
+// The dialog's choices, read each time they are needed (a dialog closed meanwhile is loaded
+// afresh).
+Tela1DigitacaoNotas::Escolha escolha() {
+    auto *dialogo = qobject_cast<Tela1DigitacaoNotas *>(qv::Forms::load(kParametros));
+    return dialogo ? dialogo->escolha() : Tela1DigitacaoNotas::Escolha{};
 }
 
 }  // namespace
@@ -143,15 +144,16 @@ void AtualizaNotas::formActivate() {
 void AtualizaNotas::Turma() {
     const int largura = twips(10600), altura = twips(6850);
     resize(qMax(largura, minimumSizeHint().width()), qMax(altura, minimumSizeHint().height()));
-    setWindowTitle(QStringLiteral(" Digitação ==>  Ano letivo: ") + escolha("cboAno") +
-                   QStringLiteral("      -  Turma: ") + escolha("cboTurma") +
-                   QStringLiteral("     -   Bimestre: ") + escolha("cboBimestre"));
+    const Tela1DigitacaoNotas::Escolha parametros = escolha();
+    setWindowTitle(QStringLiteral(" Digitação ==>  Ano letivo: ") + parametros.ano +
+                   QStringLiteral("      -  Turma: ") + parametros.turma +
+                   QStringLiteral("     -   Bimestre: ") + parametros.bimestre);
     // A table or index that cannot be opened is told and the set-up goes on.
     try {
         TabelaAberta = AbreTabela(rsCadastro, QStringLiteral("tblCadastro"), 1);
         if (TabelaAberta) rsCadastro->setIndex(QStringLiteral("Ordem"));
         TabelaAberta = AbreTabela(rsNotas,
-                                  escolha("cboBimestre") == QLatin1String("Final")
+                                  parametros.bimestre == QLatin1String("Final")
                                       ? QStringLiteral("NotasFinais")
                                       : QStringLiteral("Notas"),
                                   1);
@@ -242,6 +244,10 @@ void AtualizaNotas::fechaLoteSubstituido() {
         Qt::QueuedConnection);
 }
 
+AtualizaNotas::LoteNaTela AtualizaNotas::loteNaTela() const {
+    return {cboDisciplina->currentText(), Text1->text()};
+}
+
 int AtualizaNotas::aulasDadas() const { return Numero::inteiro(Text1->text(), 0, 254).value_or(-1); }
 
 void AtualizaNotas::cmdAbreLote_Click() {
@@ -250,7 +256,8 @@ void AtualizaNotas::cmdAbreLote_Click() {
         MsgBox(QStringLiteral("Número de aulas inválido."), qv::mb::Information);
         return;
     }
-    const QString turma = escolha("cboTurma");
+    const Tela1DigitacaoNotas::Escolha parametros = escolha();
+    const QString turma = parametros.turma;
     const QString disciplina = cboDisciplina->currentText();
     static const QRegularExpression codigo(QStringLiteral("^(\\d+)-"));
     const QRegularExpressionMatch m = codigo.match(disciplina);
@@ -265,7 +272,7 @@ void AtualizaNotas::cmdAbreLote_Click() {
         MsgBox(QStringLiteral("Disciplina inválida."), qv::mb::Critical);
         return;
     }
-    const std::optional<int> lido = AnoLetivo::lido(escolha("cboAno"));
+    const std::optional<int> lido = AnoLetivo::lido(parametros.ano);
     if (!lido) return;
     const int ano = *lido;
 
@@ -273,7 +280,7 @@ void AtualizaNotas::cmdAbreLote_Click() {
     Lotes::Chave chave;
     chave.turma = turma.left(2).toInt();
     chave.disciplina = codigoDisciplina;
-    chave.bimestre = escolha("cboBimestre").left(1);
+    chave.bimestre = parametros.bimestre.left(1);
     chave.ano = ano;
     try {
         if (!Banco || !Banco->isOpen()) AbreBanco();
@@ -459,8 +466,7 @@ void AtualizaNotas::cmdGrava_Click() {
         LoteAtual = r.lote;
         lblnLote->setText(qv::formatNumber(LoteAtual, QStringLiteral("0000")));
     }
-    Gravacao::ultimasOcorrencias() = r.ocorrencias;
-    if (!r.ocorrencias.isEmpty()) qv::Forms::showModal(QStringLiteral("Ocorrencias"));
+    if (!r.ocorrencias.isEmpty()) Ocorrencias::mostra(r.ocorrencias);
     // The posted subject leaves the list, found by its code.
     const QString codigo = qv::formatNumber(m_lote->chave.disciplina, QStringLiteral("00")) + QLatin1Char('-');
     for (int i = 0; i < cboDisciplina->count(); ++i)

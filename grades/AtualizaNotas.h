@@ -25,7 +25,15 @@ public:
         int linhas = 0;   // the students it was opened with
     };
 
+    // The batch as the window shows it, for the batch printouts: the subject entry and the
+    // classes given, as typed.
+    struct LoteNaTela {
+        QString disciplina;
+        QString aulas;
+    };
+
     AtualizaNotas();
+    LoteNaTela loteNaTela() const;
     bool formLoad() override;       // Form_Load: asks the batch parameters
     void formActivate() override;   // Form_Activate
     bool formUnload() override;     // Form_QueryUnload

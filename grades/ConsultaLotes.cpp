@@ -27,6 +27,12 @@ namespace {
 const QString kDialogo = QStringLiteral("ConsultaLotes");
 const QColor AzulEscuro(0, 0, 128);
 
+// The dialog's choices; blank when it is no longer loaded.
+ConsultaLotes::Escolha escolhaDoDialogo() {
+    const auto *dialogo = qv::Forms::find<ConsultaLotes>(kDialogo);
+    return dialogo ? dialogo->escolha() : ConsultaLotes::Escolha{};
+}
+
 }  // namespace
 
 ConsultaLotes::ConsultaLotes() {
@@ -81,6 +87,8 @@ ConsultaLotes::ConsultaLotes() {
     connect(cmdConfirma, &QPushButton::clicked, this, &ConsultaLotes::cmdConfirma_Click);
     connect(cmdCancela, &QPushButton::clicked, this, &ConsultaLotes::cmdCancela_Click);
 }
+
+ConsultaLotes::Escolha ConsultaLotes::escolha() const { return {cboAno->currentText(), cboBimestre->currentText()}; }
 
 bool ConsultaLotes::formLoad() {
     AnoLetivo::preencheLista(cboAno);
@@ -146,8 +154,9 @@ void ConsultaLotesDigitados::formActivate() {
     // Drawn and filled once, when the window is first shown.
     if (m_preenchida) return;
     m_preenchida = true;
-    const QString ano = ImpressaoLote::texto(kDialogo, QStringLiteral("cboAno"));
-    const QString bimestre = ImpressaoLote::texto(kDialogo, QStringLiteral("cboBimestre"));
+    const ConsultaLotes::Escolha escolha = escolhaDoDialogo();
+    const QString ano = escolha.ano;
+    const QString bimestre = escolha.bimestre;
     desenho->setForeColor(AzulEscuro);
     desenho->setFontName(QStringLiteral("Verdana"));
     desenho->setFontSize(18);
@@ -214,8 +223,9 @@ void ConsultaLotesDigitados::Cabec() {
     p.line(72, 15, 180, 15);
     ImprimeEm(LinhaAtual, 90, QStringLiteral("*** CONSULTA DE LOTES DIGITADOS ***"));
     LinhaAtual += 10;
-    ImprimeEm(LinhaAtual, 35, QStringLiteral(" ANO : ") + ImpressaoLote::texto(kDialogo, QStringLiteral("cboAno")));
-    ImprimeEm(LinhaAtual, 130, QStringLiteral(" BIMESTRE : ") + ImpressaoLote::texto(kDialogo, QStringLiteral("cboBimestre")));
+    const ConsultaLotes::Escolha escolha = escolhaDoDialogo();
+    ImprimeEm(LinhaAtual, 35, QStringLiteral(" ANO : ") + escolha.ano);
+    ImprimeEm(LinhaAtual, 130, QStringLiteral(" BIMESTRE : ") + escolha.bimestre);
     LinhaAtual = 30;
     ImprimeEm(LinhaAtual, 35, QStringLiteral("LOTE"));
     ImprimeEm(LinhaAtual, 60, QStringLiteral("TURMA"));

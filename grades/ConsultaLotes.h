@@ -3,6 +3,8 @@
 // the posted batches of that year and bimester in a grid and prints them.
 #include "platform/Forms.h"
 
+#include <QString>
+
 class QComboBox;
 class QPushButton;
 namespace qv {
@@ -13,7 +15,14 @@ class WindowDrawing;
 class ConsultaLotes : public qv::FormWindow {
     Q_OBJECT
 public:
+    // The choices as the pickers show them.
+    struct Escolha {
+        QString ano;
+        QString bimestre;
+    };
+
     ConsultaLotes();
+    Escolha escolha() const;
     bool formLoad() override;
     void cmdConfirma_Click();
     void cmdCancela_Click();

@@ -86,9 +86,4 @@ Resultado grava(qv::Database &db, const Lotes::Chave &chave, qint32 lote, quint8
     return r;
 }
 
-QStringList &ultimasOcorrencias() {
-    static QStringList lista;
-    return lista;
-}
-
 }  // namespace Gravacao

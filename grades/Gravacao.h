@@ -30,7 +30,4 @@ QString linhaOcorrencia(qint16 rm, qint32 lote, const QVariant &nota, const QVar
 // throws qv::Error after rolling everything back.
 Resultado grava(qv::Database &db, const Lotes::Chave &chave, qint32 lote, quint8 aulas);
 
-// The lines of the last posting in this run, read by the occurrences window.
-QStringList &ultimasOcorrencias();
-
 }  // namespace Gravacao

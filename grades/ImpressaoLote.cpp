@@ -1,33 +1,27 @@
 #include "grades/ImpressaoLote.h"
 
 #include "common/Padrao.h"
+#include "grades/AtualizaNotas.h"
+#include "grades/Tela1DigitacaoNotas.h"
 #include "platform/Environment.h"
 #include "platform/Forms.h"
 #include "platform/Printer.h"
 #include "platform/Text.h"
 
-#include <QComboBox>
-#include <QLineEdit>
-
 namespace ImpressaoLote {
 
-QString texto(const QString &janela, const QString &controle) {
-    qv::FormWindow *w = qv::Forms::find(janela);
-    if (!w) return QString();
-    if (auto *c = w->findChild<QComboBox *>(controle)) return c->currentText();
-    if (auto *e = w->findChild<QLineEdit *>(controle)) return e->text();
-    return QString();
-}
-
 void cabecalho() {
-    const QString dialogo = QStringLiteral("Tela1DigitacaoNotas");
-    const QString digitacao = QStringLiteral("AtualizaNotas");
+    // A window that is not loaded leaves its lines blank.
+    const auto *dialogo = qv::Forms::find<Tela1DigitacaoNotas>(QStringLiteral("Tela1DigitacaoNotas"));
+    const Tela1DigitacaoNotas::Escolha escolha = dialogo ? dialogo->escolha() : Tela1DigitacaoNotas::Escolha{};
+    const auto *digitacao = qv::Forms::find<AtualizaNotas>(QStringLiteral("AtualizaNotas"));
+    const AtualizaNotas::LoteNaTela lote = digitacao ? digitacao->loteNaTela() : AtualizaNotas::LoteNaTela{};
     Padrao::ImprimeEm(15, 5, QStringLiteral("  Data emissão.....: ") + qv::shortDate(qv::Clock::today()));
-    Padrao::ImprimeEm(20, 5, QStringLiteral("  Ano letivo.......: ") + texto(dialogo, QStringLiteral("cboAno")));
-    Padrao::ImprimeEm(25, 5, QStringLiteral("  Bimestre.........: ") + texto(dialogo, QStringLiteral("cboBimestre")));
-    Padrao::ImprimeEm(30, 5, QStringLiteral("  Turma............: ") + texto(dialogo, QStringLiteral("cboTurma")));
-    Padrao::ImprimeEm(35, 5, QStringLiteral("  Disciplina.......: ") + texto(digitacao, QStringLiteral("cboDisciplina")));
-    Padrao::ImprimeEm(40, 5, QStringLiteral("  Aulas dadas......: ") + texto(digitacao, QStringLiteral("Text1")));
+    Padrao::ImprimeEm(20, 5, QStringLiteral("  Ano letivo.......: ") + escolha.ano);
+    Padrao::ImprimeEm(25, 5, QStringLiteral("  Bimestre.........: ") + escolha.bimestre);
+    Padrao::ImprimeEm(30, 5, QStringLiteral("  Turma............: ") + escolha.turma);
+    Padrao::ImprimeEm(35, 5, QStringLiteral("  Disciplina.......: ") + lote.disciplina);
+    Padrao::ImprimeEm(40, 5, QStringLiteral("  Aulas dadas......: ") + lote.aulas);
 }
 
 void falhou(const qv::Error &e) {

@@ -1,14 +1,12 @@
 #pragma once
-// What the printouts of a batch share: the texts of the batch being typed, read from the
-// parameters dialog and the typing window, and the header lines that describe it.
+// What the printouts of a batch share: the header lines that describe the batch being typed,
+// from the parameters dialog's choices and the typing window's subject and classes given.
 #include "platform/Error.h"
 
 #include <QString>
 
 namespace ImpressaoLote {
 
-// The text a control of a loaded window shows (a list's current entry, a box's text).
-QString texto(const QString &janela, const QString &controle);
 // The header lines at X 5, Y 15 to 40: date, year, bimester, class, subject, classes given.
 void cabecalho();
 // Ends a job that failed (nothing is printed) and tells why: "Impressora desligada." for the

@@ -2,7 +2,6 @@
 
 #include "common/Padrao.h"
 #include "grades/Caixas.h"
-#include "grades/Gravacao.h"
 #include "grades/ImpressaoLote.h"
 #include "platform/FormHelpers.h"
 #include "platform/Printer.h"
@@ -50,6 +49,14 @@ Ocorrencias::Ocorrencias() {
     connect(cmdImprime, &QPushButton::clicked, this, &Ocorrencias::cmdImprime_Click);
 }
 
+bool Ocorrencias::mostra(const QStringList &linhas) {
+    auto *w = qobject_cast<Ocorrencias *>(qv::Forms::load(QStringLiteral("Ocorrencias")));
+    if (!w) return false;
+    w->m_linhas = linhas;
+    w->m_pagina = -1;   // new lines start on their first page
+    return qv::Forms::showModal(w);
+}
+
 void Ocorrencias::Cabec() {
     LinhaTela = 10;
     desenho->setFontSize(8);
@@ -69,16 +76,15 @@ void Ocorrencias::formActivate() {
 }
 
 void Ocorrencias::desenhaPagina() {
-    const QStringList &lista = Gravacao::ultimasOcorrencias();
     desenho->clear();
     Cabec();
     const int primeira = m_pagina * LinhasPorTela;
-    for (int i = primeira; i < primeira + LinhasPorTela && i < lista.size(); ++i) {
+    for (int i = primeira; i < primeira + LinhasPorTela && i < m_linhas.size(); ++i) {
         LinhaTela += 3;
-        desenho->printAt(15, LinhaTela, lista.at(i));
+        desenho->printAt(15, LinhaTela, m_linhas.at(i));
     }
     // "=>" goes on while entries follow; the first page always offers it.
-    const bool haMais = primeira + LinhasPorTela < lista.size();
+    const bool haMais = primeira + LinhasPorTela < m_linhas.size();
     cmdProx->setEnabled(m_pagina == 0 || haMais);
     if (cmdProx->isEnabled()) cmdProx->setFocus();
 }
@@ -89,7 +95,6 @@ void Ocorrencias::cmdProx_Click() {
 }
 
 void Ocorrencias::cmdImprime_Click() {
-    const QStringList &lista = Gravacao::ultimasOcorrencias();
     qv::Printer &p = qv::Printer::instance();
     try {
         qv::WaitCursor ampulheta;
@@ -107,7 +112,7 @@ void Ocorrencias::cmdImprime_Click() {
         };
         topo();
         Contador = 0;
-        for (const QString &linha : lista) {
+        for (const QString &linha : m_linhas) {
             if (linha.isEmpty()) break;
             // A full page goes on to a new one, header and heads again.
             if (Contador > 0 && Contador % LinhasPorFolha == 0) {

@@ -1,7 +1,9 @@
 #pragma once
-// The occurrences of the last posting: the grades that were already there, drawn on the window a
-// screen page at a time, and printed with the batch's header.
+// The occurrences of a posting: the grades that were already there, drawn on the window a screen
+// page at a time, and printed with the batch's header.
 #include "platform/Forms.h"
+
+#include <QStringList>
 
 class QPushButton;
 namespace qv {
@@ -12,6 +14,9 @@ class Ocorrencias : public qv::FormWindow {
     Q_OBJECT
 public:
     Ocorrencias();
+    // Shows the window modally with a posting's occurrence lines.
+    static bool mostra(const QStringList &linhas);
+    const QStringList &linhas() const { return m_linhas; }
     void formActivate() override;
 
     void Cabec();
@@ -26,6 +31,7 @@ private:
     qv::WindowDrawing *desenho = nullptr;
     QPushButton *cmdProx = nullptr;
     QPushButton *cmdImprime = nullptr;
+    QStringList m_linhas;
     int m_pagina = -1;          // the screen page drawn; -1 before the first
     int LinhaTela = 0;
 };

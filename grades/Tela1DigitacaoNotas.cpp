@@ -69,6 +69,10 @@ Tela1DigitacaoNotas::Tela1DigitacaoNotas() {
     connect(cmdCancela, &QPushButton::clicked, this, &Tela1DigitacaoNotas::cmdCancela_Click);
 }
 
+Tela1DigitacaoNotas::Escolha Tela1DigitacaoNotas::escolha() const {
+    return {cboTurma->currentText(), cboBimestre->currentText(), cboAno->currentText()};
+}
+
 bool Tela1DigitacaoNotas::formLoad() {
     AbreBanco();
     TabelaAberta = AbreTabela(rsTurmas, QStringLiteral("tblTurmas"), 1);

@@ -1,8 +1,10 @@
 #pragma once
 // The batch parameters: class, bimester and school year of the grade batch to be typed. Confirma
-// only hides the dialog, so the typing window reads the choices from its pickers while it stays
-// loaded; Cancela and the close box unload it.
+// only hides the dialog, so the typing window reads the choices while it stays loaded; Cancela
+// and the close box unload it.
 #include "platform/Forms.h"
+
+#include <QString>
 
 class QComboBox;
 class QPushButton;
@@ -10,7 +12,15 @@ class QPushButton;
 class Tela1DigitacaoNotas : public qv::FormWindow {
     Q_OBJECT
 public:
+    // The choices as the pickers show them.
+    struct Escolha {
+        QString turma;      // class label: two-digit code, " - ", name
+        QString bimestre;   // "1º ", "2º", "3º", "4º" or "Final"
+        QString ano;        // the year as typed or picked
+    };
+
     Tela1DigitacaoNotas();
+    Escolha escolha() const;
     bool formLoad() override;     // Form_Load
     bool formUnload() override;   // Form_QueryUnload
     void cmdConfirma_Click();

@@ -4,8 +4,8 @@
 #include "platform/DisplayGrid.h"
 #include "platform/Printer.h"
 #include "reportcards/LayoutBoletim.h"
+#include "reportcards/emissaoBoletim.h"
 
-#include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -112,16 +112,13 @@ bool Visualiza::formLoad() {
     CancelaVisualiza = false;
     qv::Forms::showModal(QStringLiteral("emissaoBoletim"));
     // A dialog that came back closed leaves nothing to show: the activation closes the preview.
-    qv::FormWindow *dialogo = qv::Forms::find(QStringLiteral("emissaoBoletim"));
+    const auto *dialogo = qv::Forms::find<emissaoBoletim>(QStringLiteral("emissaoBoletim"));
     if (CancelaVisualiza || !dialogo) return true;
-    auto texto = [&](const char *nome) {
-        auto *c = dialogo->findChild<QComboBox *>(QString::fromLatin1(nome));
-        return c ? c->currentText() : QString();
-    };
-    m_turma = texto("cboTurma");
-    m_bimestre = texto("cboBimestre");
+    const emissaoBoletim::Escolha escolha = dialogo->escolha();
+    m_turma = escolha.turma;
+    m_bimestre = escolha.bimestre;
     setWindowTitle(QStringLiteral("- Visualização de Notas    - Turma:> ") + m_turma);
-    lblAno->setText(texto("cboAno"));
+    lblAno->setText(escolha.ano);
     lblBim->setText(m_bimestre);
     try {
         m_cartoes = TabelasBoletim::cartoes(*Banco);

@@ -91,6 +91,10 @@ emissaoBoletim::emissaoBoletim() {
     connect(cmdConfirma, &QPushButton::clicked, this, &emissaoBoletim::cmdConfirma_Click);
 }
 
+emissaoBoletim::Escolha emissaoBoletim::escolha() const {
+    return {cboTurma->currentText(), cboBimestre->currentText(), cboAno->currentText()};
+}
+
 bool emissaoBoletim::formLoad() {
     AbreBanco();
     Montado = false;

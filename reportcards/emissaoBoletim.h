@@ -1,8 +1,10 @@
 #pragma once
 // The class report-card run: class, bimester and year chosen, then the cards built for the
 // preview ("&Visualizar") or printed for a range of roll numbers ("&Imprimir"), one job per
-// student. The preview shows this dialog while it loads and reads its pickers afterwards.
+// student. The preview shows this dialog while it loads and reads its choices afterwards.
 #include "platform/Forms.h"
+
+#include <QString>
 
 class QComboBox;
 class QLabel;
@@ -13,7 +15,15 @@ class QPushButton;
 class emissaoBoletim : public qv::FormWindow {
     Q_OBJECT
 public:
+    // The choices as the pickers show them.
+    struct Escolha {
+        QString turma;      // class label
+        QString bimestre;   // "1º ", "2º", "3º" or "4º"
+        QString ano;        // the year as typed or picked
+    };
+
     emissaoBoletim();
+    Escolha escolha() const;
     bool formLoad() override;
     bool formUnload() override;
 

@@ -2,6 +2,7 @@
 #include "NotasDeTeste.h"
 
 #include "grades/Gravacao.h"
+#include "grades/Ocorrencias.h"
 #include "platform/DatabaseSeam.h"
 #include "platform/Environment.h"
 #include "platform/Printer.h"
@@ -60,10 +61,12 @@ class TestGravacao : public QObject {
         for (int i = 1; i <= alunos; ++i)
             alunoDaGrade(*fx, 1000 + i, QStringLiteral("Aluno%1").arg(i), QStringLiteral("%1").arg(i, 2, 10, QLatin1Char('0')), kTurmaGrande);
     }
-    // Queues the occurrences window, keeping its drawn texts and closing it.
-    void guardaOcorrencias(QList<qv::DrawnText> *textos) {
-        qv::FormsSeam::onModal(QStringLiteral("Ocorrencias"), [textos](qv::FormWindow *o) {
+    // Queues the occurrences window, keeping its drawn texts (and the lines it was given) and
+    // closing it.
+    void guardaOcorrencias(QList<qv::DrawnText> *textos, QStringList *linhas = nullptr) {
+        qv::FormsSeam::onModal(QStringLiteral("Ocorrencias"), [textos, linhas](qv::FormWindow *o) {
             *textos = qv::WindowDrawingSeam::texts(o);
+            if (linhas) *linhas = qobject_cast<Ocorrencias *>(o)->linhas();
             o->unload();
         });
     }
@@ -79,7 +82,6 @@ private slots:
         qv::Clock::release();
         qv::DatabaseSeam::clear();
         qv::RunningCopySeam::release();
-        Gravacao::ultimasOcorrencias().clear();
     }
 
     // --- The check ---
@@ -185,13 +187,14 @@ private slots:
                                 "Values (675, 7, 2002, 6, 0, 40, 2), (681, 7, 2001, 6, 0, 40, 2)"));
         notaExistente(700, 1, 2002);   // a bimester grade is no occurrence for a final batch
         QList<qv::DrawnText> desenhados;
+        QStringList ocorrencias;
         naDigitacao([&](AtualizaNotas *w) {
             loteChecado(w);
-            guardaOcorrencias(&desenhados);
+            guardaOcorrencias(&desenhados, &ocorrencias);
             botao(w, "cmdGrava")->click();
         }, kTurma, QStringLiteral("Final"), QStringLiteral("2002"));
-        QCOMPARE(Gravacao::ultimasOcorrencias().size(), 1);
-        QVERIFY(Gravacao::ultimasOcorrencias().first().contains(QStringLiteral(" 675")));
+        QCOMPARE(ocorrencias.size(), 1);
+        QVERIFY(ocorrencias.first().contains(QStringLiteral(" 675")));
         QCOMPARE(escalar(QStringLiteral("Select Count(*) From NotasFinais Where notAnoLetivo = 2002 And Lote = 1 "
                                         "And Situacao Is Null And notNota = 7.5")).toInt(), 2);
         QCOMPARE(escalar(QStringLiteral("Select Bimestre From ControleLote Where Lote = 1")).toString(), QStringLiteral("F"));
@@ -205,9 +208,10 @@ private slots:
         naDigitacao([&](AtualizaNotas *w) {
             loteChecado(w);
             QList<qv::DrawnText> desenhados;
-            guardaOcorrencias(&desenhados);
+            QStringList ocorrencias;
+            guardaOcorrencias(&desenhados, &ocorrencias);
             botao(w, "cmdGrava")->click();
-            QCOMPARE(Gravacao::ultimasOcorrencias().size(), 3);
+            QCOMPARE(ocorrencias.size(), 3);
         }, kTurma);
         QCOMPARE(contagem(QStringLiteral("Notas")), 3);
         QCOMPARE(contagem(QStringLiteral("ControleLote")), 1);
@@ -218,6 +222,28 @@ private slots:
             QCOMPARE(lista(w, "cboDisciplina")->count(), 1);
         }, QStringLiteral("09 - Sem Alunos"));
         QCOMPARE(contagem(QStringLiteral("ControleLote")), 1);
+    }
+
+    // A second posting shows only its own occurrences, however many the first had.
+    void segundaGravacaoSoComAsSuas() {
+        for (int rm : {675, 681, 700}) notaExistente(rm);
+        notaExistente(700, 1, 2002, 5, 3);
+        QList<qv::DrawnText> primeira, segunda;
+        QStringList ocorrencias;
+        naDigitacao([&](AtualizaNotas *w) {
+            loteChecado(w);
+            guardaOcorrencias(&primeira);
+            botao(w, "cmdGrava")->click();
+            abreLote(w, 3);
+            digitaTodas(w);
+            botao(w, "cmdCheca")->click();
+            guardaOcorrencias(&segunda, &ocorrencias);
+            botao(w, "cmdGrava")->click();
+        }, kTurma, QStringLiteral("1º "), QStringLiteral("2002"));
+        QCOMPARE(primeira.size(), 2 + 3);   // heading and rule, then the lines
+        QCOMPARE(segunda.size(), 2 + 1);
+        QCOMPARE(ocorrencias.size(), 1);
+        QVERIFY(segunda.last().text.contains(QStringLiteral(" 700")));
     }
 
     void tudoOuNada() {
@@ -373,7 +399,8 @@ private slots:
     void ocorrenciasNaTela() {
         QFETCH(int, quantas);
         QFETCH(QList<int>, paginas);
-        for (int i = 0; i < quantas; ++i) Gravacao::ultimasOcorrencias() << QStringLiteral("linha %1").arg(i);
+        QStringList linhas;
+        for (int i = 0; i < quantas; ++i) linhas << QStringLiteral("linha %1").arg(i);
         QList<int> vistas;
         bool ultimaHabilitada = true;
         qv::FormsSeam::onModal(QStringLiteral("Ocorrencias"), [&](qv::FormWindow *o) {
@@ -394,13 +421,36 @@ private slots:
             ultimaHabilitada = botao(o, "cmdProx")->isEnabled();
             o->unload();
         });
-        qv::Forms::showModal(QStringLiteral("Ocorrencias"));
+        Ocorrencias::mostra(linhas);
         QCOMPARE(vistas, paginas);
         QVERIFY(!ultimaHabilitada);
     }
 
+    // The printed occurrences describe the posted batch: nothing of it changes before the window
+    // closes.
+    void ocorrenciasImpressasDoLotePostado() {
+        notaExistente(675, 2);
+        naDigitacao([&](AtualizaNotas *w) {
+            loteChecado(w);
+            qv::FormsSeam::onModal(QStringLiteral("Ocorrencias"), [](qv::FormWindow *o) { botao(o, "cmdImprime")->click(); });
+            botao(w, "cmdGrava")->click();
+        }, kTurma, QStringLiteral("2º"), QStringLiteral("2002"));
+        const qv::PrintJob job = PrinterSeam::lastJob();
+        QStringList cabecalho;
+        for (const qv::PrintItem &i : job.onPage(1))
+            if (i.kind == qv::PrintItem::Text && i.y >= 20 && i.y <= 40) cabecalho << i.text;
+        QCOMPARE(cabecalho.size(), 5);
+        QCOMPARE(cabecalho[0], QStringLiteral("  Ano letivo.......: 2002"));
+        QCOMPARE(cabecalho[1], QStringLiteral("  Bimestre.........: 2º"));
+        QCOMPARE(cabecalho[2], QStringLiteral("  Turma............: ") + kTurma);
+        QVERIFY2(cabecalho[3].startsWith(QStringLiteral("  Disciplina.......: 07-")), qPrintable(cabecalho[3]));
+        QCOMPARE(cabecalho[4], QStringLiteral("  Aulas dadas......: 40"));
+        QVERIFY(job.findText(QStringLiteral("  Qtde: 1")));
+    }
+
     void ocorrenciasImpressas() {
-        for (int i = 0; i < 60; ++i) Gravacao::ultimasOcorrencias() << QStringLiteral("linha %1").arg(i);
+        QStringList linhas;
+        for (int i = 0; i < 60; ++i) linhas << QStringLiteral("linha %1").arg(i);
         bool fechou = false;
         qv::FormsSeam::onModal(QStringLiteral("Ocorrencias"), [&](qv::FormWindow *o) {
             QPointer<qv::FormWindow> janela(o);
@@ -411,7 +461,7 @@ private slots:
             botao(o, "cmdImprime")->click();
             fechou = !o->loaded();
         });
-        qv::Forms::showModal(QStringLiteral("Ocorrencias"));
+        Ocorrencias::mostra(linhas);
         QVERIFY(fechou);
         const qv::PrintJob job = PrinterSeam::lastJob();
         QCOMPARE(job.pages, 2);
