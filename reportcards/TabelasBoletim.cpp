@@ -3,6 +3,7 @@
 #include "platform/Error.h"
 #include "platform/Query.h"
 #include "platform/RunningCopy.h"
+#include "platform/TableInsert.h"
 #include "platform/Text.h"
 
 #include <QMap>
@@ -56,26 +57,16 @@ QList<Linha> le(qv::Database &db, const QString &select, const QVariantList &par
     return out;
 }
 
-// Writes card rows through one table recordset: one prepared insert for them all.
+// Writes card rows through one prepared insert.
 void grava(qv::Database &db, const QString &tabela, const QList<Linha> &linhas, const QVariant &ano,
            const QVariant &bimestre) {
-    static const QStringList campos = kCampos.split(QStringLiteral(", "));
+    static const QStringList campos = kCampos.split(QStringLiteral(", "))
+                                      + QStringList{QStringLiteral("Ano"), QStringLiteral("Bimestre"), QStringLiteral("Copia")};
     const QString copia = qv::RunningCopy::id();
-    auto rs = db.openRecordset(tabela, qv::RecordsetKind::Table);
-    for (const Linha &l : linhas) {
-        rs->addNew();
-        const QVariant v[] = {l.rm, l.disciplina, l.numOrdem, l.num, l.ordena};
-        for (int i = 0; i < 5; ++i) rs->setValue(campos[i], v[i]);
-        for (int k = 0; k < 4; ++k) {
-            if (!l.nota[k].isNull()) rs->setValue(campos[5 + k], l.nota[k]);
-            if (!l.falta[k].isNull()) rs->setValue(campos[9 + k], l.falta[k]);
-        }
-        if (!ano.isNull()) rs->setValue(QStringLiteral("Ano"), ano);
-        if (!bimestre.isNull()) rs->setValue(QStringLiteral("Bimestre"), bimestre);
-        rs->setValue(QStringLiteral("Copia"), copia);
-        rs->update();
-    }
-    rs->close();
+    qv::TableInsert insere(db, tabela, campos);
+    for (const Linha &l : linhas)
+        insere.add({l.rm, l.disciplina, l.numOrdem, l.num, l.ordena, l.nota[0], l.nota[1], l.nota[2], l.nota[3],
+                    l.falta[0], l.falta[1], l.falta[2], l.falta[3], ano, bimestre, copia});
 }
 
 // This copy's rows only (the others' were looked at when the window opened).
@@ -90,37 +81,40 @@ void esvazia(qv::Database &db, const QString &tabela) {
     limpaCopia(db, tabela);
 }
 
-// Reads grade rows into card rows keyed by (RM, subject); `numOrdem` gives each student's roll
-// number, and a student missing from it is not on the run.
-QList<Linha> acumula(qv::RecordsetPtr rs, const QHash<int, QString> &numOrdem,
-                     const QHash<int, QVariant> &sequencia, const Progresso &progresso) {
+// Reads grade rows (Rm, Disciplina, notBimestre, notNota, notFalta) into card rows keyed by
+// (RM, subject); `numOrdem` gives each student's roll number, and a student missing from it is not
+// on the run. The rows are read whole first, so the progress knows their count.
+QList<Linha> acumula(qv::Query &rs, const QHash<int, QString> &numOrdem, const QHash<int, QVariant> &sequencia,
+                     const Progresso &progresso) {
+    struct Nota {
+        int rm, disciplina;
+        QVariant bimestre, nota, falta;
+    };
+    QList<Nota> notas;
+    while (rs.next()) notas.append({rs.value(0).toInt(), rs.value(1).toInt(), rs.value(2), rs.value(3), rs.value(4)});
     QMap<QPair<int, int>, Linha> linhas;
-    const qint64 total = rs->recordCount();
+    const qint64 total = notas.size();
     qint64 lidas = 0;
-    for (; !rs->eof(); rs->moveNext()) {
+    for (const Nota &n : std::as_const(notas)) {
         ++lidas;
-        const int rm = rs->value(0).toInt();
-        const auto aluno = numOrdem.constFind(rm);
+        const auto aluno = numOrdem.constFind(n.rm);
         if (aluno != numOrdem.cend()) {
-            const int disciplina = rs->value(1).toInt();
-            Linha &l = linhas[{rm, disciplina}];
+            Linha &l = linhas[{n.rm, n.disciplina}];
             if (l.rm == 0) {
-                l.rm = rm;
-                l.disciplina = disciplina;
+                l.rm = n.rm;
+                l.disciplina = n.disciplina;
                 l.numOrdem = *aluno;
                 l.ordena = doisDigitos(*aluno);
-                l.num = sequencia.value(disciplina);
+                l.num = sequencia.value(n.disciplina);
             }
-            const QVariant bim = rs->value(2);
-            const int k = bim.isNull() ? 0 : bim.toInt();
+            const int k = n.bimestre.isNull() ? 0 : n.bimestre.toInt();
             if (k >= 1 && k <= 4) {
-                l.nota[k - 1] = rs->value(3);
-                l.falta[k - 1] = rs->value(4);
+                l.nota[k - 1] = n.nota;
+                l.falta[k - 1] = n.falta;
             }
         }
         if (progresso) progresso(lidas, total);
     }
-    rs->close();
     if (progresso && total == 0) progresso(0, 0);
     QList<Linha> out;
     for (const Linha &l : linhas)
@@ -165,11 +159,12 @@ void montaTurma(qv::Database &db, const QString &turma, int ano, int bimestre,
             params << i.key();
             marcas << QStringLiteral("?");
         }
-        auto notas = db.openRecordset(
-            QStringLiteral("Select Rm, Disciplina, notBimestre, notNota, notFalta From Notas "
-                           "Where notAnoLetivo = ? And Rm In (%1)").arg(marcas.join(QStringLiteral(", "))),
-            qv::RecordsetKind::Snapshot, params);
-        linhas = acumula(notas, numOrdem, sequencias(db), progresso);
+        const QHash<int, QVariant> sequencia = sequencias(db);
+        qv::Query notas(db,
+                        QStringLiteral("Select Rm, Disciplina, notBimestre, notNota, notFalta From Notas "
+                                       "Where notAnoLetivo = ? And Rm In (%1)").arg(marcas.join(QStringLiteral(", "))),
+                        params);
+        linhas = acumula(notas, numOrdem, sequencia, progresso);
     } else if (progresso) {
         progresso(0, 0);
     }
@@ -179,16 +174,12 @@ void montaTurma(qv::Database &db, const QString &turma, int ano, int bimestre,
         limpaCopia(db, QStringLiteral("tblBoletim"));
         grava(db, QStringLiteral("tblBoletim"), linhas, ano, bimestre);
         QStringList indices;
-        auto indice = db.openRecordset(QStringLiteral("Indice"), qv::RecordsetKind::Table);
+        qv::TableInsert indice(db, QStringLiteral("Indice"), {QStringLiteral("Indice"), QStringLiteral("Copia")});
         for (const Linha &l : linhas) {
             if (indices.contains(l.ordena)) continue;
             indices << l.ordena;
-            indice->addNew();
-            indice->setValue(QStringLiteral("Indice"), l.ordena);
-            indice->setValue(QStringLiteral("Copia"), qv::RunningCopy::id());
-            indice->update();
+            indice.add({l.ordena, qv::RunningCopy::id()});
         }
-        indice->close();
     });
 }
 
@@ -234,11 +225,12 @@ void preparaAvulsos(qv::Database &db) {
 
 int preencheAvulsos(qv::Database &db, int rm, const QString &numOrdem, int ano,
                     const Progresso &progresso) {
-    auto notas = db.openRecordset(
-        QStringLiteral("Select Rm, Disciplina, notBimestre, notNota, notFalta From Notas "
-                       "Where Rm = ? And notAnoLetivo = ?"),
-        qv::RecordsetKind::Snapshot, {rm, ano});
-    QList<Linha> linhas = acumula(notas, {{rm, numOrdem}}, sequencias(db), progresso);
+    const QHash<int, QVariant> sequencia = sequencias(db);
+    qv::Query notas(db,
+                    QStringLiteral("Select Rm, Disciplina, notBimestre, notNota, notFalta From Notas "
+                                   "Where Rm = ? And notAnoLetivo = ?"),
+                    {rm, ano});
+    QList<Linha> linhas = acumula(notas, {{rm, numOrdem}}, sequencia, progresso);
     db.transaction([&] {
         limpaCopia(db, QStringLiteral("Avulsos"));
         for (Linha &l : linhas) l.ordena.clear();   // the single card keeps no roll order, year or bimester
