@@ -37,22 +37,24 @@ void ordenaDisciplinas(QList<Linha> &linhas) {
     });
 }
 
+Linha linhaLida(const qv::Query &rs) {
+    Linha l;
+    l.rm = rs.value(0).toInt();
+    l.disciplina = rs.value(1).toInt();
+    l.numOrdem = rs.value(2).toString();
+    l.num = rs.value(3);
+    l.ordena = rs.value(4).toString();
+    for (int k = 0; k < 4; ++k) {
+        l.nota[k] = rs.value(5 + k);
+        l.falta[k] = rs.value(9 + k);
+    }
+    return l;
+}
+
 QList<Linha> le(qv::Database &db, const QString &select, const QVariantList &params) {
     QList<Linha> out;
     qv::Query rs(db, select, params);
-    while (rs.next()) {
-        Linha l;
-        l.rm = rs.value(0).toInt();
-        l.disciplina = rs.value(1).toInt();
-        l.numOrdem = rs.value(2).toString();
-        l.num = rs.value(3);
-        l.ordena = rs.value(4).toString();
-        for (int k = 0; k < 4; ++k) {
-            l.nota[k] = rs.value(5 + k);
-            l.falta[k] = rs.value(9 + k);
-        }
-        out.append(l);
-    }
+    while (rs.next()) out.append(linhaLida(rs));
     ordenaDisciplinas(out);
     return out;
 }
@@ -201,6 +203,21 @@ QList<Linha> linhasDoCartao(qv::Database &db, const Cartao &c) {
               {qv::RunningCopy::id(), c.ordena, c.rm});
 }
 
+QList<Boletim> boletins(qv::Database &db) {
+    QMap<QPair<QString, int>, QList<Linha>> porCartao;
+    qv::Query rs(db, QStringLiteral("Select %1 From tblBoletim Where Copia = ?").arg(kCampos), {qv::RunningCopy::id()});
+    while (rs.next()) {
+        Linha l = linhaLida(rs);
+        porCartao[{l.ordena, l.rm}].append(std::move(l));
+    }
+    QList<Boletim> out;
+    for (auto i = porCartao.begin(); i != porCartao.end(); ++i) {
+        ordenaDisciplinas(i.value());
+        out.append({{i.key().first, i.key().second}, i.value()});
+    }
+    return out;
+}
+
 bool restringe(qv::Database &db, int de, int ate) {
     QStringList fora;
     bool algum = false;
@@ -263,23 +280,61 @@ std::optional<Aluno> aluno(qv::Database &db, int rm) {
                  rs->value(3).toString()};
 }
 
-std::optional<std::pair<QVariant, QVariant>> notaFinal(qv::Database &db, int rm, int disciplina,
-                                                       int ano) {
-    auto rs = db.openRecordset(
-        QStringLiteral("Select notNota, notFalta From NotasFinais Where Rm = ? And Disciplina = ? "
-                       "And notAnoLetivo = ?"),
-        qv::RecordsetKind::Snapshot, {rm, disciplina, ano});
-    if (rs->eof()) return std::nullopt;
-    return std::make_pair(rs->value(0), rs->value(1));
+namespace {
+
+const QString kAlunosDaTurma = QStringLiteral("Rm In (Select notCliente From tblBoletim Where Copia = ?)");
+
+NotasFinais leNotasFinais(qv::Database &db, const QString &condicao, const QVariantList &params) {
+    NotasFinais out;
+    qv::Query rs(db, QStringLiteral("Select Rm, Disciplina, notNota, notFalta From NotasFinais Where ") + condicao,
+                 params);
+    while (rs.next()) {
+        const QPair<int, int> chave{rs.value(0).toInt(), rs.value(1).toInt()};
+        if (!out.contains(chave)) out.insert(chave, {rs.value(2), rs.value(3)});
+    }
+    return out;
+}
+
+QString palavraDoResultado(const QVariant &situacao) {
+    return situacao.toString().trimmed().compare(QStringLiteral("Reprovado"), Qt::CaseInsensitive) == 0
+               ? QStringLiteral("Reprovado")
+               : QStringLiteral("Aprovado");
+}
+
+}  // namespace
+
+QHash<int, Aluno> alunosDaTurma(qv::Database &db) {
+    QHash<int, Aluno> out;
+    qv::Query rs(db, QStringLiteral("Select Rm, Nome, SobreNome, Turma, numOrdem From tblCadastro Where ") + kAlunosDaTurma,
+                 {qv::RunningCopy::id()});
+    while (rs.next())
+        out.insert(rs.value(0).toInt(), Aluno{rs.value(1).toString(), rs.value(2).toString(), rs.value(3).toString(),
+                                              rs.value(4).toString()});
+    return out;
+}
+
+NotasFinais notasFinaisDoAluno(qv::Database &db, int rm, int ano) {
+    return leNotasFinais(db, QStringLiteral("Rm = ? And notAnoLetivo = ?"), {rm, ano});
+}
+
+NotasFinais notasFinaisDaTurma(qv::Database &db, int ano) {
+    return leNotasFinais(db, QStringLiteral("notAnoLetivo = ? And ") + kAlunosDaTurma, {ano, qv::RunningCopy::id()});
 }
 
 QString resultado(qv::Database &db, int rm, int ano) {
     auto rs = db.openRecordset(QStringLiteral("Select Situacao From Situacao Where Rm = ? And Ano = ?"),
                                qv::RecordsetKind::Snapshot, {rm, ano});
     if (rs->eof()) return QString();
-    const QString s = rs->value(0).toString().trimmed();
-    return s.compare(QStringLiteral("Reprovado"), Qt::CaseInsensitive) == 0 ? QStringLiteral("Reprovado")
-                                                                           : QStringLiteral("Aprovado");
+    return palavraDoResultado(rs->value(0));
+}
+
+QHash<int, QString> resultadosDaTurma(qv::Database &db, int ano) {
+    QHash<int, QString> out;
+    qv::Query rs(db, QStringLiteral("Select Rm, Situacao From Situacao Where Ano = ? And ") + kAlunosDaTurma,
+                 {ano, qv::RunningCopy::id()});
+    while (rs.next())
+        if (!out.contains(rs.value(0).toInt())) out.insert(rs.value(0).toInt(), palavraDoResultado(rs.value(1)));
+    return out;
 }
 
 }  // namespace TabelasBoletim
