@@ -94,6 +94,7 @@ QList<Linha> acumula(qv::Query &rs, const QHash<int, QString> &numOrdem, const Q
     };
     QList<Nota> notas;
     while (rs.next()) notas.append({rs.value(0).toInt(), rs.value(1).toInt(), rs.value(2), rs.value(3), rs.value(4)});
+    QHash<int, QString> ordena;   // the roll number with two digits, worked out once per student
     QMap<QPair<int, int>, Linha> linhas;
     const qint64 total = notas.size();
     qint64 lidas = 0;
@@ -106,7 +107,9 @@ QList<Linha> acumula(qv::Query &rs, const QHash<int, QString> &numOrdem, const Q
                 l.rm = n.rm;
                 l.disciplina = n.disciplina;
                 l.numOrdem = *aluno;
-                l.ordena = doisDigitos(*aluno);
+                auto o = ordena.constFind(n.rm);
+                if (o == ordena.cend()) o = ordena.insert(n.rm, doisDigitos(*aluno));
+                l.ordena = *o;
                 l.num = sequencia.value(n.disciplina);
             }
             const int k = n.bimestre.isNull() ? 0 : n.bimestre.toInt();
@@ -119,8 +122,8 @@ QList<Linha> acumula(qv::Query &rs, const QHash<int, QString> &numOrdem, const Q
     }
     if (progresso && total == 0) progresso(0, 0);
     QList<Linha> out;
-    for (const Linha &l : linhas)
-        if (temNota(l)) out.append(l);
+    for (Linha &l : linhas)
+        if (temNota(l)) out.append(std::move(l));
     return out;
 }
 
