@@ -8,6 +8,7 @@
 
 #include <QMap>
 #include <algorithm>
+#include <vector>
 
 namespace TabelasBoletim {
 
@@ -89,14 +90,17 @@ void esvazia(qv::Database &db, const QString &tabela) {
 QList<Linha> acumula(qv::Query &rs, const QHash<int, QString> &numOrdem, const QHash<int, QVariant> &sequencia,
                      const Progresso &progresso) {
     struct Nota {
-        int rm, disciplina;
-        QVariant bimestre, nota, falta;
+        int rm, disciplina, bimestre;
+        QVariant nota, falta;
     };
-    QList<Nota> notas;
-    while (rs.next()) notas.append({rs.value(0).toInt(), rs.value(1).toInt(), rs.value(2), rs.value(3), rs.value(4)});
+    std::vector<Nota> notas;
+    while (rs.next()) {
+        const QVariant bim = rs.value(2);
+        notas.push_back({rs.value(0).toInt(), rs.value(1).toInt(), bim.isNull() ? 0 : bim.toInt(), rs.value(3), rs.value(4)});
+    }
     QHash<int, QString> ordena;   // the roll number with two digits, worked out once per student
     QMap<QPair<int, int>, Linha> linhas;
-    const qint64 total = notas.size();
+    const qint64 total = qint64(notas.size());
     qint64 lidas = 0;
     for (const Nota &n : std::as_const(notas)) {
         ++lidas;
@@ -112,7 +116,7 @@ QList<Linha> acumula(qv::Query &rs, const QHash<int, QString> &numOrdem, const Q
                 l.ordena = *o;
                 l.num = sequencia.value(n.disciplina);
             }
-            const int k = n.bimestre.isNull() ? 0 : n.bimestre.toInt();
+            const int k = n.bimestre;
             if (k >= 1 && k <= 4) {
                 l.nota[k - 1] = n.nota;
                 l.falta[k - 1] = n.falta;
@@ -122,6 +126,7 @@ QList<Linha> acumula(qv::Query &rs, const QHash<int, QString> &numOrdem, const Q
     }
     if (progresso && total == 0) progresso(0, 0);
     QList<Linha> out;
+    out.reserve(linhas.size());
     for (Linha &l : linhas)
         if (temNota(l)) out.append(std::move(l));
     return out;
