@@ -4,8 +4,8 @@
 // there is no other way to break a write from outside).
 //
 // An armed table makes its next INSERT, UPDATE or DELETE, through a recordset's update() or
-// remove() or through Database::execute(), throw qv::Error with the number given, before
-// anything is written. It fires once, then the table writes normally again. Tables match in any
+// remove(), through Database::execute() or through TableInsert::add(), throw qv::Error with the
+// number given, before anything is written. It fires once, then the table writes normally again. Tables match in any
 // letter case. Nothing is armed unless a test arms it.
 #include "platform/Database.h"
 #include "platform/Error.h"

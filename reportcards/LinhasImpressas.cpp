@@ -11,8 +11,9 @@ QString semNotaFinal(int rm, const QString &disciplina) {
            QStringLiteral(" não tem nota final para ") + disciplina + QLatin1Char('.');
 }
 
-QList<LayoutBoletim::Linha> monta(qv::Database &db, const QList<TabelasBoletim::Linha> &linhas,
-                                   int ano, const QHash<int, TabelasBoletim::Disciplina> &disciplinas) {
+QList<LayoutBoletim::Linha> monta(const QList<TabelasBoletim::Linha> &linhas,
+                                   const QHash<int, TabelasBoletim::Disciplina> &disciplinas,
+                                   const TabelasBoletim::NotasFinais &finais) {
     using LayoutBoletim::notaComDecimal;
     using LayoutBoletim::numeroSimples;
     QList<LayoutBoletim::Linha> out;
@@ -27,7 +28,7 @@ QList<LayoutBoletim::Linha> monta(qv::Database &db, const QList<TabelasBoletim::
             p.celula[2 * k + 1] = temNota ? numeroSimples(l.falta[k]) : QStringLiteral("0");
         }
         if (!l.nota[3].isNull()) {
-            if (const auto final = TabelasBoletim::notaFinal(db, l.rm, l.disciplina, ano)) {
+            if (const auto final = finais.constFind({l.rm, l.disciplina}); final != finais.cend()) {
                 p.celula[8] = numeroSimples(final->first);
                 p.celula[9] = numeroSimples(final->second);
             } else {
@@ -42,18 +43,22 @@ QList<LayoutBoletim::Linha> monta(qv::Database &db, const QList<TabelasBoletim::
 void imprimeTurma(qv::Database &db, const QString &turma, const QString &bimestre, int ano, const QImage &logo,
                   const ProgressoImpressao &progresso) {
     const bool quarto = bimestre.startsWith(QLatin1Char('4'));
+    // One read of each table feeds every card of the run.
     const auto disciplinas = TabelasBoletim::disciplinas(db);
-    const QList<TabelasBoletim::Cartao> cartoes = TabelasBoletim::cartoes(db);
+    const QList<TabelasBoletim::Boletim> cartoes = TabelasBoletim::boletins(db);
+    const QHash<int, TabelasBoletim::Aluno> alunos = TabelasBoletim::alunosDaTurma(db);
+    const TabelasBoletim::NotasFinais finais = TabelasBoletim::notasFinaisDaTurma(db, ano);
+    const QHash<int, QString> resultados = quarto ? TabelasBoletim::resultadosDaTurma(db, ano) : QHash<int, QString>();
     qv::Printer &p = qv::Printer::instance();
     for (qsizetype i = 0; i < cartoes.size(); ++i) {
-        const TabelasBoletim::Cartao &c = cartoes[i];
-        const QList<TabelasBoletim::Linha> linhas = TabelasBoletim::linhasDoCartao(db, c);
+        const TabelasBoletim::Cartao &c = cartoes[i].cartao;
+        const QList<TabelasBoletim::Linha> &linhas = cartoes[i].linhas;
         // A student no longer registered prints without names, under the run's class.
-        const TabelasBoletim::Aluno a = TabelasBoletim::aluno(db, c.rm).value_or(TabelasBoletim::Aluno{
+        const TabelasBoletim::Aluno a = alunos.value(c.rm, TabelasBoletim::Aluno{
             QString(), QString(), turma, linhas.isEmpty() ? c.ordena : linhas.first().numOrdem});
         if (progresso) progresso(a.numOrdem, i, cartoes.size());
-        const QList<LayoutBoletim::Linha> impressas = monta(db, linhas, ano, disciplinas);
-        const QString resultado = quarto ? TabelasBoletim::resultado(db, c.rm, ano) : QString();
+        const QList<LayoutBoletim::Linha> impressas = monta(linhas, disciplinas, finais);
+        const QString resultado = resultados.value(c.rm);
         const LayoutBoletim::Canhoto canhoto{QStringLiteral("Nome: ") + a.nome + QStringLiteral("  ") + a.sobrenome,
                                              LayoutBoletim::turmaDoCanhoto(a.turma, a.numOrdem)};
         LayoutBoletim::imprime({bimestre, QString::number(c.rm), (a.nome + QLatin1Char(' ') + a.sobrenome).trimmed(),
@@ -68,7 +73,8 @@ void imprimeAvulso(qv::Database &db, int rm, const AlunoMostrado &aluno, const Q
                    const QImage &logo) {
     const bool quarto = bimestre.startsWith(QLatin1Char('4'));
     const QList<LayoutBoletim::Linha> impressas =
-        monta(db, TabelasBoletim::linhasAvulsas(db, rm), ano, TabelasBoletim::disciplinas(db));
+        monta(TabelasBoletim::linhasAvulsas(db, rm), TabelasBoletim::disciplinas(db),
+              TabelasBoletim::notasFinaisDoAluno(db, rm, ano));
     const QString resultado = quarto ? TabelasBoletim::resultado(db, rm, ano) : QString();
     const LayoutBoletim::Canhoto canhoto{QStringLiteral("Nome: ") + aluno.nome + QStringLiteral("  ") + aluno.sobrenome,
                                          LayoutBoletim::turmaDoCanhoto(aluno.turma, aluno.numOrdem)};

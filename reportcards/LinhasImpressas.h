@@ -12,8 +12,10 @@
 
 namespace LinhasImpressas {
 
-QList<LayoutBoletim::Linha> monta(qv::Database &db, const QList<TabelasBoletim::Linha> &linhas,
-                                   int ano, const QHash<int, TabelasBoletim::Disciplina> &disciplinas);
+// `finais` holds the final records of the card's student and year.
+QList<LayoutBoletim::Linha> monta(const QList<TabelasBoletim::Linha> &linhas,
+                                   const QHash<int, TabelasBoletim::Disciplina> &disciplinas,
+                                   const TabelasBoletim::NotasFinais &finais);
 
 // "Aluno Rm:  105 não tem nota final para Matemática."
 QString semNotaFinal(int rm, const QString &disciplina);

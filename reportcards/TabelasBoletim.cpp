@@ -3,10 +3,12 @@
 #include "platform/Error.h"
 #include "platform/Query.h"
 #include "platform/RunningCopy.h"
+#include "platform/TableInsert.h"
 #include "platform/Text.h"
 
 #include <QMap>
 #include <algorithm>
+#include <vector>
 
 namespace TabelasBoletim {
 
@@ -36,46 +38,38 @@ void ordenaDisciplinas(QList<Linha> &linhas) {
     });
 }
 
+Linha linhaLida(const qv::Query &rs) {
+    Linha l;
+    l.rm = rs.value(0).toInt();
+    l.disciplina = rs.value(1).toInt();
+    l.numOrdem = rs.value(2).toString();
+    l.num = rs.value(3);
+    l.ordena = rs.value(4).toString();
+    for (int k = 0; k < 4; ++k) {
+        l.nota[k] = rs.value(5 + k);
+        l.falta[k] = rs.value(9 + k);
+    }
+    return l;
+}
+
 QList<Linha> le(qv::Database &db, const QString &select, const QVariantList &params) {
     QList<Linha> out;
     qv::Query rs(db, select, params);
-    while (rs.next()) {
-        Linha l;
-        l.rm = rs.value(0).toInt();
-        l.disciplina = rs.value(1).toInt();
-        l.numOrdem = rs.value(2).toString();
-        l.num = rs.value(3);
-        l.ordena = rs.value(4).toString();
-        for (int k = 0; k < 4; ++k) {
-            l.nota[k] = rs.value(5 + k);
-            l.falta[k] = rs.value(9 + k);
-        }
-        out.append(l);
-    }
+    while (rs.next()) out.append(linhaLida(rs));
     ordenaDisciplinas(out);
     return out;
 }
 
-// Writes card rows through one table recordset: one prepared insert for them all.
+// Writes card rows through one prepared insert.
 void grava(qv::Database &db, const QString &tabela, const QList<Linha> &linhas, const QVariant &ano,
            const QVariant &bimestre) {
-    static const QStringList campos = kCampos.split(QStringLiteral(", "));
+    static const QStringList campos = kCampos.split(QStringLiteral(", "))
+                                      + QStringList{QStringLiteral("Ano"), QStringLiteral("Bimestre"), QStringLiteral("Copia")};
     const QString copia = qv::RunningCopy::id();
-    auto rs = db.openRecordset(tabela, qv::RecordsetKind::Table);
-    for (const Linha &l : linhas) {
-        rs->addNew();
-        const QVariant v[] = {l.rm, l.disciplina, l.numOrdem, l.num, l.ordena};
-        for (int i = 0; i < 5; ++i) rs->setValue(campos[i], v[i]);
-        for (int k = 0; k < 4; ++k) {
-            if (!l.nota[k].isNull()) rs->setValue(campos[5 + k], l.nota[k]);
-            if (!l.falta[k].isNull()) rs->setValue(campos[9 + k], l.falta[k]);
-        }
-        if (!ano.isNull()) rs->setValue(QStringLiteral("Ano"), ano);
-        if (!bimestre.isNull()) rs->setValue(QStringLiteral("Bimestre"), bimestre);
-        rs->setValue(QStringLiteral("Copia"), copia);
-        rs->update();
-    }
-    rs->close();
+    qv::TableInsert insere(db, tabela, campos);
+    for (const Linha &l : linhas)
+        insere.add({l.rm, l.disciplina, l.numOrdem, l.num, l.ordena, l.nota[0], l.nota[1], l.nota[2], l.nota[3],
+                    l.falta[0], l.falta[1], l.falta[2], l.falta[3], ano, bimestre, copia});
 }
 
 // This copy's rows only (the others' were looked at when the window opened).
@@ -90,41 +84,51 @@ void esvazia(qv::Database &db, const QString &tabela) {
     limpaCopia(db, tabela);
 }
 
-// Reads grade rows into card rows keyed by (RM, subject); `numOrdem` gives each student's roll
-// number, and a student missing from it is not on the run.
-QList<Linha> acumula(qv::RecordsetPtr rs, const QHash<int, QString> &numOrdem,
-                     const QHash<int, QVariant> &sequencia, const Progresso &progresso) {
+// Reads grade rows (Rm, Disciplina, notBimestre, notNota, notFalta) into card rows keyed by
+// (RM, subject); `numOrdem` gives each student's roll number, and a student missing from it is not
+// on the run. The rows are read whole first, so the progress knows their count.
+QList<Linha> acumula(qv::Query &rs, const QHash<int, QString> &numOrdem, const QHash<int, QVariant> &sequencia,
+                     const Progresso &progresso) {
+    struct Nota {
+        int rm, disciplina, bimestre;
+        QVariant nota, falta;
+    };
+    std::vector<Nota> notas;
+    while (rs.next()) {
+        const QVariant bim = rs.value(2);
+        notas.push_back({rs.value(0).toInt(), rs.value(1).toInt(), bim.isNull() ? 0 : bim.toInt(), rs.value(3), rs.value(4)});
+    }
+    QHash<int, QString> ordena;   // the roll number with two digits, worked out once per student
     QMap<QPair<int, int>, Linha> linhas;
-    const qint64 total = rs->recordCount();
+    const qint64 total = qint64(notas.size());
     qint64 lidas = 0;
-    for (; !rs->eof(); rs->moveNext()) {
+    for (const Nota &n : std::as_const(notas)) {
         ++lidas;
-        const int rm = rs->value(0).toInt();
-        const auto aluno = numOrdem.constFind(rm);
+        const auto aluno = numOrdem.constFind(n.rm);
         if (aluno != numOrdem.cend()) {
-            const int disciplina = rs->value(1).toInt();
-            Linha &l = linhas[{rm, disciplina}];
+            Linha &l = linhas[{n.rm, n.disciplina}];
             if (l.rm == 0) {
-                l.rm = rm;
-                l.disciplina = disciplina;
+                l.rm = n.rm;
+                l.disciplina = n.disciplina;
                 l.numOrdem = *aluno;
-                l.ordena = doisDigitos(*aluno);
-                l.num = sequencia.value(disciplina);
+                auto o = ordena.constFind(n.rm);
+                if (o == ordena.cend()) o = ordena.insert(n.rm, doisDigitos(*aluno));
+                l.ordena = *o;
+                l.num = sequencia.value(n.disciplina);
             }
-            const QVariant bim = rs->value(2);
-            const int k = bim.isNull() ? 0 : bim.toInt();
+            const int k = n.bimestre;
             if (k >= 1 && k <= 4) {
-                l.nota[k - 1] = rs->value(3);
-                l.falta[k - 1] = rs->value(4);
+                l.nota[k - 1] = n.nota;
+                l.falta[k - 1] = n.falta;
             }
         }
         if (progresso) progresso(lidas, total);
     }
-    rs->close();
     if (progresso && total == 0) progresso(0, 0);
     QList<Linha> out;
-    for (const Linha &l : linhas)
-        if (temNota(l)) out.append(l);
+    out.reserve(linhas.size());
+    for (Linha &l : linhas)
+        if (temNota(l)) out.append(std::move(l));
     return out;
 }
 
@@ -165,11 +169,12 @@ void montaTurma(qv::Database &db, const QString &turma, int ano, int bimestre,
             params << i.key();
             marcas << QStringLiteral("?");
         }
-        auto notas = db.openRecordset(
-            QStringLiteral("Select Rm, Disciplina, notBimestre, notNota, notFalta From Notas "
-                           "Where notAnoLetivo = ? And Rm In (%1)").arg(marcas.join(QStringLiteral(", "))),
-            qv::RecordsetKind::Snapshot, params);
-        linhas = acumula(notas, numOrdem, sequencias(db), progresso);
+        const QHash<int, QVariant> sequencia = sequencias(db);
+        qv::Query notas(db,
+                        QStringLiteral("Select Rm, Disciplina, notBimestre, notNota, notFalta From Notas "
+                                       "Where notAnoLetivo = ? And Rm In (%1)").arg(marcas.join(QStringLiteral(", "))),
+                        params);
+        linhas = acumula(notas, numOrdem, sequencia, progresso);
     } else if (progresso) {
         progresso(0, 0);
     }
@@ -179,16 +184,12 @@ void montaTurma(qv::Database &db, const QString &turma, int ano, int bimestre,
         limpaCopia(db, QStringLiteral("tblBoletim"));
         grava(db, QStringLiteral("tblBoletim"), linhas, ano, bimestre);
         QStringList indices;
-        auto indice = db.openRecordset(QStringLiteral("Indice"), qv::RecordsetKind::Table);
+        qv::TableInsert indice(db, QStringLiteral("Indice"), {QStringLiteral("Indice"), QStringLiteral("Copia")});
         for (const Linha &l : linhas) {
             if (indices.contains(l.ordena)) continue;
             indices << l.ordena;
-            indice->addNew();
-            indice->setValue(QStringLiteral("Indice"), l.ordena);
-            indice->setValue(QStringLiteral("Copia"), qv::RunningCopy::id());
-            indice->update();
+            indice.add({l.ordena, qv::RunningCopy::id()});
         }
-        indice->close();
     });
 }
 
@@ -208,6 +209,21 @@ QList<Linha> linhasDoCartao(qv::Database &db, const Cartao &c) {
               QStringLiteral("Select %1 From tblBoletim Where Copia = ? And Ordena = ? And notCliente = ?")
                   .arg(kCampos),
               {qv::RunningCopy::id(), c.ordena, c.rm});
+}
+
+QList<Boletim> boletins(qv::Database &db) {
+    QMap<QPair<QString, int>, QList<Linha>> porCartao;
+    qv::Query rs(db, QStringLiteral("Select %1 From tblBoletim Where Copia = ?").arg(kCampos), {qv::RunningCopy::id()});
+    while (rs.next()) {
+        Linha l = linhaLida(rs);
+        porCartao[{l.ordena, l.rm}].append(std::move(l));
+    }
+    QList<Boletim> out;
+    for (auto i = porCartao.begin(); i != porCartao.end(); ++i) {
+        ordenaDisciplinas(i.value());
+        out.append({{i.key().first, i.key().second}, i.value()});
+    }
+    return out;
 }
 
 bool restringe(qv::Database &db, int de, int ate) {
@@ -234,11 +250,12 @@ void preparaAvulsos(qv::Database &db) {
 
 int preencheAvulsos(qv::Database &db, int rm, const QString &numOrdem, int ano,
                     const Progresso &progresso) {
-    auto notas = db.openRecordset(
-        QStringLiteral("Select Rm, Disciplina, notBimestre, notNota, notFalta From Notas "
-                       "Where Rm = ? And notAnoLetivo = ?"),
-        qv::RecordsetKind::Snapshot, {rm, ano});
-    QList<Linha> linhas = acumula(notas, {{rm, numOrdem}}, sequencias(db), progresso);
+    const QHash<int, QVariant> sequencia = sequencias(db);
+    qv::Query notas(db,
+                    QStringLiteral("Select Rm, Disciplina, notBimestre, notNota, notFalta From Notas "
+                                   "Where Rm = ? And notAnoLetivo = ?"),
+                    {rm, ano});
+    QList<Linha> linhas = acumula(notas, {{rm, numOrdem}}, sequencia, progresso);
     db.transaction([&] {
         limpaCopia(db, QStringLiteral("Avulsos"));
         for (Linha &l : linhas) l.ordena.clear();   // the single card keeps no roll order, year or bimester
@@ -271,23 +288,61 @@ std::optional<Aluno> aluno(qv::Database &db, int rm) {
                  rs->value(3).toString()};
 }
 
-std::optional<std::pair<QVariant, QVariant>> notaFinal(qv::Database &db, int rm, int disciplina,
-                                                       int ano) {
-    auto rs = db.openRecordset(
-        QStringLiteral("Select notNota, notFalta From NotasFinais Where Rm = ? And Disciplina = ? "
-                       "And notAnoLetivo = ?"),
-        qv::RecordsetKind::Snapshot, {rm, disciplina, ano});
-    if (rs->eof()) return std::nullopt;
-    return std::make_pair(rs->value(0), rs->value(1));
+namespace {
+
+const QString kAlunosDaTurma = QStringLiteral("Rm In (Select notCliente From tblBoletim Where Copia = ?)");
+
+NotasFinais leNotasFinais(qv::Database &db, const QString &condicao, const QVariantList &params) {
+    NotasFinais out;
+    qv::Query rs(db, QStringLiteral("Select Rm, Disciplina, notNota, notFalta From NotasFinais Where ") + condicao,
+                 params);
+    while (rs.next()) {
+        const QPair<int, int> chave{rs.value(0).toInt(), rs.value(1).toInt()};
+        if (!out.contains(chave)) out.insert(chave, {rs.value(2), rs.value(3)});
+    }
+    return out;
+}
+
+QString palavraDoResultado(const QVariant &situacao) {
+    return situacao.toString().trimmed().compare(QStringLiteral("Reprovado"), Qt::CaseInsensitive) == 0
+               ? QStringLiteral("Reprovado")
+               : QStringLiteral("Aprovado");
+}
+
+}  // namespace
+
+QHash<int, Aluno> alunosDaTurma(qv::Database &db) {
+    QHash<int, Aluno> out;
+    qv::Query rs(db, QStringLiteral("Select Rm, Nome, SobreNome, Turma, numOrdem From tblCadastro Where ") + kAlunosDaTurma,
+                 {qv::RunningCopy::id()});
+    while (rs.next())
+        out.insert(rs.value(0).toInt(), Aluno{rs.value(1).toString(), rs.value(2).toString(), rs.value(3).toString(),
+                                              rs.value(4).toString()});
+    return out;
+}
+
+NotasFinais notasFinaisDoAluno(qv::Database &db, int rm, int ano) {
+    return leNotasFinais(db, QStringLiteral("Rm = ? And notAnoLetivo = ?"), {rm, ano});
+}
+
+NotasFinais notasFinaisDaTurma(qv::Database &db, int ano) {
+    return leNotasFinais(db, QStringLiteral("notAnoLetivo = ? And ") + kAlunosDaTurma, {ano, qv::RunningCopy::id()});
 }
 
 QString resultado(qv::Database &db, int rm, int ano) {
     auto rs = db.openRecordset(QStringLiteral("Select Situacao From Situacao Where Rm = ? And Ano = ?"),
                                qv::RecordsetKind::Snapshot, {rm, ano});
     if (rs->eof()) return QString();
-    const QString s = rs->value(0).toString().trimmed();
-    return s.compare(QStringLiteral("Reprovado"), Qt::CaseInsensitive) == 0 ? QStringLiteral("Reprovado")
-                                                                           : QStringLiteral("Aprovado");
+    return palavraDoResultado(rs->value(0));
+}
+
+QHash<int, QString> resultadosDaTurma(qv::Database &db, int ano) {
+    QHash<int, QString> out;
+    qv::Query rs(db, QStringLiteral("Select Rm, Situacao From Situacao Where Ano = ? And ") + kAlunosDaTurma,
+                 {ano, qv::RunningCopy::id()});
+    while (rs.next())
+        if (!out.contains(rs.value(0).toInt())) out.insert(rs.value(0).toInt(), palavraDoResultado(rs.value(1)));
+    return out;
 }
 
 }  // namespace TabelasBoletim

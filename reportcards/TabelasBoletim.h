@@ -57,6 +57,13 @@ void montaTurma(qv::Database &db, const QString &turma, int ano, int bimestre,
 QList<Cartao> cartoes(qv::Database &db);
 // The rows of one card in card order (`Num`, subjects not registered last).
 QList<Linha> linhasDoCartao(qv::Database &db, const Cartao &c);
+// A card with its rows in card order.
+struct Boletim {
+    Cartao cartao;
+    QList<Linha> linhas;
+};
+// Every card of this copy with its rows, in the order of cartoes(), from one read.
+QList<Boletim> boletins(qv::Database &db);
 // Keeps only the cards whose roll number lies from `de` to `ate`; false (nothing deleted) when
 // none would be left.
 bool restringe(qv::Database &db, int de, int ate);
@@ -73,15 +80,24 @@ QList<Linha> linhasAvulsas(qv::Database &db, int rm);
 
 // --- What a card prints besides its rows -----------------------------------------------------
 
+// The ...DaTurma reads serve every card of this copy's class run at once: they read the students
+// with cards in it (its rows of `tblBoletim`), keyed by RM.
+
 QHash<int, Disciplina> disciplinas(qv::Database &db);
 // The student's record; nullopt when no student has that RM.
 std::optional<Aluno> aluno(qv::Database &db, int rm);
-// The final grade and absences of a subject in a year; nullopt when no final record exists.
-std::optional<std::pair<QVariant, QVariant>> notaFinal(qv::Database &db, int rm, int disciplina,
-                                                       int ano);
+// The records of the run's students (one missing from the register has none).
+QHash<int, Aluno> alunosDaTurma(qv::Database &db);
+// Final grade and absences keyed by (RM, subject); a subject without a final record of the year
+// has no entry.
+using NotasFinais = QHash<QPair<int, int>, std::pair<QVariant, QVariant>>;
+NotasFinais notasFinaisDoAluno(qv::Database &db, int rm, int ano);
+NotasFinais notasFinaisDaTurma(qv::Database &db, int ano);
 // The year's outcome word of a fourth-bimester card: "Reprovado" when the student's `Situacao`
 // row of that year says so (letter case and outer blanks aside), "Aprovado" for any other
 // outcome, "" without a row.
 QString resultado(qv::Database &db, int rm, int ano);
+// The same for the run's students; a student without a row of the year has no entry.
+QHash<int, QString> resultadosDaTurma(qv::Database &db, int ano);
 
 }  // namespace TabelasBoletim
