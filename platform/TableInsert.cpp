@@ -17,8 +17,7 @@ struct TableInsert::Impl {
 TableInsert::TableInsert(Database &db, const QString &table, const QStringList &fields)
     : d(std::make_unique<Impl>()) {
     d->db = db.shared_from_this();
-    Database::Impl *x = routed(db.impl());
-    x->checkOpen();
+    Database::Impl *x = db.live();
     d->meta = x->table(table);
     if (!d->meta) throw Error(err::ObjectNotFound, QStringLiteral("Não foi possível localizar o objeto '%1'.").arg(table));
     QStringList cols, marks;
@@ -39,9 +38,7 @@ TableInsert::TableInsert(Database &db, const QString &table, const QStringList &
 TableInsert::~TableInsert() = default;
 
 void TableInsert::add(const QVariantList &values) {
-    // Routed at each row: a transaction begun meanwhile takes the write.
-    Database::Impl *x = routed(d->db->impl());
-    x->checkOpen();
+    Database::Impl *x = d->db->live();
     if (values.size() != d->fields.size())
         throw Error(err::Generic, QStringLiteral("Número de valores diferente do número de campos."));
     QVariantList stored;
