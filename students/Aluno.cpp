@@ -65,6 +65,14 @@ bool ehIncompativel(const qv::Error &e) {
                       qv::err::InvalidUseOfNull});
 }
 
+// An option button of the guardian choice, placed in its frame.
+QRadioButton *opcao(QHBoxLayout *l, const QString &legenda, const QString &nome) {
+    auto *o = new QRadioButton(legenda);
+    o->setObjectName(nome);
+    l->addWidget(o);
+    return o;
+}
+
 // Goes to the first row; an empty table just reads as ended.
 void primeiro(const RecordsetPtr &rs) {
     if (rs->bof() && rs->eof()) return;
@@ -122,10 +130,56 @@ QAction *Aluno::botao(const QString &legenda, const QString &chave, const QStrin
     return a;
 }
 
+// The window, frame by frame. A frame's boxes reach the window's focus chain when montaJanela
+// places the frame, so the Tab order follows the placing order below, not the building order.
 void Aluno::montaJanela() {
     auto *raiz = new QVBoxLayout(this);
+    montaMenus();
+    raiz->setMenuBar(m_menu);
+    montaTlbControles();
+    raiz->addWidget(tlbControles);
 
-    // Menus.
+    QHBoxLayout *linhaPesq = montaPesquisa();
+    montaFraStatus();
+    montaFraAluno();
+    montaFraEndereco();
+    montaFraPai();
+    montaFraMae();
+    montaFraFinanceiro();
+    QHBoxLayout *linhaResp = montaResponsaveis();
+
+    // Boxes share each row's width; labels keep theirs.
+    for (QGroupBox *f : {fraStatus, fraAluno, fraEndereco, fraPai, fraMae, fraFinanceiro})
+        if (auto *g = qobject_cast<QGridLayout *>(f->layout()))
+            for (int c = 1; c < g->columnCount(); c += 2) g->setColumnStretch(c, 1);
+
+    auto *corpo = new QGridLayout;
+    corpo->addWidget(fraAluno, 0, 0);
+    corpo->addWidget(fraEndereco, 0, 1);
+    corpo->addWidget(fraPai, 1, 0);
+    corpo->addWidget(fraMae, 1, 1);
+    corpo->addWidget(fraFinanceiro, 2, 0, 1, 2);
+
+    raiz->addLayout(linhaPesq);
+    raiz->addWidget(fraStatus);
+    raiz->addLayout(linhaResp);
+    raiz->addLayout(corpo);
+
+    // The criteria are reached by Tab as first name, surname, RM.
+    setTabOrder(optNome, optSobrenome);
+    setTabOrder(optSobrenome, optRm);
+
+    // Opening state: data frames and status locked, only "&Novo" and "&Sair" usable.
+    for (QGroupBox *f : {fraAluno, fraEndereco, fraFinanceiro, fraPai, fraMae, fraStatus})
+        f->setEnabled(false);
+    ligaBotao(1, true);
+    ligaBotao(16, true);
+    ligaMenus(false);
+    ligaCheck(false);
+    ligaCampos();
+}
+
+void Aluno::montaMenus() {
     m_menu = new QMenuBar(this);
     m_menu->setObjectName(QStringLiteral("mnuBarra"));
     mnuDeb = m_menu->addMenu(QStringLiteral("Débitos"));
@@ -160,9 +214,10 @@ void Aluno::montaJanela() {
     connect(mnuImprimeCheck, &QAction::triggered, this, &Aluno::mnuImprimeCheck_Click);
     connect(mnuConceito, &QAction::triggered, this, &Aluno::mnuConceito_Click);
     connect(mnuBol, &QAction::triggered, this, &Aluno::mnuBol_Click);
-    raiz->setMenuBar(m_menu);
+}
 
-    // Toolbar: 16 positions, separators included.
+// 16 positions, separators included.
+void Aluno::montaTlbControles() {
     tlbControles = new QToolBar(this);
     tlbControles->setObjectName(QStringLiteral("tlbControles"));
     tlbControles->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
@@ -193,9 +248,10 @@ void Aluno::montaJanela() {
     separador();
     botao(QStringLiteral("&Sair"), QStringLiteral("J"), QStringLiteral("Sair do cadastro de alunos"),
           QStringLiteral("tlbSair"));
-    raiz->addWidget(tlbControles);
+}
 
-    // Search.
+// The search row: the search box, its criteria and "&OK".
+QHBoxLayout *Aluno::montaPesquisa() {
     auto *linhaPesq = new QHBoxLayout;
     auto *Label1 = new QLabel(QStringLiteral("Pesquisa"));
     Label1->setObjectName(QStringLiteral("Label1"));
@@ -203,6 +259,20 @@ void Aluno::montaJanela() {
     txtPesq->setObjectName(QStringLiteral("txtPesq"));
     txtPesq->installEventFilter(this);
     Label1->setBuddy(txtPesq);
+    montaFraCriterio();
+    cmdOk = new QPushButton(QStringLiteral("&OK"));
+    cmdOk->setObjectName(QStringLiteral("cmdOk"));
+    connect(cmdOk, &QPushButton::clicked, this, &Aluno::cmdOk_Click);
+    // Enter in the search box runs the search.
+    qv::setEnterButton(txtPesq, cmdOk);
+    linhaPesq->addWidget(Label1);
+    linhaPesq->addWidget(txtPesq, 1);
+    linhaPesq->addWidget(fraCriterio);
+    linhaPesq->addWidget(cmdOk);
+    return linhaPesq;
+}
+
+void Aluno::montaFraCriterio() {
     fraCriterio = new QGroupBox(QStringLiteral("Critério"));
     fraCriterio->setObjectName(QStringLiteral("fraCriterio"));
     auto *lc = new QHBoxLayout(fraCriterio);
@@ -215,19 +285,11 @@ void Aluno::montaJanela() {
     lc->addWidget(optRm);
     lc->addWidget(optNome);
     lc->addWidget(optSobrenome);
-    cmdOk = new QPushButton(QStringLiteral("&OK"));
-    cmdOk->setObjectName(QStringLiteral("cmdOk"));
     connect(optNome, &QRadioButton::clicked, this, &Aluno::optNome_Click);
     connect(optSobrenome, &QRadioButton::clicked, this, &Aluno::optSobrenome_Click);
-    connect(cmdOk, &QPushButton::clicked, this, &Aluno::cmdOk_Click);
-    // Enter in the search box runs the search.
-    qv::setEnterButton(txtPesq, cmdOk);
-    linhaPesq->addWidget(Label1);
-    linhaPesq->addWidget(txtPesq, 1);
-    linhaPesq->addWidget(fraCriterio);
-    linhaPesq->addWidget(cmdOk);
+}
 
-    // Status.
+void Aluno::montaFraStatus() {
     fraStatus = new QGroupBox;
     fraStatus->setObjectName(QStringLiteral("fraStatus"));
     auto *gs = new QGridLayout(fraStatus);
@@ -239,8 +301,9 @@ void Aluno::montaJanela() {
     txtTransf = caixa(gs, 0, 8, QStringLiteral("Data Transf."), QStringLiteral("txtTransf"), qv::DateBoxLength);
     txtTransf->installEventFilter(this);
     connect(cboTurma, &QComboBox::activated, this, [this](int) { cboTurma_Click(); });
+}
 
-    // Student.
+void Aluno::montaFraAluno() {
     fraAluno = new QGroupBox(QStringLiteral("Dados do Aluno"));
     fraAluno->setObjectName(QStringLiteral("fraAluno"));
     auto *ga = new QGridLayout(fraAluno);
@@ -263,7 +326,14 @@ void Aluno::montaJanela() {
     txtCpfAluno->setToolTip(QStringLiteral("Digite os 11 números do CPF"));
     txtCpfAluno->installEventFilter(this);
 
-    // Address.
+    cboSexoAluno->addItems(Cadastro::sexos());
+    cboEstCivilAluno->addItems(Cadastro::estadosCivisMasculinos());
+    for (QComboBox *c : {cboSexoAluno, cboEstCivilAluno}) c->setCurrentIndex(-1);
+    txtNatural->setText(CidadeDaEscola(CidadeSemCadastro));
+    txtNacionalAluno->setText(QStringLiteral("Brasileiro"));
+}
+
+void Aluno::montaFraEndereco() {
     fraEndereco = new QGroupBox(QStringLiteral("Endereço"));
     fraEndereco->setObjectName(QStringLiteral("fraEndereco"));
     auto *ge = new QGridLayout(fraEndereco);
@@ -278,39 +348,51 @@ void Aluno::montaJanela() {
     txtMail = caixa(ge, 3, 0, QStringLiteral("E-mail"), QStringLiteral("txtMail"), 35, 3);
     txtFone->setToolTip(QStringLiteral("Telefone com o código de área"));
     txtCep->installEventFilter(this);
+}
 
-    // Parents.
-    auto montaPais = [this](QGroupBox *&fra, const QString &titulo, const QString &nomeFra, bool pai) {
-        fra = new QGroupBox(titulo);
-        fra->setObjectName(nomeFra);
-        auto *g = new QGridLayout(fra);
-        QLineEdit *nome = caixa(g, 0, 0, QStringLiteral("Nome"), pai ? QStringLiteral("txtNomePai") : QStringLiteral("txtMae"), 30, 3);
-        QLineEdit *rg = caixa(g, 1, 0, QStringLiteral("RG"), pai ? QStringLiteral("txtRGPai") : QStringLiteral("txtRgMae"), 15);
-        QLineEdit *cpf = caixa(g, 1, 2, QStringLiteral("CPF"), pai ? QStringLiteral("txtCpfPai") : QStringLiteral("txtCpfMae"), 14);
-        QComboBox *prof = combo(g, 2, 0, QStringLiteral("Profissão"), pai ? QStringLiteral("cboProfissaoPai") : QStringLiteral("cboProfmae"), true);
-        QLineEdit *empr = caixa(g, 2, 2, QStringLiteral("Empresa"), pai ? QStringLiteral("txtEmpresaPai") : QStringLiteral("txtEmpresaMae"), 30);
-        QLineEdit *secao = caixa(g, 3, 0, QStringLiteral("Seção"), pai ? QStringLiteral("txtSecaoPai") : QStringLiteral("txtSecaoMae"), 10);
-        QLineEdit *ramal = caixa(g, 3, 2, QStringLiteral("Ramal"), pai ? QStringLiteral("txtRamalPai") : QStringLiteral("txtRamalMae"), 4);
-        QLineEdit *fone = caixa(g, 4, 0, QStringLiteral("Telefone"), pai ? QStringLiteral("txtFonePai") : QStringLiteral("txtFoneMae"), 15);
-        QLineEdit *nasc = caixa(g, 4, 2, QStringLiteral("Nascimento"), pai ? QStringLiteral("txtDtNasctoPai") : QStringLiteral("txtDtNasctoMae"), qv::DateBoxLength);
-        QComboBox *civ = combo(g, 5, 0, QStringLiteral("Estado civil"), pai ? QStringLiteral("cboEstCivilPai") : QStringLiteral("cboEstCivilMae"), false);
-        QLineEdit *nac = caixa(g, 5, 2, QStringLiteral("Nacionalidade"), pai ? QStringLiteral("txtNacionalPai") : QStringLiteral("txtNacionalMae"), 15);
-        cpf->setToolTip(QStringLiteral("Digite os 11 números do CPF"));
-        cpf->installEventFilter(this);
-        if (pai) {
-            txtNomePai = nome; txtRGPai = rg; txtCpfPai = cpf; cboProfissaoPai = prof;
-            txtEmpresaPai = empr; txtSecaoPai = secao; txtRamalPai = ramal; txtFonePai = fone;
-            txtDtNasctoPai = nasc; cboEstCivilPai = civ; txtNacionalPai = nac;
-        } else {
-            txtMae = nome; txtRgMae = rg; txtCpfMae = cpf; cboProfmae = prof;
-            txtEmpresaMae = empr; txtSecaoMae = secao; txtRamalMae = ramal; txtFoneMae = fone;
-            txtDtNasctoMae = nasc; cboEstCivilMae = civ; txtNacionalMae = nac;
-        }
-    };
-    montaPais(fraPai, QStringLiteral("Pai"), QStringLiteral("fraPai"), true);
-    montaPais(fraMae, QStringLiteral("Mãe"), QStringLiteral("fraMae"), false);
+void Aluno::montaFraPai() {
+    fraPai = montaGenitor(QStringLiteral("Pai"), QStringLiteral("fraPai"), true);
+}
 
-    // Financial guardian and fees.
+void Aluno::montaFraMae() {
+    fraMae = montaGenitor(QStringLiteral("Mãe"), QStringLiteral("fraMae"), false);
+}
+
+// The father's and the mother's frames hold the same boxes, each named after whose it is.
+QGroupBox *Aluno::montaGenitor(const QString &titulo, const QString &nomeFra, bool pai) {
+    auto *fra = new QGroupBox(titulo);
+    fra->setObjectName(nomeFra);
+    auto *g = new QGridLayout(fra);
+    QLineEdit *nome = caixa(g, 0, 0, QStringLiteral("Nome"), pai ? QStringLiteral("txtNomePai") : QStringLiteral("txtMae"), 30, 3);
+    QLineEdit *rg = caixa(g, 1, 0, QStringLiteral("RG"), pai ? QStringLiteral("txtRGPai") : QStringLiteral("txtRgMae"), 15);
+    QLineEdit *cpf = caixa(g, 1, 2, QStringLiteral("CPF"), pai ? QStringLiteral("txtCpfPai") : QStringLiteral("txtCpfMae"), 14);
+    QComboBox *prof = combo(g, 2, 0, QStringLiteral("Profissão"), pai ? QStringLiteral("cboProfissaoPai") : QStringLiteral("cboProfmae"), true);
+    QLineEdit *empr = caixa(g, 2, 2, QStringLiteral("Empresa"), pai ? QStringLiteral("txtEmpresaPai") : QStringLiteral("txtEmpresaMae"), 30);
+    QLineEdit *secao = caixa(g, 3, 0, QStringLiteral("Seção"), pai ? QStringLiteral("txtSecaoPai") : QStringLiteral("txtSecaoMae"), 10);
+    QLineEdit *ramal = caixa(g, 3, 2, QStringLiteral("Ramal"), pai ? QStringLiteral("txtRamalPai") : QStringLiteral("txtRamalMae"), 4);
+    QLineEdit *fone = caixa(g, 4, 0, QStringLiteral("Telefone"), pai ? QStringLiteral("txtFonePai") : QStringLiteral("txtFoneMae"), 15);
+    QLineEdit *nasc = caixa(g, 4, 2, QStringLiteral("Nascimento"), pai ? QStringLiteral("txtDtNasctoPai") : QStringLiteral("txtDtNasctoMae"), qv::DateBoxLength);
+    QComboBox *civ = combo(g, 5, 0, QStringLiteral("Estado civil"), pai ? QStringLiteral("cboEstCivilPai") : QStringLiteral("cboEstCivilMae"), false);
+    QLineEdit *nac = caixa(g, 5, 2, QStringLiteral("Nacionalidade"), pai ? QStringLiteral("txtNacionalPai") : QStringLiteral("txtNacionalMae"), 15);
+    cpf->setToolTip(QStringLiteral("Digite os 11 números do CPF"));
+    cpf->installEventFilter(this);
+    civ->addItems(pai ? Cadastro::estadosCivisMasculinos() : Cadastro::estadosCivisFemininos());
+    civ->setCurrentIndex(-1);
+    nac->setText(pai ? QStringLiteral("Brasileiro") : QStringLiteral("Brasileira"));
+    if (pai) {
+        txtNomePai = nome; txtRGPai = rg; txtCpfPai = cpf; cboProfissaoPai = prof;
+        txtEmpresaPai = empr; txtSecaoPai = secao; txtRamalPai = ramal; txtFonePai = fone;
+        txtDtNasctoPai = nasc; cboEstCivilPai = civ; txtNacionalPai = nac;
+    } else {
+        txtMae = nome; txtRgMae = rg; txtCpfMae = cpf; cboProfmae = prof;
+        txtEmpresaMae = empr; txtSecaoMae = secao; txtRamalMae = ramal; txtFoneMae = fone;
+        txtDtNasctoMae = nasc; cboEstCivilMae = civ; txtNacionalMae = nac;
+    }
+    return fra;
+}
+
+// The financial guardian and the fees.
+void Aluno::montaFraFinanceiro() {
     fraFinanceiro = new QGroupBox(QStringLiteral("Responsável financeiro"));
     fraFinanceiro->setObjectName(QStringLiteral("fraFinanceiro"));
     auto *gf = new QGridLayout(fraFinanceiro);
@@ -332,19 +414,29 @@ void Aluno::montaJanela() {
     chkBoleto->setObjectName(QStringLiteral("chkBoleto"));
     gf->addWidget(chkBoleto, 5, 4, 1, 2);
 
-    // Guardian choice.
+    cboParentesco->addItems(Cadastro::parentescos());
+    cboParentesco->setCurrentIndex(-1);
+    txtMens->setText(QStringLiteral("0,00"));
+}
+
+// The guardian choice row: who pays (Frame2) and who answers for the schooling (fraPedag).
+QHBoxLayout *Aluno::montaResponsaveis() {
     auto *linhaResp = new QHBoxLayout;
     auto *Label64 = new QLabel(QStringLiteral("Responsáveis-->"));
     Label64->setObjectName(QStringLiteral("Label64"));
+    montaFrame2();
+    montaFraPedag();
+    linhaResp->addWidget(Label64);
+    linhaResp->addWidget(Frame2);
+    linhaResp->addWidget(fraPedag);
+    linhaResp->addStretch();
+    return linhaResp;
+}
+
+void Aluno::montaFrame2() {
     Frame2 = new QGroupBox(QStringLiteral("Financeiro"));
     Frame2->setObjectName(QStringLiteral("Frame2"));
     auto *l2 = new QHBoxLayout(Frame2);
-    auto opcao = [](QHBoxLayout *l, const QString &legenda, const QString &nome) {
-        auto *o = new QRadioButton(legenda);
-        o->setObjectName(nome);
-        l->addWidget(o);
-        return o;
-    };
     optPai = opcao(l2, QStringLiteral("Pai"), QStringLiteral("optPai"));
     optMae = opcao(l2, QStringLiteral("Mãe"), QStringLiteral("optMae"));
     optOutro = opcao(l2, QStringLiteral("Outro "), QStringLiteral("optOutro"));
@@ -353,6 +445,9 @@ void Aluno::montaJanela() {
     connect(optMae, &QRadioButton::clicked, this, &Aluno::optMae_Click);
     connect(optOutro, &QRadioButton::clicked, this, &Aluno::optOutro_Click);
     connect(optAluno, &QRadioButton::clicked, this, &Aluno::optAluno_Click);
+}
+
+void Aluno::montaFraPedag() {
     fraPedag = new QGroupBox(QStringLiteral("Pedagógico"));
     fraPedag->setObjectName(QStringLiteral("fraPedag"));
     auto *lp = new QHBoxLayout(fraPedag);
@@ -360,56 +455,6 @@ void Aluno::montaJanela() {
     optPedaoutro = opcao(lp, QStringLiteral("Outro "), QStringLiteral("optPedaoutro"));
     optPedaMae = opcao(lp, QStringLiteral("Mãe"), QStringLiteral("optPedaMae"));
     optPedPai = opcao(lp, QStringLiteral("Pai"), QStringLiteral("optPedPai"));
-    linhaResp->addWidget(Label64);
-    linhaResp->addWidget(Frame2);
-    linhaResp->addWidget(fraPedag);
-    linhaResp->addStretch();
-
-    // Boxes share each row's width; labels keep theirs.
-    for (QGroupBox *f : {fraStatus, fraAluno, fraEndereco, fraPai, fraMae, fraFinanceiro})
-        if (auto *g = qobject_cast<QGridLayout *>(f->layout()))
-            for (int c = 1; c < g->columnCount(); c += 2) g->setColumnStretch(c, 1);
-
-    auto *corpo = new QGridLayout;
-    corpo->addWidget(fraAluno, 0, 0);
-    corpo->addWidget(fraEndereco, 0, 1);
-    corpo->addWidget(fraPai, 1, 0);
-    corpo->addWidget(fraMae, 1, 1);
-    corpo->addWidget(fraFinanceiro, 2, 0, 1, 2);
-
-    raiz->addLayout(linhaPesq);
-    raiz->addWidget(fraStatus);
-    raiz->addLayout(linhaResp);
-    raiz->addLayout(corpo);
-
-    // Fixed lists.
-    cboSexoAluno->addItems(Cadastro::sexos());
-    cboEstCivilAluno->addItems(Cadastro::estadosCivisMasculinos());
-    cboEstCivilPai->addItems(Cadastro::estadosCivisMasculinos());
-    cboEstCivilMae->addItems(Cadastro::estadosCivisFemininos());
-    cboParentesco->addItems(Cadastro::parentescos());
-    for (QComboBox *c : {cboSexoAluno, cboParentesco, cboEstCivilAluno, cboEstCivilPai, cboEstCivilMae})
-        c->setCurrentIndex(-1);
-
-    // Initial texts.
-    txtNatural->setText(CidadeDaEscola(CidadeSemCadastro));
-    txtNacionalAluno->setText(QStringLiteral("Brasileiro"));
-    txtNacionalPai->setText(QStringLiteral("Brasileiro"));
-    txtNacionalMae->setText(QStringLiteral("Brasileira"));
-    txtMens->setText(QStringLiteral("0,00"));
-
-    // The criteria are reached by Tab as first name, surname, RM.
-    setTabOrder(optNome, optSobrenome);
-    setTabOrder(optSobrenome, optRm);
-
-    // Opening state: data frames and status locked, only "&Novo" and "&Sair" usable.
-    for (QGroupBox *f : {fraAluno, fraEndereco, fraFinanceiro, fraPai, fraMae, fraStatus})
-        f->setEnabled(false);
-    ligaBotao(1, true);
-    ligaBotao(16, true);
-    ligaMenus(false);
-    ligaCheck(false);
-    ligaCampos();
 }
 
 bool Aluno::eventFilter(QObject *obj, QEvent *e) {

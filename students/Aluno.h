@@ -15,6 +15,7 @@ class QCheckBox;
 class QComboBox;
 class QGridLayout;
 class QGroupBox;
+class QHBoxLayout;
 class QLineEdit;
 class QMenu;
 class QMenuBar;
@@ -80,6 +81,20 @@ protected:
 private:
     using Campos = QList<QPair<QString, QVariant>>;
     void montaJanela();
+    void montaMenus();
+    void montaTlbControles();
+    QHBoxLayout *montaPesquisa();
+    void montaFraCriterio();
+    void montaFraStatus();
+    void montaFraAluno();
+    void montaFraEndereco();
+    void montaFraPai();
+    void montaFraMae();
+    QGroupBox *montaGenitor(const QString &titulo, const QString &nomeFra, bool pai);
+    void montaFraFinanceiro();
+    QHBoxLayout *montaResponsaveis();
+    void montaFrame2();
+    void montaFraPedag();
     QLineEdit *caixa(QGridLayout *g, int linha, int coluna, const QString &rotulo,
                      const QString &nome, int limite, int largura = 1);
     QComboBox *combo(QGridLayout *g, int linha, int coluna, const QString &rotulo,
