@@ -3,6 +3,7 @@
 #include "common/Numeracao.h"
 #include "common/Padrao.h"
 #include "common/RotuloTurma.h"
+#include "students/AlunoFicha.h"
 #include "students/Cadastro.h"
 
 #include <QAction>
@@ -11,6 +12,7 @@
 #include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHash>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -85,7 +87,10 @@ Aluno::Aluno() {
     setWindowTitle(QStringLiteral(" - Cadastro do aluno"));
     for (int i = 0; i < 16; ++i) m_botaoLigado.append(false);
     montaJanela();
+    m_ficha = std::make_unique<AlunoFicha>(this);
 }
+
+Aluno::~Aluno() = default;
 
 // --- Layout ---------------------------------------------------------------------------------
 
@@ -100,7 +105,6 @@ QLineEdit *Aluno::caixa(QGridLayout *g, int linha, int coluna, const QString &ro
     l->setBuddy(e);
     g->addWidget(l, linha, coluna);
     g->addWidget(e, linha, coluna + 1, 1, largura);
-    m_rotulos.insert(e, rot);
     return e;
 }
 
@@ -114,7 +118,6 @@ QComboBox *Aluno::combo(QGridLayout *g, int linha, int coluna, const QString &ro
     l->setBuddy(c);
     g->addWidget(l, linha, coluna);
     g->addWidget(c, linha, coluna + 1, 1, largura);
-    m_rotulos.insert(c, rot);
     return c;
 }
 
@@ -176,7 +179,6 @@ void Aluno::montaJanela() {
     ligaBotao(16, true);
     ligaMenus(false);
     ligaCheck(false);
-    ligaCampos();
 }
 
 void Aluno::montaMenus() {
@@ -471,8 +473,6 @@ bool Aluno::eventFilter(QObject *obj, QEvent *e) {
     return qv::FormWindow::eventFilter(obj, e);
 }
 
-QString Aluno::rotulo(QWidget *controle) const { return m_rotulos.value(controle, controle->objectName()); }
-
 // --- Enabling -------------------------------------------------------------------------------
 
 void Aluno::ligaBotao(int posicao, bool ligado) {
@@ -561,6 +561,7 @@ bool Aluno::formLoad() {
             return TabelaAberta ? rs : RecordsetPtr();
         };
         m_cadastro = abre(rsCadastro, QStringLiteral("tblCadastro"));
+        m_ficha->defineCadastro(m_cadastro);
         m_turmas = abre(rsTurmas, QStringLiteral("tblTurmas"));
         const RecordsetPtr profissoes = abre(rsProfissoes, QStringLiteral("tblProfissoes"));
         const RecordsetPtr bairros = abre(rsBairros, QStringLiteral("tblbairros"));
@@ -679,22 +680,22 @@ void Aluno::cmdOk_Click() {
         }
         m_cadastro->seek(QStringLiteral("="), {chave});
         if (m_cadastro->noMatch()) {
-            ficha().release();
+            m_ficha->controle().release();
             MsgBox(QStringLiteral("Falha na pesquisa."));
-            limpa();
+            m_ficha->limpa();
             Trava();
             defineEstado(false, m_novo);
             return;
         }
         Destrava();
-        limpa();
+        m_ficha->limpa();
         try {
             mostra();
         } catch (const qv::Error &e) {
             // A student shown only in part is never saved over its row.
-            ficha().release();
+            m_ficha->controle().release();
             MsgBox(e.description());
-            limpa();
+            m_ficha->limpa();
             Trava();
             defineEstado(false, m_novo);
             return;
@@ -706,6 +707,80 @@ void Aluno::cmdOk_Click() {
         if (ehIncompativel(e)) MsgBox(QStringLiteral("Dados incompatíveis na pesquisa."));
     }
 }
+
+// --- Showing and saving the student ------------------------------------------------------
+
+void Aluno::mostra() {
+    m_ficha->mostraCampos();
+    m_rmMostrado = m_cadastro->value(QStringLiteral("Rm"));
+
+    // The guardian option, whose behaviour fills the frame from the boxes just shown.
+    const QVariant parentesco = m_cadastro->value(QStringLiteral("Parentesco"));
+    const QString qual = parentesco.isNull() ? QString() : parentesco.toString();
+    if (qual == QLatin1String("Pai")) {
+        optPai->setChecked(true);
+        optPai_Click();
+    } else if (qual == QStringLiteral("Mãe")) {
+        optMae->setChecked(true);
+        optMae_Click();
+    } else if (qual == QLatin1String("Aluno")) {
+        optAluno->setChecked(true);
+        optAluno_Click();
+    } else {
+        optOutro->setChecked(true);
+        optOutro_Click();
+    }
+
+    m_ficha->mostraResponsavel();
+}
+
+bool Aluno::Grava() {
+    if (txtNomeAluno->text().isEmpty()) return false;
+    if (m_novo) return gravaNovo();
+    m_ficha->gravaMostrado();
+    return true;
+}
+
+// A new student: the student, its numbers and its companion rows are stored together or not at
+// all.
+bool Aluno::gravaNovo() {
+    const QString rotuloTurma = cboTurma->currentText();
+    if (rotuloTurma.isEmpty()) {
+        MsgBox(QStringLiteral("Turma inválida !"));
+        return false;
+    }
+    const int codigo = CodigoDaTurma(rotuloTurma);
+    if (m_banco->scalar(QStringLiteral("Select TurCodigo From tblTurmas Where TurCodigo = ?"), {codigo}).isNull()) {
+        MsgBox(QStringLiteral("Turma não localizada."), qv::mb::Critical);
+        return false;
+    }
+    if (!m_saude || !m_respPed)
+        throw qv::Error(qv::err::ObjectNotFound, QStringLiteral("Tabelas da ficha de saúde ou do responsável pedagógico não abertas."));
+
+    const int rmMostrado = txtRm->text().trimmed().toInt();
+    const Cadastro::NumerosDoAluno gravado =
+        m_ficha->gravaNovo(*m_banco, *m_saude, *m_respPed, codigo, m_numOrdemProposto);
+    // The office writes the number on the student's papers: say so when it is not the one shown.
+    if (gravado.rm != rmMostrado)
+        MsgBox(QStringLiteral("O RM %1 já foi dado a outro aluno. Este aluno foi gravado com o RM %2.")
+                   .arg(rmMostrado)
+                   .arg(gravado.rm),
+               qv::mb::Information);
+    MsgBox(QStringLiteral("Gravado com sucesso."));
+    unload();
+    return true;
+}
+
+// The masks apply only to a student being added; an existing student's boxes are saved as typed.
+void Aluno::aplicaMascara(QLineEdit *box, const QString &m) {
+    if (!m_novo) return;
+    qv::setBoxText(box, Cadastro::mascara(box->text(), m));
+}
+
+void Aluno::txtCpfAluno_LostFocus() { aplicaMascara(txtCpfAluno, Cadastro::MascaraCpf); }
+void Aluno::txtCpfPai_LostFocus() { aplicaMascara(txtCpfPai, Cadastro::MascaraCpf); }
+void Aluno::txtCpfMae_Lostfocus() { aplicaMascara(txtCpfMae, Cadastro::MascaraCpf); }
+void Aluno::txtCep_LostFocus() { aplicaMascara(txtCep, Cadastro::MascaraCep); }
 
 // --- Class picker -----------------------------------------------------------------------------
 
@@ -753,7 +828,7 @@ void Aluno::selecionaParentesco(const QString &item) {
 }
 
 void Aluno::optAluno_Click() {
-    LimpaFram();
+    m_ficha->LimpaFram();
     qv::setBoxText(txtFinanceiro, txtNomeAluno->text() + QLatin1Char(' ') + txtSobrenomeAluno->text());
     qv::setBoxText(txtRgFinanceiro, txtRgAluno->text());
     qv::setBoxText(txtCpfFinanceiro, txtCpfAluno->text());
@@ -769,7 +844,7 @@ void Aluno::optAluno_Click() {
 }
 
 void Aluno::optMae_Click() {
-    LimpaFram();
+    m_ficha->LimpaFram();
     qv::setBoxText(txtFinanceiro, txtMae->text());
     qv::setBoxText(txtRgFinanceiro, txtRgMae->text());
     qv::setBoxText(txtCpfFinanceiro, txtCpfMae->text());
@@ -782,7 +857,7 @@ void Aluno::optMae_Click() {
 }
 
 void Aluno::optPai_Click() {
-    LimpaFram();
+    m_ficha->LimpaFram();
     qv::setBoxText(txtFinanceiro, txtNomePai->text());
     qv::setBoxText(txtRgFinanceiro, txtRGPai->text());
     qv::setBoxText(txtCpfFinanceiro, txtCpfPai->text());
@@ -794,7 +869,7 @@ void Aluno::optPai_Click() {
     qv::setBoxText(txtCidadeFin, txtCidade->text());
 }
 
-void Aluno::optOutro_Click() { LimpaFram(); }
+void Aluno::optOutro_Click() { m_ficha->LimpaFram(); }
 
 void Aluno::txtTransf_LostFocus() {
     if (txtNomeAluno->isEnabled() && txtNomeAluno->isVisible()) txtNomeAluno->setFocus();
@@ -830,7 +905,7 @@ void Aluno::novoAluno() {
     Cadastro::desmarca({optPai, optMae, optOutro, optAluno});
     fraPedag->setEnabled(false);
     ligaCheck(false);
-    limpa();
+    m_ficha->limpa();
     txtNacionalPai->setText(QStringLiteral("Brasileiro"));
     txtNacionalMae->setText(QStringLiteral("Brasileira"));
     txtNacionalAluno->setText(QStringLiteral("Brasileiro"));
@@ -849,8 +924,8 @@ void Aluno::novoAluno() {
         // Changes typed for a student shown before are dropped; the boxes set above are the new
         // student's starting values.
         if (m_cadastro->editing()) m_cadastro->cancelUpdate();
-        ficha().release();
-        ficha().addNew(qv::DataControl::NewRow::KeepControls);
+        m_ficha->controle().release();
+        m_ficha->controle().addNew(qv::DataControl::NewRow::KeepControls);
     } catch (const qv::Error &e) {
         MsgBox(e.description());
     }
@@ -910,7 +985,7 @@ void Aluno::formActivate() {
         if (m_cadastro->editing()) m_cadastro->cancelUpdate();
         m_cadastro->setIndex(QStringLiteral("RM"));
         m_cadastro->seek(QStringLiteral("="), {rm});
-        if (!m_cadastro->noMatch()) m_ficha.continueOn(m_cadastro);
+        if (!m_cadastro->noMatch()) m_ficha->controle().continueOn(m_cadastro);
     } catch (const qv::Error &) {
         // The next save reports what went wrong.
     }
@@ -921,7 +996,7 @@ bool Aluno::formUnload() {
     if (m_novo) {
         // A student being added is dropped: no row, no number taken.
         try {
-            ficha().cancelNew();
+            m_ficha->controle().cancelNew();
             if (m_cadastro && m_cadastro->isOpen() && m_cadastro->adding()) m_cadastro->cancelUpdate();
         } catch (const qv::Error &) {
         }
@@ -931,7 +1006,7 @@ bool Aluno::formUnload() {
         } catch (const qv::Error &) {
         }
     }
-    m_ficha.release();
+    m_ficha->controle().release();
     defineEstado(false, false);
     return true;
 }
