@@ -3,6 +3,7 @@
 #include "common/Numeracao.h"
 #include "common/Padrao.h"
 #include "common/RotuloTurma.h"
+#include "students/AlunoFicha.h"
 #include "students/Cadastro.h"
 
 #include <QAction>
@@ -11,6 +12,7 @@
 #include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHash>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -65,6 +67,14 @@ bool ehIncompativel(const qv::Error &e) {
                       qv::err::InvalidUseOfNull});
 }
 
+// An option button of the guardian choice, placed in its frame.
+QRadioButton *opcao(QHBoxLayout *l, const QString &legenda, const QString &nome) {
+    auto *o = new QRadioButton(legenda);
+    o->setObjectName(nome);
+    l->addWidget(o);
+    return o;
+}
+
 // Goes to the first row; an empty table just reads as ended.
 void primeiro(const RecordsetPtr &rs) {
     if (rs->bof() && rs->eof()) return;
@@ -77,7 +87,10 @@ Aluno::Aluno() {
     setWindowTitle(QStringLiteral(" - Cadastro do aluno"));
     for (int i = 0; i < 16; ++i) m_botaoLigado.append(false);
     montaJanela();
+    m_ficha = std::make_unique<AlunoFicha>(this);
 }
+
+Aluno::~Aluno() = default;
 
 // --- Layout ---------------------------------------------------------------------------------
 
@@ -92,7 +105,6 @@ QLineEdit *Aluno::caixa(QGridLayout *g, int linha, int coluna, const QString &ro
     l->setBuddy(e);
     g->addWidget(l, linha, coluna);
     g->addWidget(e, linha, coluna + 1, 1, largura);
-    m_rotulos.insert(e, rot);
     return e;
 }
 
@@ -106,7 +118,6 @@ QComboBox *Aluno::combo(QGridLayout *g, int linha, int coluna, const QString &ro
     l->setBuddy(c);
     g->addWidget(l, linha, coluna);
     g->addWidget(c, linha, coluna + 1, 1, largura);
-    m_rotulos.insert(c, rot);
     return c;
 }
 
@@ -122,10 +133,55 @@ QAction *Aluno::botao(const QString &legenda, const QString &chave, const QStrin
     return a;
 }
 
+// The window, frame by frame. A frame's boxes reach the window's focus chain when montaJanela
+// places the frame, so the Tab order follows the placing order below, not the building order.
 void Aluno::montaJanela() {
     auto *raiz = new QVBoxLayout(this);
+    montaMenus();
+    raiz->setMenuBar(m_menu);
+    montaTlbControles();
+    raiz->addWidget(tlbControles);
 
-    // Menus.
+    QHBoxLayout *linhaPesq = montaPesquisa();
+    montaFraStatus();
+    montaFraAluno();
+    montaFraEndereco();
+    montaFraPai();
+    montaFraMae();
+    montaFraFinanceiro();
+    QHBoxLayout *linhaResp = montaResponsaveis();
+
+    // Boxes share each row's width; labels keep theirs.
+    for (QGroupBox *f : {fraStatus, fraAluno, fraEndereco, fraPai, fraMae, fraFinanceiro})
+        if (auto *g = qobject_cast<QGridLayout *>(f->layout()))
+            for (int c = 1; c < g->columnCount(); c += 2) g->setColumnStretch(c, 1);
+
+    auto *corpo = new QGridLayout;
+    corpo->addWidget(fraAluno, 0, 0);
+    corpo->addWidget(fraEndereco, 0, 1);
+    corpo->addWidget(fraPai, 1, 0);
+    corpo->addWidget(fraMae, 1, 1);
+    corpo->addWidget(fraFinanceiro, 2, 0, 1, 2);
+
+    raiz->addLayout(linhaPesq);
+    raiz->addWidget(fraStatus);
+    raiz->addLayout(linhaResp);
+    raiz->addLayout(corpo);
+
+    // The criteria are reached by Tab as first name, surname, RM.
+    setTabOrder(optNome, optSobrenome);
+    setTabOrder(optSobrenome, optRm);
+
+    // Opening state: data frames and status locked, only "&Novo" and "&Sair" usable.
+    for (QGroupBox *f : {fraAluno, fraEndereco, fraFinanceiro, fraPai, fraMae, fraStatus})
+        f->setEnabled(false);
+    ligaBotao(1, true);
+    ligaBotao(16, true);
+    ligaMenus(false);
+    ligaCheck(false);
+}
+
+void Aluno::montaMenus() {
     m_menu = new QMenuBar(this);
     m_menu->setObjectName(QStringLiteral("mnuBarra"));
     mnuDeb = m_menu->addMenu(QStringLiteral("Débitos"));
@@ -160,9 +216,10 @@ void Aluno::montaJanela() {
     connect(mnuImprimeCheck, &QAction::triggered, this, &Aluno::mnuImprimeCheck_Click);
     connect(mnuConceito, &QAction::triggered, this, &Aluno::mnuConceito_Click);
     connect(mnuBol, &QAction::triggered, this, &Aluno::mnuBol_Click);
-    raiz->setMenuBar(m_menu);
+}
 
-    // Toolbar: 16 positions, separators included.
+// 16 positions, separators included.
+void Aluno::montaTlbControles() {
     tlbControles = new QToolBar(this);
     tlbControles->setObjectName(QStringLiteral("tlbControles"));
     tlbControles->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
@@ -193,9 +250,10 @@ void Aluno::montaJanela() {
     separador();
     botao(QStringLiteral("&Sair"), QStringLiteral("J"), QStringLiteral("Sair do cadastro de alunos"),
           QStringLiteral("tlbSair"));
-    raiz->addWidget(tlbControles);
+}
 
-    // Search.
+// The search row: the search box, its criteria and "&OK".
+QHBoxLayout *Aluno::montaPesquisa() {
     auto *linhaPesq = new QHBoxLayout;
     auto *Label1 = new QLabel(QStringLiteral("Pesquisa"));
     Label1->setObjectName(QStringLiteral("Label1"));
@@ -203,6 +261,20 @@ void Aluno::montaJanela() {
     txtPesq->setObjectName(QStringLiteral("txtPesq"));
     txtPesq->installEventFilter(this);
     Label1->setBuddy(txtPesq);
+    montaFraCriterio();
+    cmdOk = new QPushButton(QStringLiteral("&OK"));
+    cmdOk->setObjectName(QStringLiteral("cmdOk"));
+    connect(cmdOk, &QPushButton::clicked, this, &Aluno::cmdOk_Click);
+    // Enter in the search box runs the search.
+    qv::setEnterButton(txtPesq, cmdOk);
+    linhaPesq->addWidget(Label1);
+    linhaPesq->addWidget(txtPesq, 1);
+    linhaPesq->addWidget(fraCriterio);
+    linhaPesq->addWidget(cmdOk);
+    return linhaPesq;
+}
+
+void Aluno::montaFraCriterio() {
     fraCriterio = new QGroupBox(QStringLiteral("Critério"));
     fraCriterio->setObjectName(QStringLiteral("fraCriterio"));
     auto *lc = new QHBoxLayout(fraCriterio);
@@ -215,19 +287,11 @@ void Aluno::montaJanela() {
     lc->addWidget(optRm);
     lc->addWidget(optNome);
     lc->addWidget(optSobrenome);
-    cmdOk = new QPushButton(QStringLiteral("&OK"));
-    cmdOk->setObjectName(QStringLiteral("cmdOk"));
     connect(optNome, &QRadioButton::clicked, this, &Aluno::optNome_Click);
     connect(optSobrenome, &QRadioButton::clicked, this, &Aluno::optSobrenome_Click);
-    connect(cmdOk, &QPushButton::clicked, this, &Aluno::cmdOk_Click);
-    // Enter in the search box runs the search.
-    qv::setEnterButton(txtPesq, cmdOk);
-    linhaPesq->addWidget(Label1);
-    linhaPesq->addWidget(txtPesq, 1);
-    linhaPesq->addWidget(fraCriterio);
-    linhaPesq->addWidget(cmdOk);
+}
 
-    // Status.
+void Aluno::montaFraStatus() {
     fraStatus = new QGroupBox;
     fraStatus->setObjectName(QStringLiteral("fraStatus"));
     auto *gs = new QGridLayout(fraStatus);
@@ -239,8 +303,9 @@ void Aluno::montaJanela() {
     txtTransf = caixa(gs, 0, 8, QStringLiteral("Data Transf."), QStringLiteral("txtTransf"), qv::DateBoxLength);
     txtTransf->installEventFilter(this);
     connect(cboTurma, &QComboBox::activated, this, [this](int) { cboTurma_Click(); });
+}
 
-    // Student.
+void Aluno::montaFraAluno() {
     fraAluno = new QGroupBox(QStringLiteral("Dados do Aluno"));
     fraAluno->setObjectName(QStringLiteral("fraAluno"));
     auto *ga = new QGridLayout(fraAluno);
@@ -263,7 +328,14 @@ void Aluno::montaJanela() {
     txtCpfAluno->setToolTip(QStringLiteral("Digite os 11 números do CPF"));
     txtCpfAluno->installEventFilter(this);
 
-    // Address.
+    cboSexoAluno->addItems(Cadastro::sexos());
+    cboEstCivilAluno->addItems(Cadastro::estadosCivisMasculinos());
+    for (QComboBox *c : {cboSexoAluno, cboEstCivilAluno}) c->setCurrentIndex(-1);
+    txtNatural->setText(CidadeDaEscola(CidadeSemCadastro));
+    txtNacionalAluno->setText(QStringLiteral("Brasileiro"));
+}
+
+void Aluno::montaFraEndereco() {
     fraEndereco = new QGroupBox(QStringLiteral("Endereço"));
     fraEndereco->setObjectName(QStringLiteral("fraEndereco"));
     auto *ge = new QGridLayout(fraEndereco);
@@ -278,39 +350,51 @@ void Aluno::montaJanela() {
     txtMail = caixa(ge, 3, 0, QStringLiteral("E-mail"), QStringLiteral("txtMail"), 35, 3);
     txtFone->setToolTip(QStringLiteral("Telefone com o código de área"));
     txtCep->installEventFilter(this);
+}
 
-    // Parents.
-    auto montaPais = [this](QGroupBox *&fra, const QString &titulo, const QString &nomeFra, bool pai) {
-        fra = new QGroupBox(titulo);
-        fra->setObjectName(nomeFra);
-        auto *g = new QGridLayout(fra);
-        QLineEdit *nome = caixa(g, 0, 0, QStringLiteral("Nome"), pai ? QStringLiteral("txtNomePai") : QStringLiteral("txtMae"), 30, 3);
-        QLineEdit *rg = caixa(g, 1, 0, QStringLiteral("RG"), pai ? QStringLiteral("txtRGPai") : QStringLiteral("txtRgMae"), 15);
-        QLineEdit *cpf = caixa(g, 1, 2, QStringLiteral("CPF"), pai ? QStringLiteral("txtCpfPai") : QStringLiteral("txtCpfMae"), 14);
-        QComboBox *prof = combo(g, 2, 0, QStringLiteral("Profissão"), pai ? QStringLiteral("cboProfissaoPai") : QStringLiteral("cboProfmae"), true);
-        QLineEdit *empr = caixa(g, 2, 2, QStringLiteral("Empresa"), pai ? QStringLiteral("txtEmpresaPai") : QStringLiteral("txtEmpresaMae"), 30);
-        QLineEdit *secao = caixa(g, 3, 0, QStringLiteral("Seção"), pai ? QStringLiteral("txtSecaoPai") : QStringLiteral("txtSecaoMae"), 10);
-        QLineEdit *ramal = caixa(g, 3, 2, QStringLiteral("Ramal"), pai ? QStringLiteral("txtRamalPai") : QStringLiteral("txtRamalMae"), 4);
-        QLineEdit *fone = caixa(g, 4, 0, QStringLiteral("Telefone"), pai ? QStringLiteral("txtFonePai") : QStringLiteral("txtFoneMae"), 15);
-        QLineEdit *nasc = caixa(g, 4, 2, QStringLiteral("Nascimento"), pai ? QStringLiteral("txtDtNasctoPai") : QStringLiteral("txtDtNasctoMae"), qv::DateBoxLength);
-        QComboBox *civ = combo(g, 5, 0, QStringLiteral("Estado civil"), pai ? QStringLiteral("cboEstCivilPai") : QStringLiteral("cboEstCivilMae"), false);
-        QLineEdit *nac = caixa(g, 5, 2, QStringLiteral("Nacionalidade"), pai ? QStringLiteral("txtNacionalPai") : QStringLiteral("txtNacionalMae"), 15);
-        cpf->setToolTip(QStringLiteral("Digite os 11 números do CPF"));
-        cpf->installEventFilter(this);
-        if (pai) {
-            txtNomePai = nome; txtRGPai = rg; txtCpfPai = cpf; cboProfissaoPai = prof;
-            txtEmpresaPai = empr; txtSecaoPai = secao; txtRamalPai = ramal; txtFonePai = fone;
-            txtDtNasctoPai = nasc; cboEstCivilPai = civ; txtNacionalPai = nac;
-        } else {
-            txtMae = nome; txtRgMae = rg; txtCpfMae = cpf; cboProfmae = prof;
-            txtEmpresaMae = empr; txtSecaoMae = secao; txtRamalMae = ramal; txtFoneMae = fone;
-            txtDtNasctoMae = nasc; cboEstCivilMae = civ; txtNacionalMae = nac;
-        }
-    };
-    montaPais(fraPai, QStringLiteral("Pai"), QStringLiteral("fraPai"), true);
-    montaPais(fraMae, QStringLiteral("Mãe"), QStringLiteral("fraMae"), false);
+void Aluno::montaFraPai() {
+    fraPai = montaGenitor(QStringLiteral("Pai"), QStringLiteral("fraPai"), true);
+}
 
-    // Financial guardian and fees.
+void Aluno::montaFraMae() {
+    fraMae = montaGenitor(QStringLiteral("Mãe"), QStringLiteral("fraMae"), false);
+}
+
+// The father's and the mother's frames hold the same boxes, each named after whose it is.
+QGroupBox *Aluno::montaGenitor(const QString &titulo, const QString &nomeFra, bool pai) {
+    auto *fra = new QGroupBox(titulo);
+    fra->setObjectName(nomeFra);
+    auto *g = new QGridLayout(fra);
+    QLineEdit *nome = caixa(g, 0, 0, QStringLiteral("Nome"), pai ? QStringLiteral("txtNomePai") : QStringLiteral("txtMae"), 30, 3);
+    QLineEdit *rg = caixa(g, 1, 0, QStringLiteral("RG"), pai ? QStringLiteral("txtRGPai") : QStringLiteral("txtRgMae"), 15);
+    QLineEdit *cpf = caixa(g, 1, 2, QStringLiteral("CPF"), pai ? QStringLiteral("txtCpfPai") : QStringLiteral("txtCpfMae"), 14);
+    QComboBox *prof = combo(g, 2, 0, QStringLiteral("Profissão"), pai ? QStringLiteral("cboProfissaoPai") : QStringLiteral("cboProfmae"), true);
+    QLineEdit *empr = caixa(g, 2, 2, QStringLiteral("Empresa"), pai ? QStringLiteral("txtEmpresaPai") : QStringLiteral("txtEmpresaMae"), 30);
+    QLineEdit *secao = caixa(g, 3, 0, QStringLiteral("Seção"), pai ? QStringLiteral("txtSecaoPai") : QStringLiteral("txtSecaoMae"), 10);
+    QLineEdit *ramal = caixa(g, 3, 2, QStringLiteral("Ramal"), pai ? QStringLiteral("txtRamalPai") : QStringLiteral("txtRamalMae"), 4);
+    QLineEdit *fone = caixa(g, 4, 0, QStringLiteral("Telefone"), pai ? QStringLiteral("txtFonePai") : QStringLiteral("txtFoneMae"), 15);
+    QLineEdit *nasc = caixa(g, 4, 2, QStringLiteral("Nascimento"), pai ? QStringLiteral("txtDtNasctoPai") : QStringLiteral("txtDtNasctoMae"), qv::DateBoxLength);
+    QComboBox *civ = combo(g, 5, 0, QStringLiteral("Estado civil"), pai ? QStringLiteral("cboEstCivilPai") : QStringLiteral("cboEstCivilMae"), false);
+    QLineEdit *nac = caixa(g, 5, 2, QStringLiteral("Nacionalidade"), pai ? QStringLiteral("txtNacionalPai") : QStringLiteral("txtNacionalMae"), 15);
+    cpf->setToolTip(QStringLiteral("Digite os 11 números do CPF"));
+    cpf->installEventFilter(this);
+    civ->addItems(pai ? Cadastro::estadosCivisMasculinos() : Cadastro::estadosCivisFemininos());
+    civ->setCurrentIndex(-1);
+    nac->setText(pai ? QStringLiteral("Brasileiro") : QStringLiteral("Brasileira"));
+    if (pai) {
+        txtNomePai = nome; txtRGPai = rg; txtCpfPai = cpf; cboProfissaoPai = prof;
+        txtEmpresaPai = empr; txtSecaoPai = secao; txtRamalPai = ramal; txtFonePai = fone;
+        txtDtNasctoPai = nasc; cboEstCivilPai = civ; txtNacionalPai = nac;
+    } else {
+        txtMae = nome; txtRgMae = rg; txtCpfMae = cpf; cboProfmae = prof;
+        txtEmpresaMae = empr; txtSecaoMae = secao; txtRamalMae = ramal; txtFoneMae = fone;
+        txtDtNasctoMae = nasc; cboEstCivilMae = civ; txtNacionalMae = nac;
+    }
+    return fra;
+}
+
+// The financial guardian and the fees.
+void Aluno::montaFraFinanceiro() {
     fraFinanceiro = new QGroupBox(QStringLiteral("Responsável financeiro"));
     fraFinanceiro->setObjectName(QStringLiteral("fraFinanceiro"));
     auto *gf = new QGridLayout(fraFinanceiro);
@@ -332,19 +416,29 @@ void Aluno::montaJanela() {
     chkBoleto->setObjectName(QStringLiteral("chkBoleto"));
     gf->addWidget(chkBoleto, 5, 4, 1, 2);
 
-    // Guardian choice.
+    cboParentesco->addItems(Cadastro::parentescos());
+    cboParentesco->setCurrentIndex(-1);
+    txtMens->setText(QStringLiteral("0,00"));
+}
+
+// The guardian choice row: who pays (Frame2) and who answers for the schooling (fraPedag).
+QHBoxLayout *Aluno::montaResponsaveis() {
     auto *linhaResp = new QHBoxLayout;
     auto *Label64 = new QLabel(QStringLiteral("Responsáveis-->"));
     Label64->setObjectName(QStringLiteral("Label64"));
+    montaFrame2();
+    montaFraPedag();
+    linhaResp->addWidget(Label64);
+    linhaResp->addWidget(Frame2);
+    linhaResp->addWidget(fraPedag);
+    linhaResp->addStretch();
+    return linhaResp;
+}
+
+void Aluno::montaFrame2() {
     Frame2 = new QGroupBox(QStringLiteral("Financeiro"));
     Frame2->setObjectName(QStringLiteral("Frame2"));
     auto *l2 = new QHBoxLayout(Frame2);
-    auto opcao = [](QHBoxLayout *l, const QString &legenda, const QString &nome) {
-        auto *o = new QRadioButton(legenda);
-        o->setObjectName(nome);
-        l->addWidget(o);
-        return o;
-    };
     optPai = opcao(l2, QStringLiteral("Pai"), QStringLiteral("optPai"));
     optMae = opcao(l2, QStringLiteral("Mãe"), QStringLiteral("optMae"));
     optOutro = opcao(l2, QStringLiteral("Outro "), QStringLiteral("optOutro"));
@@ -353,6 +447,9 @@ void Aluno::montaJanela() {
     connect(optMae, &QRadioButton::clicked, this, &Aluno::optMae_Click);
     connect(optOutro, &QRadioButton::clicked, this, &Aluno::optOutro_Click);
     connect(optAluno, &QRadioButton::clicked, this, &Aluno::optAluno_Click);
+}
+
+void Aluno::montaFraPedag() {
     fraPedag = new QGroupBox(QStringLiteral("Pedagógico"));
     fraPedag->setObjectName(QStringLiteral("fraPedag"));
     auto *lp = new QHBoxLayout(fraPedag);
@@ -360,56 +457,6 @@ void Aluno::montaJanela() {
     optPedaoutro = opcao(lp, QStringLiteral("Outro "), QStringLiteral("optPedaoutro"));
     optPedaMae = opcao(lp, QStringLiteral("Mãe"), QStringLiteral("optPedaMae"));
     optPedPai = opcao(lp, QStringLiteral("Pai"), QStringLiteral("optPedPai"));
-    linhaResp->addWidget(Label64);
-    linhaResp->addWidget(Frame2);
-    linhaResp->addWidget(fraPedag);
-    linhaResp->addStretch();
-
-    // Boxes share each row's width; labels keep theirs.
-    for (QGroupBox *f : {fraStatus, fraAluno, fraEndereco, fraPai, fraMae, fraFinanceiro})
-        if (auto *g = qobject_cast<QGridLayout *>(f->layout()))
-            for (int c = 1; c < g->columnCount(); c += 2) g->setColumnStretch(c, 1);
-
-    auto *corpo = new QGridLayout;
-    corpo->addWidget(fraAluno, 0, 0);
-    corpo->addWidget(fraEndereco, 0, 1);
-    corpo->addWidget(fraPai, 1, 0);
-    corpo->addWidget(fraMae, 1, 1);
-    corpo->addWidget(fraFinanceiro, 2, 0, 1, 2);
-
-    raiz->addLayout(linhaPesq);
-    raiz->addWidget(fraStatus);
-    raiz->addLayout(linhaResp);
-    raiz->addLayout(corpo);
-
-    // Fixed lists.
-    cboSexoAluno->addItems(Cadastro::sexos());
-    cboEstCivilAluno->addItems(Cadastro::estadosCivisMasculinos());
-    cboEstCivilPai->addItems(Cadastro::estadosCivisMasculinos());
-    cboEstCivilMae->addItems(Cadastro::estadosCivisFemininos());
-    cboParentesco->addItems(Cadastro::parentescos());
-    for (QComboBox *c : {cboSexoAluno, cboParentesco, cboEstCivilAluno, cboEstCivilPai, cboEstCivilMae})
-        c->setCurrentIndex(-1);
-
-    // Initial texts.
-    txtNatural->setText(CidadeDaEscola(CidadeSemCadastro));
-    txtNacionalAluno->setText(QStringLiteral("Brasileiro"));
-    txtNacionalPai->setText(QStringLiteral("Brasileiro"));
-    txtNacionalMae->setText(QStringLiteral("Brasileira"));
-    txtMens->setText(QStringLiteral("0,00"));
-
-    // The criteria are reached by Tab as first name, surname, RM.
-    setTabOrder(optNome, optSobrenome);
-    setTabOrder(optSobrenome, optRm);
-
-    // Opening state: data frames and status locked, only "&Novo" and "&Sair" usable.
-    for (QGroupBox *f : {fraAluno, fraEndereco, fraFinanceiro, fraPai, fraMae, fraStatus})
-        f->setEnabled(false);
-    ligaBotao(1, true);
-    ligaBotao(16, true);
-    ligaMenus(false);
-    ligaCheck(false);
-    ligaCampos();
 }
 
 bool Aluno::eventFilter(QObject *obj, QEvent *e) {
@@ -425,8 +472,6 @@ bool Aluno::eventFilter(QObject *obj, QEvent *e) {
     }
     return qv::FormWindow::eventFilter(obj, e);
 }
-
-QString Aluno::rotulo(QWidget *controle) const { return m_rotulos.value(controle, controle->objectName()); }
 
 // --- Enabling -------------------------------------------------------------------------------
 
@@ -516,6 +561,7 @@ bool Aluno::formLoad() {
             return TabelaAberta ? rs : RecordsetPtr();
         };
         m_cadastro = abre(rsCadastro, QStringLiteral("tblCadastro"));
+        m_ficha->defineCadastro(m_cadastro);
         m_turmas = abre(rsTurmas, QStringLiteral("tblTurmas"));
         const RecordsetPtr profissoes = abre(rsProfissoes, QStringLiteral("tblProfissoes"));
         const RecordsetPtr bairros = abre(rsBairros, QStringLiteral("tblbairros"));
@@ -634,22 +680,22 @@ void Aluno::cmdOk_Click() {
         }
         m_cadastro->seek(QStringLiteral("="), {chave});
         if (m_cadastro->noMatch()) {
-            ficha().release();
+            m_ficha->controle().release();
             MsgBox(QStringLiteral("Falha na pesquisa."));
-            limpa();
+            m_ficha->limpa();
             Trava();
             defineEstado(false, m_novo);
             return;
         }
         Destrava();
-        limpa();
+        m_ficha->limpa();
         try {
             mostra();
         } catch (const qv::Error &e) {
             // A student shown only in part is never saved over its row.
-            ficha().release();
+            m_ficha->controle().release();
             MsgBox(e.description());
-            limpa();
+            m_ficha->limpa();
             Trava();
             defineEstado(false, m_novo);
             return;
@@ -661,6 +707,80 @@ void Aluno::cmdOk_Click() {
         if (ehIncompativel(e)) MsgBox(QStringLiteral("Dados incompatíveis na pesquisa."));
     }
 }
+
+// --- Showing and saving the student ------------------------------------------------------
+
+void Aluno::mostra() {
+    m_ficha->mostraCampos();
+    m_rmMostrado = m_cadastro->value(QStringLiteral("Rm"));
+
+    // The guardian option, whose behaviour fills the frame from the boxes just shown.
+    const QVariant parentesco = m_cadastro->value(QStringLiteral("Parentesco"));
+    const QString qual = parentesco.isNull() ? QString() : parentesco.toString();
+    if (qual == QLatin1String("Pai")) {
+        optPai->setChecked(true);
+        optPai_Click();
+    } else if (qual == QStringLiteral("Mãe")) {
+        optMae->setChecked(true);
+        optMae_Click();
+    } else if (qual == QLatin1String("Aluno")) {
+        optAluno->setChecked(true);
+        optAluno_Click();
+    } else {
+        optOutro->setChecked(true);
+        optOutro_Click();
+    }
+
+    m_ficha->mostraResponsavel();
+}
+
+bool Aluno::Grava() {
+    if (txtNomeAluno->text().isEmpty()) return false;
+    if (m_novo) return gravaNovo();
+    m_ficha->gravaMostrado();
+    return true;
+}
+
+// A new student: the student, its numbers and its companion rows are stored together or not at
+// all.
+bool Aluno::gravaNovo() {
+    const QString rotuloTurma = cboTurma->currentText();
+    if (rotuloTurma.isEmpty()) {
+        MsgBox(QStringLiteral("Turma inválida !"));
+        return false;
+    }
+    const int codigo = CodigoDaTurma(rotuloTurma);
+    if (m_banco->scalar(QStringLiteral("Select TurCodigo From tblTurmas Where TurCodigo = ?"), {codigo}).isNull()) {
+        MsgBox(QStringLiteral("Turma não localizada."), qv::mb::Critical);
+        return false;
+    }
+    if (!m_saude || !m_respPed)
+        throw qv::Error(qv::err::ObjectNotFound, QStringLiteral("Tabelas da ficha de saúde ou do responsável pedagógico não abertas."));
+
+    const int rmMostrado = txtRm->text().trimmed().toInt();
+    const Cadastro::NumerosDoAluno gravado =
+        m_ficha->gravaNovo(*m_banco, *m_saude, *m_respPed, codigo, m_numOrdemProposto);
+    // The office writes the number on the student's papers: say so when it is not the one shown.
+    if (gravado.rm != rmMostrado)
+        MsgBox(QStringLiteral("O RM %1 já foi dado a outro aluno. Este aluno foi gravado com o RM %2.")
+                   .arg(rmMostrado)
+                   .arg(gravado.rm),
+               qv::mb::Information);
+    MsgBox(QStringLiteral("Gravado com sucesso."));
+    unload();
+    return true;
+}
+
+// The masks apply only to a student being added; an existing student's boxes are saved as typed.
+void Aluno::aplicaMascara(QLineEdit *box, const QString &m) {
+    if (!m_novo) return;
+    qv::setBoxText(box, Cadastro::mascara(box->text(), m));
+}
+
+void Aluno::txtCpfAluno_LostFocus() { aplicaMascara(txtCpfAluno, Cadastro::MascaraCpf); }
+void Aluno::txtCpfPai_LostFocus() { aplicaMascara(txtCpfPai, Cadastro::MascaraCpf); }
+void Aluno::txtCpfMae_Lostfocus() { aplicaMascara(txtCpfMae, Cadastro::MascaraCpf); }
+void Aluno::txtCep_LostFocus() { aplicaMascara(txtCep, Cadastro::MascaraCep); }
 
 // --- Class picker -----------------------------------------------------------------------------
 
@@ -708,7 +828,7 @@ void Aluno::selecionaParentesco(const QString &item) {
 }
 
 void Aluno::optAluno_Click() {
-    LimpaFram();
+    m_ficha->LimpaFram();
     qv::setBoxText(txtFinanceiro, txtNomeAluno->text() + QLatin1Char(' ') + txtSobrenomeAluno->text());
     qv::setBoxText(txtRgFinanceiro, txtRgAluno->text());
     qv::setBoxText(txtCpfFinanceiro, txtCpfAluno->text());
@@ -724,7 +844,7 @@ void Aluno::optAluno_Click() {
 }
 
 void Aluno::optMae_Click() {
-    LimpaFram();
+    m_ficha->LimpaFram();
     qv::setBoxText(txtFinanceiro, txtMae->text());
     qv::setBoxText(txtRgFinanceiro, txtRgMae->text());
     qv::setBoxText(txtCpfFinanceiro, txtCpfMae->text());
@@ -737,7 +857,7 @@ void Aluno::optMae_Click() {
 }
 
 void Aluno::optPai_Click() {
-    LimpaFram();
+    m_ficha->LimpaFram();
     qv::setBoxText(txtFinanceiro, txtNomePai->text());
     qv::setBoxText(txtRgFinanceiro, txtRGPai->text());
     qv::setBoxText(txtCpfFinanceiro, txtCpfPai->text());
@@ -749,7 +869,7 @@ void Aluno::optPai_Click() {
     qv::setBoxText(txtCidadeFin, txtCidade->text());
 }
 
-void Aluno::optOutro_Click() { LimpaFram(); }
+void Aluno::optOutro_Click() { m_ficha->LimpaFram(); }
 
 void Aluno::txtTransf_LostFocus() {
     if (txtNomeAluno->isEnabled() && txtNomeAluno->isVisible()) txtNomeAluno->setFocus();
@@ -785,7 +905,7 @@ void Aluno::novoAluno() {
     Cadastro::desmarca({optPai, optMae, optOutro, optAluno});
     fraPedag->setEnabled(false);
     ligaCheck(false);
-    limpa();
+    m_ficha->limpa();
     txtNacionalPai->setText(QStringLiteral("Brasileiro"));
     txtNacionalMae->setText(QStringLiteral("Brasileira"));
     txtNacionalAluno->setText(QStringLiteral("Brasileiro"));
@@ -804,8 +924,8 @@ void Aluno::novoAluno() {
         // Changes typed for a student shown before are dropped; the boxes set above are the new
         // student's starting values.
         if (m_cadastro->editing()) m_cadastro->cancelUpdate();
-        ficha().release();
-        ficha().addNew(qv::DataControl::NewRow::KeepControls);
+        m_ficha->controle().release();
+        m_ficha->controle().addNew(qv::DataControl::NewRow::KeepControls);
     } catch (const qv::Error &e) {
         MsgBox(e.description());
     }
@@ -865,7 +985,7 @@ void Aluno::formActivate() {
         if (m_cadastro->editing()) m_cadastro->cancelUpdate();
         m_cadastro->setIndex(QStringLiteral("RM"));
         m_cadastro->seek(QStringLiteral("="), {rm});
-        if (!m_cadastro->noMatch()) m_ficha.continueOn(m_cadastro);
+        if (!m_cadastro->noMatch()) m_ficha->controle().continueOn(m_cadastro);
     } catch (const qv::Error &) {
         // The next save reports what went wrong.
     }
@@ -876,7 +996,7 @@ bool Aluno::formUnload() {
     if (m_novo) {
         // A student being added is dropped: no row, no number taken.
         try {
-            ficha().cancelNew();
+            m_ficha->controle().cancelNew();
             if (m_cadastro && m_cadastro->isOpen() && m_cadastro->adding()) m_cadastro->cancelUpdate();
         } catch (const qv::Error &) {
         }
@@ -886,7 +1006,7 @@ bool Aluno::formUnload() {
         } catch (const qv::Error &) {
         }
     }
-    m_ficha.release();
+    m_ficha->controle().release();
     defineEstado(false, false);
     return true;
 }

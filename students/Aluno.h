@@ -1,20 +1,21 @@
 #pragma once
 // The student window: finds a student by RM, first name or surname, shows and edits the record,
 // enrols a new student, and is the current student for the windows opened from it.
-#include "platform/DataControl.h"
 #include "platform/Database.h"
 #include "platform/Forms.h"
+#include "students/AlunoFicha.h"
 
-#include <QHash>
 #include <QList>
-#include <QPair>
 #include <QVariant>
+
+#include <memory>
 
 class QAction;
 class QCheckBox;
 class QComboBox;
 class QGridLayout;
 class QGroupBox;
+class QHBoxLayout;
 class QLineEdit;
 class QMenu;
 class QMenuBar;
@@ -26,6 +27,7 @@ class Aluno : public qv::FormWindow {
     Q_OBJECT
 public:
     Aluno();
+    ~Aluno() override;
 
     bool formLoad() override;      // Form_Load
     bool formUnload() override;    // Form_QueryUnload: saves the student shown
@@ -57,8 +59,6 @@ public:
     // Procedures of the window.
     void Trava();
     void Destrava();
-    void limpa();
-    void LimpaFram();
     void mostra();
     // Writes the boxes the user changed into the current row of rsCadastro; for a new student
     // also takes its numbers and adds its companion rows, all in one transaction. Returns false
@@ -78,8 +78,21 @@ protected:
     bool eventFilter(QObject *obj, QEvent *e) override;
 
 private:
-    using Campos = QList<QPair<QString, QVariant>>;
     void montaJanela();
+    void montaMenus();
+    void montaTlbControles();
+    QHBoxLayout *montaPesquisa();
+    void montaFraCriterio();
+    void montaFraStatus();
+    void montaFraAluno();
+    void montaFraEndereco();
+    void montaFraPai();
+    void montaFraMae();
+    QGroupBox *montaGenitor(const QString &titulo, const QString &nomeFra, bool pai);
+    void montaFraFinanceiro();
+    QHBoxLayout *montaResponsaveis();
+    void montaFrame2();
+    void montaFraPedag();
     QLineEdit *caixa(QGridLayout *g, int linha, int coluna, const QString &rotulo,
                      const QString &nome, int limite, int largura = 1);
     QComboBox *combo(QGridLayout *g, int linha, int coluna, const QString &rotulo,
@@ -97,13 +110,8 @@ private:
     void selecionaParentesco(const QString &item);
     void preencheLista(QComboBox *c, QStringList itens);
     void aplicaMascara(QLineEdit *box, const QString &mascara);
-    void ligaCampos();
-    qv::DataControl &ficha();
-    Campos responsavelDerivado() const;
-    Campos responsavelPedagogico() const;
     bool gravaNovo();
     bool salvaMostrado(bool fechando);
-    QString rotulo(QWidget *controle) const;
 
     // Controls.
     QMenuBar *m_menu = nullptr;
@@ -168,9 +176,6 @@ private:
     bool m_checkLigado = false;
     QList<bool> m_botaoLigado;
     int m_numOrdemProposto = -1;   // the roll number the class picker proposed while adding
-    QHash<QWidget *, QString> m_rotulos;
-    // The boxes bound to the student's row; a save writes only what the user changed, so it
-    // neither undoes what another copy changed meanwhile nor rereads a shown date.
-    qv::DataControl m_ficha;
+    std::unique_ptr<AlunoFicha> m_ficha;   // the boxes bound to the student's row
     QVariant m_rmMostrado;   // the RM of the student shown, to find the row again
 };

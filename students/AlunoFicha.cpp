@@ -1,21 +1,19 @@
-// The student window's record: the map of its boxes to the columns of tblCadastro, showing a
-// student and saving one.
-#include "students/Aluno.h"
+#include "students/AlunoFicha.h"
 
-#include "common/Padrao.h"
-#include "common/RotuloTurma.h"
 #include "platform/Text.h"
-#include "students/Cadastro.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QHash>
+#include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 
-using namespace Padrao;
-
 namespace {
+
+// The financial guardian's frame, in the order it is shown.
+constexpr const char *kResponsavel[] = {"txtFinanceiro", "cboParentesco", "txtRgFinanceiro", "txtOrgFin",
+                                        "txtCpfFinanceiro", "txtEndFin", "txtComplFin", "cboBairroFin",
+                                        "txtCidadeFin", "txtFoneFin", "txtCelFin", "txtEMailFin"};
 
 QVariant proprio(const QVariant &v) { return qv::properCase(v.toString()); }
 QVariant maiuscula(const QVariant &v) { return v.toString().toUpper(); }
@@ -41,89 +39,110 @@ void naLista(QWidget *c, const QVariant &v) {
 
 }  // namespace
 
-void Aluno::limpa() {
-    for (QLineEdit *box : findChildren<QLineEdit *>()) {
+AlunoFicha::AlunoFicha(QWidget *janela) : m_janela(janela) {
+    for (QLabel *l : m_janela->findChildren<QLabel *>())
+        if (l->buddy()) m_rotulos.insert(l->buddy(), l->text());
+    ligaCampos();
+}
+
+void AlunoFicha::defineCadastro(const qv::RecordsetPtr &cadastro) { m_ficha.setRecordset(cadastro); }
+
+// A box of the map that the window lacks is a fault of the program, found the first time the
+// window is built.
+QWidget *AlunoFicha::caixa(const char *nome) const {
+    QWidget *c = m_janela->findChild<QWidget *>(QString::fromLatin1(nome));
+    if (!c) qFatal("Caixa %s ausente da janela do aluno", nome);
+    return c;
+}
+
+template <class T> T *AlunoFicha::caixa(const char *nome) const {
+    T *c = qobject_cast<T *>(caixa(nome));
+    if (!c) qFatal("Caixa %s da janela do aluno de outro tipo", nome);
+    return c;
+}
+
+QString AlunoFicha::textoDe(const char *nome) const {
+    QWidget *c = caixa(nome);
+    if (auto *combo = qobject_cast<QComboBox *>(c)) return combo->currentText();
+    return caixa<QLineEdit>(nome)->text();
+}
+
+bool AlunoFicha::marcado(const char *nome) const { return caixa<QRadioButton>(nome)->isChecked(); }
+
+void AlunoFicha::limpa() {
+    QLineEdit *mensalidade = caixa<QLineEdit>("txtMens");
+    for (QLineEdit *box : m_janela->findChildren<QLineEdit *>()) {
         // The editable combo boxes' own edit lines belong to the combos, which keep their text.
         if (qobject_cast<QComboBox *>(box->parentWidget())) continue;
         box->setText(QString());
-        if (box == txtMens) box->setText(QStringLiteral("0,00"));
+        if (box == mensalidade) box->setText(QStringLiteral("0,00"));
     }
 }
 
-void Aluno::LimpaFram() {
-    for (QLineEdit *box : {txtFinanceiro, txtRgFinanceiro, txtOrgFin, txtCpfFinanceiro, txtEndFin,
-                           txtComplFin, txtCidadeFin, txtFoneFin, txtCelFin, txtEMailFin})
-        box->setText(QString());
-    for (QComboBox *c : {cboParentesco, cboBairroFin}) {
-        c->setCurrentIndex(-1);
-        c->setEditText(QString());
+void AlunoFicha::LimpaFram() {
+    for (const char *nome : kResponsavel) {
+        if (auto *c = qobject_cast<QComboBox *>(caixa(nome))) {
+            c->setCurrentIndex(-1);
+            c->setEditText(QString());
+        } else {
+            caixa<QLineEdit>(nome)->setText(QString());
+        }
     }
 }
-
-void Aluno::aplicaMascara(QLineEdit *box, const QString &m) {
-    if (!m_novo) return;
-    qv::setBoxText(box, Cadastro::mascara(box->text(), m));
-}
-
-void Aluno::txtCpfAluno_LostFocus() { aplicaMascara(txtCpfAluno, Cadastro::MascaraCpf); }
-void Aluno::txtCpfPai_LostFocus() { aplicaMascara(txtCpfPai, Cadastro::MascaraCpf); }
-void Aluno::txtCpfMae_Lostfocus() { aplicaMascara(txtCpfMae, Cadastro::MascaraCpf); }
-void Aluno::txtCep_LostFocus() { aplicaMascara(txtCep, Cadastro::MascaraCep); }
 
 // Texts are stored as typed (an emptied box as the empty text), names and addresses in proper
 // case, dates only when the box holds one. Case is applied to what the user typed: a student
 // only looked at keeps his texts as stored.
-void Aluno::ligaCampos() {
-    auto texto = [this](QWidget *c, const QByteArray &campo) -> qv::Binding & {
-        return m_ficha.bind(c, QString::fromLatin1(campo)).caption(rotulo(c)).empty(qv::EmptyBox::Text);
+void AlunoFicha::ligaCampos() {
+    auto texto = [this](const char *qual, const QByteArray &campo) -> qv::Binding & {
+        QWidget *c = caixa(qual);
+        return m_ficha.bind(c, QString::fromLatin1(campo)).caption(m_rotulos.value(c, c->objectName())).empty(qv::EmptyBox::Text);
     };
-    auto nome = [&](QWidget *c, const QByteArray &campo) -> qv::Binding & {
-        return texto(c, campo).toColumn(proprio);
+    auto nome = [&](const char *qual, const QByteArray &campo) -> qv::Binding & {
+        return texto(qual, campo).toColumn(proprio);
     };
-    auto lista = [&](QComboBox *c, const QByteArray &campo) -> qv::Binding & {
-        return texto(c, campo).toControl(naLista);
+    auto lista = [&](const char *qual, const QByteArray &campo) -> qv::Binding & {
+        return texto(qual, campo).toControl(naLista);
     };
-    auto data = [this](QLineEdit *c, const QByteArray &campo) {
-        m_ficha.bind(c, QString::fromLatin1(campo)).caption(rotulo(c)).empty(qv::EmptyBox::KeepStored);
-    };
+    auto data = [&](const char *qual, const QByteArray &campo) { texto(qual, campo).empty(qv::EmptyBox::KeepStored); };
 
     // Student.
-    nome(txtNomeAluno, "Nome");
-    nome(txtSobrenomeAluno, "SobreNome");
-    data(txtDtNasctoAluno, "Data_Nasc");
-    texto(cboSexoAluno, "Sexo")
+    nome("txtNomeAluno", "Nome");
+    nome("txtSobrenomeAluno", "SobreNome");
+    data("txtDtNasctoAluno", "Data_Nasc");
+    texto("cboSexoAluno", "Sexo")
         .toControl([](QWidget *c, const QVariant &v) {
             static_cast<QComboBox *>(c)->setCurrentIndex(v.toString() == QLatin1String("M") ? 0 : 1);
         })
         .toColumn([](const QVariant &v) { return QVariant(v.toString().left(1).toUpper()); });
-    lista(cboEstCivilAluno, "Estciv").toColumn(proprio);
-    lista(cboProfissaoaluno, "Profissao").toColumn(proprio);
-    nome(txtNacionalAluno, "Nacionalid");
-    nome(txtNatural, "natural");
-    lista(cboEstado, "UF").toColumn(maiuscula);
-    texto(txtCertidao, "Certidao");
-    texto(txtFLS, "FLS");
-    texto(txtCpfAluno, "Cpf");
-    texto(txtRgAluno, "Rg");
-    texto(txtOrgExpaluno, "Org_Esped").toColumn(maiuscula);
-    data(txtEmissaoRgAluno, "emissao");
-    texto(txtRgEscolar, "Rg_Escolar");
+    lista("cboEstCivilAluno", "Estciv").toColumn(proprio);
+    lista("cboProfissaoaluno", "Profissao").toColumn(proprio);
+    nome("txtNacionalAluno", "Nacionalid");
+    nome("txtNatural", "natural");
+    lista("cboEstado", "UF").toColumn(maiuscula);
+    texto("txtCertidao", "Certidao");
+    texto("txtFLS", "FLS");
+    texto("txtCpfAluno", "Cpf");
+    texto("txtRgAluno", "Rg");
+    texto("txtOrgExpaluno", "Org_Esped").toColumn(maiuscula);
+    data("txtEmissaoRgAluno", "emissao");
+    texto("txtRgEscolar", "Rg_Escolar");
 
     // Address.
-    nome(txtLogradouro, "endereco");
-    texto(txtNumero, "Numero");
-    texto(txtCompl, "complemento");
-    lista(cboBairro, "Bairro").toColumn(proprio);
-    texto(txtCep, "CEP");
-    nome(txtCidade, "Cidade");
-    texto(txtFone, "Telefone");
-    texto(txtCel, "celular").empty(qv::EmptyBox::KeepStored);
-    texto(txtMail, "Email");
+    nome("txtLogradouro", "endereco");
+    texto("txtNumero", "Numero");
+    texto("txtCompl", "complemento");
+    lista("cboBairro", "Bairro").toColumn(proprio);
+    texto("txtCep", "CEP");
+    nome("txtCidade", "Cidade");
+    texto("txtFone", "Telefone");
+    texto("txtCel", "celular").empty(qv::EmptyBox::KeepStored);
+    texto("txtMail", "Email");
 
     // Number and class.
     // The RM keys the student's rows in other tables (health, guardian, grades, moves,
     // transfers): it is given when the student is stored and never retyped afterwards.
-    texto(txtRm, "Rm")
+    texto("txtRm", "Rm")
         .fixedOnceStored()
         .toColumn([](const QVariant &v) {
             bool ok = false;
@@ -132,55 +151,59 @@ void Aluno::ligaCampos() {
             return QVariant(rm);
         })
         .wholeNumber(1, 9999);
-    lista(cboTurma, "Turma");
-    texto(txtNumOrd, "numOrdem").toColumn(doisDigitos).empty(qv::EmptyBox::KeepStored).wholeNumber(1, 99);
-    nome(txtStatus, "status");
-    data(txtTransf, "DataTransf");
+    lista("cboTurma", "Turma");
+    texto("txtNumOrd", "numOrdem").toColumn(doisDigitos).empty(qv::EmptyBox::KeepStored).wholeNumber(1, 99);
+    nome("txtStatus", "status");
+    data("txtTransf", "DataTransf");
 
     // Father and mother: the same boxes, their columns named after them ("Rg_Pai", "Rg_Mae").
-    auto genitor = [&](const char *quem, QLineEdit *nomeBox, QLineEdit *rg, QLineEdit *cpf, QComboBox *profissao,
-                       QLineEdit *empresa, QLineEdit *fone, QLineEdit *nascimento, QComboBox *estCivil,
-                       QLineEdit *nacional, QLineEdit *secao, QLineEdit *ramal) {
-        const QByteArray q(quem);
-        auto c = [&q](const char *prefixo) { return QByteArray(prefixo) + q; };
-        nome(nomeBox, q);
-        texto(rg, c("Rg_"));
-        texto(cpf, c("Cpf_"));
-        lista(profissao, c("Prof_")).toColumn(proprio);
-        nome(empresa, c("Empr_"));
-        texto(fone, c("Fone_"));
-        data(nascimento, c("Nasc_"));
-        lista(estCivil, c("Estciv_")).toColumn(proprio);
-        nome(nacional, c("Nacion_"));
-        texto(secao, c("Secao_"));
-        texto(ramal, c("Ramal_"));
+    struct Genitor {
+        const char *quem, *nome, *rg, *cpf, *profissao, *empresa, *fone, *nascimento, *estCivil, *nacional,
+            *secao, *ramal;
     };
-    genitor("Pai", txtNomePai, txtRGPai, txtCpfPai, cboProfissaoPai, txtEmpresaPai, txtFonePai, txtDtNasctoPai,
-            cboEstCivilPai, txtNacionalPai, txtSecaoPai, txtRamalPai);
-    genitor("Mae", txtMae, txtRgMae, txtCpfMae, cboProfmae, txtEmpresaMae, txtFoneMae, txtDtNasctoMae,
-            cboEstCivilMae, txtNacionalMae, txtSecaoMae, txtRamalMae);
+    for (const Genitor &g : {Genitor{"Pai", "txtNomePai", "txtRGPai", "txtCpfPai", "cboProfissaoPai", "txtEmpresaPai",
+                                     "txtFonePai", "txtDtNasctoPai", "cboEstCivilPai", "txtNacionalPai", "txtSecaoPai",
+                                     "txtRamalPai"},
+                             Genitor{"Mae", "txtMae", "txtRgMae", "txtCpfMae", "cboProfmae", "txtEmpresaMae",
+                                     "txtFoneMae", "txtDtNasctoMae", "cboEstCivilMae", "txtNacionalMae", "txtSecaoMae",
+                                     "txtRamalMae"}}) {
+        const QByteArray q(g.quem);
+        auto c = [&q](const char *prefixo) { return QByteArray(prefixo) + q; };
+        nome(g.nome, q);
+        texto(g.rg, c("Rg_"));
+        texto(g.cpf, c("Cpf_"));
+        lista(g.profissao, c("Prof_")).toColumn(proprio);
+        nome(g.empresa, c("Empr_"));
+        texto(g.fone, c("Fone_"));
+        data(g.nascimento, c("Nasc_"));
+        lista(g.estCivil, c("Estciv_")).toColumn(proprio);
+        nome(g.nacional, c("Nacion_"));
+        texto(g.secao, c("Secao_"));
+        texto(g.ramal, c("Ramal_"));
+    }
 
     // The financial guardian: a stored field shows over what the guardian option copied, a
-    // Null one leaves the copy (see mostra). The frame is written only when its name is filled;
-    // otherwise the save stores the guardian it derives (responsavelDerivado).
-    auto guardiao = [&](QWidget *c, const QByteArray &campo) -> qv::Binding & {
-        return texto(c, campo).keepControlOnNull().writtenWhen([this] { return !txtFinanceiro->text().isEmpty(); });
+    // Null one leaves the copy (see mostraResponsavel). The frame is written only when its name
+    // is filled; otherwise the save stores the guardian it derives (responsavelDerivado).
+    QLineEdit *financeiro = caixa<QLineEdit>("txtFinanceiro");
+    auto guardiao = [&](const char *qual, const QByteArray &campo) -> qv::Binding & {
+        return texto(qual, campo).keepControlOnNull().writtenWhen([financeiro] { return !financeiro->text().isEmpty(); });
     };
-    guardiao(txtFinanceiro, "RespFin").toColumn(proprio);
-    guardiao(cboParentesco, "Parentesco").toControl(naLista).toColumn(proprio);
-    guardiao(txtRgFinanceiro, "Rg_fin");
-    guardiao(txtOrgFin, "orgexpFin");
-    guardiao(txtCpfFinanceiro, "Cpf_fin");
-    guardiao(txtEndFin, "EndFin").toColumn(proprio);
-    guardiao(txtComplFin, "ComplFin");
-    guardiao(cboBairroFin, "BairroFin").toControl(naLista).toColumn(proprio);
-    guardiao(txtCidadeFin, "CidadeFin").toColumn(proprio);
-    guardiao(txtFoneFin, "FoneFin");
-    guardiao(txtCelFin, "CelularFin");
-    guardiao(txtEMailFin, "Emailfin");
+    guardiao("txtFinanceiro", "RespFin").toColumn(proprio);
+    guardiao("cboParentesco", "Parentesco").toControl(naLista).toColumn(proprio);
+    guardiao("txtRgFinanceiro", "Rg_fin");
+    guardiao("txtOrgFin", "orgexpFin");
+    guardiao("txtCpfFinanceiro", "Cpf_fin");
+    guardiao("txtEndFin", "EndFin").toColumn(proprio);
+    guardiao("txtComplFin", "ComplFin");
+    guardiao("cboBairroFin", "BairroFin").toControl(naLista).toColumn(proprio);
+    guardiao("txtCidadeFin", "CidadeFin").toColumn(proprio);
+    guardiao("txtFoneFin", "FoneFin");
+    guardiao("txtCelFin", "CelularFin");
+    guardiao("txtEMailFin", "Emailfin");
 
     // Fees.
-    texto(txtMens, "Mensalidade")
+    texto("txtMens", "Mensalidade")
         .toControl([](QWidget *c, const QVariant &v) {
             // An older file keeps the fee in single precision: read to the nearest cent.
             const qv::Money fee = v.isNull()                          ? qv::Money()
@@ -195,7 +218,8 @@ void Aluno::ligaCampos() {
             return QVariant::fromValue(fee);
         })
         .amount(qv::Money::fromCents(0), qv::Money::fromCents(9999999));
-    texto(txtVcto, "Vcto").toColumn(doisDigitos).empty(qv::EmptyBox::KeepStored).wholeNumber(1, 31);
+    texto("txtVcto", "Vcto").toColumn(doisDigitos).empty(qv::EmptyBox::KeepStored).wholeNumber(1, 31);
+    auto *chkBoleto = caixa<QCheckBox>("chkBoleto");
     m_ficha.bind(chkBoleto, QStringLiteral("emitebol")).caption(chkBoleto->text()).toControl([](QWidget *c, const QVariant &v) {
         static_cast<QCheckBox *>(c)->setChecked(v.isNull() || v.toBool());   // a slip unless told otherwise
     }).rewriteConverted();
@@ -208,44 +232,21 @@ void Aluno::ligaCampos() {
         if (vezes.value(b->captionText()) > 1) b->caption(b->captionText() + deQuem(b->control()));
 }
 
-qv::DataControl &Aluno::ficha() {
-    if (m_ficha.recordset() != m_cadastro) m_ficha.setRecordset(m_cadastro);
-    return m_ficha;
+void AlunoFicha::mostraCampos() {
+    const qv::RecordsetPtr cadastro = m_ficha.recordset();
+    // A fee never stored reads 0 from now on.
+    if (cadastro->value(QStringLiteral("Mensalidade")).isNull()) {
+        cadastro->edit();
+        cadastro->setValue(QStringLiteral("Mensalidade"), 0.0);
+        cadastro->update();
+    }
+    m_ficha.show();
 }
 
-void Aluno::mostra() {
-    // 1. A fee never stored reads 0 from now on.
-    if (m_cadastro->value(QStringLiteral("Mensalidade")).isNull()) {
-        m_cadastro->edit();
-        m_cadastro->setValue(QStringLiteral("Mensalidade"), 0.0);
-        m_cadastro->update();
-    }
-    // 2. Every box from its field.
-    ficha().show();
-    m_rmMostrado = m_cadastro->value(QStringLiteral("Rm"));
-
-    // 3. The guardian option, whose behaviour fills the frame from the boxes above.
-    const QVariant parentesco = m_cadastro->value(QStringLiteral("Parentesco"));
-    const QString qual = parentesco.isNull() ? QString() : parentesco.toString();
-    if (qual == QLatin1String("Pai")) {
-        optPai->setChecked(true);
-        optPai_Click();
-    } else if (qual == QStringLiteral("Mãe")) {
-        optMae->setChecked(true);
-        optMae_Click();
-    } else if (qual == QLatin1String("Aluno")) {
-        optAluno->setChecked(true);
-        optAluno_Click();
-    } else {
-        optOutro->setChecked(true);
-        optOutro_Click();
-    }
-
-    // 4. The stored guardian over what the option copied.
-    for (QWidget *c : std::initializer_list<QWidget *>{txtFinanceiro, cboParentesco, txtRgFinanceiro, txtOrgFin,
-                                                       txtCpfFinanceiro, txtEndFin, txtComplFin, cboBairroFin,
-                                                       txtCidadeFin, txtFoneFin, txtCelFin, txtEMailFin}) {
-        const QVariant v = m_cadastro->value(m_ficha.binding(c)->column());
+void AlunoFicha::mostraResponsavel() {
+    for (const char *nome : kResponsavel) {
+        QWidget *c = caixa(nome);
+        const QVariant v = m_ficha.recordset()->value(m_ficha.binding(c)->column());
         if (v.isNull()) continue;
         if (auto *box = qobject_cast<QLineEdit *>(c)) qv::setBoxText(box, v.toString());
         else naLista(c, v);
@@ -254,101 +255,74 @@ void Aluno::mostra() {
 
 // The financial guardian a save stores when its frame is left empty: the father, else the
 // mother, else the student.
-Cadastro::Campos Aluno::responsavelDerivado() const {
-    if (!txtFinanceiro->text().isEmpty()) return {};
+Cadastro::Campos AlunoFicha::responsavelDerivado() const {
+    if (!textoDe("txtFinanceiro").isEmpty()) return {};
     auto p = [](const QString &t) { return qv::properCase(t); };
-    if (!txtNomePai->text().isEmpty())
-        return {{QStringLiteral("RespFin"), p(txtNomePai->text())},
+    if (!textoDe("txtNomePai").isEmpty())
+        return {{QStringLiteral("RespFin"), p(textoDe("txtNomePai"))},
                 {QStringLiteral("Parentesco"), QStringLiteral("Pai")},
-                {QStringLiteral("Rg_fin"), txtRGPai->text()},
-                {QStringLiteral("Cpf_fin"), txtCpfPai->text()}};
-    if (!txtMae->text().isEmpty())
-        return {{QStringLiteral("RespFin"), p(txtMae->text())},
+                {QStringLiteral("Rg_fin"), textoDe("txtRGPai")},
+                {QStringLiteral("Cpf_fin"), textoDe("txtCpfPai")}};
+    if (!textoDe("txtMae").isEmpty())
+        return {{QStringLiteral("RespFin"), p(textoDe("txtMae"))},
                 {QStringLiteral("Parentesco"), QStringLiteral("Mãe")},
-                {QStringLiteral("Rg_fin"), txtRgMae->text()},
-                {QStringLiteral("Cpf_fin"), txtCpfMae->text()}};
-    return {{QStringLiteral("RespFin"), p(txtNomeAluno->text() + QLatin1Char(' ') + txtSobrenomeAluno->text()).left(30)},
+                {QStringLiteral("Rg_fin"), textoDe("txtRgMae")},
+                {QStringLiteral("Cpf_fin"), textoDe("txtCpfMae")}};
+    return {{QStringLiteral("RespFin"), p(textoDe("txtNomeAluno") + QLatin1Char(' ') + textoDe("txtSobrenomeAluno")).left(30)},
             {QStringLiteral("Parentesco"), QStringLiteral("Aluno")},
-            {QStringLiteral("Rg_fin"), txtRgAluno->text()},
-            {QStringLiteral("orgexpFin"), txtOrgExpaluno->text()},
-            {QStringLiteral("Cpf_fin"), txtCpfAluno->text()},
-            {QStringLiteral("EndFin"), p(txtLogradouro->text())},
-            {QStringLiteral("ComplFin"), txtCompl->text()},
-            {QStringLiteral("BairroFin"), p(cboBairro->currentText())},
-            {QStringLiteral("CidadeFin"), p(txtCidade->text())},
-            {QStringLiteral("FoneFin"), txtFone->text()},
-            {QStringLiteral("CelularFin"), txtCel->text()},
-            {QStringLiteral("Emailfin"), txtMail->text()}};
+            {QStringLiteral("Rg_fin"), textoDe("txtRgAluno")},
+            {QStringLiteral("orgexpFin"), textoDe("txtOrgExpaluno")},
+            {QStringLiteral("Cpf_fin"), textoDe("txtCpfAluno")},
+            {QStringLiteral("EndFin"), p(textoDe("txtLogradouro"))},
+            {QStringLiteral("ComplFin"), textoDe("txtCompl")},
+            {QStringLiteral("BairroFin"), p(textoDe("cboBairro"))},
+            {QStringLiteral("CidadeFin"), p(textoDe("txtCidade"))},
+            {QStringLiteral("FoneFin"), textoDe("txtFone")},
+            {QStringLiteral("CelularFin"), textoDe("txtCel")},
+            {QStringLiteral("Emailfin"), textoDe("txtMail")}};
 }
 
 // The pedagogical guardian's row of a new student.
-Cadastro::Campos Aluno::responsavelPedagogico() const {
+Cadastro::Campos AlunoFicha::responsavelPedagogico() const {
     Cadastro::Campos row;
     auto p = [](const QString &t) { return qv::properCase(t); };
-    if (optPedPai->isChecked()) {
-        row = {{QStringLiteral("Nome"), p(txtNomePai->text())},
-               {QStringLiteral("Fone"), txtFonePai->text()},
-               {QStringLiteral("Rg"), txtRGPai->text()},
+    if (marcado("optPedPai")) {
+        row = {{QStringLiteral("Nome"), p(textoDe("txtNomePai"))},
+               {QStringLiteral("Fone"), textoDe("txtFonePai")},
+               {QStringLiteral("Rg"), textoDe("txtRGPai")},
                {QStringLiteral("Parentesco"), QStringLiteral("Pai")},
-               {QStringLiteral("Cpf"), txtCpfPai->text()}};
-    } else if (optPedaMae->isChecked()) {
-        row = {{QStringLiteral("Nome"), p(txtMae->text())},
-               {QStringLiteral("Fone"), txtFoneMae->text()},
-               {QStringLiteral("Rg"), txtRgMae->text()},
+               {QStringLiteral("Cpf"), textoDe("txtCpfPai")}};
+    } else if (marcado("optPedaMae")) {
+        row = {{QStringLiteral("Nome"), p(textoDe("txtMae"))},
+               {QStringLiteral("Fone"), textoDe("txtFoneMae")},
+               {QStringLiteral("Rg"), textoDe("txtRgMae")},
                {QStringLiteral("Parentesco"), QStringLiteral("Mãe")},
-               {QStringLiteral("Cpf"), txtCpfMae->text()}};
+               {QStringLiteral("Cpf"), textoDe("txtCpfMae")}};
     }
-    row.append({QStringLiteral("Endereco"), p(txtLogradouro->text())});
-    row.append({QStringLiteral("Compl"), txtCompl->text()});
-    row.append({QStringLiteral("Bairro"), p(cboBairro->currentText())});
-    row.append({QStringLiteral("Cidade"), p(txtCidade->text())});
+    row.append({QStringLiteral("Endereco"), p(textoDe("txtLogradouro"))});
+    row.append({QStringLiteral("Compl"), textoDe("txtCompl")});
+    row.append({QStringLiteral("Bairro"), p(textoDe("cboBairro"))});
+    row.append({QStringLiteral("Cidade"), p(textoDe("txtCidade"))});
     return row;
 }
 
-bool Aluno::Grava() {
-    if (txtNomeAluno->text().isEmpty()) return false;
-    if (m_novo) return gravaNovo();
-    // Only what differs from the row as shown is written; a student left unchanged costs no
-    // write at all, so browsing stays quick.
-    ficha().submit(responsavelDerivado());
-    return true;
-}
+// Only what differs from the row as shown is written; a student left unchanged costs no write
+// at all, so browsing stays quick.
+void AlunoFicha::gravaMostrado() { m_ficha.submit(responsavelDerivado()); }
 
-// A new student: the student, its numbers and its companion rows are stored together or not at
-// all. The RM and roll number shown are confirmed there, against what other running copies may
-// have taken since they were proposed.
-bool Aluno::gravaNovo() {
-    const QString rotuloTurma = cboTurma->currentText();
-    if (rotuloTurma.isEmpty()) {
-        MsgBox(QStringLiteral("Turma inválida !"));
-        return false;
-    }
-    const int codigo = CodigoDaTurma(rotuloTurma);
-    if (m_banco->scalar(QStringLiteral("Select TurCodigo From tblTurmas Where TurCodigo = ?"), {codigo}).isNull()) {
-        MsgBox(QStringLiteral("Turma não localizada."), qv::mb::Critical);
-        return false;
-    }
-    if (!m_saude || !m_respPed)
-        throw qv::Error(qv::err::ObjectNotFound, QStringLiteral("Tabelas da ficha de saúde ou do responsável pedagógico não abertas."));
-
+// The RM and roll number shown are confirmed in the transaction, against what other running
+// copies may have taken since they were proposed.
+Cadastro::NumerosDoAluno AlunoFicha::gravaNovo(qv::Database &banco, qv::Recordset &saude, qv::Recordset &respPed,
+                                               int codigoTurma, int numOrdemProposto) {
     Cadastro::NovoAluno novo;
-    novo.rmMostrado = txtRm->text().trimmed().toInt();
-    novo.numOrdem = txtNumOrd->text();
-    novo.numOrdemProposto = m_numOrdemProposto;
-    novo.codigoTurma = codigo;
+    novo.rmMostrado = textoDe("txtRm").trimmed().toInt();
+    novo.numOrdem = textoDe("txtNumOrd");
+    novo.numOrdemProposto = numOrdemProposto;
+    novo.codigoTurma = codigoTurma;
     novo.derivados = responsavelDerivado();
     novo.responsavelPedagogico = responsavelPedagogico();
-    const Cadastro::NumerosDoAluno gravado = Cadastro::gravaNovo(*m_banco, ficha(), *m_saude, *m_respPed, novo);
-
-    qv::setBoxText(txtRm, QString::number(gravado.rm));
-    qv::setBoxText(txtNumOrd, gravado.numOrdem);
-    // The office writes the number on the student's papers: say so when it is not the one shown.
-    if (gravado.rm != novo.rmMostrado)
-        MsgBox(QStringLiteral("O RM %1 já foi dado a outro aluno. Este aluno foi gravado com o RM %2.")
-                   .arg(novo.rmMostrado)
-                   .arg(gravado.rm),
-               qv::mb::Information);
-    MsgBox(QStringLiteral("Gravado com sucesso."));
-    unload();
-    return true;
+    const Cadastro::NumerosDoAluno gravado = Cadastro::gravaNovo(banco, m_ficha, saude, respPed, novo);
+    qv::setBoxText(caixa<QLineEdit>("txtRm"), QString::number(gravado.rm));
+    qv::setBoxText(caixa<QLineEdit>("txtNumOrd"), gravado.numOrdem);
+    return gravado;
 }
