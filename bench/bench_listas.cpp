@@ -8,6 +8,7 @@
 
 #include "common/Padrao.h"
 #include "platform/Database.h"
+#include "platform/TableInsert.h"
 #include "platform/Environment.h"
 #include "platform/Forms.h"
 #include "platform/MessageBox.h"
@@ -98,15 +99,12 @@ int runChild(const QString &work) {
                 auto alunos = db->openRecordset(
                     QStringLiteral("Select Rm, Turma, numOrdem, Nome, SobreNome, status, DataTransf From tblCadastro"),
                     qv::RecordsetKind::Snapshot);
-                auto linhas = db->openRecordset(QStringLiteral("BenchTurmas"), qv::RecordsetKind::Table);
+                qv::TableInsert linhas(*db, QStringLiteral("BenchTurmas"),
+                                       {QStringLiteral("Numero"), QStringLiteral("Rm"), QStringLiteral("Turma"),
+                                        QStringLiteral("Copia")});
                 for (; !alunos->eof(); alunos->moveNext()) {
                     for (int c = 3; c < 7; ++c) alunos->value(c);
-                    linhas->addNew();
-                    linhas->setValue(0, alunos->value(2));
-                    linhas->setValue(1, alunos->value(0).toString());
-                    linhas->setValue(2, alunos->value(1));
-                    linhas->setValue(3, QStringLiteral("x"));
-                    linhas->update();
+                    linhas.add({alunos->value(2), alunos->value(0).toString(), alunos->value(1), QStringLiteral("x")});
                 }
             });
             auto rs = db->openRecordset(QStringLiteral("Select Numero, Rm, Turma From BenchTurmas Where Copia = ? "

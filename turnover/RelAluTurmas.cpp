@@ -4,6 +4,7 @@
 #include "common/RotuloTurma.h"
 #include "platform/Printer.h"
 #include "platform/RunningCopy.h"
+#include "platform/TableInsert.h"
 #include "turnover/ListasAlunos.h"
 
 #include <QComboBox>
@@ -95,7 +96,9 @@ void RelAluTurmas::copia() {
         Banco->execute(QStringLiteral("Delete From RelTurmas Where Copia = ?"), {eu});
         if (rotulos.isEmpty()) return;
         qv::Query alunos(*Banco, QStringLiteral("Select Rm, Turma, numOrdem, Nome, SobreNome, status, DataTransf From tblCadastro"));
-        auto linhas = Banco->openRecordset(QStringLiteral("RelTurmas"), qv::RecordsetKind::Table);
+        qv::TableInsert linhas(*Banco, QStringLiteral("RelTurmas"),
+                               {QStringLiteral("Numero"), QStringLiteral("Rm"), QStringLiteral("Turma"),
+                                QStringLiteral("Copia")});
         while (alunos.next()) {
             const QVariant turma = alunos.value(1);
             if (turma.isNull() || !rotulos.contains(turma.toString())) continue;
@@ -105,15 +108,11 @@ void RelAluTurmas::copia() {
                 m_alunos.insert(rm.toInt(), {ListasAlunos::texto(alunos, QStringLiteral("Nome")) + QLatin1Char(' ') +
                                                  ListasAlunos::texto(alunos, QStringLiteral("SobreNome")),
                                              ListasAlunos::situacao(alunos)});
-            linhas->addNew();
-            linhas->setValue(0, qv::formatNumber(ordem.isNull() ? 0.0 : qv::leadingNumber(ordem.toString()),
-                                                 QStringLiteral("00")));
-            linhas->setValue(1, rm.isNull() ? QVariant() : QVariant(qv::formatNumber(rm.toDouble(), QStringLiteral("0000"))));
-            linhas->setValue(2, turma.toString());
-            linhas->setValue(3, eu);
-            linhas->update();
+            linhas.add({qv::formatNumber(ordem.isNull() ? 0.0 : qv::leadingNumber(ordem.toString()),
+                                         QStringLiteral("00")),
+                        rm.isNull() ? QVariant() : QVariant(qv::formatNumber(rm.toDouble(), QStringLiteral("0000"))),
+                        turma.toString(), eu});
         }
-        linhas->close();
     });
 }
 

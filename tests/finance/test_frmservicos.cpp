@@ -4,6 +4,7 @@
 
 #include "finance/Boletos.h"
 #include "finance/frmServicos.h"
+#include "platform/Money.h"
 #include "platform/Printer.h"
 #include "platform/RunningCopy.h"
 #include "support/Pages.h"
