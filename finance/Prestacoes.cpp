@@ -1,6 +1,7 @@
 #include "finance/Prestacoes.h"
 
 #include "common/AnoLetivo.h"
+#include "common/Numero.h"
 #include "common/Padrao.h"
 #include "finance/CaixaLimitada.h"
 #include "finance/Valor.h"
@@ -186,10 +187,8 @@ void Prestacoes::mostraParcelas() {
 
 Prestacoes::Geracao Prestacoes::geracao() const {
     Geracao g;
-    g.ano = cboAno->currentText().toInt();
-    bool numero = false;
-    const int parcelas = txtNParc->text().trimmed().toInt(&numero);
-    if (numero) g.parcelas = parcelas;
+    g.ano = AnoLetivo::doTexto(cboAno->currentText()).value_or(0);
+    g.parcelas = Numero::inteiro(txtNParc->text(), 1, kParcelas);
     if (OptUteis->isChecked())
         g.regra = Vencimentos::Regra::DiasUteis;
     else if (optCorridos->isChecked())

@@ -42,8 +42,8 @@ public:
 
     // What the due-date generator takes from the card.
     struct Geracao {
-        int ano = 0;                              // the year picked (0 when it is no number)
-        std::optional<int> parcelas;              // the count box, when it holds a whole number
+        int ano = 0;                              // the year picked (0 when it is no year)
+        std::optional<int> parcelas;              // the count box, when it holds 1 to kParcelas
         std::optional<Vencimentos::Regra> regra;  // the option chosen, if one is
     };
     Geracao geracao() const;

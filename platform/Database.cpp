@@ -365,6 +365,10 @@ void Database::Impl::noteForeign() {
     changes->generationKnown = true;
 }
 
+// A schema statement looks at the schema only once it holds the file's write lock: another
+// running copy making the same table, index or field at the same moment has then either made it
+// (and the statement says it exists) or waits for this one. A row written back by rowid checks
+// under it that no restore replaced the rows since they were read.
 int Database::Impl::underWriteLock(const std::function<int()> &fn) {
     if (!sqlite3_get_autocommit(h)) return fn();   // a transaction of ours holds the lock
     exec(QStringLiteral("BEGIN IMMEDIATE"));
@@ -713,7 +717,6 @@ QStringList Database::indexNames(const QString &table) const {
 
 QVariant Database::scalar(const QString &select, const QVariantList &params) {
     Impl *const x = live();
-    x->checkOpen();
     const auto fieldOf = statementFields(x, select);
     Stmt s = x->prepare(rewriteQuery(moneyAggregates(select, fieldOf), statementTextColumns(x, select)));
     s.bindAll(typedComparisons(select, params, false, fieldOf));
@@ -995,10 +998,6 @@ static void atomically(Database::Impl *d, const std::function<void()> &fn) {
     d->exec(QStringLiteral("RELEASE qv_ddl"));
     d->schemaVersion = -1;
 }
-
-// A schema statement looks at the schema only once it holds the file's write lock: another
-// running copy making the same table, index or field at the same moment has then either made it
-// (and the statement says it exists) or waits for this one.
 
 static int createTable(Database::Impl *d, Parser &p) {
     const QString name = p.name();
@@ -1309,7 +1308,6 @@ static QVariantList typedWrites(Database::Impl *d, QList<Token> &all, const QVar
 
 int Database::execute(const QString &statement, const QVariantList &params) {
     Impl *const x = live();
-    x->checkOpen();
     readPendingSnapshots();   // a big change may need the file to itself before it commits
     QString text = statement.trimmed();
     while (text.endsWith(QLatin1Char(';'))) text.chop(1);

@@ -21,10 +21,7 @@ struct Query::Impl {
         if (s && !x->open) s->abandon();
         s.reset();
     }
-    void checkOpen() const {
-        if (!db->isOpen()) throw Error(err::ObjectInvalid, QStringLiteral("Objeto inválido ou não mais definido."));
-        x->checkOpen();
-    }
+    void checkOpen() const { db->live(); }
     int fieldPos(const QString &name) const {
         const int i = byName.value(name.toLower(), -1);
         if (i < 0)

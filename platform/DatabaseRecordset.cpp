@@ -548,20 +548,13 @@ void Recordset::remove() {
     seamBeforeWrite(d->meta->name);
     Database::Impl *db = d->dbi();
     const qint64 id = d->cursor->currentRowid();
-    bool gone = false;
-    try {
-        db->underWriteLock([&] {
-            d->checkNotReplaced();
-            Stmt s = db->prepare(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(quoteId(d->meta->name)));
-            s.bind(1, id);
-            s.step();
-            gone = sqlite3_changes(db->h) > 0;
-            return 0;
-        });
-    } catch (...) {
-        db->settle();
-        throw;
-    }
+    const bool gone = db->underWriteLock([&] {
+        d->checkNotReplaced();
+        Stmt s = db->prepare(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(quoteId(d->meta->name)));
+        s.bind(1, id);
+        s.step();
+        return sqlite3_changes(db->h);
+    }) > 0;
     db->settle();
     if (!gone) throw deletedRecord();
     d->edit.clear();

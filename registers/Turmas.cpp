@@ -2,7 +2,6 @@
 
 #include "common/RotuloTurma.h"
 #include "platform/FormHelpers.h"
-#include "platform/Query.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -198,9 +197,8 @@ QList<int> Turmas::gravaCargaDe(int codigo, bool turmaNova)
 
 int Turmas::maiorCodigo() const
 {
-    // The last code in the order of the index "Turmas".
-    qv::Query ultima(*Banco, QStringLiteral("Select TurCodigo From tblTurmas Order By TurCodigo Desc Limit 1"));
-    return ultima.next() ? ultima.value(0).toInt() : 0;
+    // The last code in the order of the index "Turmas"; 0 without classes.
+    return Banco->scalar(QStringLiteral("Select Max(TurCodigo) From tblTurmas")).toInt();
 }
 
 void Turmas::recusaCodigoReservado()

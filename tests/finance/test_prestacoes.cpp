@@ -29,9 +29,15 @@ struct Geracao {
 // Fills the rule and count on the card and runs the generator with the amount, month and day.
 void gera(qv::FormWindow *cartao, const Geracao &g, const std::function<void(qv::FormWindow *)> &depois = {}) {
     if (*g.regra) opcao(cartao, QString::fromLatin1(g.regra))->setChecked(true);
-    caixa(cartao, QStringLiteral("txtNParc"))->setText(g.parcelas);
+    const auto digita = [](QLineEdit *box, const QString &texto) {
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClick(box, Qt::Key_Delete);
+        QTest::keyClicks(box, texto);
+    };
+    digita(caixa(cartao, QStringLiteral("txtNParc")), g.parcelas);
     qv::FormsSeam::onModal(QStringLiteral("VctoMens"), [&](qv::FormWindow *v) {
-        caixa(v, QStringLiteral("txtValor"))->setText(g.valor);
+        digita(caixa(v, QStringLiteral("txtValor")), g.valor);
         lista(v, QStringLiteral("cboMes"))->setCurrentIndex(g.mes);
         QComboBox *dia = lista(v, QStringLiteral("cboDia"));
         dia->setCurrentIndex(dia->findText(g.dia));
@@ -175,6 +181,8 @@ private slots:
         QTest::addColumn<QString>("mensagem");
         QTest::newRow("14 parcelas") << "OptUteis" << "14" << "350" << "05" << "Número de parcelas deve estar entre 1 e 13.";
         QTest::newRow("nenhuma parcela") << "OptUteis" << "" << "350" << "05" << "Número de parcelas deve estar entre 1 e 13.";
+        QTest::newRow("parcelas com sinal") << "OptUteis" << "-3" << "350" << "05" << "Número de parcelas deve estar entre 1 e 13.";
+        QTest::newRow("zero parcelas") << "OptUteis" << "0" << "350" << "05" << "Número de parcelas deve estar entre 1 e 13.";
         QTest::newRow("sem dia") << "optCorridos" << "3" << "350" << "" << "Escolha o dia de pagamento.";
         QTest::newRow("valor com letras") << "OptUteis" << "3" << "abc" << "05" << "Valor inválido.";
         QTest::newRow("valor zero") << "OptUteis" << "3" << "0" << "05" << "Valor inválido.";

@@ -21,7 +21,10 @@ class TestCadastroRM : public QObject {
         qv::FormsSeam::onModal(QStringLiteral("CadastroRM"), [&](qv::FormWindow *w) {
             QLineEdit *box = caixa(w, "txtRm");
             if (mostrado) *mostrado = box->text();
-            box->setText(numero);
+            box->setFocus();
+            box->selectAll();
+            QTest::keyClick(box, Qt::Key_Delete);
+            QTest::keyClicks(box, numero);
             QPointer<qv::FormWindow> p(w);
             w->findChild<QPushButton *>(QStringLiteral("Command1"))->click();
             fechou = !p || !p->loaded();
