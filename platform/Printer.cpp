@@ -408,21 +408,30 @@ double Printer::textWidth(const QString &text) const {
 }
 
 QStringList Printer::wrapped(const QString &text, double width) const {
+    const auto fits = [&](const QString &t) { return textWidth(t) <= width + 1e-6; };
+    if (fits(text)) return {text};
+    // Words with the blanks before them: a line keeps the blanks between its words as they
+    // were; the blanks where it breaks are dropped.
     QStringList lines;
     QString line;
-    const auto fits = [&](const QString &t) { return textWidth(t) <= width + 1e-6; };
-    for (QString word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-        const QString joined = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
-        if (fits(joined)) {
-            line = joined;
+    qsizetype i = 0;
+    while (i < text.size()) {
+        const qsizetype start = i;
+        while (i < text.size() && text.at(i) == QLatin1Char(' ')) ++i;
+        const QString gap = text.mid(start, i - start);
+        const qsizetype wordStart = i;
+        while (i < text.size() && text.at(i) != QLatin1Char(' ')) ++i;
+        QString word = text.mid(wordStart, i - wordStart);
+        if (word.isEmpty()) break;   // trailing blanks
+        if (fits(line + gap + word)) {
+            line += gap + word;
             continue;
         }
         if (!line.isEmpty()) lines << line;
         line.clear();
         // A word wider than the whole line goes on in pieces, at least one character each.
         while (!fits(word)) {
-            const QString piece = d->cut(word, width);
-            const qsizetype n = qMax<qsizetype>(1, piece.size());
+            const qsizetype n = qMax<qsizetype>(1, d->cut(word, width).size());
             lines << word.left(n);
             word = word.mid(n);
         }

@@ -152,7 +152,7 @@ private slots:
     // The school record's fields at their full lengths are printed whole, smaller if need be,
     // inside the header's and the footer's boxes.
     void longSchoolRecordPrintedWhole() {
-        const QString nome = QStringLiteral("Centro Educacional Professora Maria Aparecida Souza Lima Neto");
+        const QString nome = QStringLiteral("Centro Educacional Professora Maria Aparecida de Souza Lemos");
         QCOMPARE(nome.size(), 60);
         fx->exec("Update Empresa Set Nome = ?, Telefone = ?, Cidade = ?, endereco = ?, Numero = ?, Bairro = ?, CEP = ?",
                  {nome, QString("3241-55667"), QString("Santa Bárbara D'oeste Sul"),
