@@ -155,17 +155,17 @@ private slots:
         if (impresso.contains(QLatin1Char(' '))) QCOMPARE(naCelula.join(QLatin1Char(' ')), impresso);
     }
 
-    // A name as long as the register holds is printed whole inside its cell.
+    // A name as long and as wide as the register holds is printed whole inside its cell.
     void nomeLongoInteiro() {
         fx->exec(QStringLiteral("Update tblCadastro Set Nome = ?, SobreNome = ? Where Rm = 675"),
-                 {QStringLiteral("Maria Aparecida Conceição"), QStringLiteral("Albuquerque Bragança")});
+                 {QStringLiteral("Wwwwwwwwwwww Wwwwwwwwwwww"), QStringLiteral("Mmmmmmmmm Mmmmmmmmmm")});
         imprime();
         const qv::PrintJob job = PrinterSeam::lastJob();
         QCOMPARE(qvtest::layoutFaults(job), QStringList());
         QStringList nome;
         for (const qv::PrintItem &it : textos(job, 1))
             if (it.x == 2 && it.y >= 50 && it.y < 57) nome << it.text;
-        QCOMPARE(nome.join(QLatin1Char(' ')), QStringLiteral("04 - Maria Aparecida Conceição Albuquerque Bragança"));
+        QCOMPARE(nome.join(QLatin1Char(' ')), QStringLiteral("04 - Wwwwwwwwwwww Wwwwwwwwwwww Mmmmmmmmm Mmmmmmmmmm"));
     }
 
     void rodapeIgualEmTodasAsPaginas() {
