@@ -1,6 +1,6 @@
 #pragma once
-// Sentences of the papers: a name joined to its preposition with the agreeing article, and a
-// sentence printed over as many lines as it needs.
+// Sentences and values of the papers: a name joined to its preposition with the agreeing
+// article, and a text printed over as many lines as it needs rather than cut.
 #include <QString>
 
 namespace Padrao {

@@ -92,14 +92,16 @@ inline QStringList overprints(const qv::PrintJob &job) {
     return out;
 }
 
-// The values printed only in part: cut at the edge of the printable area or in their cell.
-// Rows of dots, dashes or underscores drawn as rules may end where the page ends.
+// The values printed only in part: cut at the edge of the printable area or in their cell. A
+// row of dots, dashes or underscores drawn as a rule (alone or after its label) may end where
+// the page ends: only a lost part with something else in it is a cut value.
 inline QStringList cutValues(const qv::PrintJob &job) {
     QStringList out;
     for (const qv::PrintItem &it : job.items) {
         if (it.kind != qv::PrintItem::Text || it.uncut.isEmpty()) continue;
+        const QString lost = it.uncut.startsWith(it.text) ? it.uncut.mid(it.text.size()) : it.uncut;
         bool rule = true;
-        for (const QChar c : it.uncut)
+        for (const QChar c : lost)
             if (!QStringLiteral(" ._-=").contains(c)) rule = false;
         if (!rule)
             out << QStringLiteral("página %1: \"%2\" cortado em \"%3\" (%4 mm, %5 mm)")
