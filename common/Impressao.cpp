@@ -1,5 +1,6 @@
 // The print helpers every printout shares: positioned text, the page header and footer, and the
 // month names.
+#include "common/Frases.h"
 #include "common/Padrao.h"
 #include "platform/Printer.h"
 
@@ -30,6 +31,26 @@ void ImprimeEm(int Y, int X, const QString &Texto, double Largura) {
     p.printFitted(Texto, Largura);
 }
 
+int ImprimeQuebrado(int Y, int X, const QString &Texto, double Largura, int Passo) {
+    const QStringList linhas = qv::Printer::instance().wrapped(Texto, Largura);
+    for (int i = 0; i < linhas.size(); ++i) ImprimeEm(Y + i * Passo, X, linhas[i]);
+    return int(linhas.size());
+}
+
+int ImprimeNaColuna(int Y, int X, const QString &Texto, double Largura, int Passo) {
+    qv::Printer &p = qv::Printer::instance();
+    const double pedido = p.fontSize();
+    // The smallest size a fitted value is printed in (see Printer::printFitted).
+    p.setFontSize(qMin(pedido, qMax(6.0, pedido * 0.6)));
+    const bool cabe = p.textWidth(Texto) <= Largura + 1e-6;
+    p.setFontSize(pedido);
+    if (cabe) {
+        ImprimeEm(Y, X, Texto, Largura);
+        return 1;
+    }
+    return ImprimeQuebrado(Y, X, Texto, Largura, Passo);
+}
+
 void Cabecalho() {
     TabelaAberta = AbreTabela(rsEmpresa, QStringLiteral("Empresa"), 1);
 
@@ -38,7 +59,8 @@ void Cabecalho() {
     p.setFontSize(14);
     p.setFontBold(true);
     p.box(10, 0, 200, 10);
-    ImprimeEm(3, 65, campo("Nome").toUpper());
+    // A long name is printed smaller rather than past its box.
+    ImprimeEm(3, 65, campo("Nome").toUpper(), 200 - 65 - 1);
 
     p.setFontSize(10);
     p.setFontBold(true);
@@ -62,11 +84,13 @@ void Rodape() {
     ImprimeEm(270, 25,
               QStringLiteral("Instituição: ") + campo("Nome") + QStringLiteral(" - ") +
                   QStringLiteral(" Telefone: (19) ") + campo("Telefone") + QStringLiteral("  -  ") +
-                  campo("Cidade") + QStringLiteral("-SP"));
+                  campo("Cidade") + QStringLiteral("-SP"),
+              200 - 25 - 1);
     ImprimeEm(274, 25,
               QStringLiteral("Endereço  : ") + campo("endereco").trimmed() + QStringLiteral(", ") +
                   campo("Numero") + QStringLiteral(" - ") + campo("Bairro") +
-                  QStringLiteral(" -  CEP : ") + campo("CEP"));
+                  QStringLiteral(" -  CEP : ") + campo("CEP"),
+              200 - 25 - 1);
 }
 
 QString NomeDoMes(const QString &Mes) {

@@ -2,6 +2,7 @@
 
 #include "finance/Valor.h"
 
+#include "common/Frases.h"
 #include "common/Padrao.h"
 #include "common/TabelasDaCopia.h"
 #include "platform/Environment.h"
@@ -160,7 +161,8 @@ void Detalhes(int topo, const Boleto &b, const QString &venc, const QString &men
     p.setFontBold(true);
     p.setFontSize(10);
     Padrao::LinhaAtual = qint16(topo);
-    ImprimeEm(topo, 40, QStringLiteral("Pagável  no ") + Padrao::NomeDaEscola(Padrao::EscolaSemCadastro) +
+    ImprimeEm(topo, 40, QStringLiteral("Pagável  ") +
+                            Padrao::ComArtigo(QStringLiteral("em"), Padrao::NomeDaEscola(Padrao::EscolaSemCadastro)) +
                             QStringLiteral("  ou"));
     ImprimeEm(topo + 5, 40, QStringLiteral("em qualquer agência bancária até o vencimento."));
     ImprimeEm(topo + 5, 150, venc);

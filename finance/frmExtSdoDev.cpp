@@ -1,5 +1,6 @@
 #include "finance/frmExtSdoDev.h"
 
+#include "common/Frases.h"
 #include "common/Padrao.h"
 #include "finance/Dinheiro.h"
 #include "platform/DisplayGrid.h"
@@ -215,15 +216,17 @@ void frmExtSdoDev::imprime() {
         const LinhaExtrato &l = LinhasExtrato.at(Contador - 1);
         if (l.valor.cents() <= 0) continue;
         LinhaAtual += 4;
-        // Each value in its column, up to the next one.
-        ImprimeEm(LinhaAtual, 11, l.descricao, 40.5);
-        ImprimeEm(LinhaAtual, 52, Dinheiro::doisDecimais(l.valor), 15.5);
-        ImprimeEm(LinhaAtual, 68, l.dataLancto, 21.5);
-        ImprimeEm(LinhaAtual, 90, Dinheiro::doisDecimais(l.saldo), 19.5);
-        ImprimeEm(LinhaAtual, 110, l.pago, 20.5);
-        ImprimeEm(LinhaAtual, 131, l.vencimento, 23.5);
-        if (!l.dataPagto.isEmpty()) ImprimeEm(LinhaAtual, 155, l.dataPagto, 22.5);
-        ImprimeEm(LinhaAtual, 178, Dinheiro::doisDecimais(l.valorPago), 22);
+        // Each value in its column, up to the next one; a description too long for its column
+        // goes on in the lines below it.
+        const int linha = LinhaAtual;
+        LinhaAtual += 4 * (ImprimeNaColuna(linha, 11, l.descricao, 40.5, 4) - 1);
+        ImprimeEm(linha, 52, Dinheiro::doisDecimais(l.valor), 15.5);
+        ImprimeEm(linha, 68, l.dataLancto, 21.5);
+        ImprimeEm(linha, 90, Dinheiro::doisDecimais(l.saldo), 19.5);
+        ImprimeEm(linha, 110, l.pago, 20.5);
+        ImprimeEm(linha, 131, l.vencimento, 23.5);
+        if (!l.dataPagto.isEmpty()) ImprimeEm(linha, 155, l.dataPagto, 22.5);
+        ImprimeEm(linha, 178, Dinheiro::doisDecimais(l.valorPago), 22);
         totalImpresso = totalImpresso + l.saldo;
     }
     LinhaAtual += 8;

@@ -300,14 +300,18 @@ struct Printer::Impl {
         it.underline = underline;
         return it;
     }
-    // A text at the current position, cut at the printable area's edge.
-    void addText(const QString &whole) {
+    // A text at the current position, cut at the printable area's edge; `asked` is the whole
+    // value when the caller has already cut it. A value cut is recorded with its whole text,
+    // even when nothing of it is left to print.
+    void addText(const QString &whole, const QString &asked = QString()) {
         const QString text = fitted(whole);
-        if (text.isEmpty()) return;
+        const QString uncut = !asked.isEmpty() ? asked : (text.size() < whole.size() ? whole : QString());
+        if (text.isEmpty() && uncut.isEmpty()) return;
         PrintItem it = item(PrintItem::Text);
         it.x = x;
         it.y = y;
         it.text = text;
+        it.uncut = uncut;
         add(it);
     }
     void add(const PrintItem &it, const QImage &image = QImage()) {
@@ -373,7 +377,7 @@ void Printer::printFitted(const QString &text, double width) {
         return textWidth(text);
     });
     const QString kept = d->cut(text, width);
-    if (!kept.isEmpty()) d->addText(kept);
+    if (!kept.isEmpty() || !text.isEmpty()) d->addText(kept, kept.size() < text.size() ? text : QString());
     d->fontSize = asked;
     d->x = 0;
     d->y += lineHeight;
@@ -401,6 +405,40 @@ QRectF Printer::extent(const PrintItem &item) {
 double Printer::textWidth(const QString &text) const {
     QFontMetricsF fm(d->font(), &referenceDevice());
     return pxToMm(fm.horizontalAdvance(text));
+}
+
+QStringList Printer::wrapped(const QString &text, double width) const {
+    const auto fits = [&](const QString &t) { return textWidth(t) <= width + 1e-6; };
+    if (fits(text)) return {text};
+    // Words with the blanks before them: a line keeps the blanks between its words as they
+    // were; the blanks where it breaks are dropped.
+    QStringList lines;
+    QString line;
+    qsizetype i = 0;
+    while (i < text.size()) {
+        const qsizetype start = i;
+        while (i < text.size() && text.at(i) == QLatin1Char(' ')) ++i;
+        const QString gap = text.mid(start, i - start);
+        const qsizetype wordStart = i;
+        while (i < text.size() && text.at(i) != QLatin1Char(' ')) ++i;
+        QString word = text.mid(wordStart, i - wordStart);
+        if (word.isEmpty()) break;   // trailing blanks
+        if (fits(line + gap + word)) {
+            line += gap + word;
+            continue;
+        }
+        if (!line.isEmpty()) lines << line;
+        line.clear();
+        // A word wider than the whole line goes on in pieces, at least one character each.
+        while (!fits(word)) {
+            const qsizetype n = qMax<qsizetype>(1, d->cut(word, width).size());
+            lines << word.left(n);
+            word = word.mid(n);
+        }
+        line = word;
+    }
+    if (!line.isEmpty() || lines.isEmpty()) lines << line;
+    return lines;
 }
 
 double Printer::textHeight(const QString &) const {

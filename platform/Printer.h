@@ -32,6 +32,9 @@ struct PrintItem {
     double size = 0;         // points
     bool bold = false;
     bool underline = false;
+    // A text printed only in part (cut at the printable area's edge or in its cell): the whole
+    // text it was asked to print. Empty when every character was printed.
+    QString uncut;
 };
 
 struct PrintJob {
@@ -82,6 +85,10 @@ public:
     // a trailing ";").
     void printInline(const QString &text);
     double textWidth(const QString &text) const;   // mm in the current font
+    // `text` parted into lines no wider than `width` mm in the current font, broken at blanks
+    // (the blanks at a break dropped); a word wider than a line is broken between characters.
+    // An empty text gives one empty line.
+    QStringList wrapped(const QString &text, double width) const;
     double textHeight(const QString &text = QStringLiteral("X")) const;
 
     void line(double x1, double y1, double x2, double y2);

@@ -24,14 +24,15 @@ int ordem(const QString &numOrdem) {
 
 QString texto(const QVariant &v) { return v.isNull() ? QString() : v.toString(); }
 
-// The outcome printed for a word of the outcome table: a student kept back is "Reprovado",
-// any other outcome "Aprovado"; no outcome prints nothing.
+// The outcome printed is the student's own, as the closing or the outcome editor stored it
+// (one of the closing's words in its own spelling, whatever the case it was stored in); a
+// student without one gets an empty cell.
 QString resultado(const QVariant &situacao) {
     const QString s = texto(situacao).trimmed();
-    if (s.isEmpty()) return QString();
-    if (s.compare(QLatin1String("Reprovado"), Qt::CaseInsensitive) == 0)
-        return QStringLiteral("Reprovado");
-    return QStringLiteral("Aprovado");
+    for (const QLatin1String palavra : {QLatin1String("Aprovado"), QLatin1String("Reprovado")})
+        if (s.compare(palavra, Qt::CaseInsensitive) == 0) return palavra;
+    if (s.compare(QStringLiteral("Recuperação"), Qt::CaseInsensitive) == 0) return QStringLiteral("Recuperação");
+    return s;
 }
 
 void poeResultados(qv::Database &db, int ano, QList<Aluno> &alunos) {

@@ -3,6 +3,7 @@
 #include "common/Padrao.h"
 #include "platform/Printer.h"
 
+#include <QStringList>
 #include <algorithm>
 
 namespace Ata {
@@ -107,6 +108,37 @@ void cabecaMotivo(double x, double y, int largura) {
     qv::Printer::instance().setFontBold(false);
 }
 
+// A value inside its cell of the line at row y: on one line when it fits there in a size no
+// smaller than printFitted goes; otherwise over two or more lines of a smaller size that the
+// cell's height holds, so that no name or outcome is cut.
+void textoNaCelula(int y, int x, const QString &texto, double largura) {
+    qv::Printer &p = qv::Printer::instance();
+    const double pedido = p.fontSize();
+    const double menor = std::max(6.0, pedido * 0.6);
+    p.setFontSize(menor);
+    const bool cabe = p.textWidth(texto) <= largura + 1e-6;
+    p.setFontSize(pedido);
+    if (cabe) {
+        Padrao::ImprimeEm(y, x, texto, largura);
+        return;
+    }
+    // The cell stands from 1 to 20 pixels below the line's row less one millimetre.
+    const double topo = y - 1 + 1 * MmPorPixel, altura = 19 * MmPorPixel;
+    double tamanho = menor;
+    QStringList linhas;
+    for (;; tamanho -= 0.25) {
+        p.setFontSize(tamanho);
+        linhas = p.wrapped(texto, largura);
+        if (linhas.size() * p.textHeight() <= altura + 1e-6 || tamanho <= 3) break;
+    }
+    for (int i = 0; i < linhas.size(); ++i) {
+        p.setCurrentX(x);
+        p.setCurrentY(topo + i * p.textHeight());
+        p.print(linhas[i]);
+    }
+    p.setFontSize(pedido);
+}
+
 class Impressao {
 public:
     explicit Impressao(const Cabecalho &c) : m_c(c), m_n(c.colunas.QtdeColunas) {}
@@ -147,9 +179,9 @@ public:
         fonte(7, false);
         const int y = 30 + 7 * r;
         // Each value inside its cell of the grid (cells measured in the grid's pixels).
-        Padrao::ImprimeEm(y, 2, l.texto, 215 * MmPorPixel - 2.5);
+        textoNaCelula(y, 2, l.texto, 215 * MmPorPixel - 2.5);
         const int xSit = xSituacao(m_c.tipo, m_n);
-        Padrao::ImprimeEm(y, xSit, l.situacao, xSituacaoCelula(m_n) + 65 * MmPorPixel - xSit - 0.3);
+        textoNaCelula(y, xSit, l.situacao, xSituacaoCelula(m_n) + 65 * MmPorPixel - xSit - 0.3);
         for (const Celula &c : l.celulas) {
             const int x = xColuna(c.coluna);
             Padrao::ImprimeEm(y, x + 2, c.nota, 31 * MmPorPixel - 2.3);

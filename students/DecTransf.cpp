@@ -1,5 +1,6 @@
 #include "students/DecTransf.h"
 
+#include "common/Frases.h"
 #include "common/Padrao.h"
 #include "platform/Printer.h"
 #include "students/AvisoImpressora.h"
@@ -110,20 +111,29 @@ bool DecTransf::imprimeDeclaracao() {
         const QString estado = rsEstados->value(QStringLiteral("Estado")).toString();
 
         using AlunoAtual::texto;
-        ImprimeEm(125, 15,
-                  texto(QStringLiteral("txtNomeAluno")) + QLatin1Char(' ') +
-                      texto(QStringLiteral("txtSobrenomeAluno")) + QStringLiteral(", nascido(a) em ") +
-                      texto(QStringLiteral("txtDtNasctoAluno")) + QStringLiteral(" na cidade de ") +
-                      texto(QStringLiteral("txtNatural")) + QStringLiteral(","));
-        ImprimeEm(135, 15,
-                  QStringLiteral("Estado ") + artigo(siglaAchada) + QLatin1Char(' ') + estado +
-                      QStringLiteral(", solicitou sua transferência, tendo direito,"));
-        ImprimeEm(145, 15,
-                  QStringLiteral("a matricular-se na ") + txtSerie->text() + QStringLiteral(" do ") +
-                      txtCurso->text() + QStringLiteral("."));
-        ImprimeEm(165, 30, QStringLiteral("Seu histórico será entregue no prazo máximo de 45 dias."));
-        ImprimeEm(195, 65, CidadeEData());
-        ImprimeEm(228, 70, QString(38, QLatin1Char('_')));
+        // The sentence's lines wrap inside the page whatever the lengths of the name, the
+        // birthplace and the class; what follows moves down by the lines they took.
+        constexpr int Passo = 10;
+        constexpr double Direita = 195;
+        int linha = 125;
+        linha += Passo * ImprimeQuebrado(linha, 15,
+                                         texto(QStringLiteral("txtNomeAluno")) + QLatin1Char(' ') +
+                                             texto(QStringLiteral("txtSobrenomeAluno")) + QStringLiteral(", nascido(a) em ") +
+                                             texto(QStringLiteral("txtDtNasctoAluno")) + QStringLiteral(" na cidade de ") +
+                                             texto(QStringLiteral("txtNatural")) + QStringLiteral(","),
+                                         Direita - 15, Passo);
+        linha += Passo * ImprimeQuebrado(linha, 15,
+                                         QStringLiteral("Estado ") + artigo(siglaAchada) + QLatin1Char(' ') + estado +
+                                             QStringLiteral(", solicitou sua transferência, tendo direito,"),
+                                         Direita - 15, Passo);
+        linha += Passo * ImprimeQuebrado(linha, 15,
+                                         QStringLiteral("a matricular-se na ") + txtSerie->text() + QStringLiteral(" do ") +
+                                             txtCurso->text() + QStringLiteral("."),
+                                         Direita - 15, Passo);
+        const int desce = linha - 155;
+        ImprimeEm(165 + desce, 30, QStringLiteral("Seu histórico será entregue no prazo máximo de 45 dias."));
+        const int assinatura = 228 + desce + Passo * (ImprimeQuebrado(195 + desce, 65, CidadeEData(), Direita - 65, Passo) - 1);
+        ImprimeEm(assinatura, 70, QString(38, QLatin1Char('_')));
         p.endDoc();
     });
     if (!estadoOk) {

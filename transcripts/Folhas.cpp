@@ -1,6 +1,7 @@
 // The blank transcript sheets, drawn on the page as the printed forms lay them out.
 #include "transcripts/ImpressaoHistorico.h"
 
+#include "common/Frases.h"
 #include "common/Padrao.h"
 #include "platform/Printer.h"
 
@@ -50,7 +51,7 @@ const double ColunasFrente[9] = {113.1, 123.1, 132.9, 143.0, 152.5, 161.5, 171.3
 }  // namespace
 
 QString linhaDoCertificado() {
-    return QStringLiteral("O Diretor do ") + Padrao::NomeDaEscola(Padrao::EscolaSemCadastro) +
+    return QStringLiteral("O Diretor ") + Padrao::ComArtigo(QStringLiteral("de"), Padrao::NomeDaEscola(Padrao::EscolaSemCadastro)) +
            QStringLiteral(" de acordo com o artigo 24 da Lei nº 9394/96 certifica que");
 }
 

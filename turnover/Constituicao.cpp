@@ -130,16 +130,18 @@ void Constituicao::imprime(const PlanoTurmas::Aplicacao &r) {
         titulo();
     };
     titulo();
+    // A sentence longer than the line (a long name, a long class name) goes on below it.
+    const double largura = qv::Printer::printableSize(qv::Orientation::Portrait).width() - 15;
     for (const PlanoTurmas::LinhaRelatorio &l : r.linhas) {
         if (l.cabecalho) {
             cabe(LinhaAtual + 5);
             LinhaAtual += 5;
-            ImprimeEm(LinhaAtual, 10, l.texto);
+        }
+        const QStringList partes = p.wrapped(l.texto, largura);
+        for (int i = 0; i < partes.size(); ++i) {
+            if (!l.cabecalho || i > 0) cabe(LinhaAtual);
+            ImprimeEm(LinhaAtual, 10, partes[i]);
             // The line after a class header goes below it, not over it.
-            LinhaAtual += 4;
-        } else {
-            cabe(LinhaAtual);
-            ImprimeEm(LinhaAtual, 10, l.texto);
             LinhaAtual += 4;
         }
     }

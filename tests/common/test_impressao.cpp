@@ -3,6 +3,7 @@
 #include "platform/MessageBox.h"
 #include "platform/Printer.h"
 #include "support/Fixture.h"
+#include "support/Pages.h"
 
 #include <QImage>
 #include <QProcess>
@@ -146,6 +147,24 @@ private slots:
         QVERIFY2(l2, qPrintable(job.texts().join(" | ")));
         QCOMPARE(l2->y, 274.0);
         QCOMPARE(l2->x, 25.0);
+    }
+
+    // The school record's fields at their full lengths are printed whole, smaller if need be,
+    // inside the header's and the footer's boxes.
+    void longSchoolRecordPrintedWhole() {
+        const QString nome = QStringLiteral("Centro Educacional Professora Maria Aparecida de Souza Lemos");
+        QCOMPARE(nome.size(), 60);
+        fx->exec("Update Empresa Set Nome = ?, Telefone = ?, Cidade = ?, endereco = ?, Numero = ?, Bairro = ?, CEP = ?",
+                 {nome, QString("3241-55667"), QString("Santa Bárbara D'oeste Sul"),
+                  QString("Avenida Marechal Deodoro Da Fonseca Lima"), QString("1200"),
+                  QString("Jardim Das Palmeiras Sul"), QString("13.480-000")});
+        printPage();
+        const PrintJob job = PrinterSeam::lastJob();
+        QCOMPARE(qvtest::layoutFaults(job), QStringList());
+        QVERIFY(job.findText(nome.toUpper()));
+        QVERIFY(job.findTextStarting(QStringLiteral("Instituição: ") + nome));
+        for (const PrintItem &it : job.items)
+            if (it.kind == PrintItem::Text) QVERIFY2(Printer::extent(it).right() <= 200, qPrintable(it.text));
     }
 
     void printerStateAfterHeaderAndFooter() {

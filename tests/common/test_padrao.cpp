@@ -1,5 +1,6 @@
 // The shared module's database side: AbreBanco, AbreTabela and its messages, the shared
 // recordsets and variables.
+#include "common/Frases.h"
 #include "common/Padrao.h"
 #include "support/Fixture.h"
 
@@ -228,6 +229,29 @@ private slots:
         QCOMPARE(NomeDaEscola(QStringLiteral("padrão")), nomeLido);
         QCOMPARE(CidadeDaEscola(QStringLiteral("cidade padrão")), cidadeLida);
         QVERIFY(qv::MessageBoxSeam::shown().isEmpty());
+    }
+
+    // A sentence naming the school reads as Portuguese whatever the school is called.
+    void nameJoinedWithItsArticle_data() {
+        QTest::addColumn<QString>("preposicao");
+        QTest::addColumn<QString>("nome");
+        QTest::addColumn<QString>("junto");
+        QTest::newRow("colégio") << "de" << "Colégio Pelvarindo" << "do Colégio Pelvarindo";
+        QTest::newRow("escola") << "de" << "Escola Santa Luzia" << "da Escola Santa Luzia";
+        QTest::newRow("escola em") << "em" << "Escola Santa Luzia" << "na Escola Santa Luzia";
+        QTest::newRow("instituto em") << "em" << "Instituto São José" << "no Instituto São José";
+        QTest::newRow("fundação") << "de" << "Fundação Bradesco" << "da Fundação Bradesco";
+        QTest::newRow("faculdade") << "em" << "Faculdade Livre" << "na Faculdade Livre";
+        QTest::newRow("sigla de escola") << "de" << "E.E. Prof. Ari" << "da E.E. Prof. Ari";
+        QTest::newRow("maiúsculas") << "de" << "EXTERNATO SÃO LUÍS" << "do EXTERNATO SÃO LUÍS";
+        QTest::newRow("com artigo") << "de" << "A Escola Viva" << "da Escola Viva";
+        QTest::newRow("nome próprio") << "em" << "Objetivo" << "no Objetivo";
+    }
+    void nameJoinedWithItsArticle() {
+        QFETCH(QString, preposicao);
+        QFETCH(QString, nome);
+        QFETCH(QString, junto);
+        QCOMPARE(ComArtigo(preposicao, nome), junto);
     }
 
     void msgBoxAnswersThroughTheSeam() {

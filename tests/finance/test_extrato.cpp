@@ -4,6 +4,7 @@
 
 #include "platform/DisplayGrid.h"
 #include "platform/Printer.h"
+#include "support/Pages.h"
 
 #include <QDir>
 #include <QImage>
@@ -194,6 +195,39 @@ private slots:
         const QRectF l = qv::Printer::extent(*logo);
         QCOMPARE(l.topLeft(), QPointF(10, 5));
         QVERIFY(l.right() < 60 && l.bottom() < 42);
+    }
+
+    // A description is printed whole in its column, on as many lines as it needs; the values of
+    // its debit stand on its first line and the next debit below the last one.
+    void descriptionPrintedWhole_data() {
+        QTest::addColumn<QString>("descricao");
+        QTest::addColumn<bool>("quebra");   // more than one line
+        QTest::newRow("cabe") << "Material" << false;
+        QTest::newRow("cabe menor") << "Mensalidade De Março De 2026 X" << false;
+        QTest::newRow("30 largas") << QString(30, QLatin1Char('W')) << true;
+        QTest::newRow("palavras largas") << "WWWWW WWWWW WWWWW WWW COMPLETO" << true;
+    }
+    void descriptionPrintedWhole() {
+        QFETCH(QString, descricao);
+        QFETCH(bool, quebra);
+        debito(*fx, 7, descricao, 1000);
+        debito(*fx, 7, QStringLiteral("depois"), 2000);
+        QVERIFY(mostraAluno(7));
+        const qv::PrintJob job = imprime();
+        QCOMPARE(layoutFaults(job), QStringList());
+        const QList<qv::PrintItem> coluna = linhasImpressas(job);
+        QCOMPARE(coluna.size() > 2, quebra);
+        QStringList partes;
+        for (int i = 0; i + 1 < coluna.size(); ++i) {
+            QCOMPARE(coluna[i].y, 73.0 + 4 * i);
+            partes << coluna[i].text;
+        }
+        QCOMPARE(partes.join(QString()).remove(' '), QString(descricao).remove(' '));
+        const qv::PrintItem *valor = job.findText(QStringLiteral("10,00"));
+        QVERIFY(valor);
+        QCOMPARE(QPointF(valor->x, valor->y), QPointF(52, 73));
+        QCOMPARE(coluna.last().text, QStringLiteral("depois"));
+        QCOMPARE(coluna.last().y, 73.0 + 4 * partes.size());
     }
 
     void eachPageIsAJobOfItsOwn_data() {

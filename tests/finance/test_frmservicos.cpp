@@ -169,6 +169,7 @@ private slots:
         QTest::addColumn<QString>("nome");
         QTest::addColumn<QString>("texto");
         QTest::newRow("do cadastro") << "Colégio São José" << "Pagável  no Colégio São José  ou";
+        QTest::newRow("feminino") << "Escola Santa Luzia" << "Pagável  na Escola Santa Luzia  ou";
         QTest::newRow("sem nome") << "" << "Pagável  no Colégio Pelvarindo  ou";
     }
     void pagavelNaEscola() {

@@ -77,8 +77,50 @@ private slots:
         QCOMPARE(it.size < 10, menor);
         QVERIFY(it.size >= 6);
         QCOMPARE(it.text == texto, inteiro);
+        // A value cut keeps its whole text on record, so the page checks can tell.
+        QCOMPARE(it.uncut, inteiro ? QString() : texto);
         QVERIFY(texto.startsWith(it.text) && !it.text.isEmpty());
         QVERIFY2(Printer::extent(it).width() <= largura + 1e-6, qPrintable(QString::number(Printer::extent(it).width())));
+    }
+
+    void textCutAtTheEdgeKeepsItsWholeText_data() {
+        QTest::addColumn<double>("x");
+        QTest::addColumn<QString>("impresso");
+        QTest::newRow("inteiro") << 10.0 << "Campinas";
+        QTest::newRow("em parte") << 190.0 << "Camp";
+        QTest::newRow("nada") << 199.9 << "";
+    }
+    void textCutAtTheEdgeKeepsItsWholeText() {
+        QFETCH(double, x);
+        QFETCH(QString, impresso);
+        p.setFontName("Courier");
+        p.setFontSize(11);
+        p.setCurrentY(20);
+        p.setCurrentX(x);
+        p.print("Campinas");
+        p.endDoc();
+        const PrintItem it = PrinterSeam::lastJob().items.value(0);
+        QCOMPARE(it.text, impresso);
+        QCOMPARE(it.uncut, impresso == "Campinas" ? QString() : QString("Campinas"));
+    }
+
+    void wrappedLinesFitTheirWidth_data() {
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<double>("largura");
+        QTest::addColumn<QStringList>("linhas");
+        QTest::newRow("cabe") << "na cidade de Campinas," << 100.0 << QStringList{"na cidade de Campinas,"};
+        QTest::newRow("nas palavras") << "na cidade de Campinas," << 30.0
+                                      << QStringList{"na cidade de", "Campinas,"};
+        QTest::newRow("palavra longa") << "de WWWWWWWWWWWW" << 20.0 << QStringList{"de", "WWWWWWWW", "WWWW"};
+        QTest::newRow("vazio") << "" << 20.0 << QStringList{""};
+    }
+    void wrappedLinesFitTheirWidth() {
+        QFETCH(QString, texto);
+        QFETCH(double, largura);
+        QFETCH(QStringList, linhas);
+        p.setFontName("Courier");
+        p.setFontSize(11);   // 2.33 mm a character
+        QCOMPARE(p.wrapped(texto, largura), linhas);
     }
 
     void printEndsTheLine() {

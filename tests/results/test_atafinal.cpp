@@ -88,11 +88,11 @@ private slots:
         for (const qv::PrintItem &it : textos(job))
             if (it.y >= 30 && it.y < 165) QVERIFY2(it.x < 115, qPrintable(it.text));
 
-        // The outcome of the year: kept back, any other outcome, none.
+        // The outcome of the year as stored: kept back, in recovery, none, passed.
         QCOMPARE(textoEm(job, 1, 2, 30), QStringLiteral("01 - Caio Reis"));
         QVERIFY(textoEm(job, 1, 102, 30).startsWith(QLatin1String("<nada")));
         QCOMPARE(textoEm(job, 1, 102, 37), QStringLiteral("Reprovado"));
-        QCOMPARE(textoEm(job, 1, 102, 44), QStringLiteral("Aprovado"));
+        QCOMPARE(textoEm(job, 1, 102, 44), QStringLiteral("Recuperação"));
         QCOMPARE(textoEm(job, 1, 2, 51), QStringLiteral("04 - Rui Costa"));
         QCOMPARE(textoEm(job, 1, 102, 51), QStringLiteral("Aprovado"));
 
@@ -116,6 +116,56 @@ private slots:
         QVERIFY(!aberta());
         QCOMPARE(fx->scalar(QStringLiteral("Select Count(*) From EmAtaFinal Where Copia = ?"),
                             {qv::RunningCopy::id()}).toInt(), 7);
+    }
+
+    // The outcome cell prints the year's outcome the student has, as the closing or the outcome
+    // editor stored it, whole inside its cell; a student without one leaves the cell empty.
+    void resultadoComoGuardado_data() {
+        QTest::addColumn<QString>("guardado");
+        QTest::addColumn<QString>("impresso");
+        QTest::newRow("aprovado") << "Aprovado" << "Aprovado";
+        QTest::newRow("recuperação") << "Recuperação" << "Recuperação";
+        QTest::newRow("reprovado") << "Reprovado" << "Reprovado";
+        QTest::newRow("em minúsculas") << " recuperação " << "Recuperação";
+        QTest::newRow("do editor") << "Aprovado Conselho" << "Aprovado Conselho";
+        QTest::newRow("do editor, 20 letras") << "Recuperação Paralela" << "Recuperação Paralela";
+        QTest::newRow("uma palavra de 20") << "Reclassificadooooooo" << "Reclassificadooooooo";
+        QTest::newRow("vazio") << "" << "";
+        QTest::newRow("sem linha") << "-" << "";
+    }
+    void resultadoComoGuardado() {
+        QFETCH(QString, guardado);
+        QFETCH(QString, impresso);
+        fx->exec(QStringLiteral("Delete From Situacao Where Rm = 675"));
+        if (guardado != QLatin1String("-")) situacao(*fx, 675, 2004, guardado);
+        imprime();
+        const qv::PrintJob job = PrinterSeam::lastJob();
+        QCOMPARE(qvtest::layoutFaults(job), QStringList());
+        // Rui's line, the fourth: its cell from 100 (three columns) to the Motivo column.
+        const double topo = 29 + 7 * 3, direita = 61 + 13 * 3 + 65 * Px;
+        QStringList naCelula;
+        for (const qv::PrintItem &it : textos(job, 1)) {
+            if (it.x < 101 || it.x > 115 || it.y < topo || it.y >= topo + 7) continue;
+            const QRectF e = qv::Printer::extent(it);
+            QVERIFY2(e.right() <= direita && it.y + e.height() / 2 <= topo + 20 * Px, qPrintable(it.text));
+            naCelula << it.text;
+        }
+        // Lines broken inside a word join without the blank.
+        QCOMPARE(naCelula.join(QString()).remove(QLatin1Char(' ')), QString(impresso).remove(QLatin1Char(' ')));
+        if (impresso.contains(QLatin1Char(' '))) QCOMPARE(naCelula.join(QLatin1Char(' ')), impresso);
+    }
+
+    // A name as long and as wide as the register holds is printed whole inside its cell.
+    void nomeLongoInteiro() {
+        fx->exec(QStringLiteral("Update tblCadastro Set Nome = ?, SobreNome = ? Where Rm = 675"),
+                 {QStringLiteral("Wwwwwwwwwwww Wwwwwwwwwwww"), QStringLiteral("Mmmmmmmmm Mmmmmmmmmm")});
+        imprime();
+        const qv::PrintJob job = PrinterSeam::lastJob();
+        QCOMPARE(qvtest::layoutFaults(job), QStringList());
+        QStringList nome;
+        for (const qv::PrintItem &it : textos(job, 1))
+            if (it.x == 2 && it.y >= 50 && it.y < 57) nome << it.text;
+        QCOMPARE(nome.join(QLatin1Char(' ')), QStringLiteral("04 - Wwwwwwwwwwww Wwwwwwwwwwww Mmmmmmmmm Mmmmmmmmmm"));
     }
 
     void rodapeIgualEmTodasAsPaginas() {

@@ -171,6 +171,70 @@ private slots:
         QCOMPARE(QPointF(data->x, data->y), QPointF(65, 195));
     }
 
+    // Every word of the sentence is printed inside the page, in its order, whatever the lengths
+    // of the name, the birthplace and the class; what follows the sentence stays below it.
+    void longSentenceWrapsInsideThePage_data() {
+        QTest::addColumn<QString>("nome");
+        QTest::addColumn<QString>("sobrenome");
+        QTest::addColumn<QString>("natural");
+        QTest::addColumn<QString>("curso");
+        QTest::addColumn<QString>("cidade");
+        QTest::newRow("nome de 45") << QStringLiteral("Maria Aparecida Conceição") << QStringLiteral("Albuquerque Bragança")
+                                    << "Campinas" << "Ensino Fundamental" << "";
+        QTest::newRow("tudo longo") << QString(25, QLatin1Char('W')) << QString(20, QLatin1Char('W'))
+                                    << QStringLiteral("São José do Rio Pardo Sul") << QStringLiteral("Ensino Fundamental de Nove Anos Regular")
+                                    << QStringLiteral("Santa Bárbara d'Oeste Sul");
+    }
+    void longSentenceWrapsInsideThePage() {
+        QFETCH(QString, nome);
+        QFETCH(QString, sobrenome);
+        QFETCH(QString, natural);
+        QFETCH(QString, curso);
+        QFETCH(QString, cidade);
+        if (!cidade.isEmpty()) fx->exec(QStringLiteral("Update Empresa Set Cidade = ?"), {cidade});
+        poeTexto(aluno, QStringLiteral("txtNomeAluno"), nome);
+        poeTexto(aluno, QStringLiteral("txtSobrenomeAluno"), sobrenome);
+        poeTexto(aluno, QStringLiteral("txtDtNasctoAluno"), QStringLiteral("29/02/12"));
+        poeTexto(aluno, QStringLiteral("txtNatural"), natural);
+        poeTexto(aluno, QStringLiteral("cboEstado"), QStringLiteral("RN"));
+        confirma(qv::mb::Yes, [&](qv::FormWindow *w) { poeTexto(w, QStringLiteral("txtCurso"), curso); });
+        const qv::PrintJob job = qv::PrinterSeam::lastJob();
+        QCOMPARE(job.pages, 1);
+        QCOMPARE(qvtest::layoutFaults(job), QStringList());
+
+        // The sentence, line after line at column 15, 10 mm apart from row 125.
+        QStringList linhas;
+        double y = 125;
+        for (const qv::PrintItem &it : job.items) {
+            if (it.kind != qv::PrintItem::Text || it.x != 15) continue;
+            QCOMPARE(it.y, y);
+            linhas << it.text;
+            y += 10;
+        }
+        const QString frase = nome + ' ' + sobrenome + QStringLiteral(", nascido(a) em 29/02/12 na cidade de ") + natural +
+                              QStringLiteral(", Estado do Rio Grande do Norte, solicitou sua transferência, tendo direito,") +
+                              QStringLiteral(" a matricular-se na 5ª Série A do ") + curso + '.';
+        QCOMPARE(linhas.join(' '), frase);
+        QVERIFY(linhas.size() > 3);
+
+        // The rest follows the sentence in its order, each line below the one before.
+        const QString data = (cidade.isEmpty() ? QStringLiteral("Zizidovo") : cidade) + QStringLiteral(", ") +
+                             qv::longDate(QDate(2026, 3, 10)) + '.';
+        const qv::PrintItem *prazo = job.findText(QStringLiteral("Seu histórico será entregue no prazo máximo de 45 dias."));
+        const qv::PrintItem *assinatura = job.findText(QString(38, QLatin1Char('_')));
+        QVERIFY(prazo && assinatura);
+        QVERIFY(prazo->y >= y + 10);
+        QStringList local;
+        double yLocal = 0;
+        for (const qv::PrintItem &it : job.items)
+            if (it.kind == qv::PrintItem::Text && it.x == 65 && it.y > prazo->y) {
+                local << it.text;
+                yLocal = it.y;
+            }
+        QCOMPARE(local.join(' '), data);
+        QVERIFY(assinatura->y > yLocal + 10);
+    }
+
     void unknownBirthStateRecordsNothing() {
         poeTexto(aluno, QStringLiteral("cboEstado"), QStringLiteral("XX"));
         QVERIFY(confirma(qv::mb::Yes));

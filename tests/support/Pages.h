@@ -1,7 +1,7 @@
 #pragma once
 // Checks of printed pages: every item of a recorded job, and every dark pixel of its rendered
-// PDF, stays inside the printable area; no text runs over another text or across a rule that
-// parts two cells.
+// PDF, stays inside the printable area; no value is cut; no text runs over another text or
+// across a rule that parts two cells.
 #include "platform/Printer.h"
 
 #include <QDir>
@@ -92,10 +92,31 @@ inline QStringList overprints(const qv::PrintJob &job) {
     return out;
 }
 
-// Every fault of a job's layout: items outside the printable area and texts over their
-// neighbours.
+// The values printed only in part: cut at the edge of the printable area or in their cell. A
+// row of dots, dashes or underscores drawn as a rule (alone or after its label) may end where
+// the page ends: only a lost part with something else in it is a cut value.
+inline QStringList cutValues(const qv::PrintJob &job) {
+    QStringList out;
+    for (const qv::PrintItem &it : job.items) {
+        if (it.kind != qv::PrintItem::Text || it.uncut.isEmpty()) continue;
+        const QString lost = it.uncut.startsWith(it.text) ? it.uncut.mid(it.text.size()) : it.uncut;
+        bool rule = true;
+        for (const QChar c : lost)
+            if (!QStringLiteral(" ._-=").contains(c)) rule = false;
+        if (!rule)
+            out << QStringLiteral("página %1: \"%2\" cortado em \"%3\" (%4 mm, %5 mm)")
+                       .arg(it.page)
+                       .arg(it.uncut.left(80), it.text.right(20))
+                       .arg(it.x, 0, 'f', 1)
+                       .arg(it.y, 0, 'f', 1);
+    }
+    return out;
+}
+
+// Every fault of a job's layout: items outside the printable area, values cut and texts over
+// their neighbours.
 inline QStringList layoutFaults(const qv::PrintJob &job) {
-    return itemsOutsidePrintableArea(job) + overprints(job);
+    return itemsOutsidePrintableArea(job) + cutValues(job) + overprints(job);
 }
 
 inline bool canRenderPdf() { return !QStandardPaths::findExecutable("pdftoppm").isEmpty(); }

@@ -179,7 +179,8 @@ private slots:
         QTest::addColumn<QString>("linha");
         const QString fim = QStringLiteral(" de acordo com o artigo 24 da Lei nº 9394/96 certifica que");
         QTest::newRow("do cadastro") << "Escola Bom-jesus D'ajuda"
-                                     << QStringLiteral("O Diretor do Escola Bom-jesus D'ajuda") + fim;
+                                     << QStringLiteral("O Diretor da Escola Bom-jesus D'ajuda") + fim;
+        QTest::newRow("masculino") << "Instituto Santa Luzia" << QStringLiteral("O Diretor do Instituto Santa Luzia") + fim;
         QTest::newRow("sem nome") << "" << QStringLiteral("O Diretor do Colégio Pelvarindo") + fim;
     }
     void certificateNamesTheSchool() {

@@ -89,6 +89,32 @@ private slots:
         QVERIFY(t.contains(QStringLiteral("    Não Transferidos: 00002")));
     }
 
+    // A line of the report longer than the page goes on below it, every word printed.
+    void aLongLineWrapsInsideThePage_data() {
+        QTest::addColumn<QString>("nome");
+        QTest::addColumn<QString>("sobrenome");
+        QTest::newRow("curto") << "Rui" << "Sá";
+        QTest::newRow("46 letras") << QStringLiteral("Maria Aparecida Conceição") << QStringLiteral("Albuquerque Bragança");
+        QTest::newRow("sem espaços") << QString(25, QLatin1Char('W')) << QString(20, QLatin1Char('W'));
+    }
+    void aLongLineWrapsInsideThePage() {
+        QFETCH(QString, nome);
+        QFETCH(QString, sobrenome);
+        novoAluno(*fx, 2000, nome, sobrenome, T03, QStringLiteral("01"));
+        planeja(T03, 7);
+        status(*fx, 2000, QStringLiteral("Transf"));
+        QVERIFY(aplica({qv::mb::Yes, qv::mb::Yes}));
+        const qv::PrintJob job = qv::PrinterSeam::lastJob();
+        QCOMPARE(layoutFaults(job), QStringList());
+        QStringList linhas;
+        for (const qv::PrintItem &it : job.items)
+            if (it.kind == qv::PrintItem::Text && it.x == 10) linhas << it.text;
+        const QString frase = QStringLiteral("Aluno(a) ") + nome + ' ' + sobrenome +
+                              QStringLiteral(" não está mais ativo(a) na turma de origem.");
+        QVERIFY2(linhas.join(' ').contains(frase) || linhas.join(QString()).contains(QString(frase).remove(' ')),
+                 qPrintable(linhas.join('|')));
+    }
+
     void aWriteFailureLeavesStudentsAndPlanAsBefore() {
         const QStringList registro = cadastro(*fx), antes = plano(*fx);
         qv::DatabaseSeam::failWriteAfter(QStringLiteral("tblCadastro"), 1);
