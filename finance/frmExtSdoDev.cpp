@@ -5,6 +5,7 @@
 #include "finance/Dinheiro.h"
 #include "platform/DisplayGrid.h"
 #include "platform/FormHelpers.h"
+#include "platform/Larguras.h"
 #include "platform/Printer.h"
 #include "platform/Query.h"
 #include "students/AlunoAtual.h"
@@ -16,6 +17,7 @@
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QVBoxLayout>
 
 using namespace Padrao;
@@ -35,6 +37,19 @@ void fonteDaGrade(qv::DisplayGrid *g) {
     g->setFont(f);
 }
 
+// The headings and, wider where they need it, the columns of the values: the description's
+// 30 letters, the largest amount a debit takes, a date with its four-digit year.
+void formataGrade(qv::DisplayGrid *g) {
+    g->setFormatString(Formato);
+    QTableView *t = g->table();
+    qv::widenColumnForCharacters(t, 1, 30);
+    const qv::Money maior = qv::Money::largestStored();
+    for (int c : {2, 4, 8}) qv::widenColumnForText(t, c, Dinheiro::simples(maior));
+    qv::widenColumnForText(t, 4, Dinheiro::doisDecimais(maior));
+    for (int c : {3, 5, 7}) qv::widenColumnForText(t, c, qv::fullDate(QDate(2026, 12, 28)));
+    qv::widenColumnForText(t, 6, QStringLiteral("Não"));
+}
+
 }  // namespace
 
 frmExtSdoDev::frmExtSdoDev() {
@@ -51,9 +66,10 @@ frmExtSdoDev::frmExtSdoDev() {
     gradcap->setCols(10);
     gradcap->setFixedRows(1);
     gradcap->setFixedCols(1);
-    gradcap->setFormatString(Formato);
+    fonteDaGrade(gradcap);
+    formataGrade(gradcap);
     gradcap->setRows(LinhasDaGrade);
-    gradcap->setMinimumSize(twips(10335), twips(3285));
+    gradcap->setMinimumSize(qMax(twips(10335), qv::widthShowingAllColumns(gradcap->table())), twips(3285));
     imgLogo = new QLabel(this);
     imgLogo->setObjectName(QStringLiteral("imgLogo"));
     cmdImprime = new QPushButton(QStringLiteral("Imprime"), this);
@@ -114,7 +130,7 @@ void frmExtSdoDev::preenche() {
         }
         gradcap->clear();
         fonteDaGrade(gradcap);
-        gradcap->setFormatString(Formato);
+        formataGrade(gradcap);
         LinhasExtrato.clear();
         LinhaAtual = 0;
         // Only this student's rows, in the order they were entered.
@@ -167,6 +183,8 @@ void frmExtSdoDev::preenche() {
     if (LinhaAtual > 0) ++LinhaAtual;
     gradcap->setTextMatrix(LinhaAtual + 1, 1, QStringLiteral("Total:"));
     gradcap->setTextMatrix(LinhaAtual + 1, 4, Dinheiro::doisDecimais(TotalDevido));
+    // Many large debits add up beyond the largest single amount.
+    qv::widenColumnForText(gradcap->table(), 4, Dinheiro::doisDecimais(TotalDevido));
 }
 
 void frmExtSdoDev::Cabec() {

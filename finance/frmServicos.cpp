@@ -6,6 +6,7 @@
 #include "finance/Boletos.h"
 #include "platform/DataControl.h"
 #include "platform/DataGrid.h"
+#include "platform/Larguras.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -13,7 +14,6 @@
 #include <QFocusEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -79,7 +79,7 @@ frmServicos::frmServicos() {
     txtCodBarras->setObjectName(QStringLiteral("txtCodBarras"));
     txtCodBarras->setMaxLength(Boletos::kTamanhoCodigo);
     txtCodBarras->setToolTip(QStringLiteral("Código de barras"));
-    qv::widenForCharacters(txtCodBarras, 46);   // a scanned code shows whole
+    qv::widenForCharacters(txtCodBarras, Boletos::kTamanhoCodigo);   // a scanned code shows whole
 
     auto *escolha = new QGridLayout;
     escolha->addWidget(rotulo(QStringLiteral("Turma:"), cboTurma), 0, 0);
@@ -102,7 +102,10 @@ frmServicos::frmServicos() {
         {QStringLiteral("Valor"), QStringLiteral("Valor"), qv::GridFormat::AsStored, 20, false},
         {QStringLiteral("Código Barras"), QStringLiteral("CodBarras"), qv::GridFormat::AsStored, 80, false},
     });
-    grade->view()->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    // Each column as wide as the longest value its field of the batch table takes (RM 5, name
+    // 46, order 4, amount 9, typed line); every column in sight once the grid has its rows.
+    const QList<int> tamanhos = {5, 46, 4, 9, Boletos::kTamanhoCodigo};
+    for (int c = 0; c < tamanhos.size(); ++c) qv::widenColumnForCharacters(grade->view(), c, tamanhos[c]);
     grade->setAllowAddNew(true);
     grade->setAllowDelete(true);
     grade->setMinimumHeight(260);
@@ -161,6 +164,7 @@ bool frmServicos::formLoad() {
         dtaDet->setRecordsetKind(qv::RecordsetKind::Dynaset);
         dtaDet->refresh();
         grade->bind(dtaDet);
+        grade->view()->setMinimumWidth(qv::widthShowingAllColumns(grade->view()));
         TabelaAberta = AbreTabela(rsTurmas, QStringLiteral("tblTurmas"), 1);
         const QSignalBlocker calado(cboTurma);
         cboTurma->clear();

@@ -1,6 +1,7 @@
 #include "platform/Forms.h"
 
 #include "platform/Fonts.h"
+#include "platform/Larguras.h"
 
 #include <QAction>
 #include <QApplication>
@@ -782,10 +783,7 @@ void useWindowFont() {
 
 void widenForCharacters(QWidget *box, int characters) {
     if (!box) return;
-    // Digits are wider than the average letter: a telephone must not touch its frame.
-    const QFontMetrics fm = box->fontMetrics();
-    const int per = qMax(fm.averageCharWidth(), fm.horizontalAdvance(QLatin1Char('9')) - 1);
-    box->setMinimumWidth(per * characters + 14);
+    box->setMinimumWidth(widthForCharacters(box->fontMetrics(), characters) + 14);
 }
 
 WaitCursor::WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }

@@ -329,7 +329,10 @@ qv::DataControl &Professor::dados() {
 QLineEdit *Professor::caixa(const QString &nome, int limite) {
     auto *box = new QLineEdit(this);
     box->setObjectName(nome);
-    if (limite > 0) box->setMaxLength(limite);
+    if (limite > 0) {
+        box->setMaxLength(limite);
+        qv::widenForCharacters(box, limite);   // as wide as the letters it takes
+    }
     m_caixas.append(box);
     return box;
 }

@@ -151,7 +151,10 @@ QLineEdit *RegisterWindow::caixa(const QString &nome, int maximo)
 {
     auto *c = new QLineEdit(this);
     c->setObjectName(nome);
-    if (maximo > 0) c->setMaxLength(maximo);
+    if (maximo > 0) {
+        c->setMaxLength(maximo);
+        qv::widenForCharacters(c, maximo);   // as wide as the letters it takes
+    }
     return c;
 }
 

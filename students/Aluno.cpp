@@ -100,8 +100,8 @@ QLineEdit *Aluno::caixa(QGridLayout *g, int linha, int coluna, const QString &ro
     auto *e = new QLineEdit;
     e->setObjectName(nome);
     if (limite > 0) e->setMaxLength(limite);
-    // Wide enough for what the box usually holds.
-    qv::widenForCharacters(e, qBound(5, limite > 0 ? limite : 10, 15));
+    // Wide enough for as many letters as the box takes.
+    qv::widenForCharacters(e, limite > 0 ? limite : 10);
     l->setBuddy(e);
     g->addWidget(l, linha, coluna);
     g->addWidget(e, linha, coluna + 1, 1, largura);

@@ -41,6 +41,7 @@ DecTransf::DecTransf() {
     txtCurso = caixa("txtCurso", QStringLiteral("Curso"), 1);
     txtMotivo = caixa("txtMotivo", QStringLiteral("Motivo"), 2);
     txtMotivo->setMaxLength(20);
+    qv::widenForCharacters(txtMotivo, 20);
     txtData = caixa("txtData", QStringLiteral("Data"), 3);
     cmdConf = new QPushButton(QStringLiteral("Confirma"), this);
     cmdConf->setObjectName(QStringLiteral("cmdConf"));

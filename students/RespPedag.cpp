@@ -31,7 +31,7 @@ RespPedag::RespPedag() {
         auto *box = new QLineEdit(fraPedagogico);
         box->setObjectName(QString::fromLatin1(nome));
         box->setMaxLength(largura);
-        qv::widenForCharacters(box, qMin(largura, 28));
+        qv::widenForCharacters(box, largura);
         grade->addWidget(new QLabel(rotulo, fraPedagogico), linha, 0);
         grade->addWidget(box, linha, 1);
         ++linha;

@@ -32,7 +32,7 @@ QLineEdit *novaCaixa(QWidget *pai, const char *nome, int largura) {
     auto *box = new QLineEdit(pai);
     box->setObjectName(QString::fromLatin1(nome));
     box->setMaxLength(largura);
-    qv::widenForCharacters(box, qMin(largura, 26));
+    qv::widenForCharacters(box, largura);
     return box;
 }
 

@@ -42,7 +42,7 @@ DigObservacao::DigObservacao() {
         txtObs[i]->setObjectName(QStringLiteral("txtObs%1").arg(i + 1));
         txtObs[i]->setMaxLength(105);
         txtObs[i]->setFont(caixas);
-        txtObs[i]->setMinimumWidth(720);
+        qv::widenForCharacters(txtObs[i], 105);
         grade->addWidget(txtObs[i], i + 1, 1);
     }
     auto *cmdInsere = new QPushButton(QStringLiteral("Inserir"), this);

@@ -37,7 +37,8 @@ Histo2Parte::Histo2Parte()
     setWindowTitle(QStringLiteral(" - Segunda parte - Transferência durante o ano letivo"));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint);
     setWindowState(Qt::WindowMaximized);
-    superficie->setSizeMm(207, 181);
+    // Down to the bottom of the "8ª" row's boxes (176.2 + 5 mm).
+    superficie->setSizeMm(207, 182);
 
     QFont topo(QStringLiteral("MS Serif"));
     topo.setPointSizeF(9.75);

@@ -1,16 +1,26 @@
 #pragma once
 // Checks of a window on an office laptop's screen (1280x800 and 1366x768, less the task bar):
 // it fits the screen or scrolls, its content is not squashed, and no caption, heading or value
-// is cut, covered by another control or out of its window. QV_TELAS_DIR=dir also writes each
-// window's image there.
+// is cut, covered by another control or out of its window; no grid cell shows its text cut, and
+// every box with a length limit is wide enough for that many letters. QV_TELAS_DIR=dir also
+// writes each window's image there.
+//
+// A box's capacity is measured with ordinary letters: its length limit in characters of
+// "Washington Washington Washin…" (the word and a blank, repeated, cut to the limit), in the
+// box's font. One capital a word, no run of the widest letters (M, W) nor of the narrowest
+// (i, l): what a name or an address of that length takes, give or take.
+#include "platform/DataGrid.h"
+#include "platform/DisplayGrid.h"
 #include "platform/Forms.h"
 #include "platform/WindowDrawing.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemModel>
 #include <QAbstractSpinBox>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -18,6 +28,8 @@
 #include <QScrollArea>
 #include <QSize>
 #include <QStringList>
+#include <QStyle>
+#include <QTableView>
 #include <QtTest>
 #include <functional>
 
@@ -55,6 +67,23 @@ inline QRect textoDoRotulo(const QLabel *l, const QString &texto) {
 inline bool rotuloSimples(const QLabel *l) {
     return !l->wordWrap() && !l->text().isEmpty() && l->pixmap().isNull() &&
            l->textFormat() != Qt::RichText && !l->text().contains(QLatin1Char('<'));
+}
+
+// The measure of a box that takes `caracteres` characters (see the top of this file).
+inline QString letrasComuns(int caracteres) {
+    QString t;
+    while (t.size() < caracteres) t += QStringLiteral("Washington ");
+    return t.left(caracteres);
+}
+
+// Boxes whose length limit was set: the default one (32767) is no limit at all.
+inline bool temLimite(const QLineEdit *e) { return e->maxLength() < 32767; }
+
+// A grid by the name its window gives it: the program's grids hold their table inside.
+inline QString nomeDaGrade(const QTableView *t) {
+    const QWidget *pai = t->parentWidget();
+    if (qobject_cast<const qv::DisplayGrid *>(pai) || qobject_cast<const qv::DataGrid *>(pai)) return nomeDe(pai);
+    return nomeDe(t);
 }
 
 // A widget's rectangle in the coordinates of an ancestor.
@@ -96,6 +125,38 @@ inline QStringList cortados(QWidget *w) {
             out << QStringLiteral("%1 \"%2\" (%3 de %4)").arg(nomeDe(e), e->text())
                        .arg(e->width()).arg(precisa);
     }
+    // Boxes as wide as the letters they take (their limit, measured as told at the top).
+    for (QLineEdit *e : w->findChildren<QLineEdit *>()) {
+        if (!e->isVisibleTo(w) || !temLimite(e) || e->echoMode() != QLineEdit::Normal) continue;
+        if (qobject_cast<QComboBox *>(e->parentWidget())) continue;
+        const int precisa = e->fontMetrics().horizontalAdvance(letrasComuns(e->maxLength())) + 8;
+        if (precisa > e->width())
+            out << QStringLiteral("%1 para %2 letras (%3 de %4)").arg(nomeDe(e)).arg(e->maxLength())
+                       .arg(e->width()).arg(precisa);
+    }
+    // Grid cells whose text is cut; the first of each column is told.
+    for (QTableView *t : w->findChildren<QTableView *>()) {
+        const QAbstractItemModel *m = t->model();
+        if (!t->isVisibleTo(w) || !m) continue;
+        // The cell's text stands inside its rule and the style's margin each side.
+        const int margem = 2 * (t->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, t) + 1) +
+                           (t->showGrid() ? 1 : 0);
+        for (int c = 0; c < m->columnCount(); ++c) {
+            if (t->isColumnHidden(c) || t->columnWidth(c) <= 0) continue;
+            for (int r = 0; r < m->rowCount(); ++r) {
+                const QModelIndex i = m->index(r, c);
+                const QString texto = i.data(Qt::DisplayRole).toString();
+                if (texto.isEmpty()) continue;
+                const QVariant fonte = i.data(Qt::FontRole);
+                const QFontMetrics fm(fonte.isValid() ? fonte.value<QFont>() : t->font());
+                const int precisa = fm.horizontalAdvance(texto) + margem;
+                if (precisa <= t->columnWidth(c)) continue;
+                out << QStringLiteral("%1 célula %2,%3 \"%4\" (%5 de %6)").arg(nomeDaGrade(t))
+                           .arg(r).arg(c).arg(texto).arg(t->columnWidth(c)).arg(precisa);
+                break;
+            }
+        }
+    }
     for (QGroupBox *g : w->findChildren<QGroupBox *>()) {
         if (!g->isVisibleTo(w) || g->title().isEmpty()) continue;
         const int precisa = g->fontMetrics().horizontalAdvance(g->title()) + 16;
@@ -113,8 +174,9 @@ inline QStringList cortados(QWidget *w) {
         if (b->width() < precisa)
             out << QStringLiteral("%1 \"%2\" (%3 de %4)").arg(nomeDe(b), b->text()).arg(b->width()).arg(precisa);
     }
-    // Controls inside the window, frame or drawing they stand in (a scroll area's content may
-    // be larger than what it shows: it scrolls).
+    // Controls inside the window, frame or drawing they stand in, to the last pixel: a box's
+    // border cut at the bottom is seen (a scroll area's content may be larger than what it
+    // shows: it scrolls).
     for (QWidget *c : w->findChildren<QWidget *>()) {
         QWidget *pai = c->parentWidget();
         if (!pai || c->isWindow() || !c->isVisibleTo(w)) continue;
@@ -125,7 +187,7 @@ inline QStringList cortados(QWidget *w) {
         auto *rotulo = qobject_cast<QLabel *>(c);
         if (rotulo && !rotulo->pixmap().isNull()) continue;
         if (!caixa || !(eControle(c) || rotulo || qobject_cast<QGroupBox *>(c))) continue;
-        if (!pai->rect().adjusted(-1, -1, 1, 1).contains(c->geometry()))
+        if (!pai->rect().contains(c->geometry()))
             out << QStringLiteral("%1 fora de %2 (%3,%4 %5x%6 em %7x%8)").arg(nomeDe(c), nomeDe(pai))
                        .arg(c->x()).arg(c->y()).arg(c->width()).arg(c->height())
                        .arg(pai->width()).arg(pai->height());

@@ -1,5 +1,6 @@
-// Every window of the transcript on an office laptop's screen, with the longest subject names
-// and values it can hold: nothing cut, covered or out of its window (support/Telas.h).
+// Every window of the transcript on an office laptop's screen, with the longest subject names,
+// as many subject rows and the values it can hold: nothing cut, covered or out of its window
+// (support/Telas.h).
 #include "HistoricoTeste.h"
 #include "support/Telas.h"
 
@@ -15,6 +16,8 @@ private slots:
         disciplina(*fx, QStringLiteral("Língua Estrangeira Mod. Inglês"), 1, true, false);
         disciplina(*fx, QStringLiteral("Matemática"), 2, true, false);
         disciplina(*fx, QStringLiteral("Educação Artística e Musical"), 3, false, true);
+        // Every row the transcript holds.
+        for (int s = 4; s <= 15; ++s) disciplina(*fx, QStringLiteral("Disciplina %1").arg(s), s, true, false);
     }
     void cleanup() {
         descarregaTudo();
