@@ -160,6 +160,7 @@ void DefHistorico::cmdImprime_Click() {
             MsgBox(QStringLiteral("Vire a folha após impressão da 1ª página."));
             if (!ImprimeOuAvisa([] { ImpressaoHistorico::verso(); })) return;
         }
+        // The PDF is completed here; failing to write it is the printer's failure too.
         if (!ImprimeOuAvisa([&run] { run.finish(); })) return;
     } catch (const qv::Error &e) {
         MsgBox(e.description());
