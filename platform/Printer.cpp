@@ -1,4 +1,5 @@
 #include "platform/Printer.h"
+#include "platform/PrintRun.h"
 
 #include "platform/Environment.h"
 #include "platform/Error.h"
@@ -6,6 +7,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QFont>
 #include <QFontMetricsF>
@@ -17,6 +19,8 @@
 #include <QPrinterInfo>
 #include <QProcess>
 #include <QStandardPaths>
+
+#include <memory>
 
 namespace qv {
 
@@ -108,26 +112,32 @@ QSizeF naturalSizeMm(const QImage &image) {
     return QSizeF(image.width() / dpmX * 1000, image.height() / dpmY * 1000);
 }
 
-void render(const Job &job, QPrinter &printer) {
-    const auto orientation = job.record.orientation == Orientation::Landscape
-                                 ? QPageLayout::Landscape
-                                 : QPageLayout::Portrait;
-    printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), orientation,
-                                      QMarginsF(kMarginMm, kMarginMm, kMarginMm, kMarginMm),
-                                      QPageLayout::Millimeter));
-    QPainter painter;
+QPageLayout a4(Orientation o) {
+    return QPageLayout(QPageSize(QPageSize::A4),
+                       o == Orientation::Landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
+                       QMarginsF(kMarginMm, kMarginMm, kMarginMm, kMarginMm), QPageLayout::Millimeter);
+}
+
+// Starts drawing on a device whose first page takes the orientation `o`.
+void beginPainter(QPainter &painter, QPrinter &printer, Orientation o) {
+    printer.setPageLayout(a4(o));
     if (!painter.begin(&printer)) throw printerError(QStringLiteral("a impressora recusou o trabalho"));
-    const double dpi = printer.resolution();
-    auto px = [dpi](double mm) { return mm * dpi / kMmPerInch; };
     QPen pen(Qt::black);
-    pen.setWidthF(px(kLineWidthMm));
+    pen.setWidthF(kLineWidthMm * printer.resolution() / kMmPerInch);
     pen.setCapStyle(Qt::SquareCap);
     painter.setPen(pen);
+}
+
+// Draws a job's pages. `blank`: the device's current page is still empty (its first one), so the
+// job begins on it; otherwise on a new page of the job's orientation.
+void drawPages(const Job &job, QPrinter &printer, QPainter &painter, bool blank) {
+    const double dpi = printer.resolution();
+    auto px = [dpi](double mm) { return mm * dpi / kMmPerInch; };
     const int pages = qMax(1, job.record.pages);
     for (int page = 1; page <= pages; ++page) {
-        if (page > 1 && !printer.newPage()) {
-            painter.end();
-            throw printerError(QStringLiteral("falha ao passar de página"));
+        if (page > 1 || !blank) {
+            printer.setPageLayout(a4(job.record.orientation));
+            if (!printer.newPage()) throw printerError(QStringLiteral("falha ao passar de página"));
         }
         for (int i = 0; i < job.record.items.size(); ++i) {
             const PrintItem &it = job.record.items[i];
@@ -150,10 +160,41 @@ void render(const Job &job, QPrinter &printer) {
             }
         }
     }
-    if (!painter.end()) throw printerError(QStringLiteral("o trabalho não foi concluído"));
 }
 
-QString writePdf(const Job &job) {
+void printOn(const QPrinterInfo &info, const Job &job) {
+    QPrinter printer(info, QPrinter::HighResolution);
+    if (!printer.isValid()) throw printerError(QStringLiteral("impressora padrão inválida"));
+    printer.setDocName(QStringLiteral("quorvantis"));
+    QPainter painter;
+    beginPainter(painter, printer, job.record.orientation);
+    drawPages(job, printer, painter, true);
+    if (!painter.end()) throw printerError(QStringLiteral("o trabalho não foi concluído"));
+    if (printer.printerState() == QPrinter::Error || printer.printerState() == QPrinter::Aborted)
+        throw printerError(QStringLiteral("a impressora recusou o trabalho"));
+}
+
+// The PDF of a print run, open for its jobs' pages until the run ends.
+struct RunPdf {
+    QString path;
+    QPrinter printer{QPrinter::HighResolution};
+    QPainter painter;      // after the printer: ends before it goes
+    bool announce = false; // told to the user and opened once complete (not under the seam)
+};
+
+struct RunState {
+    int depth = 0;
+    bool printerLooked = false;
+    QPrinterInfo printer;  // the default printer, looked up once a run
+    std::unique_ptr<RunPdf> pdf;
+};
+
+RunState &runState() {
+    static RunState r;
+    return r;
+}
+
+QString newPdfPath() {
     const QString folder = Printer::pdfFolder();
     if (folder.isEmpty() || !QDir().mkpath(folder))
         throw printerError(QStringLiteral("pasta %1 inacessível").arg(folder));
@@ -164,44 +205,36 @@ QString writePdf(const Job &job) {
         ++counter;
         path = QDir(folder).filePath(QStringLiteral("impressao-%1-%2.pdf").arg(stamp).arg(counter, 3, 10, QLatin1Char('0')));
     } while (QFileInfo::exists(path));
-    {
-        QPrinter printer(QPrinter::HighResolution);
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(path);
-        printer.setCreator(QStringLiteral("quorvantis"));
-        render(job, printer);
-    }
-    QFileInfo fi(path);
-    if (!fi.exists() || fi.size() == 0)
-        throw printerError(QStringLiteral("o arquivo %1 não foi gravado").arg(path));
     return path;
 }
 
-// Sends a finished job: to the seam, to the default printer, or to a PDF file.
-QString emitJob(Job &job) {
-    SeamState &s = seam();
-    if (s.enabled) {
-        if (s.failAtEnd) {
-            s.failAtEnd = false;
-            throw printerError(QStringLiteral("falha simulada"));
-        }
-        if (s.writePdf) job.record.pdfPath = writePdf(job);
-        s.jobs.append(job.record);
-        if (s.failAfterJobs > 0 && --s.failAfterJobs == 0) (s.failAfterAtDraw ? s.failAtDraw : s.failAtEnd) = true;
-        return job.record.pdfPath;
+// Adds a job's pages to the PDF of the open run, which its first job starts.
+QString appendToPdf(const Job &job, bool announce) {
+    RunState &r = runState();
+    if (r.pdf) {
+        drawPages(job, r.pdf->printer, r.pdf->painter, false);
+        r.pdf->announce = r.pdf->announce || announce;
+        return r.pdf->path;
     }
-    const QPrinterInfo info = QPrinterInfo::defaultPrinter();
-    if (!info.isNull()) {
-        QPrinter printer(info, QPrinter::HighResolution);
-        if (!printer.isValid()) throw printerError(QStringLiteral("impressora padrão inválida"));
-        printer.setDocName(QStringLiteral("quorvantis"));
-        render(job, printer);
-        if (printer.printerState() == QPrinter::Error || printer.printerState() == QPrinter::Aborted)
-            throw printerError(QStringLiteral("a impressora recusou o trabalho"));
-        return QString();
+    auto pdf = std::make_unique<RunPdf>();
+    pdf->path = newPdfPath();
+    pdf->announce = announce;
+    pdf->printer.setOutputFormat(QPrinter::PdfFormat);
+    pdf->printer.setOutputFileName(pdf->path);
+    pdf->printer.setCreator(QStringLiteral("quorvantis"));
+    try {
+        beginPainter(pdf->painter, pdf->printer, job.record.orientation);
+        drawPages(job, pdf->printer, pdf->painter, true);
+    } catch (...) {
+        if (pdf->painter.isActive()) pdf->painter.end();
+        QFile::remove(pdf->path);
+        throw;
     }
-    const QString path = writePdf(job);
-    job.record.pdfPath = path;
+    r.pdf = std::move(pdf);
+    return r.pdf->path;
+}
+
+void announcePdf(const QString &path) {
     if (notifier()) notifier()(path);
     if (Settings::value(QStringLiteral("Impressao/AbrirPdf"), true).toBool()) {
         if (opener())
@@ -209,7 +242,47 @@ QString emitJob(Job &job) {
         else if (!viewerBlocked())
             openInViewer(path);
     }
-    return path;
+}
+
+// Completes the run's PDF, if it has one.
+QString closePdf() {
+    const std::unique_ptr<RunPdf> pdf = std::move(runState().pdf);
+    if (!pdf) return QString();
+    const bool ended = pdf->painter.end();
+    const QFileInfo fi(pdf->path);
+    if (!ended || !fi.exists() || fi.size() == 0)
+        throw printerError(QStringLiteral("o arquivo %1 não foi gravado").arg(pdf->path));
+    if (pdf->announce) announcePdf(pdf->path);
+    return pdf->path;
+}
+
+// Sends a finished job: to the seam, to the default printer, or to the run's PDF file.
+QString emitJob(Job &job) {
+    PrintRun lone;   // a job outside any run is a run of its own
+    SeamState &s = seam();
+    if (s.enabled) {
+        if (s.failAtEnd) {
+            s.failAtEnd = false;
+            throw printerError(QStringLiteral("falha simulada"));
+        }
+        if (s.writePdf) job.record.pdfPath = appendToPdf(job, false);
+        s.jobs.append(job.record);
+        if (s.failAfterJobs > 0 && --s.failAfterJobs == 0) (s.failAfterAtDraw ? s.failAtDraw : s.failAtEnd) = true;
+        lone.finish();
+        return job.record.pdfPath;
+    }
+    RunState &r = runState();
+    if (!r.printerLooked) {
+        r.printer = QPrinterInfo::defaultPrinter();
+        r.printerLooked = true;
+    }
+    if (!r.printer.isNull()) {
+        printOn(r.printer, job);
+        return QString();
+    }
+    job.record.pdfPath = appendToPdf(job, true);
+    lone.finish();
+    return job.record.pdfPath;
 }
 
 }  // namespace
@@ -549,6 +622,28 @@ QString Printer::pdfFolder() {
 
 void Printer::setPdfNotifier(std::function<void(const QString &)> n) { notifier() = std::move(n); }
 void Printer::setPdfOpener(std::function<void(const QString &)> o) { opener() = std::move(o); }
+
+// --- PrintRun -------------------------------------------------------------------------------
+
+PrintRun::PrintRun() { ++runState().depth; }
+
+PrintRun::~PrintRun() {
+    try {
+        finish();
+    } catch (const Error &) {
+        // Ended by another error, which is already on its way to the user.
+    }
+}
+
+QString PrintRun::finish() {
+    if (!m_open) return QString();
+    m_open = false;
+    RunState &r = runState();
+    if (--r.depth > 0) return QString();
+    r.printerLooked = false;
+    r.printer = QPrinterInfo();
+    return closePdf();
+}
 
 // --- PrinterSeam ----------------------------------------------------------------------------
 

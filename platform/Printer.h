@@ -2,8 +2,8 @@
 // "The default printer": a page laid out in millimetres from the top-left of the printable area,
 // A4 portrait or landscape per job, a current font and a current position. Nothing reaches the
 // printer until endDoc(). Without an installed printer each job becomes a PDF file in the
-// settings' PDF folder, and the user is told its name.
-//
+// settings' PDF folder, and the user is told its name; the jobs of one user action, held in a
+// print run (platform/PrintRun.h), become the pages of one PDF instead, told and opened once.
 // Failures (no printer and no writable PDF folder, a job the device refuses) throw qv::Error
 // with err::Printer (482), so the callers can show "Impressora desligada.".
 //
@@ -99,7 +99,7 @@ public:
                       double height = -1, const QString &name = QString());
     void newPage();
     int page() const;          // current page number, 1-based
-    // Ends the job and sends it (or writes its PDF). Returns the PDF path when one was written.
+    // Ends the job and sends it (or writes its PDF; in a print run, the run's). Returns its path.
     QString endDoc();
     void killDoc();            // cancels the job; nothing is printed
     bool jobOpen() const;

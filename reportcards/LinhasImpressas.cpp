@@ -1,6 +1,7 @@
 #include "reportcards/LinhasImpressas.h"
 
 #include "common/Padrao.h"
+#include "platform/PrintRun.h"
 #include "platform/Printer.h"
 
 namespace LinhasImpressas {
@@ -50,6 +51,7 @@ void imprimeTurma(qv::Database &db, const QString &turma, const QString &bimestr
     const TabelasBoletim::NotasFinais finais = TabelasBoletim::notasFinaisDaTurma(db, ano);
     const QHash<int, QString> resultados = quarto ? TabelasBoletim::resultadosDaTurma(db, ano) : QHash<int, QString>();
     qv::Printer &p = qv::Printer::instance();
+    qv::PrintRun run;   // a job per card; without a printer the class's cards make one PDF
     for (qsizetype i = 0; i < cartoes.size(); ++i) {
         const TabelasBoletim::Cartao &c = cartoes[i].cartao;
         const QList<TabelasBoletim::Linha> &linhas = cartoes[i].linhas;
@@ -67,6 +69,7 @@ void imprimeTurma(qv::Database &db, const QString &turma, const QString &bimestr
                                LayoutBoletim::inferiorDaTurma(i == cartoes.size() - 1, quarto, resultado, canhoto), logo);
         p.endDoc();
     }
+    run.finish();
 }
 
 void imprimeAvulso(qv::Database &db, int rm, const AlunoMostrado &aluno, const QString &bimestre, int ano,

@@ -22,8 +22,8 @@ QString semNotaFinal(int rm, const QString &disciplina);
 
 // Prints this copy's cards of a class run (`turma` the class label of the run), one job per
 // student in roll-number order, the last card with the run's last lower part. `progresso` hears
-// each card's roll number before it prints. Printer failures go up as qv::Error 482; the cards
-// already ended stay printed.
+// each card's roll number before it prints. Without a printer the cards are the pages of one PDF.
+// Printer failures go up as qv::Error 482; the cards already ended stay printed.
 using ProgressoImpressao = std::function<void(const QString &numOrdem, qsizetype feitos, qsizetype total)>;
 void imprimeTurma(qv::Database &db, const QString &turma, const QString &bimestre, int ano, const QImage &logo,
                   const ProgressoImpressao &progresso = {});

@@ -1,11 +1,14 @@
 #include "students/AvisoImpressora.h"
 
 #include "common/Padrao.h"
+#include "platform/PrintRun.h"
 #include "platform/Printer.h"
 
 bool ImprimeOuAvisa(const std::function<void()> &impressao) {
     try {
+        qv::PrintRun run;   // its jobs come out as one PDF when there is no printer
         impressao();
+        run.finish();
         return true;
     } catch (const qv::Error &e) {
         if (qv::Printer::instance().jobOpen()) qv::Printer::instance().killDoc();

@@ -2,6 +2,7 @@
 
 #include "common/Padrao.h"
 #include "platform/Environment.h"
+#include "platform/PrintRun.h"
 #include "students/AlunoAtual.h"
 #include "students/AvisoImpressora.h"
 #include "transcripts/DefColHisto.h"
@@ -151,12 +152,16 @@ void DefHistorico::cmdCarrega_Click() {
 
 void DefHistorico::cmdImprime_Click() {
     try {
+        // Without a printer front and back come out as one PDF.
+        qv::PrintRun run;
         // A printer that fails leaves the window open with everything typed, to print again.
         if (!ImprimeOuAvisa([this] { ImpressaoHistorico::frente(Image3); })) return;
         if (!icoVerso->isHidden()) {
             MsgBox(QStringLiteral("Vire a folha após impressão da 1ª página."));
             if (!ImprimeOuAvisa([] { ImpressaoHistorico::verso(); })) return;
         }
+        // The PDF is completed here; failing to write it is the printer's failure too.
+        if (!ImprimeOuAvisa([&run] { run.finish(); })) return;
     } catch (const qv::Error &e) {
         MsgBox(e.description());
         return;

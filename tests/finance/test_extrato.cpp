@@ -1,6 +1,7 @@
 // The statement of account of the student shown, and its printout.
 #include "support/Janelas.h"
 #include "DebitosTeste.h"
+#include "support/SemImpressora.h"
 
 #include "platform/DisplayGrid.h"
 #include "platform/Printer.h"
@@ -252,6 +253,18 @@ private slots:
         QVERIFY(jobs[1].findText(QStringLiteral("EXTRATO DE DÉBITOS")));
         QCOMPARE(jobs[1].findText(QStringLiteral("Total:"))->y, double(linhaDoTotal));
         QVERIFY(!jobs[0].findText(QStringLiteral("Total:")));
+    }
+
+    // Without a printer the pages, a job each, make one PDF, opened once.
+    void withoutPrinterOnePdfOfEveryPage() {
+        if (SemImpressora::haImpressora()) QSKIP("há uma impressora instalada");
+        if (!temFerramentasPdf()) QSKIP("poppler-utils não instalado");
+        for (int i = 0; i < 49; ++i) debito(*fx, 7, QStringLiteral("parcela %1").arg(i + 1), 1000);
+        QVERIFY(mostraAluno(7));
+        SemImpressora semImpressora;
+        imprime();
+        QCOMPARE(semImpressora.abertos().size(), 1);
+        QCOMPARE(paginasDoPdf(semImpressora.abertos().first()), 2);
     }
 
     // As the office works: from the student window, a debit added, settled with its receipt, and

@@ -1,9 +1,12 @@
 // The default printer: millimetre layout, the line-ending rule, jobs, PDF output and the seam.
 #include "platform/Environment.h"
 #include "platform/Error.h"
+#include "platform/PrintRun.h"
 #include "platform/Printer.h"
 
+#include <QDir>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QPrinterInfo>
 #include <QProcess>
 #include <QStandardPaths>
@@ -22,6 +25,28 @@ QString runTool(const QString &tool, const QStringList &args) {
 }
 
 bool hasTool(const QString &tool) { return !QStandardPaths::findExecutable(tool).isEmpty(); }
+
+// Each page's size in points, as pdfinfo gives it ("595 x 842").
+QStringList pageSizes(const QString &pdf, int pages) {
+    const QString info = runTool("pdfinfo", {"-f", "1", "-l", QString::number(pages), pdf});
+    QStringList sizes;
+    const QRegularExpression size(QStringLiteral("^Page\\s+\\d+ size:\\s+([\\d.]+) x ([\\d.]+)"),
+                                  QRegularExpression::MultilineOption);
+    for (auto m = size.globalMatch(info); m.hasNext();) {
+        const auto found = m.next();
+        sizes << QString::number(qRound(found.captured(1).toDouble())) + " x " +
+                     QString::number(qRound(found.captured(2).toDouble()));
+    }
+    return sizes;
+}
+
+// The texts of each page of a PDF.
+QStringList pageTexts(const QString &pdf) {
+    QStringList pages = runTool("pdftotext", {pdf, "-"}).split(QLatin1Char('\f'));
+    if (!pages.isEmpty() && pages.last().trimmed().isEmpty()) pages.removeLast();
+    for (QString &page : pages) page = page.simplified();
+    return pages;
+}
 
 }  // namespace
 
@@ -377,6 +402,72 @@ private slots:
         const QString pdf = p.endDoc();
         QCOMPARE(told, pdf);
         QCOMPARE(opens, opened ? QStringList{pdf} : QStringList());
+    }
+
+    // Without a printer the jobs of one run are the pages of one PDF, in order and each in its
+    // job's orientation, told and opened once, when the outermost run ends; a job outside a run
+    // is a PDF of its own.
+    void runIsOnePdf() {
+        if (!QPrinterInfo::defaultPrinter().isNull()) QSKIP("há uma impressora instalada");
+        if (!hasTool("pdfinfo") || !hasTool("pdftotext")) QSKIP("poppler-utils não instalado");
+        PrinterSeam::disable();
+        QStringList told, opens;
+        Printer::setPdfNotifier([&](const QString &path) { told << path; });
+        Printer::setPdfOpener([&](const QString &path) { opens << path; });
+        QString pdf;
+        {
+            PrintRun run;
+            p.print("Primeiro");
+            pdf = p.endDoc();
+            QVERIFY(!pdf.isEmpty());
+            p.setOrientation(Orientation::Landscape);
+            p.print("Segundo");
+            p.newPage();
+            p.print("Terceiro");
+            QCOMPARE(p.endDoc(), pdf);
+            {
+                PrintRun inner;
+                p.print("Quarto");
+                QCOMPARE(p.endDoc(), pdf);
+                QCOMPARE(inner.finish(), QString());
+            }
+            QVERIFY(told.isEmpty() && opens.isEmpty());
+            QCOMPARE(run.finish(), pdf);
+        }
+        QCOMPARE(told, QStringList{pdf});
+        QCOMPARE(opens, QStringList{pdf});
+        QCOMPARE(QDir(dir->path() + "/impressos").entryList(QDir::Files).size(), 1);
+        QCOMPARE(pageTexts(pdf), (QStringList{"Primeiro", "Segundo", "Terceiro", "Quarto"}));
+        QCOMPARE(pageSizes(pdf, 4), (QStringList{"595 x 842", "842 x 595", "842 x 595", "595 x 842"}));
+
+        p.print("Avulso");
+        const QString lone = p.endDoc();
+        QVERIFY(lone != pdf);
+        QCOMPARE(opens, (QStringList{pdf, lone}));
+        QCOMPARE(pageTexts(lone), QStringList{"Avulso"});
+    }
+
+    // The seam still records each job of a run apart, its PDF shared; a run ended by a failure
+    // keeps the pages of the jobs that ended before it.
+    void failedRunKeepsTheJobsEnded() {
+        if (!hasTool("pdfinfo") || !hasTool("pdftotext")) QSKIP("poppler-utils não instalado");
+        PrinterSeam::enable(true);
+        PrinterSeam::failNext(false, 2);
+        try {
+            PrintRun run;
+            for (const char *text : {"Um", "Dois", "Três"}) {
+                p.print(text);
+                p.endDoc();
+            }
+            QFAIL("no error");
+        } catch (const Error &e) {
+            QCOMPARE(e.number(), err::Printer);
+        }
+        const QList<PrintJob> jobs = PrinterSeam::jobs();
+        QCOMPARE(jobs.size(), 2);
+        QCOMPARE(jobs[0].texts(), QStringList{"Um"});
+        QCOMPARE(jobs[1].pdfPath, jobs[0].pdfPath);
+        QCOMPARE(pageTexts(jobs[0].pdfPath), (QStringList{"Um", "Dois"}));
     }
 
     void fontNamesMapToInstalledFonts_data() {

@@ -5,6 +5,7 @@
 #include "platform/DatabaseSeam.h"
 #include "platform/RunningCopy.h"
 #include "support/Pages.h"
+#include "support/SemImpressora.h"
 
 using namespace boletim;
 
@@ -327,6 +328,31 @@ private slots:
         QVERIFY(nome);
         QVERIFY(nome->size < 10);
         QVERIFY(qv::Printer::extent(*nome).right() < 45);
+    }
+
+    // Without a printer the class's cards, a job each, are the pages of one PDF in roll order,
+    // opened once.
+    void semImpressoraUmPdfDaTurma() {
+        if (qvtest::SemImpressora::haImpressora()) QSKIP("há uma impressora instalada");
+        if (!qvtest::temFerramentasPdf()) QSKIP("poppler-utils não instalado");
+        // With Ana Maria (roll 05), 46 students of one grade each.
+        for (int i = 0; i < 45; ++i) {
+            qvtest::novoAluno(*fx, 200 + i, QStringLiteral("Aluno"), QStringLiteral("Sobrenome%1").arg(i, 2, 10, QLatin1Char('0')),
+                              kTurma, QString::number(10 + i));
+            nota(*fx, 200 + i, 3, 1, 2003, 7, 0);
+        }
+        qvtest::SemImpressora semImpressora;
+        imprimeTurma(QStringLiteral("1º "), QStringLiteral("2003"), QStringLiteral("1"), QStringLiteral("99"));
+        const QStringList abertos = semImpressora.abertos();
+        QCOMPARE(abertos.size(), 1);
+        QCOMPARE(QDir(fx->path() + QStringLiteral("/impressos")).entryList(QDir::Files),
+                 QStringList{QFileInfo(abertos.first()).fileName()});
+        QCOMPARE(qvtest::paginasDoPdf(abertos.first()), 46);
+        const QStringList paginas = qvtest::textoDoPdf(abertos.first()).split(QLatin1Char('\f'));
+        QVERIFY(paginas.value(0).contains(QStringLiteral("Ana Maria Souza")));
+        for (int i = 0; i < 45; ++i)
+            QVERIFY2(paginas.value(1 + i).contains(QStringLiteral("Sobrenome%1").arg(i, 2, 10, QLatin1Char('0'))),
+                     qPrintable(QString::number(i)));
     }
 
     void impressoraDesligada() {

@@ -5,6 +5,7 @@
 #include "common/Padrao.h"
 #include "platform/Environment.h"
 #include "support/Pages.h"
+#include "support/SemImpressora.h"
 #include "support/Teclado.h"
 
 using namespace qvtest;
@@ -246,6 +247,21 @@ private slots:
         noHistorico(a, [&](qv::FormWindow *def) { botao(def, QStringLiteral("cmdImprime"))->click(); });
         QCOMPARE(qv::PrinterSeam::jobs().size(), 1);
         QVERIFY(qv::MessageBoxSeam::texts().isEmpty());
+        QVERIFY(!qv::Forms::find(QStringLiteral("DefHistorico")));
+    }
+
+    // Without a printer front and back come out as one PDF of two pages, opened once.
+    void withoutPrinterFrontAndBackOnePdf() {
+        if (SemImpressora::haImpressora()) QSKIP("há uma impressora instalada");
+        if (!temFerramentasPdf()) QSKIP("poppler-utils não instalado");
+        Aluno *a = anaSouza(*fx);
+        SemImpressora semImpressora;
+        noHistorico(a, [&](qv::FormWindow *def) {
+            verso(def, [&](qv::FormWindow *h) { caixa(h, "txtDia")->setText("30"); });
+            botao(def, QStringLiteral("cmdImprime"))->click();
+        });
+        QCOMPARE(semImpressora.abertos().size(), 1);
+        QCOMPARE(paginasDoPdf(semImpressora.abertos().first()), 2);
         QVERIFY(!qv::Forms::find(QStringLiteral("DefHistorico")));
     }
 

@@ -1,0 +1,30 @@
+#pragma once
+// The print jobs of one user action (a class's report cards, a statement printed a page a job, a
+// transcript's front and back) as one print run. With a printer each job still goes out on its
+// own, the printer looked up once for the run. Without one, the jobs ended while the run is open
+// are written in order as the pages of one PDF (each page keeps its job's orientation), which is
+// named to the PDF notifier and opened once, when the run ends. PrinterSeam records every job
+// apart as ever; with its PDFs on, the jobs of a run share one file too.
+//
+// Runs nest: an inner run belongs to the outer one, which alone ends the PDF. A run left by an
+// error (destroyed without finish()) still completes the PDF of the jobs already ended, as a
+// printer would have printed them.
+#include <QString>
+
+namespace qv {
+
+class PrintRun {
+public:
+    PrintRun();
+    ~PrintRun();
+    PrintRun(const PrintRun &) = delete;
+    PrintRun &operator=(const PrintRun &) = delete;
+    // Ends the run. The outermost one completes its PDF and returns its path (empty when nothing
+    // went to a PDF); err::Printer when the file could not be completed.
+    QString finish();
+
+private:
+    bool m_open = true;
+};
+
+}  // namespace qv
