@@ -511,7 +511,8 @@ QV_BENCH_REGISTER(qvbench::Case{
     },
     nullptr, true,
     QStringLiteral("nenhuma janela abre um snapshot da tabela inteira; guardar o que ele viu ao abrir "
-                   "pede as linhas na memória")})
+                   "pede as 1,2 milhão de linhas na memória: até 400 MB"),
+    400})
 
 // The register with 20,000 students: text indexes kept in Portuguese order.
 void setup20k(const QString &path) { buildSchool(path, BigRegister, 440); }
