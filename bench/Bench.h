@@ -14,6 +14,15 @@
 
 namespace qvbench {
 
+// Each side of a case is timed this many times; a case timed in a child copy hands back as many
+// samples.
+constexpr int Repetitions = 5;
+
+// The goals on the large school: a window or a lookup within one frame; bulk work within this
+// ratio to plain SQLite doing the same reads and writes.
+constexpr double FrameMs = 16;
+constexpr double BulkRatio = 1.5;
+
 struct Case {
     QString group;
     QString name;
@@ -22,9 +31,13 @@ struct Case {
     std::function<double(const QString &dbPath)> baseline;
     // A figure that is not a time (memory in MB): printed once, checked against 20 MB.
     bool isFigure = false;
-    // Set when the case is knowingly outside its goal: the reason is printed in place of a
-    // verdict and the case is not counted as a goal missed.
+    // Set when the case is knowingly outside its group's goal: the reason is printed, and the case
+    // is held to the limit the reason states instead (exceptionLimit: ms, or MB for a figure),
+    // failing past it like any other.
     QString exception = {};
+    double exceptionLimit = 0;
+    // Bulk work in a group of lookups: held to the ratio, not to the frame.
+    bool bulk = false;
 };
 
 struct Group {
@@ -32,7 +45,11 @@ struct Group {
     std::function<void(const QString &dbPath)> setup;   // builds the data into a new file
     bool large = false;       // run only with --school=large
     QString cacheName;        // large groups: the generated file, kept beside the program
-    double goalMs = 0;        // large groups: the time every case must stay under
+    // Large groups: the time a case must stay under (FrameMs for windows and lookups). A case of
+    // a bulk group, or one whose plain side itself takes the time, is held to BulkRatio instead;
+    // a bulk group's case with no plain side to the time.
+    double goalMs = 0;
+    bool bulk = false;
 };
 
 std::vector<Case> &cases();
@@ -105,7 +122,22 @@ using ChildRun = int (*)(const QString &dbPath);
 struct ChildCopy {
     ChildCopy(const char *variable, ChildRun run);
 };
-void printFigure(const char *key, double totalMs, int runs);
+// The runs of one figure in a child copy, each added as it is timed ("total += ms"; "total = 0"
+// starts again). Printed as Repetitions samples, each the mean of an equal share of the runs,
+// which childFigure hands out one per call, as the other cases' repetitions.
+struct Total {
+    std::vector<double> runs;
+    Total &operator+=(double ms) {
+        runs.push_back(ms);
+        return *this;
+    }
+    Total &operator=(int zero) {
+        Q_ASSERT(zero == 0);
+        runs.clear();
+        return *this;
+    }
+};
+void printFigure(const char *key, const Total &total, int runs);
 double childFigure(const char *variable, const QString &dbPath, const char *key);
 
 // Resident memory of this process, in MB: now (VmRSS) and at its peak (VmHWM).

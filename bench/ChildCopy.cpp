@@ -49,12 +49,26 @@ ChildCopy::ChildCopy(const char *variable, ChildRun run) {
     std::exit(code);
 }
 
-void printFigure(const char *key, double totalMs, int runs) { std::printf("%s=%.4f\n", key, totalMs / runs); }
+void printFigure(const char *key, const Total &total, int runs) {
+    if (int(total.runs.size()) != runs)
+        std::fprintf(stderr, "%s: %d medidas, %d esperadas\n", key, int(total.runs.size()), runs);
+    const int n = int(total.runs.size());
+    const int samples = qMin(n, Repetitions);
+    QStringList out;
+    for (int s = 0; s < samples; ++s) {
+        const int from = s * n / samples, to = (s + 1) * n / samples;
+        double sum = 0;
+        for (int i = from; i < to; ++i) sum += total.runs[size_t(i)];
+        out << QString::number(sum / (to - from), 'f', 4);
+    }
+    std::printf("%s=%s\n", key, qPrintable(out.join(QLatin1Char(';'))));
+}
 
 double childFigure(const char *variable, const QString &dbPath, const char *key) {
     struct Run {
         QString path;
-        QHash<QString, double> figures;
+        QHash<QString, QList<double>> figures;   // the samples of each figure
+        QHash<QString, int> handed;              // how many of them were handed out
     };
     static QHash<QString, Run> runs;
     Run &last = runs[QString::fromLatin1(variable)];
@@ -66,9 +80,13 @@ double childFigure(const char *variable, const QString &dbPath, const char *key)
         p.start(QCoreApplication::applicationFilePath(), {});
         p.waitForFinished(600000);
         last.figures.clear();
+        last.handed.clear();
         for (const QByteArray &line : p.readAllStandardOutput().split('\n')) {
             const int eq = line.indexOf('=');
-            if (eq > 0) last.figures.insert(QString::fromLatin1(line.left(eq)), line.mid(eq + 1).toDouble());
+            if (eq <= 0) continue;
+            QList<double> samples;
+            for (const QByteArray &v : line.mid(eq + 1).split(';')) samples.append(v.toDouble());
+            last.figures.insert(QString::fromLatin1(line.left(eq)), samples);
         }
         last.path = dbPath;
         if (last.figures.isEmpty())
@@ -76,7 +94,8 @@ double childFigure(const char *variable, const QString &dbPath, const char *key)
     }
     const QString k = QString::fromLatin1(key);
     if (!last.figures.contains(k)) throw qv::Error(qv::err::Generic, QStringLiteral("sem medida"));
-    return last.figures.value(k);
+    const QList<double> &samples = last.figures[k];
+    return samples[last.handed[k]++ % samples.size()];
 }
 
 }  // namespace qvbench

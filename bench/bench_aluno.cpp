@@ -1,9 +1,10 @@
-// The student window on a school of 2,000 students: opening it, finding a student by RM, first
-// name and surname, going on to the next student and saving one (each the mean of many runs).
+// The student window on a school of 2,000 students: opening it (drawn), finding a student by RM,
+// first name and surname (until the student is drawn), going on to the next student and saving
+// one, and the grade statement's "&Confirma" (each sample the mean of several runs).
 //
 // The window needs a widget application, which the bench's main does not create: the cases run
 // in a child copy of this program, started with QV_BENCH_ALUNO naming the database, which times
-// everything once and prints one "case=ms" line per case for the parent to read.
+// everything once and prints one "case=samples" line per case for the parent to read.
 #include "Bench.h"
 
 #include "common/Padrao.h"
@@ -13,6 +14,7 @@
 #include "platform/Forms.h"
 #include "platform/MessageBox.h"
 #include "students/Aluno.h"
+#include "students/DemoNota.h"
 
 #include <QAction>
 #include <QApplication>
@@ -49,7 +51,7 @@ void setup(const QString &path) { qvbench::buildSchool(path, Students, Classes);
 }  // namespace
 
 // The delivered database with a school's classes, registers and students (and what the student
-// window reads of each).
+// window reads of each, as it stores them: showing a student and leaving writes nothing).
 void qvbench::buildSchool(const QString &path, int students, int classes) {
     qv::buildDatabase(qv::schemaFolder(), path);
     qv::DatabasePtr db = qv::Database::open(path);
@@ -67,14 +69,18 @@ void qvbench::buildSchool(const QString &path, int students, int classes) {
             db->execute(QStringLiteral(
                             "Insert Into tblCadastro (Rm, Turma, numOrdem, status, Nome, SobreNome, Data_Nasc, Sexo, "
                             "endereco, Numero, Bairro, CEP, Cidade, Telefone, Pai, Mae, RespFin, Parentesco, Cpf_fin, "
-                            "Mensalidade, Vcto, emitebol) Values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                            "Mensalidade, Vcto, emitebol, EndFin, ComplFin, BairroFin, CidadeFin) "
+                            "Values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                         {rm, QStringLiteral("%1 - %2ª Série").arg(turma, 2, 10, QLatin1Char('0')).arg(turma),
                          QStringLiteral("%1").arg(1 + i / classes % 99, 2, 10, QLatin1Char('0')), QStringLiteral("Ativo"),
                          nameOf(i), surnameOf(i), QDate(2010, 1, 1).addDays(i), QStringLiteral("M"),
                          QStringLiteral("Rua das Flores"), QStringLiteral("100"), QStringLiteral("Centro"),
                          QStringLiteral("12.345-678"), QStringLiteral("São Paulo"), QStringLiteral("(11) 5555-0000"),
                          QStringLiteral("Pai Da Silva"), QStringLiteral("Mãe Da Silva"), QStringLiteral("Pai Da Silva"),
-                         QStringLiteral("Pai"), QStringLiteral("123.456.789-00"), 350.5, QStringLiteral("10"), true});
+                         QStringLiteral("Pai"), QStringLiteral("123.456.789-00"), 350.5, QStringLiteral("10"), true,
+                         // the father's address as the guardian's, as the student window stores it
+                         QStringLiteral("Rua das Flores"), QStringLiteral("12.345-678"), QStringLiteral("Centro"),
+                         QStringLiteral("São Paulo")});
             db->execute(QStringLiteral("Insert Into tblSaude (Rm) Values (?)"), {rm});
             db->execute(QStringLiteral("Insert Into RespPed (Rm) Values (?)"), {rm});
         }
@@ -89,12 +95,22 @@ namespace {
 
 template <class T> T *child(QWidget *w, const char *name) { return w->findChild<T *>(QString::fromLatin1(name)); }
 
+// After a search: the window, shown, draws what changed, as the screen shows it.
+void paint(QWidget *w) {
+    if (!w->isVisible()) w->show();
+    QCoreApplication::processEvents();
+}
+
+// After an opening: the window built and drawn whole.
+void paintWhole(QWidget *w) { w->grab(); }
+
 void search(Aluno *w, const char *criterion, const QString &text) {
     child<QRadioButton>(w, criterion)->setChecked(true);
     child<QLineEdit>(w, "txtPesq")->setText(text);
     if (qstrcmp(criterion, "optRm") != 0)
         qv::FormsSeam::onModal(QStringLiteral("Pesquisa"), [](qv::FormWindow *p) { p->unload(); });
     w->cmdOk_Click();
+    paint(w);
 }
 
 int runChild(const QString &) {
@@ -102,11 +118,14 @@ int runChild(const QString &) {
     auto rmOf = [](int k) { return 1 + (k * 733) % Students; };
 
     // Warm-up: the first window of a run pays for fonts and styles once.
-    if (auto *w = qv::Forms::load(QStringLiteral("Aluno"))) w->unload();
+    if (auto *w = qv::Forms::load(QStringLiteral("Aluno"))) {
+        paintWhole(w);
+        w->unload();
+    }
 
-    double total = 0;
+    Total total;
     for (int k = 0; k < Runs; ++k) {
-        total += timeMs([] { qv::Forms::load(QStringLiteral("Aluno")); });
+        total += timeMs([] { paintWhole(qv::Forms::load(QStringLiteral("Aluno"))); });
         qv::Forms::unload(QStringLiteral("Aluno"));
     }
     report("abrir", total, Runs);
@@ -142,6 +161,22 @@ int runChild(const QString &) {
         total += timeMs([&] { search(w, "optRm", QString()); });
     }
     report("gravar", total, Runs);
+
+    // The grade statement's "&Confirma" for the student shown, along the window's own path (a
+    // bimester of the large school's years).
+    if (auto *d = qobject_cast<DemoNota *>(qv::Forms::load(QStringLiteral("DemoNota")))) {
+        QComboBox *ano = child<QComboBox>(d, "cboAno");
+        if (ano->findText(QStringLiteral("2024")) < 0) ano->addItem(QStringLiteral("2024"));
+        ano->setCurrentIndex(ano->findText(QStringLiteral("2024")));
+        child<QComboBox>(d, "cboBimestre")->setCurrentIndex(1);
+        total = 0;
+        for (int k = 0; k < Runs; ++k) {
+            search(w, "optRm", QString::number(rmOf(k)));
+            total += timeMs([d] { d->cmdConfirma_Click(); });
+        }
+        report("confirma", total, Runs);
+        d->unload();
+    }
     w->unload();
 
     total = 0;

@@ -204,7 +204,7 @@ int runChild(const QString &db) {
     windowRun("EmAtasFinal", false);
     for (const char *key : {"bimestral", "final"}) {
         const bool bimester = qstrcmp(key, "bimestral") == 0;
-        double layer = 0, base = 0, layerDb = 0, baseDb = 0;
+        Total layer, base, layerDb, baseDb;
         for (int k = 0; k < Runs; ++k) {
             Printout p;
             const double reads = timeMs([&] { p = plainData(db, bimester); });
@@ -229,7 +229,7 @@ double figure(const QString &dbPath, const char *key) { return childFigure(Child
 
 }  // namespace
 
-QV_BENCH_REGISTER(qvbench::Group{QString::fromUtf8(MinutesGroup), setup, true, QStringLiteral("escola-grande.mdb"), 2000})
+QV_BENCH_REGISTER(qvbench::Group{QString::fromUtf8(MinutesGroup), setup, true, QStringLiteral("escola-grande.mdb"), 2000, true})
 
 QV_BENCH_REGISTER(qvbench::Case{
     QString::fromUtf8(MinutesGroup), QStringLiteral("ata bimestral de uma turma (janela, em PDF)"),

@@ -143,10 +143,20 @@ QHash<qint64, QString> sequences(Plain &c) {
     return seq;
 }
 
+// The copy's rows of a work table deleted, as the dialog's opening does before the clock.
+void emptyCopy(Plain &c, const char *table) {
+    PlainStmt clear(c, QStringLiteral("DELETE FROM %1 WHERE Copia = ?").arg(QString::fromLatin1(table)).toUtf8().constData());
+    clear.bind(1, Copy).step();
+}
+
+// Each side opens its connection and empties the work tables before the clock, as the dialog's
+// opening does; the build itself deletes the copy's rows again, as the program's does.
 double buildBaseline(const QString &path) {
+    Plain c(path);
+    c.exec("CREATE TABLE IF NOT EXISTS Indice (Indice varchar(2), Copia varchar(80))");
+    emptyCopy(c, "tblBoletim");
+    emptyCopy(c, "Indice");
     return timeMs([&] {
-        Plain c(path);
-        c.exec("CREATE TABLE IF NOT EXISTS Indice (Indice varchar(2), Copia varchar(80))");
         PlainStmt students(c, "SELECT Rm, Turma, numOrdem FROM tblCadastro WHERE Turma = ?");
         students.bind(1, classLabel());
         QHash<qint64, QString> roll;
@@ -178,8 +188,8 @@ double buildBaseline(const QString &path) {
 double pageBaseline(const QString &path) {
     static int k = 0;
     const int rm = studentOf(++k);
+    Plain c(path);
     return timeMs([&] {
-        Plain c(path);
         PlainStmt rows(c, "SELECT notCliente, notDisciplina, numOrdem, Num, Ordena, notNota1, notNota2, notNota3, notNota4, "
                           "notfalta1, notfalta2, notfalta3, notfalta4 FROM tblBoletim WHERE Copia = ? AND notCliente = ?");
         rows.bind(1, Copy).bind(2, qint64(rm));
@@ -191,14 +201,12 @@ double pageBaseline(const QString &path) {
 }
 
 double singleBaseline(const QString &path) {
-    {
-        Plain c(path);
-        c.exec("CREATE TABLE IF NOT EXISTS Avulsos AS SELECT * FROM tblBoletim WHERE 0");
-    }
+    Plain c(path);
+    c.exec("CREATE TABLE IF NOT EXISTS Avulsos AS SELECT * FROM tblBoletim WHERE 0");
+    emptyCopy(c, "Avulsos");
     static int k = 0;
     const int rm = studentOf(++k);
     return timeMs([&] {
-        Plain c(path);
         PlainStmt grades(c, "SELECT Rm, Disciplina, notBimestre, notNota, notFalta FROM Notas WHERE Rm = ? AND notAnoLetivo = ?");
         grades.bind(1, qint64(rm)).bind(2, qint64(Year));
         const QList<Row> rows = gather(grades, {{rm, QStringLiteral("01")}});
@@ -218,9 +226,9 @@ int runChild(const QString &dbPath) {
     qv::RunningCopySeam::setId(Copy);
     qv::DatabasePtr db = qv::Database::open(dbPath);
     const QImage logo = qv::Pictures::image(QStringLiteral("logo.gif"));
-    constexpr int Runs = 3;
+    constexpr int Runs = Repetitions;
 
-    double total = 0;
+    Total total;
     for (int r = 0; r < Runs; ++r) {
         qv::PrinterSeam::clear();
         total += timeMs([&] {
@@ -264,7 +272,7 @@ QV_BENCH_REGISTER(qvbench::Case{QString::fromUtf8(LargeSchool), QStringLiteral("
 QV_BENCH_REGISTER(qvbench::Case{QString::fromUtf8(LargeSchool),
                                 QStringLiteral("Boletins: montar e imprimir em PDF os de uma turma (média)"),
                                 [](const QString &p) { return figure(p, "turma"); }, nullptr, false,
-                                QStringLiteral("imprime 46 boletins em PDF: a meta desta impressão da turma é 2 s")})
+                                QStringLiteral("imprime 46 boletins em PDF: a meta desta impressão da turma é 2 s"), 2000})
 QV_BENCH_REGISTER(qvbench::Case{QString::fromUtf8(LargeSchool),
                                 QStringLiteral("Boletim avulso: preencher e imprimir em PDF (média)"),
                                 [](const QString &p) { return figure(p, "avulso"); }, nullptr})

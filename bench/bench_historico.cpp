@@ -63,7 +63,7 @@ int runChild(const QString &dbPath) {
     carrega("Historico")->unload();
     carrega("Histo2Parte")->unload();
 
-    double total = 0;
+    Total total;
     for (int k = 0; k < Runs; ++k) {
         qv::FormsSeam::onModal(QStringLiteral("FuncObs"), [](qv::FormWindow *w) { w->unload(); });
         qv::FormsSeam::onModal(QStringLiteral("DefHistorico"), [](qv::FormWindow *w) { w->unload(); });
@@ -130,14 +130,13 @@ QV_BENCH_REGISTER(qvbench::Case{QString::fromUtf8(LargeSchool),
                                 [](const QString &p) { return figure(p, "abrir"); }, nullptr})
 QV_BENCH_REGISTER(qvbench::Case{QString::fromUtf8(LargeSchool),
                                 QStringLiteral("histórico: Carregar a frente, 15 disciplinas (média)"),
-                                [](const QString &p) { return figure(p, "Historico"); }, frontBaseline, false,
-                                QStringLiteral("o lado do programa monta os controles da janela de digitação; o SQLite puro só lê")})
+                                [](const QString &p) { return figure(p, "Historico"); }, frontBaseline})
 QV_BENCH_REGISTER(qvbench::Case{QString::fromUtf8(LargeSchool),
                                 QStringLiteral("histórico: Carregar o verso preenchido do ano (média)"),
-                                [](const QString &p) { return figure(p, "Histo2Parte"); }, backBaseline, false,
-                                QStringLiteral("o lado do programa monta os controles da janela de digitação; o SQLite puro só lê")})
+                                [](const QString &p) { return figure(p, "Histo2Parte"); }, backBaseline})
 QV_BENCH_REGISTER(qvbench::Case{QString::fromUtf8(LargeSchool),
                                 QStringLiteral("histórico: frente preenchida em PDF (meta < 1 s)"),
-                                [](const QString &p) { return figure(p, "pdf"); }, nullptr})
+                                [](const QString &p) { return figure(p, "pdf"); }, nullptr, false,
+                                QStringLiteral("imprime a frente em PDF: a meta desta impressão é 1 s"), 1000})
 
 }  // namespace

@@ -150,7 +150,7 @@ double seekAfterWriteBaseline(const QString &path) {
     });
 }
 
-QV_BENCH_REGISTER(qvbench::Group{QString::fromUtf8(Group), setup, true, QStringLiteral("escola-grande.mdb"), 50})
+QV_BENCH_REGISTER(qvbench::Group{QString::fromUtf8(Group), setup, true, QStringLiteral("escola-grande.mdb"), FrameMs})
 
 QV_BENCH_REGISTER(qvbench::Case{
     QString::fromUtf8(Group), QStringLiteral("Notas: abre, índice Disciplina, Seek, 600 linhas, após gravação"),
@@ -167,7 +167,7 @@ QV_BENCH_REGISTER(qvbench::Case{
 QV_BENCH_REGISTER(qvbench::Case{
     QString::fromUtf8(Group), QStringLiteral("Seek após outro programa gravar (processo sqlite3)"),
     [](const QString &p) { return seekAfterWriteLayer(p, true); }, seekAfterWriteBaseline, false,
-    QStringLiteral("0,2 ms: a camada confere o contador de mudanças do arquivo e relê o que outro programa mudou")})
+    QStringLiteral("0,2 ms: a camada confere o contador de mudanças do arquivo e relê o que outro programa mudou"), 0.2})
 
 QV_BENCH_REGISTER(qvbench::Case{
     QString::fromUtf8(Group), QStringLiteral("abrir dynaset: Notas de um aluno num ano (60 linhas)"),
@@ -247,40 +247,33 @@ QV_BENCH_REGISTER(qvbench::Case{
             }
             c.exec("COMMIT");
         });
-    }})
-
-// The grade statement's "Confirma": whether the table has a row, then the student's rows of the
-// year and bimester in stored order.
-QV_BENCH_REGISTER(qvbench::Case{
-    QString::fromUtf8(Group), QStringLiteral("\"Confirma\" do boletim (tabela vazia? + notas do bimestre)"),
-    [](const QString &path) {
-        static int k = 0;
-        const int rm = rmOf(++k);
-        return timeMs([&] {
-            qv::DatabasePtr db = qv::Database::open(path);
-            qv::RecordsetPtr rs = db->openRecordset(QStringLiteral("Notas"), qv::RecordsetKind::Table);
-            if (rs->bof() && rs->eof()) qFatal("tabela vazia");
-            qv::RecordsetPtr linhas = db->openRecordset(
-                QStringLiteral("Select * From Notas Where Rm = ? And notAnoLetivo = ? And notBimestre = ? Order By rowid"),
-                qv::RecordsetKind::Snapshot, {rm, FirstYear + 5, 2});
-            int n = 0;
-            for (; !linhas->eof(); linhas->moveNext()) n += linhas->value(QStringLiteral("notNota")).toDouble() >= 0;
-            if (n != Subjects) qFatal("boletim");
-            db->close();
-        });
     },
+    false, {}, 0, true})
+
+// The grade statement's "&Confirma" through its window (a child copy of the bench): whether the
+// table has a row, the student's rows of the year and bimester in stored order, each subject's name
+// sought. The plain side reads the same on a connection already open, as the window's is.
+QV_BENCH_REGISTER(qvbench::Case{
+    QString::fromUtf8(Group), QStringLiteral("\"Confirma\" do demonstrativo de notas (janela)"),
+    [](const QString &path) { return alunoFigure(path, "confirma"); },
     [](const QString &path) {
         static int k = 0;
         const int rm = rmOf(++k);
+        Plain c(path);
         return timeMs([&] {
-            Plain c(path);
             PlainStmt first(c, "SELECT rowid, * FROM Notas ORDER BY rowid LIMIT 1");
-            if (!first.step()) qFatal("tabela vazia");
+            if (!first.step() || first.readRow() == 0) qFatal("tabela vazia");
             PlainStmt s(c, "SELECT rowid, * FROM Notas WHERE Rm = ? AND notAnoLetivo = ? AND notBimestre = ? ORDER BY rowid");
-            s.bind(1, qint64(rm)).bind(2, qint64(FirstYear + 5)).bind(3, qint64(2));
+            PlainStmt subject(c, "SELECT * FROM tblDisciplinas WHERE discodigo = ? ORDER BY rowid LIMIT 1");
+            s.bind(1, qint64(rm)).bind(2, qint64(FirstYear + 8)).bind(3, qint64(2));
             int n = 0;
-            while (s.step()) n += s.readRow() >= 0;
-            if (n != Subjects) qFatal("boletim");
+            while (s.step()) {
+                n += s.readRow() >= 0;
+                subject.bind(1, s.integer(2));
+                if (subject.step()) subject.readRow();
+                subject.reset();
+            }
+            if (n != Subjects) qFatal("demonstrativo");
         });
     }})
 
@@ -365,8 +358,59 @@ QV_BENCH_REGISTER(qvbench::Case{
         });
     }})
 
-QV_BENCH_REGISTER(qvbench::Case{QString::fromUtf8(Group), QStringLiteral("abrir a janela Aluno (média)"),
+QV_BENCH_REGISTER(qvbench::Case{QString::fromUtf8(Group), QStringLiteral("abrir a janela Aluno, desenhada (média)"),
                                 [](const QString &p) { return alunoFigure(p, "abrir"); }, nullptr})
+QV_BENCH_REGISTER(qvbench::Case{QString::fromUtf8(Group),
+                                QStringLiteral("janela Aluno: \"&OK\" por nome até o aluno desenhado (média)"),
+                                [](const QString &p) { return alunoFigure(p, "nome"); }, nullptr})
+QV_BENCH_REGISTER(qvbench::Case{QString::fromUtf8(Group),
+                                QStringLiteral("janela Aluno: \"&OK\" por sobrenome até o aluno desenhado (média)"),
+                                [](const QString &p) { return alunoFigure(p, "sobrenome"); }, nullptr})
+
+// Bulk edits through a table recordset: each student sought by RM, edited and saved, in one
+// transaction, against plain SQLite reading the same row (all its fields) and updating it.
+QV_BENCH_REGISTER(qvbench::Case{
+    QString::fromUtf8(Group), QStringLiteral("1.000 Seek+Edit+Update numa transação (tblCadastro, 68 campos)"),
+    [](const QString &path) {
+        static int round = 0;
+        ++round;
+        return timeMs([&] {
+            qv::DatabasePtr db = qv::Database::open(path);
+            qv::RecordsetPtr rs = db->openRecordset(QStringLiteral("tblCadastro"), qv::RecordsetKind::Table);
+            rs->setIndex(QStringLiteral("RM"));
+            db->transaction([&] {
+                for (int i = 0; i < 1000; ++i) {
+                    rs->seek(QStringLiteral("="), {rmOf(i)});
+                    if (rs->noMatch()) qFatal("seek");
+                    rs->edit();
+                    rs->setValue(QStringLiteral("Vcto"), QString::number(1 + (i + round) % 28));
+                    rs->update();
+                }
+            });
+            db->close();
+        });
+    },
+    [](const QString &path) {
+        static int round = 0;
+        ++round;
+        return timeMs([&] {
+            Plain c(path);
+            PlainStmt find(c, "SELECT rowid, * FROM tblCadastro WHERE Rm = ? ORDER BY rowid LIMIT 1");
+            PlainStmt set(c, "UPDATE tblCadastro SET Vcto = ? WHERE rowid = ?");
+            c.exec("BEGIN IMMEDIATE");
+            for (int i = 0; i < 1000; ++i) {
+                find.bind(1, qint64(rmOf(i)));
+                if (!find.step() || find.readRow() == 0) qFatal("select");
+                const qint64 rowid = find.integer(0);
+                find.reset();
+                set.bind(1, QString::number(1 + (i + round) % 28)).bind(2, rowid);
+                set.step();
+                set.reset();
+            }
+            c.exec("COMMIT");
+        });
+    },
+    false, {}, 0, true})
 
 // Memory: a table recordset on Notas, open and walked through one student's rows, then closed.
 QV_BENCH_REGISTER(qvbench::Case{
@@ -467,7 +511,8 @@ QV_BENCH_REGISTER(qvbench::Case{
     },
     nullptr, true,
     QStringLiteral("nenhuma janela abre um snapshot da tabela inteira; guardar o que ele viu ao abrir "
-                   "pede as linhas na memória")})
+                   "pede as 1,2 milhão de linhas na memória: até 400 MB"),
+    400})
 
 // The register with 20,000 students: text indexes kept in Portuguese order.
 void setup20k(const QString &path) { buildSchool(path, BigRegister, 440); }
@@ -496,13 +541,14 @@ double nameSeekLayer(const QString &path, bool afterWrite, bool otherProgram = f
     });
 }
 
+// Through SQLite's index Nome, as the layer reads through its index "Nome" (the stored index keeps
+// bytes' order, so the key is typed as stored).
 double nameSeekBaseline(const QString &path) {
     static int k = 0;
     const int i = (++k * 7919) % BigRegister;
     return timeMs([&] {
         Plain c(path);
-        PlainStmt s(c, "SELECT * FROM tblCadastro WHERE Nome >= ? COLLATE PT_BR ORDER BY Nome COLLATE PT_BR, rowid "
-                       "LIMIT 50");
+        PlainStmt s(c, "SELECT * FROM tblCadastro WHERE Nome >= ? ORDER BY Nome, rowid LIMIT 50");
         s.bind(1, name20k(i));
         int n = 0;
         while (s.step()) n += s.readRow() > 0;
@@ -510,7 +556,7 @@ double nameSeekBaseline(const QString &path) {
     });
 }
 
-QV_BENCH_REGISTER(qvbench::Group{QString::fromUtf8(Group20k), setup20k, true, QStringLiteral("cadastro-20000.mdb"), 50})
+QV_BENCH_REGISTER(qvbench::Group{QString::fromUtf8(Group20k), setup20k, true, QStringLiteral("cadastro-20000.mdb"), FrameMs})
 
 QV_BENCH_REGISTER(qvbench::Case{
     QString::fromUtf8(Group20k), QStringLiteral("abre, índice Nome, Seek por nome, lê 50 alunos"),

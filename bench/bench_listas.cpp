@@ -69,7 +69,7 @@ int runChild(const QString &work) {
     qv::PrinterSeam::enable();
     const auto report = printFigure;
 
-    double total = 0;
+    Total total;
     for (int k = 0; k <= ListRuns; ++k) {   // the first run warms up
         const double ms = timeModal(QStringLiteral("RelAluTurmas"), [](qv::FormWindow *w) { click(w, "cmdImprime"); });
         if (k) total += ms;
@@ -250,7 +250,7 @@ double plainSettle(const QString &path) {
     });
 }
 
-QV_BENCH_REGISTER(qvbench::Group{QString::fromUtf8(ListGroup), setup, true, CacheName, 1000})
+QV_BENCH_REGISTER(qvbench::Group{QString::fromUtf8(ListGroup), setup, true, CacheName, 1000, true})
 // The printouts whole (their lines laid out on the printer seam), then the reads behind them
 // beside plain SQLite.
 QV_BENCH_REGISTER(qvbench::Case{QString::fromUtf8(ListGroup), QStringLiteral("lista por turma, todas as turmas, à impressora"),
@@ -261,7 +261,7 @@ QV_BENCH_REGISTER(qvbench::Case{QString::fromUtf8(ListGroup), QStringLiteral("le
                                 [](const QString &p) { return figure(p, "turmasLeitura"); }, plainByClass})
 QV_BENCH_REGISTER(qvbench::Case{QString::fromUtf8(ListGroup), QStringLiteral("leituras da lista por nome"),
                                 [](const QString &p) { return figure(p, "nomeLeitura"); }, plainByName})
-QV_BENCH_REGISTER(qvbench::Group{QString::fromUtf8(DebitGroup), setup, true, CacheName, 50})
+QV_BENCH_REGISTER(qvbench::Group{QString::fromUtf8(DebitGroup), setup, true, CacheName, FrameMs})
 QV_BENCH_REGISTER(qvbench::Case{QString::fromUtf8(DebitGroup), QStringLiteral("abrir e preencher o extrato de um aluno (média)"),
                                 [](const QString &p) { return figure(p, "extrato"); }, plainStatement, false,
                                 QStringLiteral("o lado do programa monta a janela e a grade de 100 linhas; o SQLite puro só lê")})

@@ -240,7 +240,9 @@ double applyBaseline(const QString &path) {
         PlainStmt done(c, "UPDATE RemGeral SET Aplicado = 1 WHERE Ano = ?");
         done.bind(1, qint64(Year)).step();
         for (const QString &d : destinations) plainRenumber(c, d);
-        // The renumbering of every class.
+        c.exec("COMMIT");
+        // The renumbering of every class: the program's next command, a transaction of its own.
+        c.exec("BEGIN");
         PlainStmt transf(c, "UPDATE tblCadastro SET Turma = ? WHERE status = ? COLLATE PT_BR");
         transf.bind(1, PlanoTurmas::rotuloTransferidos()).bind(2, QStringLiteral("Transf")).step();
         c.exec("DROP INDEX IF EXISTS Org");
@@ -293,8 +295,8 @@ double orgBaseline(const QString &path) {
 
 }  // namespace
 
-QV_BENCH_REGISTER(qvbench::Group{QString::fromUtf8(OneClass), setup, true, CacheName, 50})
-QV_BENCH_REGISTER(qvbench::Group{QString::fromUtf8(WholeSchool), setup, true, CacheName, 1000})
+QV_BENCH_REGISTER(qvbench::Group{QString::fromUtf8(OneClass), setup, true, CacheName, FrameMs})
+QV_BENCH_REGISTER(qvbench::Group{QString::fromUtf8(WholeSchool), setup, true, CacheName, 1000, true})
 
 QV_BENCH_REGISTER(qvbench::Case{QString::fromUtf8(OneClass), QStringLiteral("Montar Grade de uma turma (45 alunos)"),
                                 listLayer, listBaseline})

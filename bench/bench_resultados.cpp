@@ -36,7 +36,7 @@ namespace {
 
 // The large school's data (bench_large.cpp), held to the goals of the whole-class work.
 const char *const LargeSchool = "Escola grande (2.000 alunos, dez anos de notas)";
-const char *const ResultsGroup = "Escola grande: resultados das turmas (meta 1 s)";
+const char *const ResultsGroup = "Escola grande: resultados das turmas (trabalho em massa)";
 const char *const ClosingChild = "QV_BENCH_FECHAMENTO";
 constexpr int Year = 2020;
 constexpr int ClassCode = 3;
@@ -177,7 +177,7 @@ double closingWindow() {
 
 int closingChild(const QString &db) {
     closingWindow();   // warm-up: the window, its fonts and the first reads
-    double window = 0, base = 0;
+    Total window, base;
     for (int k = 0; k < ClosingRuns; ++k) {
         window += closingWindow();
         base += closingBaseline(db);
@@ -351,7 +351,7 @@ double listingBaseline(const QString &path) {
 
 }  // namespace
 
-QV_BENCH_REGISTER(qvbench::Group{QString::fromUtf8(ResultsGroup), setup, true, QStringLiteral("escola-grande.mdb"), 1000})
+QV_BENCH_REGISTER(qvbench::Group{QString::fromUtf8(ResultsGroup), setup, true, QStringLiteral("escola-grande.mdb"), 1000, true})
 QV_BENCH_REGISTER(qvbench::Case{QString::fromUtf8(ResultsGroup), QStringLiteral("Apuração final de um ano (relatório ao seam)"),
                                 tallyLayer, tallyBaseline})
 QV_BENCH_REGISTER(qvbench::Case{

@@ -25,7 +25,7 @@ std::vector<Group> &groups() {
 
 namespace {
 
-constexpr int Repetitions = 5;
+using qvbench::Repetitions;
 
 struct Stats {
     double min = 0, median = 0;
@@ -60,13 +60,23 @@ QString dataFile(const qvbench::Group &g, const QTemporaryDir &dir) {
     return path;
 }
 
-// The verdict of a case of the large school, counting a goal missed unless the case is a
-// stated exception.
-QString judge(const qvbench::Case &c, bool ok, int &missed) {
-    if (ok) return QStringLiteral("atende");
-    if (!c.exception.isEmpty()) return QStringLiteral("exceção aceita: %1").arg(c.exception);
-    ++missed;
-    return QStringLiteral("NÃO ATENDE");
+// The verdict of a case of the large school (counting a goal missed). `layer` and `plain` are the
+// medians (plain < 0: the case has no plain side). A stated exception is held to its own limit.
+QString judge(const qvbench::Group &g, const qvbench::Case &c, double layer, double plain, int &missed) {
+    const auto told = [&missed](bool ok, const QString &goal) {
+        if (!ok) ++missed;
+        return (ok ? QStringLiteral("atende") : QStringLiteral("NÃO ATENDE")) + QStringLiteral(" (%1)").arg(goal);
+    };
+    const QString unit = c.isFigure ? QStringLiteral("MB") : QStringLiteral("ms");
+    if (!c.exception.isEmpty())
+        return told(c.exceptionLimit > 0 && layer <= c.exceptionLimit,
+                    QStringLiteral("exceção: %1; limite %2 %3").arg(c.exception).arg(c.exceptionLimit).arg(unit));
+    if (c.isFigure) return told(layer < 20, QStringLiteral("< 20 MB"));
+    if (plain < 0) return told(layer < g.goalMs, QStringLiteral("< %1 ms").arg(g.goalMs));
+    const double ratio = plain > 0 ? layer / plain : 0;
+    const QString bulk = QStringLiteral("até %1x o SQLite puro").arg(qvbench::BulkRatio, 0, 'f', 1);
+    if (g.bulk || c.bulk || plain >= g.goalMs) return told(ratio <= qvbench::BulkRatio, bulk);
+    return told(layer < g.goalMs, QStringLiteral("< %1 ms").arg(g.goalMs));
 }
 
 }  // namespace
@@ -95,24 +105,21 @@ int main(int argc, char **argv) {
         std::printf("== %s\n", qPrintable(g.name));
         QTemporaryDir dir;
         const QString path = dataFile(g, dir);
-        if (g.large)
-            std::printf("   metas: cada caso < %.0f ms (ou, se o SQLite puro passa disso, só a razão); onde o SQLite\n"
-                        "   puro leva 1 ms ou mais, a camada até 2x ele; abaixo de 1 ms, até 3x\n",
-                        g.goalMs);
+        if (g.large && g.bulk)
+            std::printf("   metas: trabalho em massa até %.1fx o SQLite puro (sem lado puro: < %.0f ms)\n",
+                        qvbench::BulkRatio, g.goalMs);
+        else if (g.large)
+            std::printf("   metas: janelas e consultas < %.0f ms (se o SQLite puro passa disso, até %.1fx ele);\n"
+                        "   trabalho em massa até %.1fx o SQLite puro\n",
+                        g.goalMs, qvbench::BulkRatio, qvbench::BulkRatio);
         std::printf("   %-62s %9s %9s %9s %9s %7s %s\n", "caso (ms: mín / mediana de 5)", "camada", "", "SQLite",
                     "", "razão", g.large ? "meta" : "");
         for (const qvbench::Case *c : mine) {
             try {
                 if (c->isFigure) {
                     const double mb = c->layer(path);
-                    const bool ok = mb < 20;
-                    QString verdict;
-                    if (g.large)
-                        verdict = !c->exception.isEmpty() ? QStringLiteral("  (exceção aceita: %1)").arg(c->exception)
-                                  : ok                    ? QStringLiteral("  (< 20 MB: atende)")
-                                                          : QStringLiteral("  (< 20 MB: NÃO ATENDE)");
+                    const QString verdict = g.large ? QStringLiteral("  ") + judge(g, *c, mb, -1, missed) : QString();
                     std::printf("   %-62s %9.1f MB%s\n", qPrintable(c->name), mb, qPrintable(verdict));
-                    missed += g.large && !ok && c->exception.isEmpty();
                     continue;
                 }
                 std::vector<double> layer, base;
@@ -126,21 +133,13 @@ int main(int argc, char **argv) {
                 const Stats l = stats(layer);
                 // A window case with no plain side is held to the time alone.
                 if (!c->baseline) {
-                    const bool ok = l.median < g.goalMs;
                     std::printf("   %-62s %9.3f %9.3f %9s %9s %7s %s\n", qPrintable(c->name), l.min, l.median, "-", "-",
-                                "-", g.large ? qPrintable(judge(*c, ok, missed)) : "");
+                                "-", g.large ? qPrintable(judge(g, *c, l.median, -1, missed)) : "");
                     continue;
                 }
                 const Stats b = stats(base);
                 const double ratio = b.median > 0 ? l.median / b.median : 0;
-                QString verdict;
-                if (g.large) {
-                    // A case that plain SQLite itself cannot do within the time is held to the ratio;
-                    // where plain SQLite takes under 1 ms the ratio is looser, but past 3x is still told.
-                    const double limit = b.median < 1 ? 3 : 2;
-                    const bool ok = (l.median < g.goalMs || b.median >= g.goalMs) && ratio <= limit;
-                    verdict = judge(*c, ok, missed);
-                }
+                const QString verdict = g.large ? judge(g, *c, l.median, b.median, missed) : QString();
                 std::printf("   %-62s %9.3f %9.3f %9.3f %9.3f %7.2f %s\n", qPrintable(c->name), l.min, l.median,
                             b.min, b.median, ratio, qPrintable(verdict));
             } catch (const qv::Error &e) {

@@ -54,10 +54,15 @@ void remove(qv::Database &db, const QString &tabela) {
 }
 
 void criaRascunhoDaPesquisa(qv::Database &db) {
-    db.executeIgnoring(QStringLiteral("Create Table pesquisa(Nome Varchar(25), Sobre Varchar(20), RM long, Reg long)"),
-                       {qv::err::TableExists});
+    db.executeIgnoring(
+        QStringLiteral("Create Temporary Table pesquisa(Nome Varchar(25), Sobre Varchar(20), RM long, Reg long)"),
+        {qv::err::TableExists});
 }
 
-void removeRascunhoDaPesquisa(qv::Database &db) { remove(db, QStringLiteral("pesquisa")); }
+void removeRascunhoDaPesquisa(qv::Database &db) {
+    remove(db, QStringLiteral("pesquisa"));
+    // One an older version left in the file goes too.
+    if (db.hasTable(QStringLiteral("pesquisa"))) remove(db, QStringLiteral("pesquisa"));
+}
 
 }  // namespace TabelasDaCopia

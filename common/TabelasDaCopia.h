@@ -1,6 +1,7 @@
 #pragma once
-// The only tables the program makes while it runs: a running copy's own work tables. Every other
-// table, field and index lives in database/*.sql (brought to older files at the login).
+// The only tables the program makes while it runs: a running copy's own work tables (and the name
+// search's scratch table, outside the file). Every other table, field and index lives in
+// database/*.sql (brought to older files at the login).
 //
 // A copy's work table is named after the copy (qv::RunningCopy), so copies sharing the file
 // never meet in one: each makes and drops its own, and the tables of copies that have ended are
@@ -24,7 +25,9 @@ QString cria(qv::Database &db, Tipo tipo);
 void remove(qv::Database &db, const QString &tabela);
 
 // The name search's scratch table `pesquisa`, made and dropped around each search and never
-// filled: one another copy has made, or has already dropped, is no error.
+// filled. It is the connection's own (temporary), so a search writes nothing to the file; one
+// left by an interrupted search is no error, and one an older version left in the file is
+// dropped with it.
 void criaRascunhoDaPesquisa(qv::Database &db);
 void removeRascunhoDaPesquisa(qv::Database &db);
 

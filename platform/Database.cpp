@@ -79,6 +79,7 @@ void updateHook(void *arg, int, const char *, const char *table, sqlite3_int64 r
 
 int commitHook(void *arg) {
     auto *d = static_cast<Database::Impl *>(arg);
+    d->lockNoted = false;
     if (!d->writing) {   // a write that changed no row (or only the schema)
         d->noteForeign();
         d->writing = true;
@@ -89,6 +90,7 @@ int commitHook(void *arg) {
 void rollbackHook(void *arg) {
     auto *d = static_cast<Database::Impl *>(arg);
     d->writing = false;
+    d->lockNoted = false;
     d->changedAll();
 }
 
@@ -111,6 +113,29 @@ bool isKeywordLike(const QString &word) {
         QStringLiteral("UNION"), QStringLiteral("CROSS"), QStringLiteral("NATURAL"), QStringLiteral("OUTER"),
         QStringLiteral("LIMIT"), QStringLiteral("IN")};
     return words.contains(word.toUpper());
+}
+
+// A table of the connection's own (TEMPORARY): made outside the file, so making and dropping it
+// writes nothing to the file, takes no lock and leaves the file's schema as it was. It has no
+// indexes; of the layer's descriptions only hasTable and fields know it.
+bool temporaryTable(Database::Impl *d, const QString &name, QString *declared = nullptr) {
+    Stmt s = d->prepare(QStringLiteral("SELECT name FROM sqlite_temp_master WHERE type = 'table' AND name = ? COLLATE NOCASE"));
+    s.bind(1, name);
+    if (!s.step()) return false;
+    if (declared) *declared = s.raw(0).toString();
+    return true;
+}
+
+QList<FieldInfo> temporaryFields(Database::Impl *d, const QString &declared) {
+    QList<FieldInfo> out;
+    Stmt s = d->prepareOnce(QStringLiteral("PRAGMA temp.table_info(%1)").arg(quoteId(declared)));
+    while (s.step()) {
+        FieldInfo f;
+        f.name = s.raw(1).toString();
+        f.type = typeFromDeclared(s.raw(2).toString(), s.int64(5) > 0, &f.size);
+        out.append(f);
+    }
+    return out;
 }
 
 Error notFound(const QString &name) {
@@ -373,6 +398,7 @@ int Database::Impl::underWriteLock(const std::function<int()> &fn) {
     if (!sqlite3_get_autocommit(h)) return fn();   // a transaction of ours holds the lock
     exec(QStringLiteral("BEGIN IMMEDIATE"));
     noteForeign();
+    lockNoted = true;
     int result = 0;
     try {
         result = fn();
@@ -380,8 +406,10 @@ int Database::Impl::underWriteLock(const std::function<int()> &fn) {
     } catch (...) {
         sqlite3_exec(h, "ROLLBACK", nullptr, nullptr, nullptr);
         schemaVersion = -1;
+        lockNoted = false;
         throw;
     }
+    lockNoted = false;
     return result;
 }
 
@@ -405,6 +433,22 @@ qint64 Database::Impl::tableStamp(const QString &table) {
 }
 
 void Database::Impl::changedAll() { changes->everything = changes->touch(); }
+
+void Database::Impl::changedSchema(const std::shared_ptr<const QHash<QString, std::shared_ptr<const TableMeta>>> &before) {
+    if (!before) return changedAll();
+    try {
+        refreshSchema();
+    } catch (const Error &) {
+        return changedAll();
+    }
+    if (!tables) return changedAll();
+    // A table read again (or made, or gone) is one whose statement or indexes changed.
+    const qint64 stamp = changes->touch();
+    for (auto t = before->cbegin(); t != before->cend(); ++t)
+        if (tables->value(t.key()) != t.value()) changes->tables.insert(t.key(), stamp);
+    for (auto t = tables->cbegin(); t != tables->cend(); ++t)
+        if (!before->contains(t.key())) changes->tables.insert(t.key(), stamp);
+}
 
 void Database::Impl::rowChanged(const char *table, qint64 rowid) {
     if (!writing) {
@@ -467,14 +511,38 @@ void Database::Impl::refreshSchema() {
     }
     auto map = std::make_shared<QHash<QString, std::shared_ptr<const TableMeta>>>();
     QList<QPair<QString, QString>> names;
+    // Each table's statement with its indexes' names and statements: a table whose signature is
+    // as before keeps what was read of it, so a work table made or dropped does not have every
+    // other table read again.
+    QHash<QString, QString> signatures;
     {
-        Stmt s = prepareOnce(QStringLiteral(
-            "SELECT name, sql FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite%'"));
-        while (s.step()) names.append({s.raw(0).toString(), s.raw(1).toString()});
+        Stmt s = prepareOnce(QStringLiteral("SELECT type, name, tbl_name, sql FROM sqlite_master "
+                                            "WHERE type IN ('table', 'index') ORDER BY type DESC, name"));
+        while (s.step()) {
+            const QString name = s.raw(1).toString(), sql = s.raw(3).toString();
+            if (s.raw(0).toString() == QLatin1String("table")) {
+                if (name.startsWith(QLatin1String("sqlite"), Qt::CaseInsensitive)) continue;
+                names.append({name, sql});
+                signatures.insert(name.toLower(), sql);
+            } else {
+                QString &signature = signatures[s.raw(2).toString().toLower()];
+                signature += QLatin1Char('\n') + name + QLatin1Char('\n') + sql;
+            }
+        }
     }
+    const auto earlier = tables ? tables : shared.tables;
     for (const auto &[name, createSql] : names) {
+        const QString signature = signatures.value(name.toLower());
+        if (earlier) {
+            const std::shared_ptr<const TableMeta> same = earlier->value(name.toLower());
+            if (same && same->name == name && same->signature == signature) {
+                map->insert(name.toLower(), same);
+                continue;
+            }
+        }
         auto t = std::make_shared<TableMeta>();
         t->name = name;
+        t->signature = signature;
         {
             Stmt s = prepareOnce(QStringLiteral("PRAGMA table_info(%1)").arg(quoteId(name)));
             int pkCount = 0;
@@ -688,7 +756,10 @@ void Database::closeAll() {
     for (const DatabasePtr &db : openConnections()) db->close();
 }
 
-bool Database::hasTable(const QString &name) const { Impl *const x = live(); return x->table(name) != nullptr; }
+bool Database::hasTable(const QString &name) const {
+    Impl *const x = live();
+    return x->table(name) != nullptr || temporaryTable(x, name);
+}
 
 QStringList Database::tableNames() const {
     Impl *const x = live();
@@ -702,6 +773,7 @@ QStringList Database::tableNames() const {
 QList<FieldInfo> Database::fields(const QString &table) const {
     Impl *const x = live();
     auto t = x->table(table);
+    if (QString temporary; !t && temporaryTable(x, table, &temporary)) return temporaryFields(x, temporary);
     if (!t) throw notFound(table);
     return t->fields;
 }
@@ -738,7 +810,10 @@ void Database::transaction(const std::function<void()> &fn) {
     const QString savepoint = QStringLiteral("qv_tx_%1").arg(x->transactionDepth + 1);
     if (outer) readPendingSnapshots();   // what the transaction writes must not wait for them
     x->exec(outer ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("SAVEPOINT ") + savepoint);
-    if (outer) x->noteForeign();   // the write lock is ours: whatever moved the counter was not
+    if (outer) {
+        x->noteForeign();   // the write lock is ours: whatever moved the counter was not
+        x->lockNoted = true;
+    }
     ++x->transactionDepth;
     ++openTransactions;
     if (outer) x->transactionOwner = this;
@@ -997,6 +1072,24 @@ static void atomically(Database::Impl *d, const std::function<void()> &fn) {
     }
     d->exec(QStringLiteral("RELEASE qv_ddl"));
     d->schemaVersion = -1;
+}
+
+static int createTemporaryTable(Database::Impl *d, Parser &p) {
+    const QString name = p.name();
+    if (QString declared; temporaryTable(d, name, &declared))
+        throw Error(err::TableExists, QStringLiteral("A tabela '%1' já existe.").arg(declared));
+    p.expect('(');
+    QStringList columnSqls;
+    for (const auto &def : p.list()) {
+        if (def.isEmpty()) continue;
+        QList<KeyDef> keys;
+        if (isTableConstraint(def) || (parseColumn(def, &keys), !keys.isEmpty()))
+            throw Error(err::Syntax, QStringLiteral("Uma tabela temporária não tem índices."));
+        bool counter = false;
+        columnSqls.append(columnSql(parseColumn(def, &keys), &counter));
+    }
+    d->exec(QStringLiteral("CREATE TEMP TABLE %1 (%2)").arg(quoteId(name), columnSqls.join(QLatin1String(", "))));
+    return 0;
 }
 
 static int createTable(Database::Impl *d, Parser &p) {
@@ -1309,6 +1402,7 @@ static QVariantList typedWrites(Database::Impl *d, QList<Token> &all, const QVar
 int Database::execute(const QString &statement, const QVariantList &params) {
     Impl *const x = live();
     readPendingSnapshots();   // a big change may need the file to itself before it commits
+    const auto shapes = x->tables;   // the tables as read before a schema statement
     QString text = statement.trimmed();
     while (text.endsWith(QLatin1Char(';'))) text.chop(1);
     const QList<Token> all = tokenize(text);
@@ -1317,12 +1411,23 @@ int Database::execute(const QString &statement, const QVariantList &params) {
     if (p.word("CREATE")) {
         const bool unique = p.word("UNIQUE");
         p.word("CLUSTERED");
+        if (!unique && (p.word("TEMPORARY") || p.word("TEMP"))) {
+            if (!p.word("TABLE")) throw Error(err::Syntax, QStringLiteral("Instrução CREATE não suportada."));
+            return createTemporaryTable(x, p);
+        }
         if (!unique && p.word("TABLE")) result = x->underWriteLock([&] { return createTable(x, p); });
         else if (p.word("INDEX")) result = x->underWriteLock([&] { return createIndexStatement(x, p, unique); });
         else throw Error(err::Syntax, QStringLiteral("Instrução CREATE não suportada."));
     } else if (p.word("DROP")) {
-        if (p.word("TABLE")) result = x->underWriteLock([&] { return dropTable(x, p); });
-        else if (p.word("INDEX")) result = x->underWriteLock([&] { return dropIndex(x, p); });
+        if (p.word("TABLE")) {
+            // The connection's own table of that name goes first, as SQLite resolves the name.
+            QString temporary;
+            if (temporaryTable(x, Parser(p).name(), &temporary)) {
+                x->exec(QStringLiteral("DROP TABLE temp.%1").arg(quoteId(temporary)));
+                return 0;
+            }
+            result = x->underWriteLock([&] { return dropTable(x, p); });
+        } else if (p.word("INDEX")) result = x->underWriteLock([&] { return dropIndex(x, p); });
         else throw Error(err::Syntax, QStringLiteral("Instrução DROP não suportada."));
     } else if (p.word("ALTER")) {
         if (!p.word("TABLE")) throw Error(err::Syntax, QStringLiteral("Instrução ALTER não suportada."));
@@ -1361,8 +1466,9 @@ int Database::execute(const QString &statement, const QVariantList &params) {
             return result;
         }
     }
-    // A schema statement: what recordsets read of any table may have changed shape.
-    x->changedAll();
+    // A schema statement: what recordsets read of the tables it made, dropped, altered or indexed
+    // may have changed shape.
+    x->changedSchema(shapes);
     x->settle();
     return result;
 }

@@ -287,8 +287,21 @@ void HeldRows::added(qint64 rowid) {
     if (pos >= n) pos = heldCount();
 }
 
-void HeldRows::updated(qint64 rowid, const Row &fresh) {
-    if (hasCurrent() && rowids[pos] == rowid) rows[pos] = fresh;
+std::optional<Row> HeldRows::heldCurrent() {
+    if (!hasCurrent() || !r.writable || !withRowids || !r.meta) return std::nullopt;
+    // Only a row read again since the table last changed is as stored.
+    if (rowsStamp != r.dbi()->tableStamp(r.meta->name)
+        || !(rereadRows.contains(-1) || rereadRows.contains(rowids[pos])))
+        return std::nullopt;
+    Row row = rows[pos];
+    for (int i = 0; i < r.fields.size(); ++i)
+        if (r.baseCol[i] < 0) row[i] = QVariant();
+    return row;
+}
+
+void HeldRows::updated(qint64 rowid, const Row &written) {
+    // The write moved the table's stamp: the row is read again when next shown.
+    if (hasCurrent() && rowids[pos] == rowid) rows[pos] = written;
 }
 
 void HeldRows::removed() {

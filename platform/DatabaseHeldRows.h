@@ -62,7 +62,8 @@ public:
     bool setBookmark(Bookmark b) override;
     bool find(int direction, bool fromEnd, const QString &cond, const QVariantList &params) override;
     void added(qint64 rowid) override;
-    void updated(qint64 rowid, const Row &fresh) override;
+    std::optional<Row> heldCurrent() override;
+    void updated(qint64 rowid, const Row &written) override;
     void removed() override;
     void requery() override;
     void release() override;

@@ -506,11 +506,17 @@ bool KeysetCursor::find(int direction, bool fromEnd, const QString &cond, const 
     return true;
 }
 
-void KeysetCursor::updated(qint64 rowid, const Row &fresh) {
-    // The edited record moves to where its new key puts it.
+std::optional<Row> KeysetCursor::heldCurrent() {
+    if (!hasCurrent() || curStamp != stamp()) return std::nullopt;
+    return curRow;
+}
+
+void KeysetCursor::updated(qint64 rowid, const Row &written) {
+    // The edited record moves to where its new key puts it; its stored values are read when
+    // next asked for (a run of seeks and edits never asks).
     if (at == At::On && !r.deletedCurrent && curRowid == rowid) {
         resetAhead();
-        land(Fetched{rowid, fresh}, stamp());
+        land(Fetched{rowid, written}, -1);
     }
 }
 

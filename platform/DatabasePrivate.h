@@ -70,6 +70,7 @@ struct TableMeta {
     QList<IndexMeta> indexes;
     int counter = -1;                 // position of the counter column
     QVector<QVariant> defaults;       // stored default of each column (Null when none)
+    QString signature;                // its statement and its indexes', as read with it
     int fieldIndex(const QString &n) const { return byName.value(n.toLower(), -1); }
     const IndexMeta *index(const QString &logical) const;
 };
@@ -183,6 +184,9 @@ struct Database::Impl {
     std::shared_ptr<const QHash<QString, std::shared_ptr<const dbi::TableMeta>>> tables;
     std::shared_ptr<FileChanges> changes;
     bool writing = false;            // rows changed since this connection's last commit
+    // The file's counter and restore stamp were read after this connection took the write lock
+    // (cleared when its transaction ends): until then no other commit and no restore can come.
+    bool lockNoted = false;
     QByteArray lastTable;            // the table the update hook saw last, and its key
     QString lastTableKey;
 
@@ -197,13 +201,17 @@ struct Database::Impl {
 
     // Change tracking (see FileChanges).
     qint64 tableStamp(const QString &table);      // notices other programs' commits first
-    void changedAll();                            // schema statements, rollbacks
+    void changedAll();                            // rollbacks; a schema change not followed
+    // After a schema statement of ours: the tables whose shape differs from `before` changed.
+    void changedSchema(const std::shared_ptr<const QHash<QString, std::shared_ptr<const dbi::TableMeta>>> &before);
     void rowChanged(const char *table, qint64 rowid);   // the update hook
     void settle();                                // after a write of ours: its commit is ours
     void syncForeign();                           // another program's commit changes everything
     void noteForeign();                           // the same, while the write lock is ours
     // Runs fn holding the file's write lock (a transaction of ours holds it already).
     int underWriteLock(const std::function<int()> &fn);
+    // The write lock is ours and the file was looked at when it was taken.
+    bool holdsNotedLock() const { return lockNoted && h && !sqlite3_get_autocommit(h); }
 };
 
 namespace dbi {

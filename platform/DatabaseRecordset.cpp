@@ -63,7 +63,8 @@ void Recordset::Impl::noteRead() {
 
 void Recordset::Impl::checkNotReplaced() const {
     Database::Impl *x = db->impl();
-    x->noteForeign();
+    // Under a write lock whose taking looked at the file, no restore can have come since.
+    if (!x->holdsNotedLock()) x->noteForeign();
     if (x->changes->replaced > readSince) throw deletedRecord();
 }
 
@@ -428,8 +429,11 @@ void Recordset::edit() {
     d->requireCurrent();
     d->checkNotReplaced();
     const qint64 id = d->cursor->currentRowid();
-    // The engine reads the record again when editing starts.
-    d->edit.startEditing(id, d->fetchFresh(id));
+    // The engine reads the record again when editing starts. Under our own write lock nobody else
+    // can have changed it, so the copy the cursor holds does when it was read since our last write.
+    std::optional<Row> held;
+    if (d->dbi()->holdsNotedLock()) held = d->cursor->heldCurrent();
+    d->edit.startEditing(id, held ? std::move(*held) : d->fetchFresh(id));
 }
 
 void Recordset::addNew() {
@@ -517,6 +521,8 @@ void Recordset::update() {
     // Edit: write only what changed, under the write lock, so no restore comes between the check
     // that the record is still the one read and the write.
     const qint64 id = edit.rowid();
+    Row written(d->fields.size());
+    for (int i = 0; i < d->fields.size(); ++i) written[i] = edit.value(i);
     if (!cols.isEmpty()) {
         QStringList sets;
         for (const QString &c : cols) sets.append(c + QLatin1String(" = ?"));
@@ -533,7 +539,7 @@ void Recordset::update() {
     }
     d->lastModified = id;
     d->edit.clear();
-    d->cursor->updated(id, d->fetchFresh(id));
+    d->cursor->updated(id, written);
 }
 
 void Recordset::cancelUpdate() {

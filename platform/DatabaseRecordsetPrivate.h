@@ -151,9 +151,13 @@ public:
     // FindFirst (1, fromEnd), FindNext (1), FindPrevious (-1), FindLast (-1, fromEnd): lands on
     // the record found; false on a miss, which keeps the position.
     virtual bool find(int direction, bool fromEnd, const QString &cond, const QVariantList &params) = 0;
-    // After a write through this recordset.
+    // The current record's stored values as the cursor holds them, when nothing written since it
+    // read them can have changed them (a field not of the table Null, as fetchFresh gives it).
+    virtual std::optional<Row> heldCurrent() = 0;
+    // After a write through this recordset. `written`: the record as the edit left it; what the
+    // database stored is read again when next asked for.
     virtual void added(qint64 rowid) = 0;
-    virtual void updated(qint64 rowid, const Row &fresh) = 0;
+    virtual void updated(qint64 rowid, const Row &written) = 0;
     virtual void removed() = 0;          // the current record
     virtual void requery() = 0;
     virtual void release() = 0;          // the recordset closes: let go of what was read

@@ -122,7 +122,15 @@ void Fechamento::cmdConfirma_Click() {
         barra->setRange(1, total + 10);
         barra->setValue(1);
         qv::WaitCursor ampulheta;
-        FechamentoAno::fecha(*Banco, *ano, [this](int lidas) { barra->setValue(1 + lidas); });
+        // The bar moves in hundredths: setting it for each of thousands of grades costs more than
+        // reading them.
+        const int passo = qMax(1, total / 100);
+        int lidas = 0;
+        FechamentoAno::fecha(*Banco, *ano, [this, passo, &lidas](int n) {
+            lidas = n;
+            if (n % passo == 0) barra->setValue(1 + n);
+        });
+        barra->setValue(1 + lidas);
     } catch (const qv::Error &) {
         barra->setValue(1);
         MsgBox(QStringLiteral("Erro no fechamento: nada foi alterado."), qv::mb::Critical);

@@ -45,8 +45,21 @@ QString janelaDoBotao(const QString &key) {
     return QString();
 }
 
-// The picture of each captioned toolbar button.
+QIcon figuraNova(QStyle *estilo, const QString &key);
+
+// The picture of each captioned toolbar button, made once per style and kept with it: an icon
+// keeps the pictures it has decoded, and decoding them again took a third of every opening.
 QIcon figuraDoBotao(QStyle *estilo, const QString &key) {
+    const QByteArray nome = "qvFiguraDoAluno" + key.toLatin1();
+    QVariant feita = estilo->property(nome.constData());
+    if (!feita.isValid()) {
+        feita = QVariant::fromValue(figuraNova(estilo, key));
+        estilo->setProperty(nome.constData(), feita);
+    }
+    return feita.value<QIcon>();
+}
+
+QIcon figuraNova(QStyle *estilo, const QString &key) {
     static const QHash<QString, QStyle::StandardPixmap> figuras = {
         {QStringLiteral("A"), QStyle::SP_FileIcon},
         {QStringLiteral("B"), QStyle::SP_DialogSaveButton},

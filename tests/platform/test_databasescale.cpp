@@ -420,6 +420,81 @@ private slots:
         QVERIFY(d->tableStamp(QStringLiteral("Notas")) != before);
     }
 
+    // Edits inside a transaction of ours (nobody else can write meanwhile): the row as read is the
+    // one edited, and it is not read again by rowid to start the edit or after the update (a
+    // dynaset reads a row again once when it is shown after a write). What was written reads
+    // back, and a second edit of the same row starts from it.
+    void editsInOwnTransactionReadRowsOnce_data() {
+        QTest::addColumn<bool>("dynaset");
+        QTest::addColumn<int>("readsPerRow");
+        QTest::newRow("tabela com Seek") << false << 0;
+        QTest::newRow("dynaset percorrido") << true << 1;
+    }
+    void editsInOwnTransactionReadRowsOnce() {
+        QFETCH(bool, dynaset);
+        QFETCH(int, readsPerRow);
+        RecordsetPtr rs = dynaset ? db->openRecordset(QStringLiteral("Select Rm, notNota, Ano From Notas Where Rm >= ? And Rm < ?"),
+                                                      RecordsetKind::Dynaset, {10, 20})
+                                  : db->openRecordset(QStringLiteral("Notas"), RecordsetKind::Table);
+        if (!dynaset) rs->setIndex(QStringLiteral("Disciplina"));
+        QStringList traced;
+        int edited = 0;
+        db->transaction([&] {
+            dbi::statementTrace = [&](const QString &sql) { traced.append(sql); };
+            for (int rm = 10; rm < 20; ++rm, ++edited) {
+                if (dynaset) {
+                    if (rm > 10) rs->moveNext();
+                } else {
+                    rs->seek(QStringLiteral(">="), {rm});
+                }
+                rs->value(QStringLiteral("Rm"));
+                rs->edit();
+                rs->setValue(QStringLiteral("notNota"), rm / 2.0);
+                rs->update();
+            }
+            dbi::statementTrace = nullptr;
+            const qint64 id = rs->bookmark();
+            rs->edit();
+            rs->setValue(QStringLiteral("notNota"), 9);
+            rs->update();
+            rs->edit();
+            rs->setValue(QStringLiteral("Ano"), 2030);
+            rs->update();
+            QCOMPARE(rs->value(QStringLiteral("notNota")).toDouble(), 9.0);
+            QCOMPARE(db->scalar(QStringLiteral("Select notNota From Notas Where rowid = ?"), {id}).toDouble(), 9.0);
+            QCOMPARE(db->scalar(QStringLiteral("Select Ano From Notas Where rowid = ?"), {id}).toInt(), 2030);
+        });
+        int reads = 0;
+        for (const QString &sql : std::as_const(traced))
+            reads += sql.startsWith(QStringLiteral("SELECT")) && sql.contains(QStringLiteral("WHERE rowid = ?"));
+        QVERIFY2(reads <= readsPerRow * edited, qPrintable(traced.join(QLatin1Char('\n'))));
+        QCOMPARE(db->scalar(QStringLiteral("Select Count(*) From Notas Where notNota = 7")).toInt(), 1);
+    }
+
+    // A work table made and dropped changes the schema, but the other tables are not read again
+    // and what recordsets read of them stands; a table whose statement changed is read again.
+    void schemaChangeRereadsOnlyTheTablesChanged() {
+        db->openRecordset(QStringLiteral("Notas"), RecordsetKind::Table);
+        Database::Impl *d = db->impl();
+        const qint64 notas = d->tableStamp(QStringLiteral("Notas"));
+        QStringList traced;
+        dbi::statementTrace = [&](const QString &sql) { traced.append(sql); };
+        db->execute(QStringLiteral("Create Table Rascunho (Nome varchar(25), RM long)"));
+        db->openRecordset(QStringLiteral("Rascunho"), RecordsetKind::Table);
+        db->execute(QStringLiteral("Drop Table Rascunho"));
+        db->openRecordset(QStringLiteral("Notas"), RecordsetKind::Table);
+        for (const QString &sql : std::as_const(traced))
+            QVERIFY2(!sql.contains(QStringLiteral("table_info")) || sql.contains(QStringLiteral("Rascunho")),
+                     qPrintable(sql));
+        dbi::statementTrace = nullptr;
+        QCOMPARE(d->tableStamp(QStringLiteral("Notas")), notas);
+        db->execute(QStringLiteral("Alter Table Notas Add Column Extra long"));
+        QVERIFY(d->tableStamp(QStringLiteral("Notas")) != notas);
+        QVERIFY(db->openRecordset(QStringLiteral("Notas"), RecordsetKind::Table)->hasField(QStringLiteral("Extra")));
+        db->execute(QStringLiteral("Create Index Extra on Notas(Extra)"));
+        QVERIFY(db->indexNames(QStringLiteral("Notas")).contains(QStringLiteral("Extra")));
+    }
+
     // --- SQL ---------------------------------------------------------------------------------------
 
     // A column that is text in one table gets the Portuguese collation only in statements on that

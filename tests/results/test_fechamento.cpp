@@ -15,6 +15,7 @@ class TestFechamento : public QObject {
     struct Fim {
         bool aberta = false;
         int valor = 0, maximo = 0;
+        int passos = 0;   // values the bar took during the closing
     };
     // Types the year and confirms; tells whether the window stayed open and where the bar ended.
     Fim fecha(const QString &ano) {
@@ -22,6 +23,7 @@ class TestFechamento : public QObject {
         abre(QStringLiteral("Fechamento"), [&](qv::FormWindow *w) {
             poeTexto(w, QStringLiteral("txtAno"), ano);
             QPointer<QProgressBar> barra = w->findChild<QProgressBar *>(QStringLiteral("barra"));
+            if (barra) QObject::connect(barra, &QProgressBar::valueChanged, barra, [&f] { ++f.passos; });
             botao(w, QStringLiteral("cmdConfirma"))->click();
             f.aberta = w->isVisible();
             if (barra) {
@@ -81,6 +83,16 @@ private slots:
         fx->exec(QStringLiteral("Update Situacao Set Situacao = 'Aprovado', Motivo = '' Where Rm = 201 And Ano = 2004"));
         fecha(QStringLiteral("2004"));
         QCOMPARE(linhasSituacao(*fx), esperado);
+    }
+
+    // A closing of many grades moves the bar in steps, not once per grade, and ends it full.
+    void barMovesInStepsToTheEnd() {
+        for (int rm = 301; rm <= 330; ++rm) notas(rm, 2004, 0, 10);
+        const Fim f = fecha(QStringLiteral("2004"));
+        QVERIFY(!f.aberta);
+        QCOMPARE(f.valor, 301);
+        QCOMPARE(f.maximo, 310);
+        QVERIFY2(f.passos <= 102, qPrintable(QString::number(f.passos)));
     }
 
     void failedWriteChangesNothing() {

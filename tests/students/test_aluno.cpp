@@ -10,6 +10,7 @@
 #include "platform/Money.h"
 #include "platform/MessageBox.h"
 
+#include <QToolBar>
 #include <QtTest>
 
 using namespace qvtest;
@@ -953,6 +954,20 @@ private slots:
         QCOMPARE(caixa(w, "txtMens")->text(), QStringLiteral("0,00"));
         QCOMPARE(w->windowTitle(), QStringLiteral(" - Cadastro do aluno"));
         QVERIFY(qv::MessageBoxSeam::shown().isEmpty());
+    }
+
+    // Each opening shows the pictures already made for the toolbar, not pictures made again.
+    void figurasDaBarraFeitasUmaVez() {
+        Aluno *w = abre();
+        QStringList figuras;
+        for (QAction *a : w->findChild<QToolBar *>(QStringLiteral("tlbControles"))->actions())
+            if (!a->isSeparator()) figuras << QString::number(a->icon().cacheKey());
+        w->unload();
+        w = abre();
+        QStringList deNovo;
+        for (QAction *a : w->findChild<QToolBar *>(QStringLiteral("tlbControles"))->actions())
+            if (!a->isSeparator()) deNovo << QString::number(a->icon().cacheKey());
+        QCOMPARE(deNovo, figuras);
     }
 
     // Empty code tables leave their lists empty and the others filled.

@@ -6,6 +6,7 @@
 #include "platform/MessageBox.h"
 #include "students/Pesquisa.h"
 
+#include <QFile>
 #include <QHeaderView>
 #include <QTableWidget>
 #include <QtTest>
@@ -83,6 +84,20 @@ private slots:
         auto db = qv::Database::open(fx->databasePath());
         QVERIFY(!db->hasTable(QStringLiteral("pesquisa")));
         db->close();
+    }
+
+    // The scratch table is made and dropped outside the file: a search commits nothing to it (the
+    // file's change counter, header bytes 24 to 27, stays as it was).
+    void pesquisaNaoGravaNoArquivo() {
+        const auto contador = [this] {
+            QFile f(fx->databasePath());
+            return f.open(QIODevice::ReadOnly) ? f.read(28).mid(24) : QByteArray();
+        };
+        const QByteArray antes = contador();
+        QVERIFY(!antes.isEmpty());
+        QCOMPARE(listados(QStringLiteral("optNome"), QStringLiteral("bru")), QStringList{"Bruno Teixeira"});
+        QCOMPARE(listados(QStringLiteral("optSobrenome"), QStringLiteral("te")), QStringList{"Bruno Teixeira"});
+        QCOMPARE(contador(), antes);
     }
 
     void tabelaDeRascunhoDeixadaEApagada() {
