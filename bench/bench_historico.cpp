@@ -14,6 +14,7 @@
 #include "platform/Printer.h"
 #include "students/Aluno.h"
 #include "transcripts/EntradaHistorico.h"
+#include "transcripts/Historico.h"
 #include "transcripts/ImpressaoHistorico.h"
 
 #include <QCheckBox>
@@ -82,12 +83,13 @@ int runChild(const QString &dbPath) {
         report(janela, total, Runs);
     }
 
-    auto *frente = carrega("Historico");
+    auto *frente = qobject_cast<Historico *>(carrega("Historico"));
     for (int r = 0; r < frente->linhas(); ++r)
         for (int s = 1; s <= 8; ++s)
             frente->caixa(QStringLiteral("Text%1").arg(s), r)->setText(QString::number(5 + (r + s) % 6));
     total = 0;
-    for (int k = 0; k < Runs / 4; ++k) total += timeMs([] { ImpressaoHistorico::frente(nullptr); });
+    for (int k = 0; k < Runs / 4; ++k)
+        total += timeMs([frente] { ImpressaoHistorico::frente(frente->frenteImpressa(), nullptr); });
     report("pdf", total, Runs / 4);
     frente->unload();
     aluno->unload();

@@ -221,7 +221,16 @@ bool Debitos::Grava(bool pago) {
         rsDebitos->update();
     } catch (const qv::Error &e) {
         if (rsDebitos->editing()) rsDebitos->cancelUpdate();
-        if (cursor) rsDebitos->setBookmark(*cursor);
+        if (e.is(qv::err::ReplacedByRestore)) {
+            // The debit shown was read before another copy's restore: it is let go and the debits
+            // are read again, so the next search finds the restored ones.
+            m_mostrado.reset();
+            Flag = false;
+            limpa();
+            rsDebitos->requery();
+        } else if (cursor) {
+            rsDebitos->setBookmark(*cursor);
+        }
         MsgBox(e.description(), qv::mb::Critical);
         return false;
     }

@@ -6,7 +6,6 @@
 #include "grades/Checagem.h"
 #include "grades/Digitacao.h"
 #include "grades/Gravacao.h"
-#include "grades/ImpressaoLote.h"
 #include "grades/Ocorrencias.h"
 #include "grades/Tela1DigitacaoNotas.h"
 #include "platform/DataGrid.h"
@@ -244,8 +243,10 @@ void AtualizaNotas::fechaLoteSubstituido() {
         Qt::QueuedConnection);
 }
 
-AtualizaNotas::LoteNaTela AtualizaNotas::loteNaTela() const {
-    return {cboDisciplina->currentText(), Text1->text()};
+ImpressaoLote::Cabecalho AtualizaNotas::cabecalhoImpresso() const {
+    const auto *dialogo = qv::Forms::find<Tela1DigitacaoNotas>(kParametros);
+    const Tela1DigitacaoNotas::Escolha e = dialogo ? dialogo->escolha() : Tela1DigitacaoNotas::Escolha{};
+    return {e.ano, e.bimestre, e.turma, cboDisciplina->currentText(), Text1->text()};
 }
 
 int AtualizaNotas::aulasDadas() const { return Numero::inteiro(Text1->text(), 0, 254).value_or(-1); }
@@ -384,9 +385,9 @@ void AtualizaNotas::cmdLista_Click() {
         grade->refresh();
         p.setFontSize(10);
         p.setFontName(QStringLiteral("Courier"));
-        const auto topo = [] {
+        const auto topo = [cabecalho = cabecalhoImpresso()] {
             ImprimeEm(10, 5, QStringLiteral("  Lote de digitação: ") + qv::formatNumber(LoteAtual, QStringLiteral("00")));
-            ImpressaoLote::cabecalho();
+            ImpressaoLote::cabecalho(cabecalho);
             LinhaAtual = 50;
             ImprimeEm(LinhaAtual, 5, QStringLiteral("Nº Ordem"));
             ImprimeEm(LinhaAtual, 35, QStringLiteral("Nome"));
@@ -466,7 +467,7 @@ void AtualizaNotas::cmdGrava_Click() {
         LoteAtual = r.lote;
         lblnLote->setText(qv::formatNumber(LoteAtual, QStringLiteral("0000")));
     }
-    if (!r.ocorrencias.isEmpty()) Ocorrencias::mostra(r.ocorrencias);
+    if (!r.ocorrencias.isEmpty()) Ocorrencias::mostra(r.ocorrencias, cabecalhoImpresso());
     // The posted subject leaves the list, found by its code.
     const QString codigo = qv::formatNumber(m_lote->chave.disciplina, QStringLiteral("00")) + QLatin1Char('-');
     for (int i = 0; i < cboDisciplina->count(); ++i)

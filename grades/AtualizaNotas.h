@@ -2,6 +2,7 @@
 // The batch typing window: the office picks the subject, types the classes given, opens a
 // numbered batch for the class, bimester and year chosen in Tela1DigitacaoNotas, and types one
 // grade and one absence count per student in the grid.
+#include "grades/ImpressaoLote.h"
 #include "grades/Lotes.h"
 #include "platform/Forms.h"
 
@@ -25,15 +26,7 @@ public:
         int linhas = 0;   // the students it was opened with
     };
 
-    // The batch as the window shows it, for the batch printouts: the subject entry and the
-    // classes given, as typed.
-    struct LoteNaTela {
-        QString disciplina;
-        QString aulas;
-    };
-
     AtualizaNotas();
-    LoteNaTela loteNaTela() const;
     bool formLoad() override;       // Form_Load: asks the batch parameters
     void formActivate() override;   // Form_Activate
     bool formUnload() override;     // Form_QueryUnload
@@ -55,6 +48,9 @@ public:
 
 private:
     void mostraLuz(const QString &letra);
+    // The batch as its printouts' header describes it: the dialog's choices (blank while it is not
+    // loaded), the subject and the classes given shown here.
+    ImpressaoLote::Cabecalho cabecalhoImpresso() const;
     // The classes given as a whole number 0-254, or -1.
     int aulasDadas() const;
     // Whether a restore (in any running copy) has emptied the open batch's rows; if so the office

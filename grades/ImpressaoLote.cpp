@@ -1,25 +1,17 @@
 #include "grades/ImpressaoLote.h"
 
 #include "common/Padrao.h"
-#include "grades/AtualizaNotas.h"
-#include "grades/Tela1DigitacaoNotas.h"
 #include "platform/Environment.h"
-#include "platform/Forms.h"
 #include "platform/Printer.h"
 #include "platform/Text.h"
 
 namespace ImpressaoLote {
 
-void cabecalho() {
-    // A window that is not loaded leaves its lines blank.
-    const auto *dialogo = qv::Forms::find<Tela1DigitacaoNotas>(QStringLiteral("Tela1DigitacaoNotas"));
-    const Tela1DigitacaoNotas::Escolha escolha = dialogo ? dialogo->escolha() : Tela1DigitacaoNotas::Escolha{};
-    const auto *digitacao = qv::Forms::find<AtualizaNotas>(QStringLiteral("AtualizaNotas"));
-    const AtualizaNotas::LoteNaTela lote = digitacao ? digitacao->loteNaTela() : AtualizaNotas::LoteNaTela{};
+void cabecalho(const Cabecalho &lote) {
     Padrao::ImprimeEm(15, 5, QStringLiteral("  Data emissão.....: ") + qv::shortDate(qv::Clock::today()));
-    Padrao::ImprimeEm(20, 5, QStringLiteral("  Ano letivo.......: ") + escolha.ano);
-    Padrao::ImprimeEm(25, 5, QStringLiteral("  Bimestre.........: ") + escolha.bimestre);
-    Padrao::ImprimeEm(30, 5, QStringLiteral("  Turma............: ") + escolha.turma);
+    Padrao::ImprimeEm(20, 5, QStringLiteral("  Ano letivo.......: ") + lote.ano);
+    Padrao::ImprimeEm(25, 5, QStringLiteral("  Bimestre.........: ") + lote.bimestre);
+    Padrao::ImprimeEm(30, 5, QStringLiteral("  Turma............: ") + lote.turma);
     Padrao::ImprimeEm(35, 5, QStringLiteral("  Disciplina.......: ") + lote.disciplina);
     Padrao::ImprimeEm(40, 5, QStringLiteral("  Aulas dadas......: ") + lote.aulas);
 }

@@ -2,7 +2,6 @@
 
 #include "common/Padrao.h"
 #include "grades/Caixas.h"
-#include "grades/ImpressaoLote.h"
 #include "platform/FormHelpers.h"
 #include "platform/Printer.h"
 #include "platform/WindowDrawing.h"
@@ -49,10 +48,11 @@ Ocorrencias::Ocorrencias() {
     connect(cmdImprime, &QPushButton::clicked, this, &Ocorrencias::cmdImprime_Click);
 }
 
-bool Ocorrencias::mostra(const QStringList &linhas) {
+bool Ocorrencias::mostra(const QStringList &linhas, const ImpressaoLote::Cabecalho &lote) {
     auto *w = qobject_cast<Ocorrencias *>(qv::Forms::load(QStringLiteral("Ocorrencias")));
     if (!w) return false;
     w->m_linhas = linhas;
+    w->m_lote = lote;
     w->m_pagina = -1;   // new lines start on their first page
     return qv::Forms::showModal(w);
 }
@@ -100,8 +100,8 @@ void Ocorrencias::cmdImprime_Click() {
         qv::WaitCursor ampulheta;
         p.setFontSize(10);
         p.setFontName(QStringLiteral("Courier"));
-        const auto topo = [] {
-            ImpressaoLote::cabecalho();
+        const auto topo = [this] {
+            ImpressaoLote::cabecalho(m_lote);
             LinhaAtual = 50;
             ImprimeEm(LinhaAtual, 5, QStringLiteral("Erro"));
             ImprimeEm(LinhaAtual, 40, QStringLiteral("Rm"));

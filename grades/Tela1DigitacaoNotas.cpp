@@ -74,9 +74,26 @@ Tela1DigitacaoNotas::Escolha Tela1DigitacaoNotas::escolha() const {
 }
 
 bool Tela1DigitacaoNotas::formLoad() {
+    LoteAtual = 0;
+    preencheListas();
+    cboBimestre->setCurrentIndex(0);
+    return true;
+}
+
+void Tela1DigitacaoNotas::formActivate() {
+    // Confirma only hides the dialog, which may stay loaded for the whole run: each showing reads
+    // the classes and years again, so a class made meanwhile (turnover, class register) is offered.
+    if (m_preenchida) preencheListas();
+}
+
+void Tela1DigitacaoNotas::preencheListas() {
+    const QString turma = cboTurma->currentText();
+    const QString ano = cboAno->currentText();
+    const bool primeira = !m_preenchida;
+    m_preenchida = true;
+    cboTurma->clear();
     AbreBanco();
     TabelaAberta = AbreTabela(rsTurmas, QStringLiteral("tblTurmas"), 1);
-    LoteAtual = 0;
     if (TabelaAberta) {
         try {
             rsTurmas->setIndex(QStringLiteral("Turmas"));
@@ -86,11 +103,12 @@ bool Tela1DigitacaoNotas::formLoad() {
         } catch (const qv::Error &e) {
             MsgBox(e.description(), qv::mb::Critical);
         }
-        if (cboTurma->count() > 0) cboTurma->setCurrentIndex(0);
     }
+    // The choice shown before stays while its class exists; otherwise the first class.
+    const int antes = primeira ? -1 : cboTurma->findText(turma);
+    if (cboTurma->count() > 0) cboTurma->setCurrentIndex(antes >= 0 ? antes : 0);
     AnoLetivo::preencheLista(cboAno);
-    cboBimestre->setCurrentIndex(0);
-    return true;
+    if (!primeira) cboAno->setCurrentText(ano);
 }
 
 void Tela1DigitacaoNotas::showEvent(QShowEvent *e) {

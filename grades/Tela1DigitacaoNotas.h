@@ -22,6 +22,7 @@ public:
     Tela1DigitacaoNotas();
     Escolha escolha() const;
     bool formLoad() override;     // Form_Load
+    void formActivate() override;   // Form_Activate
     bool formUnload() override;   // Form_QueryUnload
     void cmdConfirma_Click();
     void cmdCancela_Click();
@@ -30,6 +31,10 @@ protected:
     void showEvent(QShowEvent *e) override;   // centred on the screen
 
 private:
+    // The classes and years as the table and the clock have them now, keeping the choices shown.
+    void preencheListas();
+
+    bool m_preenchida = false;
     QComboBox *cboTurma = nullptr;
     QComboBox *cboBimestre = nullptr;
     QComboBox *cboAno = nullptr;

@@ -391,8 +391,8 @@ bool DataControl::submit(const QList<QPair<QString, QVariant>> &extra) {
     if (writes.isEmpty() && !m_adding) return false;
 
     const bool adding = m_adding;
-    if (!adding) m_rs->edit();
     try {
+        if (!adding) m_rs->edit();
         for (const Write &w : writes) {
             try {
                 QVariant value = w.value;
@@ -415,8 +415,12 @@ bool DataControl::submit(const QList<QPair<QString, QVariant>> &extra) {
             DataControlSeam::recordWrite(
                 {m_recordSource.isEmpty() ? m_rs->tableName() : m_recordSource, columns, adding});
         }
-    } catch (...) {
+    } catch (const Error &e) {
         // Nothing of the row is written; a new row stays pending with what the window holds.
+        if (!adding && m_rs->isOpen() && m_rs->editing()) m_rs->cancelUpdate();
+        if (e.is(err::ReplacedByRestore)) rowsReplaced();
+        throw;
+    } catch (...) {
         if (!adding && m_rs->isOpen() && m_rs->editing()) m_rs->cancelUpdate();
         throw;
     }
@@ -436,6 +440,13 @@ bool DataControl::submit(const QList<QPair<QString, QVariant>> &extra) {
         }
     }
     return true;
+}
+
+void DataControl::rowsReplaced() {
+    // The row shown is no longer in the file: nothing of it is written any more, and the rows are
+    // read again, so the next move or search shows the restored ones.
+    m_onRow = false;
+    if (m_rs->isOpen()) m_rs->requery();
 }
 
 bool DataControl::leaveRow() {

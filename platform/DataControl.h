@@ -15,7 +15,8 @@
 // every bound column that has a value. A value that a column cannot take, or that its binding's
 // rule refuses (wholeNumber, amount, fixedOnceStored), throws qv::Error whose description names
 // the box ("Data inválida em \"Nascimento do pai\": 31/02/80"), and nothing of the row is
-// written.
+// written. A row read before another copy's restore is refused (err::ReplacedByRestore): the
+// control then shows no row and reads its rows again, so the next search finds the restored ones.
 //
 // Testing: build it over a fixture database (any connection of platform/Database.h), bind plain
 // widgets, set their texts as a user would and call the moves; qv::DatabaseSeam::openAsAnotherCopy
@@ -204,6 +205,7 @@ signals:
 private:
     bool usable() const;
     bool leaveRow();
+    void rowsReplaced();
     bool moveTo(const std::function<void()> &move, bool forward);
     void clearControls();
     void snapshot();

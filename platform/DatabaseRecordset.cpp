@@ -15,6 +15,11 @@ namespace dbi {
 
 Error noCurrentError() { return Error(err::NoCurrentRecord, QStringLiteral("Nenhum registro atual.")); }
 Error deletedRecord() { return Error(3167, QStringLiteral("O registro foi excluído.")); }
+Error replacedRecord() {
+    return Error(err::ReplacedByRestore,
+                 QStringLiteral("Os dados foram substituídos pela restauração de uma cópia de segurança; "
+                                "o registro mostrado não foi gravado. Pesquise-o novamente."));
+}
 Error invalidArgument() { return Error(3001, QStringLiteral("Argumento inválido.")); }
 Error unknownField(const QString &cond) {
     return Error(3070, QStringLiteral("O mecanismo de banco de dados não reconhece um nome de campo da "
@@ -65,7 +70,7 @@ void Recordset::Impl::checkNotReplaced() const {
     Database::Impl *x = db->impl();
     // Under a write lock whose taking looked at the file, no restore can have come since.
     if (!x->holdsNotedLock()) x->noteForeign();
-    if (x->changes->replaced > readSince) throw deletedRecord();
+    if (x->changes->replaced > readSince) throw replacedRecord();
 }
 
 void Recordset::Impl::requireCurrent() const {
@@ -403,7 +408,12 @@ QString Recordset::index() const {
 void Recordset::seek(const QString &comparison, const QVariantList &keyValues) {
     d->check();
     if (d->kind != RecordsetKind::Table) throw unsupportedOperation();
+    // A search reads the row it lands on afresh: after a restore it is one of the restored rows.
+    // A miss leaves the recordset as read before.
+    const qint64 before = d->readSince;
+    d->noteRead();
     d->noMatch = !d->cursor->seek(comparison, keyValues);
+    if (d->noMatch) d->readSince = before;
 }
 
 bool Recordset::noMatch() const {
@@ -414,8 +424,13 @@ bool Recordset::noMatch() const {
 static void find(Recordset::Impl *d, int direction, bool fromEnd, const QString &cond,
                  const QVariantList &params) {
     d->check();
-    // A miss keeps the current record where it was.
+    // A table's search reads the row it lands on afresh (see seek); rows held in memory were read
+    // when the recordset was opened.
+    const qint64 before = d->readSince;
+    if (d->kind == RecordsetKind::Table) d->noteRead();
+    // A miss keeps the current record where it was, as read before.
     d->noMatch = !d->cursor->find(direction, fromEnd, cond, params);
+    if (d->noMatch) d->readSince = before;
 }
 
 void Recordset::findFirst(const QString &c, const QVariantList &p) { find(d.get(), 1, true, c, p); }

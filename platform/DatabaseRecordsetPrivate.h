@@ -29,6 +29,8 @@ struct Fetched {
 
 Error noCurrentError();
 Error deletedRecord();
+// A row read before a restore put other content in place (the rowid may now hold another row).
+Error replacedRecord();
 Error invalidArgument();
 Error unknownField(const QString &cond);
 Error unsupportedOperation();

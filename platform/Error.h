@@ -31,6 +31,7 @@ constexpr int FieldExists = 3380;
 constexpr int ItemNotFound = 3265;         // no field of that name
 constexpr int ObjectInvalid = 3420;        // object no longer valid (closed connection)
 constexpr int Locked = 3260;               // busy file or record
+constexpr int ReplacedByRestore = 3197;    // a row read before a restore put other data in place
 constexpr int Syntax = 3075;
 constexpr int Generic = 3000;
 constexpr int InvalidValue = 380;         // a value a box's rule refuses (named in the message)

@@ -269,6 +269,9 @@ public:
     bool altCode(QObject *obj, QEvent *e) {
         const QEvent::Type t = e->type();
         if (t != QEvent::KeyPress && t != QEvent::KeyRelease && t != QEvent::ShortcutOverride) return false;
+        // The window system hands each key to the window first, which passes it on to the
+        // focused control: the code is taken there, where the character goes.
+        if (!obj->isWidgetType()) return false;
         auto *ke = static_cast<QKeyEvent *>(e);
         if (t == QEvent::KeyRelease && ke->key() == Qt::Key_Alt) {
             if (codeDigits > 0 && codeTarget) {

@@ -181,8 +181,9 @@ void emissaoBoletim::cmdConfirma_Click() {
             qv::Forms::unload(QStringLiteral("SelecBol"));
             return;
         }
-        const auto de = numeroDeOrdem(sel->findChild<QLineEdit *>(QStringLiteral("txtN1"))->text());
-        const auto ate = numeroDeOrdem(sel->findChild<QLineEdit *>(QStringLiteral("txtN2"))->text());
+        const SelecBol::Intervalo intervalo = sel->intervalo();
+        const auto de = numeroDeOrdem(intervalo.de);
+        const auto ate = numeroDeOrdem(intervalo.ate);
         qv::Forms::unload(QStringLiteral("SelecBol"));
         if (!de || !ate) {
             MsgBox(QStringLiteral("Número de ordem inválido."), qv::mb::Critical);
@@ -253,6 +254,8 @@ SelecBol::SelecBol() {
     raiz->addWidget(Command1);
     connect(Command1, &QPushButton::clicked, this, &SelecBol::Command1_Click);
 }
+
+SelecBol::Intervalo SelecBol::intervalo() const { return {txtN1->text(), txtN2->text()}; }
 
 void SelecBol::Command1_Click() {
     m_confirmado = true;

@@ -27,7 +27,6 @@ public:
     bool formLoad() override;
     bool formUnload() override;
 
-    bool montado() const { return Montado; }
 
 public slots:
     void cmdVisualiza_Click();
@@ -52,8 +51,15 @@ class SelecBol : public qv::FormWindow {
     Q_OBJECT
 public:
     SelecBol();
+    // The range as typed: the first and the last roll number.
+    struct Intervalo {
+        QString de;
+        QString ate;
+    };
+
     // "Imprime" was pressed (closing by the frame leaves it false).
     bool confirmado() const { return m_confirmado; }
+    Intervalo intervalo() const;
 
 public slots:
     void Command1_Click();

@@ -6,6 +6,8 @@
 #include "students/AlunoAtual.h"
 #include "students/AvisoImpressora.h"
 #include "transcripts/DefColHisto.h"
+#include "transcripts/Histo2Parte.h"
+#include "transcripts/Historico.h"
 #include "transcripts/ImpressaoHistorico.h"
 
 #include <QGridLayout>
@@ -33,6 +35,14 @@ QPixmap tique() {
     g.setPen(caneta);
     g.drawPolyline(QPolygonF({QPointF(5, 17), QPointF(13, 26), QPointF(27, 6)}));
     return p;
+}
+
+// An entry window as the print takes it: loaded, with its rows built, also when the user never
+// opened it in this transcript window (its rows then carry no grades).
+template <class Janela> Janela *entrada(const QString &nome) {
+    auto *j = qobject_cast<Janela *>(qv::Forms::load(nome));
+    if (j) j->montaGrade();
+    return j;
 }
 
 QLabel *icone(QWidget *pai, const QString &nome) {
@@ -155,10 +165,18 @@ void DefHistorico::cmdImprime_Click() {
         // Without a printer front and back come out as one PDF.
         qv::PrintRun run;
         // A printer that fails leaves the window open with everything typed, to print again.
-        if (!ImprimeOuAvisa([this] { ImpressaoHistorico::frente(Image3); })) return;
+        if (!ImprimeOuAvisa([this] {
+                auto *h = entrada<Historico>(QStringLiteral("Historico"));
+                ImpressaoHistorico::frente(h ? h->frenteImpressa() : ImpressaoHistorico::Frente{}, Image3);
+            }))
+            return;
         if (!icoVerso->isHidden()) {
             MsgBox(QStringLiteral("Vire a folha após impressão da 1ª página."));
-            if (!ImprimeOuAvisa([] { ImpressaoHistorico::verso(); })) return;
+            if (!ImprimeOuAvisa([] {
+                    if (auto *h = entrada<Histo2Parte>(QStringLiteral("Histo2Parte")))
+                        ImpressaoHistorico::verso(h->versoImpresso());
+                }))
+                return;
         }
         // The PDF is completed here; failing to write it is the printer's failure too.
         if (!ImprimeOuAvisa([&run] { run.finish(); })) return;

@@ -99,6 +99,16 @@ QString EntradaHistorico::texto(const QString &nome) const {
     return c ? c->text() : QString();
 }
 
+QList<ImpressaoHistorico::Linha> EntradaHistorico::linhasImpressas() const {
+    QList<ImpressaoHistorico::Linha> linhas;
+    for (int r = 0; r < this->linhas(); ++r) {
+        ImpressaoHistorico::Linha l{nomeDaLinha(r), chkBase(r)->isChecked(), chkDiv(r)->isChecked(), {}};
+        for (const QString &array : m_g.caixas) l.celulas << caixa(array, r)->text();
+        linhas << l;
+    }
+    return linhas;
+}
+
 void EntradaHistorico::ordenaTab(const QList<QWidget *> &antes, const QList<QWidget *> &depois) {
     m_antes = antes;
     m_depois = depois;

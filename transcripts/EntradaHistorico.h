@@ -4,6 +4,7 @@
 // beside it, a function key that opens the window's dialog, and a close by the user that only
 // hides the window (its entries stay for the print) and shows its tick in the transcript window.
 #include "platform/Forms.h"
+#include "transcripts/ImpressaoHistorico.h"
 
 #include <QList>
 #include <QString>
@@ -36,7 +37,6 @@ public:
 
     // Builds the rows when they are not built yet (also for a window the print loaded unshown).
     void montaGrade();
-    bool gradeMontada() const { return GradeMontada; }
 
     int linhas() const { return m_nomes.size(); }
     QString nomeDaLinha(int r) const { return m_nomes.value(r); }
@@ -44,6 +44,8 @@ public:
     QCheckBox *chkDiv(int r) const;
     QLineEdit *caixa(const QString &array, int r) const;
     QString texto(const QString &nome) const;   // a box of the window by name
+    // The subject rows as the print takes them, the boxes in the order of the row's arrays.
+    QList<ImpressaoHistorico::Linha> linhasImpressas() const;
 
 protected:
     EntradaHistorico(const Geometria &g, int teclaDialogo, const QString &dialogo, const QString &icone);

@@ -5,6 +5,7 @@
 #include "platform/Environment.h"
 #include "platform/Query.h"
 #include "students/AlunoAtual.h"
+#include "transcripts/DigObservacao.h"
 #include "transcripts/ImpressaoHistorico.h"
 
 #include <QHash>
@@ -108,6 +109,34 @@ Histo2Parte::Histo2Parte()
         if (i < 3) caixa(qPrintable(QStringLiteral("Text%1").arg(27 + i)), 145.5, top, 50, miuda);
     }
     ordenaTab(antes, {});
+}
+
+ImpressaoHistorico::Verso Histo2Parte::versoImpresso() const {
+    ImpressaoHistorico::Verso v;
+    v.linhas = linhasImpressas();
+    const auto t = [this](const char *nome) { return texto(QString::fromLatin1(nome)); };
+    v.ano1 = t("txtAno1");
+    v.dia = t("txtDia");
+    v.mes = t("txtMes");
+    v.turno = t("txtTurno");
+    v.serie1 = t("txtSerie1");
+    v.turma = t("txtTurma");
+    v.nChamada = t("txtNChamada");
+    v.faltas = t("txtFaltas");
+    v.diasLetivos = t("txtDiasLetivos");
+    v.aluno = t("txtAluno");
+    v.serie2 = t("txtSerie2");
+    v.ano2 = t("txtAno2");
+    v.serie3 = t("txtSerie3");
+    v.ensino = t("txtEnsino");
+    v.caderno = t("txtCaderno");
+    v.num = t("txtNum");
+    v.data = t("txtData");
+    v.pag = t("txtPag");
+    // The lines typed with F10 stay in their hidden dialog until it is closed by its frame.
+    if (auto *obs = qv::Forms::find<DigObservacao>(QStringLiteral("DigObservacao")))
+        for (int n = 1; n <= 3; ++n) v.observacoes[size_t(n - 1)] = obs->linha(n);
+    return v;
 }
 
 void Histo2Parte::preenche(const QList<int> &codigos) {

@@ -11,6 +11,9 @@ public:
     Histo2Parte();
     static const QStringList Colunas;   // Text1 .. Text5, Text7
 
+    // What the back prints: the rows, the boxes of the sheet and the observation lines (F10).
+    ImpressaoHistorico::Verso versoImpresso() const;
+
 protected:
     void preenche(const QList<int> &codigos) override;
 };

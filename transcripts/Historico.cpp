@@ -92,6 +92,24 @@ QPlainTextEdit *Historico::txtDecreto(int i) const {
     return superficie->findChild<QPlainTextEdit *>(QStringLiteral("txtDecreto_%1").arg(i));
 }
 
+ImpressaoHistorico::Frente Historico::frenteImpressa() const {
+    ImpressaoHistorico::Frente f;
+    f.linhas = linhasImpressas();
+    auto *colunas = qv::Forms::find<DefColHisto>(QStringLiteral("DefColHisto"));
+    for (int i = 0; i < 8; ++i) {
+        const auto k = size_t(i);
+        const auto campo = [&](const char *nome) { return texto(QStringLiteral("%1_%2").arg(QLatin1String(nome)).arg(i)); };
+        f.decreto[k] = colunas && colunas->marcada(i);
+        f.textoDecreto[k] = txtDecreto(i)->toPlainText();
+        f.carga[k] = campo("txtCarga");
+        f.ano[k] = campo("txtAno");
+        f.estabelecimento[k] = campo("txtEstab");
+        f.municipio[k] = campo("txtMun");
+        f.estado[k] = campo("txtUF");
+    }
+    return f;
+}
+
 void Historico::aplicaDialogo() {
     auto *dialogo = qv::Forms::find<DefColHisto>(QStringLiteral("DefColHisto"));
     for (int k = 0; k < 8; ++k) {

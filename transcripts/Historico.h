@@ -12,6 +12,9 @@ public:
     static const QStringList Series;   // the grade arrays Text1 .. Text8
 
     QPlainTextEdit *txtDecreto(int i) const;
+    // What the front prints: the rows, the decree columns chosen with F2 and their texts, the
+    // workloads and the schools.
+    ImpressaoHistorico::Frente frenteImpressa() const;
 
 protected:
     void aplicaDialogo() override;

@@ -5,17 +5,10 @@
 #include "platform/Printer.h"
 #include "platform/Text.h"
 #include "students/AlunoAtual.h"
-#include "transcripts/DefColHisto.h"
-#include "transcripts/DigObservacao.h"
-#include "transcripts/Histo2Parte.h"
-#include "transcripts/Historico.h"
 
-#include <QCheckBox>
 #include <QImage>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPixmap>
-#include <QPlainTextEdit>
 
 #include <initializer_list>
 
@@ -24,14 +17,6 @@ using namespace Padrao;
 namespace ImpressaoHistorico {
 
 namespace {
-
-// An entry window as the print reads it: loaded, with its rows built, also when the user never
-// opened it in this transcript window (its rows then carry no grades).
-template <class Janela> Janela *entrada(const QString &nome) {
-    auto *j = qobject_cast<Janela *>(qv::Forms::load(nome));
-    if (j) j->montaGrade();
-    return j;
-}
 
 // The room of a value printed from column x: up to the first of the sheet's rules right of it.
 double ate(int x, std::initializer_list<double> regras) {
@@ -80,12 +65,9 @@ bool linhaDoBloco(Blocos &b, bool marcaBase, bool marcaDiv) {
 
 }  // namespace
 
-void frente(QLabel *logo) {
+void frente(const Frente &f, QLabel *logo) {
     qv::Printer &p = qv::Printer::instance();
-    auto *h = entrada<Historico>(QStringLiteral("Historico"));
-    auto *colunas = qv::Forms::find<DefColHisto>(QStringLiteral("DefColHisto"));
-    std::array<bool, 8> decreto{};
-    for (int i = 0; i < 8; ++i) decreto[size_t(i)] = colunas && colunas->marcada(i);
+    const std::array<bool, 8> &decreto = f.decreto;
 
     const QImage imagem = qv::Pictures::image(QStringLiteral("logo.gif"));
     if (logo) {
@@ -108,21 +90,21 @@ void frente(QLabel *logo) {
     p.setFontSize(10);
     static const int XNota[8] = {115, 124, 134, 144, 153, 163, 172, 181};
     Blocos blocos{85, 148};
-    for (int r = 0; h && r < h->linhas(); ++r) {
-        if (!linhaDoBloco(blocos, h->chkBase(r)->isChecked(), h->chkDiv(r)->isChecked())) continue;
-        ImprimeEm(LinhaAtual, 55, h->nomeDaLinha(r), ate(55, SeriesFrente));
+    for (const Linha &linha : f.linhas) {
+        if (!linhaDoBloco(blocos, linha.base, linha.div)) continue;
+        ImprimeEm(LinhaAtual, 55, linha.nome, ate(55, SeriesFrente));
         for (int k = 0; k < 8; ++k)
             if (!decreto[size_t(k)])
-                celula(LinhaAtual, XNota[k], h->caixa(Historico::Series[k], r)->text(), true, ate(XNota[k], SeriesFrente));
+                celula(LinhaAtual, XNota[k], linha.celulas.value(k), true, ate(XNota[k], SeriesFrente));
     }
 
     // Decree texts run down their blanked column, one character every 2.5 mm.
     static const int XDecreto[8] = {117, 127, 137, 147, 157, 166, 175, 183};
-    for (int i = 0; h && i < 8; ++i) {
+    for (int i = 0; i < 8; ++i) {
         if (!decreto[size_t(i)]) continue;
         ColunaAtual = qint16(XDecreto[i]);
         LinhaAtual = 95;
-        for (const QChar c : h->txtDecreto(i)->toPlainText()) {
+        for (const QChar c : f.textoDecreto[size_t(i)]) {
             // A typed line break stands for a carriage return and a line feed: two steps.
             const int passos = c == QLatin1Char('\n') ? 2 : 1;
             if (c != QLatin1Char('\n') && c != QLatin1Char('\r')) ImprimeEm(LinhaAtual, ColunaAtual, QString(c));
@@ -131,24 +113,21 @@ void frente(QLabel *logo) {
     }
 
     static const int XCarga[8] = {115, 124, 134, 144, 154, 163, 172, 181};
-    for (int i = 0; h && i < 8; ++i) imprime(203, XCarga[i], h->texto(QStringLiteral("txtCarga_%1").arg(i)), ate(XCarga[i], SeriesFrente));
+    for (int i = 0; i < 8; ++i) imprime(203, XCarga[i], f.carga[size_t(i)], ate(XCarga[i], SeriesFrente));
 
     LinhaAtual = qint16(qv::roundHalfEven(223.3));
-    for (int i = 0; h && i < 8; ++i) {
-        const auto campo = [&](const char *nome) { return h->texto(QStringLiteral("%1_%2").arg(QLatin1String(nome)).arg(i)); };
-        imprime(LinhaAtual, 37, campo("txtAno"), ate(37, EscolasFrente));
-        imprime(LinhaAtual, 53, qv::properCase(campo("txtEstab")), ate(53, EscolasFrente));
-        imprime(LinhaAtual, 136, qv::properCase(campo("txtMun")), ate(136, EscolasFrente));
-        imprime(LinhaAtual, 178, campo("txtUF").toUpper(), ate(178, EscolasFrente));
+    for (size_t i = 0; i < 8; ++i) {
+        imprime(LinhaAtual, 37, f.ano[i], ate(37, EscolasFrente));
+        imprime(LinhaAtual, 53, qv::properCase(f.estabelecimento[i]), ate(53, EscolasFrente));
+        imprime(LinhaAtual, 136, qv::properCase(f.municipio[i]), ate(136, EscolasFrente));
+        imprime(LinhaAtual, 178, f.estado[i].toUpper(), ate(178, EscolasFrente));
         LinhaAtual = qint16(qv::roundHalfEven(LinhaAtual + 5.8));
     }
     p.endDoc();
 }
 
-void verso() {
+void verso(const Verso &v) {
     qv::Printer &p = qv::Printer::instance();
-    auto *h = entrada<Histo2Parte>(QStringLiteral("Histo2Parte"));
-    if (!h) return;
     folhaVerso();
 
     p.setFontName(QStringLiteral("MS Serif"));
@@ -156,46 +135,46 @@ void verso() {
     p.setFontBold(true);
     const int ano = int(qv::roundHalfEven(7.5)), classe = int(qv::roundHalfEven(15.4));
     // Each value on its dotted line of the sheet.
-    imprime(ano, 95, h->texto(QStringLiteral("txtAno1")), ate(95, {112}));
-    imprime(ano, 122, h->texto(QStringLiteral("txtDia")), ate(122, {142}));
-    imprime(ano, 150, h->texto(QStringLiteral("txtMes")), ate(150, {188.5}));
-    imprime(classe, 28, h->texto(QStringLiteral("txtTurno")), ate(28, {60}));
-    imprime(classe, 77, h->texto(QStringLiteral("txtSerie1")), ate(77, {92}));
-    imprime(classe, 110, h->texto(QStringLiteral("txtTurma")), ate(110, {130}));
-    imprime(classe, 172, h->texto(QStringLiteral("txtNChamada")), ate(172, {188.5}));
+    imprime(ano, 95, v.ano1, ate(95, {112}));
+    imprime(ano, 122, v.dia, ate(122, {142}));
+    imprime(ano, 150, v.mes, ate(150, {188.5}));
+    imprime(classe, 28, v.turno, ate(28, {60}));
+    imprime(classe, 77, v.serie1, ate(77, {92}));
+    imprime(classe, 110, v.turma, ate(110, {130}));
+    imprime(classe, 172, v.nChamada, ate(172, {188.5}));
 
     static const int XCelula[6] = {117, 130, 142, 155, 168, 179};
     Blocos blocos{40, 102};
-    for (int r = 0; r < h->linhas(); ++r) {
-        if (!linhaDoBloco(blocos, h->chkBase(r)->isChecked(), h->chkDiv(r)->isChecked())) continue;
-        ImprimeEm(LinhaAtual, 35, h->nomeDaLinha(r), ate(35, ColunasVerso));
+    for (const Linha &linha : v.linhas) {
+        if (!linhaDoBloco(blocos, linha.base, linha.div)) continue;
+        ImprimeEm(LinhaAtual, 35, linha.nome, ate(35, ColunasVerso));
         for (int k = 0; k < 6; ++k)
-            celula(LinhaAtual, XCelula[k], h->caixa(Histo2Parte::Colunas[k], r)->text(), k < 4, ate(XCelula[k], ColunasVerso));
+            celula(LinhaAtual, XCelula[k], linha.celulas.value(k), k < 4, ate(XCelula[k], ColunasVerso));
     }
     const int totais = int(qv::roundHalfEven(158.6));
-    imprime(totais, 63, h->texto(QStringLiteral("txtFaltas")), ate(63, {113.6}));
-    imprime(totais, 133, h->texto(QStringLiteral("txtDiasLetivos")), ate(133, {188.5}));
+    imprime(totais, 63, v.faltas, ate(63, {113.6}));
+    imprime(totais, 133, v.diasLetivos, ate(133, {188.5}));
 
     p.setFontName(QStringLiteral("Ms Serif"));
     p.setFontBold(false);
-    auto *obs = qv::Forms::find<DigObservacao>(QStringLiteral("DigObservacao"));
-    for (int n = 1; obs && n <= 3; ++n)
-        if (!obs->linha(n).isEmpty())
-            ImprimeEm(186 + 6 * (n - 1), 14, QStringLiteral("%1 - ").arg(n + 2) + obs->linha(n), ate(14, {188.5}));
+    for (int n = 1; n <= 3; ++n) {
+        const QString &obs = v.observacoes[size_t(n - 1)];
+        if (!obs.isEmpty()) ImprimeEm(186 + 6 * (n - 1), 14, QStringLiteral("%1 - ").arg(n + 2) + obs, ate(14, {188.5}));
+    }
 
     p.setFontName(QStringLiteral("MS Serif"));
     p.setFontBold(true);
     // Each value on its rule of the certificate.
-    imprime(221, 17, h->texto(QStringLiteral("txtAluno")), ate(17, {114.9}));
-    imprime(221, 135, h->texto(QStringLiteral("txtSerie2")), ate(135, {145}));
-    imprime(228, 45, h->texto(QStringLiteral("txtAno2")), ate(45, {58}));
-    imprime(228, 135, h->texto(QStringLiteral("txtSerie3")), ate(135, {142}));
-    imprime(228, 164, h->texto(QStringLiteral("txtEnsino")), ate(164, {186.1}));
+    imprime(221, 17, v.aluno, ate(17, {114.9}));
+    imprime(221, 135, v.serie2, ate(135, {145}));
+    imprime(228, 45, v.ano2, ate(45, {58}));
+    imprime(228, 135, v.serie3, ate(135, {142}));
+    imprime(228, 164, v.ensino, ate(164, {186.1}));
     ImprimeEm(239, 18, qv::fullDate(qv::Clock::today()));
-    imprime(257, 74, h->texto(QStringLiteral("txtCaderno")), ate(74, {94.5}));
-    imprime(int(qv::roundHalfEven(261.5)), 65, h->texto(QStringLiteral("txtNum")), ate(65, {94.5}));
-    imprime(int(qv::roundHalfEven(265.5)), 69, h->texto(QStringLiteral("txtData")), ate(69, {94.5}));
-    imprime(271, 72, h->texto(QStringLiteral("txtPag")), ate(72, {94.5}));
+    imprime(257, 74, v.caderno, ate(74, {94.5}));
+    imprime(int(qv::roundHalfEven(261.5)), 65, v.num, ate(65, {94.5}));
+    imprime(int(qv::roundHalfEven(265.5)), 69, v.data, ate(69, {94.5}));
+    imprime(271, 72, v.pag, ate(72, {94.5}));
     p.endDoc();
 }
 

@@ -1,16 +1,50 @@
 #pragma once
-// The transcript's two printed sides, each a print job of its own: the front from the front
-// entry window, the back from the back entry window, each over the blank sheet drawn as lines,
-// boxes and its printed words. Printer failures are raised (qv::Error, err::Printer).
+// The transcript's two printed sides, each a print job of its own, over the blank sheet drawn as
+// lines, boxes and its printed words: the front with what the front entry window hands over, the
+// back with what the back entry window hands over. Printer failures are raised (qv::Error,
+// err::Printer).
+#include <QList>
 #include <QString>
+#include <QStringList>
 #include <array>
 
 class QLabel;
 
 namespace ImpressaoHistorico {
+
+// A subject row as its entry window shows it: its name, its blocks, its boxes left to right.
+struct Linha {
+    QString nome;
+    bool base = false;
+    bool div = false;
+    QStringList celulas;
+};
+
+// The front: a row's boxes are the grades of the 1ª to 8ª série; each array is indexed by série.
+struct Frente {
+    QList<Linha> linhas;
+    std::array<bool, 8> decreto{};          // the column carries a decree text instead of grades
+    std::array<QString, 8> textoDecreto;
+    std::array<QString, 8> carga;
+    std::array<QString, 8> ano;
+    std::array<QString, 8> estabelecimento;
+    std::array<QString, 8> municipio;
+    std::array<QString, 8> estado;
+};
+
+// The back: a row's boxes are the four bimesters' grades, the absences and the classes given.
+struct Verso {
+    QList<Linha> linhas;
+    QString ano1, dia, mes, turno, serie1, turma, nChamada;
+    QString faltas, diasLetivos;
+    QString aluno, serie2, ano2, serie3, ensino;
+    QString caderno, num, data, pag;
+    std::array<QString, 3> observacoes;     // observation lines 3 to 5
+};
+
 // `logo` receives the school's logo and is hidden.
-void frente(QLabel *logo);
-void verso();
+void frente(const Frente &f, QLabel *logo);
+void verso(const Verso &v);
 
 // The blank sheets; a decree column of the front has neither row rules nor grades.
 void folhaFrente(const std::array<bool, 8> &colunasDecreto);

@@ -2,8 +2,12 @@
 #include "support/Janelas.h"
 #include "DebitosTeste.h"
 
+#include "platform/DatabaseRestore.h"
+#include "platform/MessageBox.h"
 #include "platform/Printer.h"
 
+#include <QDir>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace qvtest;
@@ -234,6 +238,43 @@ private slots:
         depois[0] = QStringLiteral("7|01/03/2026|mensalidade 2|10/03/2026|5500|false|Null|Null");
         depois[3] = QStringLiteral("7|01/03/2026|material|10/03/2026|3150|false|Null|Null");
         QCOMPARE(debitos(*fx), depois);
+    }
+
+    // Another running copy restores a saved copy while a debit is shown: saving says that the
+    // data were replaced by the restore, once, and the next search shows the restored debit,
+    // whose change is then saved.
+    void restoreByAnotherCopyIsToldAndSearchedAgain() {
+        debito(*fx, 7, QStringLiteral("mensalidade"), 10000);
+        QTemporaryDir outra;
+        const QString copia = QDir(outra.path()).filePath(QStringLiteral("copia.mdb"));
+        {
+            auto db = qv::Database::open(fx->databasePath());
+            db->backupTo(copia);
+            db->close();
+        }
+        QVERIFY(mostraAluno(7));
+        abre(QStringLiteral("Debitos"), [&](qv::FormWindow *w) {
+            opcao(w, QStringLiteral("optBaixa"))->click();
+            qv::restoreInPlace(copia, fx->databasePath(), QDir(outra.path()).filePath(QStringLiteral("seguranca.mdb.bak")));
+            qv::MessageBoxSeam::clear();
+            caixa(w, QStringLiteral("txtValor"))->setText(QStringLiteral("55"));
+            botao(w, QStringLiteral("cmdProx"))->click();
+            botao(w, QStringLiteral("cmdProx"))->click();
+            QCOMPARE(qv::MessageBoxSeam::shown().size(), 1);
+            QVERIFY2(qv::MessageBoxSeam::last().text.contains(QStringLiteral("substituídos pela restauração")),
+                     qPrintable(qv::MessageBoxSeam::last().text));
+            opcao(w, QStringLiteral("optNovo"))->click();
+            opcao(w, QStringLiteral("optBaixa"))->click();
+            QCOMPARE(boxes(w), QStringLiteral("01/03/26|mensalidade|10/03/26|100"));
+            caixa(w, QStringLiteral("txtValor"))->setText(QStringLiteral("55"));
+            w->close();
+        });
+        QCOMPARE(debitos(*fx), QStringList{QStringLiteral("7|01/03/2026|mensalidade|10/03/2026|5500|false|Null|Null")});
+        // The student window read its student before the restore too: closing it says so.
+        qv::MessageBoxSeam::queue(qv::mb::Yes);
+        qv::Forms::find(QStringLiteral("Aluno"))->close();
+        QVERIFY(!qv::Forms::find(QStringLiteral("Aluno")));
+        QVERIFY(qv::MessageBoxSeam::last().text.contains(QStringLiteral("substituídos pela restauração")));
     }
 
     void baixaSearchesOnFromTheFirstRow() {

@@ -102,6 +102,46 @@ private slots:
         QVERIFY(d && !d->isVisible());
     }
 
+    // Confirma only hides the dialog, which stays loaded for the run: each showing lists the
+    // classes as the table holds them then, keeping the choices shown while their class exists.
+    void dialogoListaAsTurmasDeCadaVez_data() {
+        QTest::addColumn<int>("nova");       // a class made meanwhile (0: none)
+        QTest::addColumn<int>("removida");   // a class removed meanwhile (0: none)
+        QTest::addColumn<QStringList>("turmas");
+        QTest::addColumn<QString>("escolhida");
+        QTest::newRow("turma nova") << 20 << 0
+                                    << QStringList{"01 - 1ª Série B", "03 - 5ª Série A", "12 - 8ª Série", "20 - 9ª Série"}
+                                    << "03 - 5ª Série A";
+        QTest::newRow("turma escolhida removida") << 0 << 3 << QStringList{"01 - 1ª Série B", "12 - 8ª Série"}
+                                                  << "01 - 1ª Série B";
+    }
+    void dialogoListaAsTurmasDeCadaVez() {
+        QFETCH(int, nova);
+        QFETCH(int, removida);
+        QFETCH(QStringList, turmas);
+        QFETCH(QString, escolhida);
+        confirmaParametros(QStringLiteral("03 - 5ª Série A"), QStringLiteral("2º"), QStringLiteral("2006"));
+        QVERIFY(qv::Forms::showModal(QStringLiteral("Tela1DigitacaoNotas")));
+        if (nova) turma(*fx, nova, QStringLiteral("9ª Série"));
+        if (removida) fx->exec(QStringLiteral("Delete From tblTurmas Where TurCodigo = ?"), {removida});
+        QStringList lidas;
+        QString atual, bimestre, ano;
+        qv::FormsSeam::onModal(QStringLiteral("Tela1DigitacaoNotas"), [&](qv::FormWindow *d) {
+            QComboBox *c = lista(d, "cboTurma");
+            for (int i = 0; i < c->count(); ++i) lidas << c->itemText(i);
+            atual = c->currentText();
+            bimestre = lista(d, "cboBimestre")->currentText();
+            ano = lista(d, "cboAno")->currentText();
+            botao(d, "cmdConfirma")->click();
+        });
+        QVERIFY(qv::Forms::showModal(QStringLiteral("Tela1DigitacaoNotas")));
+        QCOMPARE(lidas, turmas);
+        QCOMPARE(atual, escolhida);
+        QCOMPARE(bimestre, QStringLiteral("2º"));
+        QCOMPARE(ano, QStringLiteral("2006"));
+        QCOMPARE(Padrao::LoteAtual, 2);
+    }
+
     void anoDigitadoMantido() {
         QString legenda;
         naDigitacao([&](AtualizaNotas *w) { legenda = w->windowTitle(); }, kTurma, QString(), QStringLiteral("2006"));

@@ -8,6 +8,7 @@
 #include "platform/Printer.h"
 #include "platform/RunningCopy.h"
 #include "platform/WindowDrawing.h"
+#include "support/TrabalhoGravado.h"
 
 using namespace notas;
 using qv::DataGridSeam;
@@ -446,6 +447,22 @@ private slots:
         QVERIFY2(cabecalho[3].startsWith(QStringLiteral("  Disciplina.......: 07-")), qPrintable(cabecalho[3]));
         QCOMPARE(cabecalho[4], QStringLiteral("  Aulas dadas......: 40"));
         QVERIFY(job.findText(QStringLiteral("  Qtde: 1")));
+    }
+
+    // The batch listing and the occurrences print the batch as the typing window shows it,
+    // item for item as recorded.
+    void impressosDoLoteComoGravados() {
+        notaExistente(675, 2);
+        naDigitacao([&](AtualizaNotas *w) {
+            loteChecado(w);
+            botao(w, "cmdLista")->click();
+            qv::FormsSeam::onModal(QStringLiteral("Ocorrencias"), [](qv::FormWindow *o) { botao(o, "cmdImprime")->click(); });
+            botao(w, "cmdGrava")->click();
+        }, kTurma, QStringLiteral("2º"), QStringLiteral("2002"));
+        const QList<qv::PrintJob> jobs = PrinterSeam::jobs();
+        QCOMPARE(jobs.size(), 2);
+        QVTEST_TRABALHO_GRAVADO(jobs[0], "a581c40d085c0e43a08b3c50f96aa215852fe440");
+        QVTEST_TRABALHO_GRAVADO(jobs[1], "41e054af516fd254961efe4b1e8885f1a68bfe04");
     }
 
     void ocorrenciasImpressas() {

@@ -80,8 +80,9 @@ private slots:
     }
 
     // Another running copy restores a saved copy while this one holds rows it read before: the
-    // restored rows may carry the same rowids, so a record read before is refused as deleted
-    // (3167) rather than written over whatever now has its rowid; rows read afterwards are fine.
+    // restored rows may carry the same rowids, so a record read before is refused
+    // as replaced by a restore (not as deleted) rather than written over whatever now has its
+    // rowid; rows read afterwards are fine.
     void rowsReadBeforeAnotherCopysRestoreAreNotWrittenBack() {
         const QString arquivo = fx->databasePath();
         qvtest::buildChangedDatabase(arquivo, {});
@@ -111,8 +112,8 @@ private slots:
             }
             return 0;
         };
-        QCOMPARE(numero([&] { tabela->edit(); }), 3167);
-        QCOMPARE(numero([&] { dynaset->remove(); }), 3167);
+        QCOMPARE(numero([&] { tabela->edit(); }), qv::err::ReplacedByRestore);
+        QCOMPARE(numero([&] { dynaset->remove(); }), qv::err::ReplacedByRestore);
         QCOMPARE(db->scalar("Select Nome From tblCadastro Where Rm = 2").toString(), QString("Beto"));
         // Read again, the rows are the restored ones and can be changed.
         dynaset->requery();

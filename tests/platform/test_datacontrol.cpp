@@ -6,9 +6,12 @@
 #include "platform/DataControlSeam.h"
 #include "platform/Money.h"
 #include "platform/Database.h"
+#include "platform/DatabaseRestore.h"
 #include "platform/Text.h"
 
 #include <QCheckBox>
+#include <QDir>
+#include <QTemporaryDir>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QWidget>
@@ -340,6 +343,41 @@ private slots:
         qv::setBoxText(txtNome, QStringLiteral("Zeca"));
         dc->close();
         QCOMPARE(fx->scalar(QStringLiteral("Select Count(*) From Ficha Where Nome = 'Zeca'")).toInt(), 0);
+    }
+
+    // Another running copy restores a saved copy while a row is shown: its write is refused as
+    // replaced, nothing of it is written, no row is shown, and the next search shows the
+    // restored row, which is then written.
+    void aRowReadBeforeARestoreIsLetGo() {
+        QTemporaryDir outra;
+        const QString copia = QDir(outra.path()).filePath(QStringLiteral("copia.mdb"));
+        {
+            auto db = qv::Database::open(fx->databasePath());
+            db->backupTo(copia);
+            db->close();
+        }
+        auto dc = controle(qv::RecordsetKind::Table);
+        dc->refresh();
+        dc->setIndex(QStringLiteral("Rm"));
+        QVERIFY(dc->seek(QStringLiteral("="), {1}));
+        qv::restoreInPlace(copia, fx->databasePath(), QDir(outra.path()).filePath(QStringLiteral("seguranca.mdb.bak")));
+        qv::setBoxText(txtNome, QStringLiteral("Aninha"));
+        int numero = 0;
+        try {
+            dc->submit();
+        } catch (const qv::Error &e) {
+            numero = e.number();
+        }
+        QCOMPARE(numero, qv::err::ReplacedByRestore);
+        QVERIFY(!dc->onRow());
+        QVERIFY(!dc->submit());
+        QCOMPARE(campo(1, "Nome").toString(), QStringLiteral("Ana"));
+        QVERIFY(dc->seek(QStringLiteral("="), {1}));
+        QCOMPARE(txtNome->text(), QStringLiteral("Ana"));
+        qv::setBoxText(txtNome, QStringLiteral("Aninha"));
+        QVERIFY(dc->submit());
+        QCOMPARE(campo(1, "Nome").toString(), QStringLiteral("Aninha"));
+        dc->close();
     }
 
     void refreshReadsWhatOthersWrote() {

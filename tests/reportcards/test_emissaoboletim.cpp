@@ -258,6 +258,27 @@ private slots:
         QVERIFY(!qv::Forms::find(QStringLiteral("Visualiza")));
     }
 
+    // The run takes the range the dialog hands over, not its boxes by name: renamed boxes still
+    // give their range.
+    void intervaloEntreguePeloDialogo() {
+        qv::MessageBoxSeam::queue(qv::mb::Yes);
+        qv::FormsSeam::onModal(QStringLiteral("SelecBol"), [](qv::FormWindow *s) {
+            auto *de = controle<QLineEdit>(s, "txtN1");
+            auto *ate = controle<QLineEdit>(s, "txtN2");
+            de->setText(QStringLiteral("5"));
+            ate->setText(QStringLiteral("5"));
+            de->setObjectName(QStringLiteral("txtDe"));
+            ate->setObjectName(QStringLiteral("txtAte"));
+            botao(s, "Command1")->click();
+        });
+        abrePrevia([&](qv::FormWindow *d) {
+            escolhe(d, kTurma, QStringLiteral("1º "), QStringLiteral("2003"));
+            botao(d, "cmdConfirma")->click();
+        });
+        QCOMPARE(qv::PrinterSeam::jobs().size(), 1);
+        QVERIFY(!qv::Forms::find(QStringLiteral("SelecBol")));
+    }
+
     void intervaloRecusado_data() {
         QTest::addColumn<QString>("de");
         QTest::addColumn<QString>("ate");

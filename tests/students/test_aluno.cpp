@@ -5,6 +5,7 @@
 
 #include "common/Padrao.h"
 #include "platform/Database.h"
+#include "platform/DatabaseRestore.h"
 #include "platform/DatabaseSeam.h"
 #include "platform/DatabaseUpgrade.h"
 #include "platform/Money.h"
@@ -632,6 +633,45 @@ private slots:
         Aluno *w = abre();
         pesquisa(w, QStringLiteral("optRm"), QStringLiteral("abc"));
         QCOMPARE(qv::MessageBoxSeam::last().text, QStringLiteral("Dados incompatíveis na pesquisa."));
+    }
+
+    // Another running copy restores a saved copy while this one shows a student: the save says
+    // that the data were replaced by a restore, and the next search shows the restored student,
+    // whose changes are then saved.
+    void restauracaoDeOutraCopia() {
+        escolaBasica();
+        aluno(*fx, 5, QStringLiteral("Ana"), QStringLiteral("Souza"));
+        QTemporaryDir outra;
+        const QString copia = QDir(outra.path()).filePath(QStringLiteral("copia.mdb"));
+        {
+            auto db = qv::Database::open(fx->databasePath());
+            db->backupTo(copia);
+            db->close();
+        }
+        Aluno *w = abre();
+        pesquisa(w, QStringLiteral("optRm"), QStringLiteral("5"));
+        QVERIFY(w->mostrando());
+        fx->exec(QStringLiteral("Update tblCadastro Set Telefone = ? Where Rm = 5"), {QStringLiteral("1111-1111")});
+        qv::restoreInPlace(copia, fx->databasePath(), QDir(outra.path()).filePath(QStringLiteral("seguranca.mdb.bak")));
+
+        caixa(w, "txtFone")->setText(QStringLiteral("3241-5566"));
+        qv::MessageBoxSeam::queue(qv::mb::No);
+        w->close();
+        QVERIFY(qv::Forms::find(QStringLiteral("Aluno")));
+        const QString aviso = qv::MessageBoxSeam::last().text;
+        QVERIFY2(aviso.contains(QStringLiteral("substituídos pela restauração")), qPrintable(aviso));
+        QVERIFY2(!aviso.contains(QStringLiteral("excluído")), qPrintable(aviso));
+        QVERIFY(campo(5, "Telefone").isNull());
+
+        qv::MessageBoxSeam::clear();
+        pesquisa(w, QStringLiteral("optRm"), QStringLiteral("5"));
+        QVERIFY2(qv::MessageBoxSeam::shown().isEmpty(), qPrintable(qv::MessageBoxSeam::texts().join(QLatin1Char('\n'))));
+        QVERIFY(w->mostrando());
+        QCOMPARE(caixa(w, "txtNomeAluno")->text(), QStringLiteral("Ana"));
+        caixa(w, "txtFone")->setText(QStringLiteral("3241-5566"));
+        w->close();
+        QVERIFY(!qv::Forms::find(QStringLiteral("Aluno")));
+        QCOMPARE(campo(5, "Telefone").toString(), QStringLiteral("3241-5566"));
     }
 
     // A box the record cannot take stops the save before the search; the row is unchanged.

@@ -4,6 +4,7 @@
 // ended by Enter) is done before the next key.
 #include <QApplication>
 #include <QKeyEvent>
+#include <QWindow>
 #include <QtTest>
 
 namespace qvtest {
@@ -44,20 +45,20 @@ inline void teclas(const QString &roteiro) {
     }
 }
 
-// Alt held while `teclasDoCodigo` are pressed on the keypad, then let go.
+// Alt held while `teclasDoCodigo` are pressed on the keypad, then let go, as the X window system
+// delivers them to the window: Alt's press without modifiers, each keypad key with Alt and the
+// keypad's modifier (its digit as text only with Num Lock on), and Alt's release carrying Alt.
 inline void codigoAlt(const QList<int> &teclasDoCodigo) {
-    const auto envia = [](QEvent::Type tipo, Qt::Key k, Qt::KeyboardModifiers m, const QString &t = {}) {
-        QKeyEvent e(tipo, k, m, t);
-        QCoreApplication::sendEvent(foco(), &e);
-    };
-    envia(QEvent::KeyPress, Qt::Key_Alt, Qt::AltModifier);
+    QWindow *janela = foco()->window()->windowHandle();
+    if (!janela) qFatal("janela sem identificador do sistema");
+    QTest::simulateEvent(janela, true, Qt::Key_Alt, Qt::NoModifier, QString(), false);
     for (const int codigo : teclasDoCodigo) {
         const Qt::Key k = Qt::Key(codigo);
         const QString t = k >= Qt::Key_0 && k <= Qt::Key_9 ? QString(QChar('0' + (k - Qt::Key_0))) : QString();
-        envia(QEvent::KeyPress, k, Qt::AltModifier | Qt::KeypadModifier, t);
-        envia(QEvent::KeyRelease, k, Qt::AltModifier | Qt::KeypadModifier, t);
+        QTest::simulateEvent(janela, true, k, Qt::AltModifier | Qt::KeypadModifier, t, false);
+        QTest::simulateEvent(janela, false, k, Qt::AltModifier | Qt::KeypadModifier, t, false);
     }
-    envia(QEvent::KeyRelease, Qt::Key_Alt, Qt::NoModifier);
+    QTest::simulateEvent(janela, false, Qt::Key_Alt, Qt::AltModifier, QString(), false);
     QCoreApplication::processEvents();
 }
 

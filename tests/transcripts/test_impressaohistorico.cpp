@@ -3,7 +3,9 @@
 #include "HistoricoTeste.h"
 
 #include "common/Padrao.h"
+#include "platform/Environment.h"
 #include "support/Pages.h"
+#include "support/TrabalhoGravado.h"
 
 #include <QDir>
 #include <QImage>
@@ -173,6 +175,50 @@ private slots:
         QVERIFY(textos(job).contains(em("Escola Estadual", 53, 229)));
         QVERIFY(textos(job).contains(em("São Paulo", 136, 229)));
         QVERIFY(textos(job).contains(em("SP", 178, 229)));
+    }
+
+    // Both sides print what their entry windows hold, item for item as recorded.
+    void bothSidesAsRecorded() {
+        qv::Clock::setFixed(QDateTime(QDate(2026, 11, 20), QTime(10, 0)));
+        const QList<int> codigos = disciplinas(*fx, 2, 1);
+        fx->exec(QStringLiteral("Insert Into Notas (Rm, Disciplina, notBimestre, notAnoLetivo, notNota, notFalta, Aulas, Lote) "
+                                "Values (105, ?, 2, 2026, 7.5, 3, 40, 1)"),
+                 {codigos.first()});
+        Aluno *a = anaSouza(*fx);
+        qv::PrinterSeam::clear();
+        noHistorico(a, [&](qv::FormWindow *def) {
+            frente(def, [](qv::FormWindow *h) {
+                celula(h, "Text1", 0)->setText("8");
+                celula(h, "Text2", 1)->setText("6,5");
+                celula(h, "Text1", 2)->setText("10");
+                decretos(h, {5});
+                controle<QPlainTextEdit>(h, "txtDecreto_5")->setPlainText("Res.7");
+                caixa(h, "txtCarga_0")->setText("800");
+                caixa(h, "txtAno_0")->setText("2019");
+                caixa(h, "txtEstab_0")->setText("escola pelvarindo");
+                caixa(h, "txtMun_0")->setText("zizidovo");
+                caixa(h, "txtUF_0")->setText("sp");
+            });
+            verso(def, [](qv::FormWindow *h) {
+                celula(h, "Text3", 1)->setText("9");
+                for (const char *nome : {"txtDia", "txtMes", "txtTurno", "txtSerie1", "txtTurma", "txtFaltas",
+                                         "txtDiasLetivos", "txtSerie2", "txtAno2", "txtSerie3", "txtEnsino",
+                                         "txtCaderno", "txtNum", "txtData", "txtPag"})
+                    caixa(h, QString::fromLatin1(nome))->setText(QString::fromLatin1(nome).mid(3, 4));
+                qv::FormsSeam::onModal(QStringLiteral("DigObservacao"), [](qv::FormWindow *o) {
+                    caixa(o, "txtObs1")->setText(QStringLiteral("Aprovada em conselho."));
+                    caixa(o, "txtObs3")->setText(QStringLiteral("Transferida em novembro."));
+                    botao(o, QStringLiteral("cmdInsere"))->click();
+                });
+                QTest::keyClick(celula(h, "Text1", 0), Qt::Key_F10);
+            });
+            botao(def, QStringLiteral("cmdImprime"))->click();
+        });
+        qv::Clock::release();
+        const QList<qv::PrintJob> jobs = qv::PrinterSeam::jobs();
+        QCOMPARE(jobs.size(), 2);
+        QVTEST_TRABALHO_GRAVADO(jobs[0], "65565a9031072be12293f1ee06f94dc1c539cfdf");
+        QVTEST_TRABALHO_GRAVADO(jobs[1], "01389c77a4a52e39b97c0e63b18cc7b1d0e63a21");
     }
 
     void frontNeverOpenedPrintsNamesWithoutGrades() {
