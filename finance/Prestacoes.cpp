@@ -288,7 +288,7 @@ bool Prestacoes::temParcelas() const {
 }
 
 QString Prestacoes::confere() const {
-    // A new card keeps the count its installments were made for, as the generator takes it.
+    // A new card's count (the hidden box follows the typed one) passes the generator's rule.
     if (Data1->adding() && !contagem(txtNro->text())) return QStringLiteral("Número de parcelas deve estar entre 1 e 13.");
     for (int i = 0; i < kParcelas; ++i) {
         const QString data = txtVen[i]->text().trimmed();
