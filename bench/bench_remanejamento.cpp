@@ -245,8 +245,6 @@ double applyBaseline(const QString &path) {
         c.exec("BEGIN");
         PlainStmt transf(c, "UPDATE tblCadastro SET Turma = ? WHERE status = ? COLLATE PT_BR");
         transf.bind(1, PlanoTurmas::rotuloTransferidos()).bind(2, QStringLiteral("Transf")).step();
-        c.exec("DROP INDEX IF EXISTS Org");
-        c.exec("CREATE INDEX Org ON tblCadastro(Turma, Nome, SobreNome)");
         QStringList labels;
         PlainStmt all(c, "SELECT Turma FROM tblCadastro");
         while (all.step()) {

@@ -2,17 +2,14 @@
 
 #include "common/Padrao.h"
 
+#include "platform/Text.h"
+
 #include <QComboBox>
-#include <QRegularExpression>
 
 namespace AnoLetivo {
 
-std::optional<int> doTexto(const QString &texto) {
-    static const QRegularExpression quatroDigitos(QStringLiteral("^[1-9][0-9]{3}$"));
-    const QString t = texto.trimmed();
-    if (!quatroDigitos.match(t).hasMatch()) return std::nullopt;
-    return t.toInt();
-}
+// The same year a date box takes written in full.
+std::optional<int> doTexto(const QString &texto) { return qv::fullYear(texto.trimmed()); }
 
 std::optional<int> lido(const QString &texto) {
     const std::optional<int> ano = doTexto(texto);

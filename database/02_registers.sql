@@ -11,7 +11,11 @@ Create Unique Index Disciplinas on tblDisciplinas(discodigo);
 Create Index Sequencia on tblDisciplinas(Sequencia);
 Create Table tblBairros (baiCodigo counter, baiNome varchar(20));
 Create Index Bairros on tblBairros(baiNome);
+-- The alphabetical pick lists and the professions listing read by these; they are never made
+-- or dropped while the program runs, so copies listing at once never lose one under them.
+Create Index Alfa on tblBairros(baiNome);
 Create Table tblProfissoes (proCodigo counter, proDescricao varchar(20));
+Create Index Alfa on tblProfissoes(proDescricao);
 Create Table Feriados (FerData datetime, FerComemora varchar(20));
 Create Index Feriados on Feriados(FerData);
 

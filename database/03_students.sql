@@ -7,6 +7,8 @@ Create Index Nome on tblCadastro(Nome);
 Create Index SobreNome on tblCadastro(SobreNome);
 Create Index Ordem on tblCadastro(Turma, numOrdem);
 Create Index Org on tblCadastro(Turma, nome, sobrenome);
+-- The class averages walk the students in class-label order.
+Create Index Turmas on tblCadastro(Turma);
 Create Table ControleRm (UltNum smallint);
 Insert Into ControleRm (UltNum) Values (0);
 Create Table Estados (Sigla varchar(2), Estado varchar(25));

@@ -143,7 +143,15 @@ Prestacoes::Prestacoes() {
     Data1->setObjectName(QStringLiteral("Data1"));
     Data1->bind(txtRm, QStringLiteral("RM")).caption(QStringLiteral("RM"));
     Data1->bind(txtAno, QStringLiteral("ano")).caption(QStringLiteral("Ano"));
-    Data1->bind(txtNro, QStringLiteral("NPrest")).caption(QStringLiteral("Nº Parcelas"));
+    Data1->bind(txtNro, QStringLiteral("NPrest"))
+        .caption(QStringLiteral("Nº Parcelas"))
+        .toColumn([](const QVariant &digitado) -> QVariant {
+            const QString t = digitado.toString().trimmed();
+            if (t.isEmpty()) return QVariant();
+            const std::optional<int> n = contagem(t);
+            if (!n) throw qv::Error(qv::err::TypeMismatch, t);
+            return *n;
+        });
     for (int i = 0; i < kParcelas; ++i) {
         Data1->bind(txtVen[i], QStringLiteral("Vcto%1").arg(i + 1)).caption(ordinal(i) + QStringLiteral(" parcela"));
         Data1->bind(txtVr[i], QString::fromLatin1(kValores[i]))
@@ -188,13 +196,15 @@ void Prestacoes::mostraParcelas() {
 Prestacoes::Geracao Prestacoes::geracao() const {
     Geracao g;
     g.ano = AnoLetivo::doTexto(cboAno->currentText()).value_or(0);
-    g.parcelas = Numero::inteiro(txtNParc->text(), 1, kParcelas);
+    g.parcelas = contagem(txtNParc->text());
     if (OptUteis->isChecked())
         g.regra = Vencimentos::Regra::DiasUteis;
     else if (optCorridos->isChecked())
         g.regra = Vencimentos::Regra::DiasCorridos;
     return g;
 }
+
+std::optional<int> Prestacoes::contagem(const QString &texto) { return Numero::inteiro(texto, 1, kParcelas); }
 
 void Prestacoes::recebeVencimentos(const QList<QDate> &datas, const QString &valor) {
     for (int k = 0; k < datas.size() && k < kParcelas; ++k) {
@@ -271,7 +281,15 @@ void Prestacoes::cmdCancela_Click() {
     unload();
 }
 
+bool Prestacoes::temParcelas() const {
+    for (int i = 0; i < kParcelas; ++i)
+        if (!txtVen[i]->text().trimmed().isEmpty() || !txtVr[i]->text().trimmed().isEmpty()) return true;
+    return false;
+}
+
 QString Prestacoes::confere() const {
+    // A new card's count (the hidden box follows the typed one) passes the generator's rule.
+    if (Data1->adding() && !contagem(txtNro->text())) return QStringLiteral("Número de parcelas deve estar entre 1 e 13.");
     for (int i = 0; i < kParcelas; ++i) {
         const QString data = txtVen[i]->text().trimmed();
         if (!data.isEmpty() && !qv::parseDate(data).isValid())
@@ -286,6 +304,9 @@ QString Prestacoes::confere() const {
 }
 
 bool Prestacoes::formUnload() {
+    // A new card whose installments were never made (the generator refused, or was not run) is
+    // not stored.
+    if (!m_cancelada && Data1->adding() && !temParcelas()) Data1->cancelNew();
     if (!m_cancelada && (Data1->onRow() || Data1->adding())) {
         const QString erro = confere();
         if (!erro.isEmpty()) {

@@ -47,6 +47,8 @@ public:
         std::optional<Vencimentos::Regra> regra;  // the option chosen, if one is
     };
     Geracao geracao() const;
+    // The installment count a card takes, typed or kept: 1 to kParcelas, digits only.
+    static std::optional<int> contagem(const QString &texto);
     // The generator's due dates, each with the same amount, into the installment boxes from the
     // first; the boxes after them keep what they hold, and the installments are shown.
     void recebeVencimentos(const QList<QDate> &datas, const QString &valor);
@@ -56,6 +58,7 @@ private:
     // installment, or "".
     QString confere() const;
     bool temParcelaPaga() const;
+    bool temParcelas() const;
 
     QLineEdit *txtRm = nullptr;
     QLineEdit *txtAno = nullptr;

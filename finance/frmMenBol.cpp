@@ -58,12 +58,16 @@ bool frmMenBol::formLoad() {
 
 void frmMenBol::formActivate() {
     try {
-        if (dtaTexto->recordset()->recordCount() == 0) {
-            dtaTexto->addNew();
-            dtaTexto->submit();
-        } else if (!dtaTexto->onRow()) {
-            dtaTexto->moveFirst();
-        }
+        // Looked at and added under one write lock, so two copies opening the message at once
+        // leave one row.
+        bool acrescentada = false;
+        Banco->transaction([&] {
+            acrescentada = Banco->scalar(QStringLiteral("Select Count(*) From Mens")).toInt() == 0;
+            if (acrescentada) Banco->execute(QStringLiteral("Insert Into Mens (Texto) Values (?)"), {QStringLiteral("")});
+        });
+        // The row may be newer than what the control read at the load.
+        if (acrescentada || dtaTexto->recordset()->recordCount() == 0) dtaTexto->refresh();
+        if (!dtaTexto->onRow()) dtaTexto->moveFirst();
     } catch (const qv::Error &e) {
         MsgBox(e.description());
     }

@@ -1,6 +1,7 @@
 // Statements, the text order, column types and value conversions of the database layer.
 #include "platform/DatabasePrivate.h"
 #include "platform/Money.h"
+#include "platform/Text.h"
 
 #include <QCollator>
 #include <QDateTime>
@@ -388,14 +389,8 @@ static QDate parseDateText(const QString &text) {
     const QString t = text.trimmed();
     QDate d = QDate::fromString(t.left(10), Qt::ISODate);
     if (d.isValid()) return d;
-    const QStringList parts = t.split(QRegularExpression(QStringLiteral("[/.-]")));
-    if (parts.size() != 3) return QDate();
-    bool ok1, ok2, ok3;
-    const int dd = parts[0].toInt(&ok1), mm = parts[1].toInt(&ok2);
-    int yy = parts[2].toInt(&ok3);
-    if (!ok1 || !ok2 || !ok3) return QDate();
-    if (parts[2].trimmed().size() <= 2) yy = expandTwoDigitYear(yy);
-    return QDate(yy, mm, dd);
+    // A typed date, read as the date boxes read it.
+    return parseDate(t);
 }
 
 static Error mismatch() {

@@ -276,15 +276,27 @@ QString longDate(const QDate &d) {
     return QStringLiteral("%1 de %2 de %3").arg(d.day()).arg(monthName(d.month())).arg(d.year());
 }
 
+std::optional<int> fullYear(const QString &digits) {
+    static const QRegularExpression re(QStringLiteral("^[1-9][0-9]{3}$"));
+    if (!re.match(digits).hasMatch()) return std::nullopt;
+    return digits.toInt();
+}
+
 QDate parseDate(const QString &text) {
     static const QRegularExpression re(
         QStringLiteral("^(\\d{1,2})[/.-](\\d{1,2})[/.-](\\d{2}|\\d{4})$"));
     QRegularExpressionMatch m = re.match(text.trimmed());
     if (!m.hasMatch()) return QDate();
-    int day = m.captured(1).toInt();
-    int month = m.captured(2).toInt();
+    const int day = m.captured(1).toInt();
+    const int month = m.captured(2).toInt();
     int year = m.captured(3).toInt();
-    if (m.captured(3).size() == 2) year = year < 30 ? 2000 + year : 1900 + year;
+    if (m.captured(3).size() == 2) {
+        year = year < 30 ? 2000 + year : 1900 + year;
+    } else {
+        const std::optional<int> full = fullYear(m.captured(3));
+        if (!full) return QDate();
+        year = *full;
+    }
     return QDate(year, month, day);   // invalid for a day or month out of range
 }
 

@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QString>
 #include <QVariant>
+#include <optional>
 
 class QComboBox;
 class QLineEdit;
@@ -48,8 +49,11 @@ QString fullDate(const QDate &d);           // "14/12/2026"
 QString longDate(const QDate &d);           // "14 de dezembro de 2026"
 // What a date box takes: room for a four-digit year, so "15/12/2026" is never cut to a year 2020.
 constexpr int DateBoxLength = 10;
-// Reads d/m/y with a two- or four-digit year ("15/03/25", "15/03/2025"); invalid QDate when it
-// is not a date.
+// A year written in full, in a date or a year box: four digits, the first not zero ("2026";
+// "0999", "202" and "20260" give nothing).
+std::optional<int> fullYear(const QString &digits);
+// Reads d/m/y with a two-digit year or a full one ("15/03/25", "15/03/2025"); invalid QDate when
+// it is not a date.
 QDate parseDate(const QString &text);
 bool isDate(const QString &text);
 // The pt-BR name of a month 1..12 ("março"); "" otherwise.

@@ -39,8 +39,6 @@ bool ListaAlfabetica::formLoad()
         if (rs && rs->isOpen()) rs->close();
         if (!Banco || !Banco->isOpen()) AbreBanco();
         if (!Banco || !Banco->isOpen()) return false;
-        // An index left behind by an earlier run is used as it is.
-        Banco->executeIgnoring(m_lista.criaIndice, {qv::err::IndexExists});
     } catch (const qv::Error &e) {
         MsgBox(e.description(), qv::mb::Critical);
         return false;
@@ -48,6 +46,7 @@ bool ListaAlfabetica::formLoad()
     try {
         TabelaAberta = AbreTabela(rs, m_lista.tabela, 1);
         if (TabelaAberta && rs && rs->isOpen()) {
+            // The alphabetical index comes with the database.
             rs->setIndex(QStringLiteral("Alfa"));
             if (rs->recordCount() > 0) {
                 rs->moveFirst();
@@ -60,11 +59,6 @@ bool ListaAlfabetica::formLoad()
         }
     } catch (const qv::Error &e) {
         MsgBox(e.description(), qv::mb::Critical);
-    }
-    // The temporary index never outlives the list.
-    try {
-        Banco->executeIgnoring(m_lista.apagaIndice, {qv::err::ObjectNotFound, qv::err::TableMissingOnDrop});
-    } catch (const qv::Error &) {
     }
     return true;
 }

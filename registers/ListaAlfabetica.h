@@ -1,6 +1,7 @@
 #pragma once
 // The alphabetical pick list of a code table: one line per record, "0000" code, five blanks,
-// " - " and the name. Choosing a line hands its code back through Contador and sets Flag.
+// " - " and the name, in the order of the table's index "Alfa" on the name. Choosing a line
+// hands its code back through Contador and sets Flag.
 #include "common/Padrao.h"
 
 class QListWidget;
@@ -11,8 +12,6 @@ struct ListaDeEscolha {
     QString tabela;
     QString campoCodigo;
     QString campoNome;
-    QString criaIndice;    // the temporary index "Alfa" on the name
-    QString apagaIndice;
     qv::RecordsetPtr *registros;   // the shared recordset of the table
 };
 

@@ -193,23 +193,16 @@ void ListaProfissoes()
     PainelProgresso progresso;
     {
         qv::WaitCursor ampulheta;
-        bool apagaAlfa = true;
         try {
             if (rsProfissoes && rsProfissoes->isOpen()) rsProfissoes->close();
             if (!Banco || !Banco->isOpen()) AbreBanco();
             if (!Banco || !Banco->isOpen()) return;
-            // An index left by an earlier run is used as it is.
-            Banco->executeIgnoring(QStringLiteral("Create index Alfa on tblProfissoes(proDescricao)"),
-                                   {qv::err::IndexExists});
             TabelaAberta = AbreTabela(rsProfissoes, QStringLiteral("tblprofissoes"), 1);
             if (TabelaAberta && rsProfissoes && rsProfissoes->isOpen()) {
                 if (rsProfissoes->recordCount() == 0) {
-                    // Nothing to list: the index stays until a later listing or pick list
-                    // drops it (both use one they find).
                     MsgBox(SemRegistros);
-                    rsProfissoes->close();
-                    apagaAlfa = false;
                 } else {
+                    // The alphabetical index comes with the database.
                     rsProfissoes->setIndex(QStringLiteral("Alfa"));
                     imprimeLinhas(DeProfissoes, rsProfissoes, progresso);
                     ImprimeEm(260, 100, pagina());
@@ -220,13 +213,6 @@ void ListaProfissoes()
         } catch (const qv::Error &e) {
             falhaNaImpressao(e);
             if (rsProfissoes && rsProfissoes->isOpen()) rsProfissoes->close();
-        }
-        // After a listing (or a failed one) the temporary index does not stay behind.
-        try {
-            if (apagaAlfa && Banco && Banco->isOpen())
-                Banco->executeIgnoring(QStringLiteral("Drop Index alfa on tblprofissoes"),
-                                       {qv::err::ObjectNotFound, qv::err::TableMissingOnDrop});
-        } catch (const qv::Error &) {
         }
     }
     progresso.mostra(QString());

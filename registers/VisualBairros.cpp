@@ -3,9 +3,7 @@
 VisualBairros::VisualBairros()
     : ListaAlfabetica({QStringLiteral("VisualBairros"), QStringLiteral(" - Visualizador  de bairros"),
                        QStringLiteral("tblBairros"), QStringLiteral("baiCodigo"),
-                       QStringLiteral("baiNome"),
-                       QStringLiteral("Create Index Alfa on tblBairros(baiNome)"),
-                       QStringLiteral("Drop index Alfa on tblbairros"), &Padrao::rsBairros})
+                       QStringLiteral("baiNome"), &Padrao::rsBairros})
 {
 }
 

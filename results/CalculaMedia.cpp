@@ -44,7 +44,7 @@ int calcula(qv::Database &db, const QString &turma, int ano, const std::function
         escritas = 0;
         db.execute(QStringLiteral("Delete From Apuracao"));
         qv::RecordsetPtr apuracao = db.openRecordset(QStringLiteral("Apuracao"), qv::RecordsetKind::Table);
-        // Class-label order whether or not the temporary index is there.
+        // Class-label order, as the index Turmas gives it.
         // The work table alone is written while the students and grades are read.
         qv::Query alunos(db, QStringLiteral("Select Rm, Turma, status From tblCadastro Order By Turma, Rowid"));
         int lidos = 0;
@@ -153,7 +153,6 @@ bool CalculaMedia::formLoad() {
     if (!Banco || !Banco->isOpen()) AbreBanco();
     if (!Banco || !Banco->isOpen()) return false;
     try {
-        Banco->executeIgnoring(QStringLiteral("Create index Turmas on tblCadastro(Turma)"), {qv::err::IndexExists});
         qv::Query turmas(*Banco, QStringLiteral("Select TurCodigo, TurNome From tblTurmas Order By TurCodigo"));
         while (turmas.next())
             cboTurma->addItem(RotuloTurma(turmas.value(0).toInt(), turmas.value(1).toString()));
@@ -189,11 +188,6 @@ void CalculaMedia::cmdConfirma_Click() {
             return;
         }
         barra->hide();
-        try {
-            Banco->executeIgnoring(QStringLiteral("Drop Index Turmas on tblcadastro"), {qv::err::ObjectNotFound});
-        } catch (const qv::Error &) {
-            // The averages are stored; the temporary index goes at the next run.
-        }
     }
     const qint64 segundos = inicio.secsTo(qv::Clock::now());
     MsgBox(QStringLiteral("Tempo decorrido: ") +

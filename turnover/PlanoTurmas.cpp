@@ -307,10 +307,6 @@ void renumeraTudo(qv::Database &db) {
     db.transaction([&] {
         db.execute(QStringLiteral("Update tblCadastro Set Turma = ? Where status = ?"),
                    {rotuloTransferidos(), QStringLiteral("Transf")});
-        db.executeIgnoring(QStringLiteral("Drop index org on tblcadastro"),
-                           {qv::err::ObjectNotFound, qv::err::TableMissingOnDrop});
-        db.executeIgnoring(QStringLiteral("Create Index Org on tblCadastro(Turma, nome, sobrenome)"),
-                           {qv::err::IndexExists});
         QSet<QString> vistos;
         QStringList rotulos;
         qv::Query rs(db, QStringLiteral("Select Turma From tblCadastro"));

@@ -176,6 +176,7 @@ private slots:
             const QByteArray n(q);
             QTest::newRow(n + " vazio") << q << "" << "10,00" << "Preencha todos os campos.";
             QTest::newRow(n + " data") << q << "31/02/26" << "10,00" << "Data inválida.";
+            QTest::newRow(n + " ano com zero à esquerda") << q << "01/01/0999" << "10,00" << "Data inválida.";
             QTest::newRow(n + " valor") << q << "01/03/26" << "dez" << "Valor inválido.";
             QTest::newRow(n + " zero") << q << "01/03/26" << "0" << "Valor inválido.";
         }

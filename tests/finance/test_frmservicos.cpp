@@ -4,6 +4,7 @@
 
 #include "finance/Boletos.h"
 #include "finance/frmServicos.h"
+#include "platform/DatabaseSeam.h"
 #include "platform/Money.h"
 #include "platform/Printer.h"
 #include "platform/RunningCopy.h"
@@ -401,6 +402,24 @@ private slots:
         });
         QCOMPARE(fx->scalar(QStringLiteral("Select Count(*) From Mens")).toInt(), 1);
         QCOMPARE(fx->scalar(QStringLiteral("Select Texto From Mens")).toString(), longo.left(102));
+    }
+
+    // Two copies open the message at once: the other adds the row after this one has read the
+    // empty table and before it shows it. One row stays, and this copy shows and keeps its text.
+    void mensagemDeDuasCopiasAoMesmoTempo() {
+        qv::FormWindow *m = qv::Forms::load(QStringLiteral("frmMenBol"));
+        QVERIFY(m);
+        QVERIFY(m->formLoad());
+        qv::DatabasePtr outra = qv::DatabaseSeam::openAsAnotherCopy(fx->databasePath());
+        outra->execute(QStringLiteral("Insert Into Mens (Texto) Values (?)"), {QStringLiteral("Pague em dia!")});
+        outra->close();
+        m->formActivate();
+        QVERIFY(MessageBoxSeam::texts().isEmpty());
+        QCOMPARE(fx->scalar(QStringLiteral("Select Count(*) From Mens")).toInt(), 1);
+        QCOMPARE(controle<QPlainTextEdit>(m, QStringLiteral("Text1"))->toPlainText(), QStringLiteral("Pague em dia!"));
+        m->unload();
+        QCOMPARE(fx->scalar(QStringLiteral("Select Count(*) From Mens")).toInt(), 1);
+        QCOMPARE(fx->scalar(QStringLiteral("Select Texto From Mens")).toString(), QStringLiteral("Pague em dia!"));
     }
 
     // Two running copies on one file: each builds its own batch; neither sees nor empties the

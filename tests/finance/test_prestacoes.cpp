@@ -26,18 +26,20 @@ struct Geracao {
     QString dia = QStringLiteral("05");
 };
 
+// What a box held replaced by a text typed key by key.
+void digitaEm(QLineEdit *box, const QString &texto) {
+    box->setFocus();
+    box->selectAll();
+    QTest::keyClick(box, Qt::Key_Delete);
+    QTest::keyClicks(box, texto);
+}
+
 // Fills the rule and count on the card and runs the generator with the amount, month and day.
 void gera(qv::FormWindow *cartao, const Geracao &g, const std::function<void(qv::FormWindow *)> &depois = {}) {
     if (*g.regra) opcao(cartao, QString::fromLatin1(g.regra))->setChecked(true);
-    const auto digita = [](QLineEdit *box, const QString &texto) {
-        box->setFocus();
-        box->selectAll();
-        QTest::keyClick(box, Qt::Key_Delete);
-        QTest::keyClicks(box, texto);
-    };
-    digita(caixa(cartao, QStringLiteral("txtNParc")), g.parcelas);
+    digitaEm(caixa(cartao, QStringLiteral("txtNParc")), g.parcelas);
     qv::FormsSeam::onModal(QStringLiteral("VctoMens"), [&](qv::FormWindow *v) {
-        digita(caixa(v, QStringLiteral("txtValor")), g.valor);
+        digitaEm(caixa(v, QStringLiteral("txtValor")), g.valor);
         lista(v, QStringLiteral("cboMes"))->setCurrentIndex(g.mes);
         QComboBox *dia = lista(v, QStringLiteral("cboDia"));
         dia->setCurrentIndex(dia->findText(g.dia));
@@ -217,6 +219,65 @@ private slots:
         QCOMPARE(fichas(), 0);
     }
 
+    // A count the generator refuses leaves no installments: closing stores no card, and the
+    // student's card for the year is still to be made.
+    void contagemRecusadaNaoGuardaFicha_data() {
+        QTest::addColumn<QString>("parcelas");
+        QTest::addColumn<bool>("gerar");
+        QTest::newRow("99") << "99" << true;
+        QTest::newRow("com sinal") << "+3" << true;
+        QTest::newRow("zero") << "0" << true;
+        QTest::newRow("válida, sem gerar") << "3" << false;
+    }
+    void contagemRecusadaNaoGuardaFicha() {
+        QFETCH(QString, parcelas);
+        QFETCH(bool, gerar);
+        abre(QStringLiteral("Prestacoes"), [&](qv::FormWindow *w) {
+            MessageBoxSeam::queue(qv::mb::Yes);
+            confirma(w, QStringLiteral("2002"));
+            Geracao g;
+            g.parcelas = parcelas;
+            if (gerar) {
+                gera(w, g, [](qv::FormWindow *v) { v->close(); });
+                QCOMPARE(MessageBoxSeam::last().text, QStringLiteral("Número de parcelas deve estar entre 1 e 13."));
+            } else {
+                digitaEm(caixa(w, QStringLiteral("txtNParc")), parcelas);
+            }
+            w->close();
+        });
+        QCOMPARE(fichas(), 0);
+        MessageBoxSeam::clear();
+        abre(QStringLiteral("Prestacoes"), [&](qv::FormWindow *w) {
+            MessageBoxSeam::queue(qv::mb::No);
+            confirma(w, QStringLiteral("2002"));
+        });
+        QCOMPARE(MessageBoxSeam::texts(), QStringList{QStringLiteral("Não há lançamentos. Criar nova ficha ?")});
+    }
+
+    // The count changed after the installments were made goes through the generator's rule
+    // before the card is written; the window stays open until it does.
+    void contagemMudadaDepoisDeGerar() {
+        abre(QStringLiteral("Prestacoes"), [&](qv::FormWindow *w) {
+            MessageBoxSeam::queue(qv::mb::Yes);
+            confirma(w, QStringLiteral("2002"));
+            Geracao g;
+            g.parcelas = QStringLiteral("3");
+            gera(w, g);
+            QCOMPARE(vencimento(w, 2)->text(), QStringLiteral("05/04/02"));
+            for (const QString &recusada : {QStringLiteral("99"), QStringLiteral("+3"), QStringLiteral("0")}) {
+                digitaEm(caixa(w, QStringLiteral("txtNParc")), recusada);
+                w->close();
+                QCOMPARE(MessageBoxSeam::last().text, QStringLiteral("Número de parcelas deve estar entre 1 e 13."));
+                QVERIFY(w->isVisible());
+                QCOMPARE(fichas(), 0);
+            }
+            digitaEm(caixa(w, QStringLiteral("txtNParc")), QStringLiteral("3"));
+            w->close();
+        });
+        QCOMPARE(fichas(), 1);
+        QCOMPARE(fx->scalar(QStringLiteral("Select NPrest From Mensalidades Where RM = 121 And ano = 2002")).toInt(), 3);
+    }
+
     // A box that is no date or amount names its installment; nothing is written and the window
     // stays open with the boxes as typed.
     void caixaInvalida() {
@@ -231,6 +292,10 @@ private slots:
             QCOMPARE(MessageBoxSeam::last().text, QStringLiteral("Data inválida na 3ª parcela."));
             QVERIFY(w->isVisible());
             QCOMPARE(vencimento(w, 2)->text(), QStringLiteral("31/02/02"));
+            vencimento(w, 2)->setText(QStringLiteral("05/04/0999"));
+            w->close();
+            QCOMPARE(MessageBoxSeam::last().text, QStringLiteral("Data inválida na 3ª parcela."));
+            QVERIFY(w->isVisible());
             vencimento(w, 2)->setText(QStringLiteral("05/04/02"));
             valor(w, 1)->setText(QStringLiteral("dez"));
             w->close();

@@ -153,6 +153,10 @@ private slots:
         QTest::newRow("índices") << QStringList{"Drop Index SituacaoFinal on NotasFinais",
                                                 "Drop Index Org on tblCadastro"}
                                  << 2;
+        QTest::newRow("índices que as janelas leem") << QStringList{"Drop Index Alfa on tblBairros",
+                                                                    "Drop Index Alfa on tblProfissoes",
+                                                                    "Drop Index Turmas on tblCadastro"}
+                                                     << 3;
         QTest::newRow("de tudo um pouco")
             << QStringList{"Drop Table Indice", "Drop Table Avulsos", "Drop Table EmAta",
                            "Alter Table Carga Drop Column Periodo", "Drop Index RelTurmas on RelTurmas",

@@ -123,6 +123,7 @@ private slots:
         QTest::newRow("data impossível") << "txtNasc" << "31/02/80" << "Data inválida em \"Nascimento do pai\": 31/02/80";
         QTest::newRow("letras numa data") << "txtNasc" << "ontem" << "Data inválida em \"Nascimento do pai\": ontem";
         QTest::newRow("ano de três dígitos") << "txtNasc" << "15/12/202" << "Data inválida em \"Nascimento do pai\": 15/12/202";
+        QTest::newRow("ano com zero à esquerda") << "txtNasc" << "15/12/0999" << "Data inválida em \"Nascimento do pai\": 15/12/0999";
         QTest::newRow("acima do limite") << "txtQtde" << "300" << "Valor fora dos limites em \"Quantidade\": 300 (aceita de 0 a 255)";
         QTest::newRow("negativo") << "txtQtde" << "-1" << "Valor fora dos limites em \"Quantidade\": -1 (aceita de 0 a 255)";
         QTest::newRow("letras num número") << "txtQtde" << "dez" << "Valor inválido em \"Quantidade\": dez";

@@ -228,6 +228,8 @@ private slots:
         QTest::newRow("words") << "amanhã" << QDate();
         QTest::newRow("empty") << "" << QDate();
         QTest::newRow("three-digit year") << "01/01/025" << QDate();
+        QTest::newRow("four digits, leading zero") << "01/01/0999" << QDate();
+        QTest::newRow("first full year") << "01/01/1000" << QDate(1000, 1, 1);
     }
     void parseDate() {
         QFETCH(QString, text);

@@ -88,7 +88,7 @@ private slots:
         QCOMPARE(job.findText(QStringLiteral("Advogado"))->size, 10.0);
         QVERIFY(!job.findText(QStringLiteral("Advogado"))->bold);
         QVERIFY(!job.findTextStarting(QStringLiteral("Instituição")));   // no footer
-        QVERIFY(!temAlfa());
+        QVERIFY(temAlfa());   // the listing leaves the index it reads by
     }
 
     // The hyphen rule ends at the header boxes' right edge, and nothing of either listing
@@ -245,16 +245,12 @@ private slots:
     void tabelaVaziaNaoImprime_data()
     {
         QTest::addColumn<QString>("comando");
-        QTest::addColumn<bool>("ficaAlfa");
-        // The professions listing builds its index before it finds the table empty and leaves
-        // it for the next listing or pick list.
-        QTest::newRow("profissões") << QStringLiteral("ListaProfissoes") << true;
-        QTest::newRow("bairros") << QStringLiteral("ListaBairros") << false;
+        QTest::newRow("profissões") << QStringLiteral("ListaProfissoes");
+        QTest::newRow("bairros") << QStringLiteral("ListaBairros");
     }
     void tabelaVaziaNaoImprime()
     {
         QFETCH(QString, comando);
-        QFETCH(bool, ficaAlfa);
         qv::Forms::runCommand(comando);
         QCOMPARE(qv::MessageBoxSeam::shown().size(), 1);
         QCOMPARE(qv::MessageBoxSeam::last().text, QStringLiteral("Não há registros no arquivo."));
@@ -262,26 +258,7 @@ private slots:
         QCOMPARE(qv::MessageBoxSeam::last().buttons, qv::mb::OkOnly);
         QVERIFY(qv::PrinterSeam::jobs().isEmpty());
         QVERIFY(!qv::Printer::instance().jobOpen());
-        QCOMPARE(temAlfa(), ficaAlfa);
-        if (!ficaAlfa) return;
-        // The next listing uses the index it finds and drops it.
-        profissoes(2);
-        qv::Forms::runCommand(QStringLiteral("ListaProfissoes"));
-        em(qv::PrinterSeam::lastJob().findText(QStringLiteral("Profissão 002")), 1, 39, 72);
-        QVERIFY(!temAlfa());
-    }
-
-    void alfaDeixadoAntesEUsado()
-    {
-        for (const char *p : {"Zelador", "Advogado"})
-            fx->exec(QStringLiteral("Insert Into tblProfissoes (proDescricao) Values (?)"), {QString::fromUtf8(p)});
-        fx->exec(QStringLiteral("Create Index Alfa on tblProfissoes(proDescricao)"));
-        qv::Forms::runCommand(QStringLiteral("ListaProfissoes"));
-        QVERIFY(qv::MessageBoxSeam::shown().isEmpty());
-        const qv::PrintJob job = qv::PrinterSeam::lastJob();
-        em(job.findText(QStringLiteral("Advogado")), 1, 35, 72);
-        em(job.findText(QStringLiteral("Zelador")), 1, 39, 72);
-        QVERIFY(!temAlfa());
+        QVERIFY(temAlfa());
     }
 
     void falhaDaImpressoraAvisada_data()
@@ -303,7 +280,7 @@ private slots:
         qv::Forms::runCommand(comando);
         QCOMPARE(qv::MessageBoxSeam::texts(), QStringList({"Impressora desligada."}));
         QVERIFY(!qv::Printer::instance().jobOpen());
-        QVERIFY(!temAlfa());
+        QVERIFY(temAlfa());   // the listing leaves the index it reads by
     }
 
     void progressoNaBarraDaJanelaPrincipal()

@@ -97,8 +97,8 @@ private slots:
 
     void averagesAreExact_data() {
         QTest::addColumn<bool>("semIndice");
-        QTest::newRow("índice temporário presente") << false;
-        QTest::newRow("índice tirado por outra cópia") << true;
+        QTest::newRow("com o índice entregue") << false;
+        QTest::newRow("sem o índice (arquivo ainda não atualizado)") << true;
     }
     void averagesAreExact() {
         QFETCH(bool, semIndice);
@@ -116,8 +116,8 @@ private slots:
         QCOMPARE(f.contador, QStringLiteral("0005"));
         QCOMPARE(qv::MessageBoxSeam::texts(), QStringList({QStringLiteral("Tempo decorrido: 00:00:00")}));
         QCOMPARE(qv::MessageBoxSeam::last().icon, 0);
-        // Only the register's temporary index goes; the classes keep theirs.
-        QVERIFY(!indices(QStringLiteral("tblCadastro")).contains(QStringLiteral("Turmas"), Qt::CaseInsensitive));
+        // The run makes and drops no index: each table keeps the ones it had.
+        QCOMPARE(indices(QStringLiteral("tblCadastro")).contains(QStringLiteral("Turmas"), Qt::CaseInsensitive), !semIndice);
         QVERIFY(indices(QStringLiteral("tblTurmas")).contains(QStringLiteral("Turmas"), Qt::CaseInsensitive));
         qv::DatabasePtr db = qv::Database::open(fx->databasePath());
         qv::RecordsetPtr turmas = db->openRecordset(QStringLiteral("tblTurmas"), qv::RecordsetKind::Table);
@@ -135,7 +135,6 @@ private slots:
         QCOMPARE(linhas(), antes);
         QVERIFY(indices(QStringLiteral("tblCadastro")).contains(QStringLiteral("Turmas"), Qt::CaseInsensitive));
         qv::MessageBoxSeam::clear();
-        // The next opening passes over the index left behind.
         QVERIFY(!calcula(QStringLiteral("2004")).aberta);
         QCOMPARE(linhas(), antes);
         QCOMPARE(qv::MessageBoxSeam::texts().size(), 1);

@@ -718,6 +718,7 @@ private slots:
         QTest::newRow("RM de outro aluno") << "txtRm" << "78" << "\"RM\" não pode ser alterado depois de gravado: continua 77.";
         QTest::newRow("data do pai") << "txtDtNasctoPai" << "31/02/80" << "Data inválida em \"Nascimento do pai\": 31/02/80";
         QTest::newRow("data da mãe com quatro dígitos") << "txtDtNasctoMae" << "29/02/2015" << "Data inválida em \"Nascimento da mãe\": 29/02/2015";
+        QTest::newRow("nascimento com ano de zero à esquerda") << "txtDtNasctoAluno" << "01/01/0999" << "Data inválida em \"Nascimento do aluno\": 01/01/0999";
     }
     void valorRecusadoNomeiaACaixa() {
         QFETCH(QString, caixaNome);

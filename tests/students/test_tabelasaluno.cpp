@@ -25,9 +25,8 @@ private slots:
         const QList<qv::FieldInfo> campos = db->fields(QStringLiteral("tblCadastro"));
         QCOMPARE(campos.size(), 68);
         QStringList indices = db->indexNames(QStringLiteral("tblCadastro"));
-        for (const char *i : {"RM", "Nome", "SobreNome", "Ordem", "Org"})
+        for (const char *i : {"RM", "Nome", "SobreNome", "Ordem", "Org", "Turmas"})
             QVERIFY2(indices.contains(QString::fromLatin1(i), Qt::CaseInsensitive), i);
-        QVERIFY(!indices.contains(QStringLiteral("Turmas"), Qt::CaseInsensitive));
         auto rs = db->openRecordset(QStringLiteral("tblCadastro"), qv::RecordsetKind::Table);
         QCOMPARE(rs->field(QStringLiteral("Rm")).type, qv::FieldType::Integer);
         QCOMPARE(rs->field(QStringLiteral("Mensalidade")).type, qv::FieldType::Currency);

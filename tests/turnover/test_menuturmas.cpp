@@ -129,12 +129,14 @@ private slots:
         QCOMPARE(ultNum(*fx, 7), 10);
     }
 
+    // The index comes with the database (the login gives it to an older file); the renumbering
+    // neither needs it nor makes it.
     void runsWithoutTheOrgIndex() {
         fx->exec(QStringLiteral("Drop Index Org On tblCadastro"));
         QVERIFY(ordena());
         QCOMPARE(turmaDe(*fx, 30), QStringLiteral("99 - Transferidos"));
         auto db = qv::Database::open(fx->databasePath());
-        QVERIFY(db->indexNames(QStringLiteral("tblCadastro")).contains(QStringLiteral("Org"), Qt::CaseInsensitive));
+        QVERIFY(!db->indexNames(QStringLiteral("tblCadastro")).contains(QStringLiteral("Org"), Qt::CaseInsensitive));
         db->close();
     }
 
