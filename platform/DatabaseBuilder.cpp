@@ -81,6 +81,10 @@ void buildDatabase(const QString &folder, const QString &targetFile) {
                     }
                 }
             }
+            // The schema version: how many tables and fields it declares (see DatabaseSchema.h).
+            int version = 0;
+            for (const QString &table : db->tableNames()) version += 1 + int(db->fields(table).size());
+            db->execute(QStringLiteral("PRAGMA user_version = %1").arg(version));
         });
     } catch (...) {
         db->close();

@@ -6,7 +6,7 @@ namespace qv {
 // Builds a database file from the schema files (*.sql, in name order) of a folder. Each file
 // holds statements separated by ";" at the end of a line, written as the windows write schema
 // statements (run through Database::execute); "--" starts a comment line. Fails (qv::Error)
-// when the target exists or a statement fails.
+// when the target exists or a statement fails. The file keeps the schema's version.
 void buildDatabase(const QString &schemaFolder, const QString &targetFile);
 // The folder of the project's schema files (database/ of the source tree).
 QString schemaFolder();

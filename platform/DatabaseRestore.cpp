@@ -1,9 +1,8 @@
 #include "platform/DatabaseRestore.h"
 
-#include "platform/DatabaseBuilder.h"
 #include "platform/DatabasePrivate.h"
-#include "platform/DatabaseUpgrade.h"
-#include "platform/Environment.h"
+#include "platform/DatabaseSchema.h"
+#include "platform/DatabaseSchemaPrivate.h"
 #include "platform/Error.h"
 
 #include <QCoreApplication>
@@ -11,17 +10,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QHash>
-#include <QMutex>
+#include <QLockFile>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QScopeGuard>
-#include <QTemporaryDir>
 #include <QThread>
 
 #include <cerrno>
-#include <memory>
-#include <optional>
 #include <signal.h>
 #include <sqlite3.h>
 #include <unistd.h>
@@ -33,65 +28,18 @@ namespace {
 // How long a restore waits for other running copies to finish what they are writing.
 constexpr int kRestoreWaitMs = 20000;
 
-struct Column {
-    FieldType type;
-    int size = 0;
-};
-struct Table {
-    QString name;                  // declared spelling
-    QHash<QString, Column> cols;   // by lower-case name
-    QStringList order;             // declared spellings, in order
-};
-using Schema = QHash<QString, Table>;   // by lower-case name
+using dbs::exec;
+using dbs::failure;
+using dbs::Handle;
+using dbs::openWorking;
+using dbs::Statement;
+using dbs::waitWhenBusy;
 
-struct Handle {
-    sqlite3 *db = nullptr;
-    Handle() = default;
-    Handle(const Handle &) = delete;
-    Handle &operator=(const Handle &) = delete;
-    ~Handle() {
-        if (db) sqlite3_close_v2(db);
-    }
-    QString message() const { return QString::fromUtf8(sqlite3_errmsg(db)); }
-};
-
-// Another running copy keeping the file busy is Locked, anything else Generic.
-Error failure(sqlite3 *db) {
-    const int code = sqlite3_errcode(db);
-    return Error(code == SQLITE_BUSY || code == SQLITE_LOCKED ? err::Locked : err::Generic,
-                 QString::fromUtf8(sqlite3_errmsg(db)));
+// How long a restore waits for another restore of the same file to end.
+int &otherRestoreWaitMs() {
+    static int ms = 60000;
+    return ms;
 }
-
-// How long a connection of ours waits for another running copy's write to end.
-constexpr int kBusyWaitMs = 5000;
-
-// Waits for another running copy's lock in short steps: a copy that writes all the time leaves
-// only short gaps between its changes, which SQLite's own growing waits would keep missing.
-int pollWhileBusy(void *, int tries) {
-    constexpr int stepMs = 2;
-    if (tries * stepMs >= kBusyWaitMs) return 0;
-    QThread::msleep(stepMs);
-    return 1;
-}
-
-void waitWhenBusy(sqlite3 *db) { sqlite3_busy_handler(db, pollWhileBusy, nullptr); }
-
-struct Statement {
-    sqlite3_stmt *st = nullptr;
-    Statement(sqlite3 *db, const char *sql) {
-        if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK) throw failure(db);
-    }
-    Statement(const Statement &) = delete;
-    Statement &operator=(const Statement &) = delete;
-    ~Statement() { sqlite3_finalize(st); }
-    void bind(int i, const QString &text) {
-        const QByteArray u = text.toUtf8();
-        sqlite3_bind_text(st, i, u.constData(), int(u.size()), SQLITE_TRANSIENT);
-    }
-    QString text(int col) const {
-        return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, col)));
-    }
-};
 
 // Opens a saved copy for reading only; a copy whose journal would have to be played back
 // (a change cut off) does not open, so the journal and the file stay as they are.
@@ -112,183 +60,6 @@ OpenResult openReadOnly(const QString &path, Handle &h) {
     if (extended == SQLITE_READONLY_ROLLBACK) return OpenResult::CutOff;
     if (rc2 == SQLITE_BUSY || rc2 == SQLITE_LOCKED) throw failure(h.db);
     return OpenResult::NotOurs;
-}
-
-Schema readSchema(sqlite3 *db) {
-    Schema out;
-    Statement tables(db, "SELECT name FROM sqlite_master WHERE type = 'table' "
-                         "AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'");
-    while (sqlite3_step(tables.st) == SQLITE_ROW) {
-        Table t;
-        t.name = tables.text(0);
-        Statement cols(db, "SELECT name, type, pk, (SELECT count(*) FROM pragma_table_info(?1) "
-                           "WHERE pk > 0) FROM pragma_table_info(?1) ORDER BY cid");
-        cols.bind(1, t.name);
-        while (sqlite3_step(cols.st) == SQLITE_ROW) {
-            const QString name = cols.text(0);
-            const bool onlyKey = sqlite3_column_int(cols.st, 2) > 0 &&
-                                 sqlite3_column_int(cols.st, 3) == 1;
-            Column c;
-            c.type = dbi::typeFromDeclared(cols.text(1), onlyKey, &c.size);
-            t.cols.insert(name.toLower(), c);
-            t.order.append(name);
-        }
-        out.insert(t.name.toLower(), t);
-    }
-    return out;
-}
-
-// Types that hold the same values for the program's purposes.
-int typeFamily(FieldType t) {
-    switch (t) {
-    case FieldType::Byte:
-    case FieldType::Integer:
-    case FieldType::Long: return 1;
-    case FieldType::Counter: return 2;
-    case FieldType::Single:
-    case FieldType::Double: return 3;
-    case FieldType::Currency: return 4;
-    case FieldType::Date: return 5;
-    case FieldType::Boolean: return 6;
-    case FieldType::Text:
-    case FieldType::Memo: return 7;
-    }
-    return 0;
-}
-
-// The delivered schema, built once per run from the schema files into a scratch file.
-const Schema &deliveredSchema() {
-    static QMutex lock;
-    static std::optional<Schema> schema;
-    QMutexLocker guard(&lock);
-    if (!schema) {
-        QTemporaryDir dir;
-        if (!dir.isValid())
-            throw Error(err::Generic, QStringLiteral("Não foi possível criar uma pasta temporária."));
-        const QString file = dir.filePath(QStringLiteral("esquema.mdb"));
-        buildDatabase(schemaReferenceFolder(), file);
-        Handle h;
-        if (openReadOnly(file, h) != OpenResult::Opened)
-            throw Error(err::Generic, QStringLiteral("Não foi possível ler o esquema do banco."));
-        schema = readSchema(h.db);
-    }
-    return *schema;
-}
-
-bool fitsProgram(const Schema &have) {
-    const Schema &want = deliveredSchema();
-    for (const Table &t : want) {
-        const auto found = have.constFind(t.name.toLower());
-        if (found == have.constEnd()) {
-            if (addedSinceFirstVersion(t.name)) continue;
-            return false;
-        }
-        for (auto c = t.cols.constBegin(); c != t.cols.constEnd(); ++c) {
-            const auto col = found->cols.constFind(c.key());
-            if (col == found->cols.constEnd()) {
-                if (addedSinceFirstVersion(t.name, c.key())) continue;
-                return false;
-            }
-            if (typeFamily(col->type) != typeFamily(c->type)) return false;
-        }
-    }
-    return true;
-}
-
-void exec(sqlite3 *db, const char *sql) {
-    char *msg = nullptr;
-    if (sqlite3_exec(db, sql, nullptr, nullptr, &msg) != SQLITE_OK) {
-        const QString text = QString::fromUtf8(msg ? msg : sqlite3_errmsg(db));
-        sqlite3_free(msg);
-        throw Error(sqlite3_errcode(db) == SQLITE_BUSY ? err::Locked : err::Generic, text);
-    }
-}
-
-void openWorking(const QString &path, Handle &h) {
-    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &h.db, SQLITE_OPEN_READWRITE,
-                        nullptr) != SQLITE_OK)
-        throw Error(err::Generic, h.message());
-    waitWhenBusy(h.db);
-    // As every connection of the program: a rollback journal and synchronous writes.
-    exec(h.db, "PRAGMA synchronous = FULL");
-}
-
-// The declared text size of `column` in a CREATE TABLE statement, set to `size`.
-QString withTextSize(const QString &createSql, const QString &column, int size) {
-    const QRegularExpression re(
-        QStringLiteral("([(,]\\s*[\"\\[`]?%1[\"\\]`]?\\s+[A-Za-z ]+?\\s*\\(\\s*)(\\d+)(\\s*\\))")
-            .arg(QRegularExpression::escape(column)),
-        QRegularExpression::CaseInsensitiveOption);
-    QString out = createSql;
-    const QRegularExpressionMatch m = re.match(out);
-    if (!m.hasMatch()) return out;
-    out.replace(m.capturedStart(2), m.capturedLength(2), QString::number(size));
-    return out;
-}
-
-int widenOpen(sqlite3 *db) {
-    const Schema &want = deliveredSchema();
-    struct Change {
-        QString table;
-        QString sql;
-        int fields = 0;
-    };
-    QList<Change> changes;
-    {
-        const Schema have = readSchema(db);
-        for (const Table &t : want) {
-            const auto found = have.constFind(t.name.toLower());
-            if (found == have.constEnd()) continue;
-            Statement read(db, "SELECT sql FROM sqlite_master WHERE type = 'table' AND name = ?");
-            read.bind(1, found->name);
-            if (sqlite3_step(read.st) != SQLITE_ROW) continue;
-            Change ch{found->name, read.text(0), 0};
-            for (const QString &name : t.order) {
-                const Column &c = t.cols.value(name.toLower());
-                const auto col = found->cols.constFind(name.toLower());
-                if (c.type != FieldType::Text || col == found->cols.constEnd() ||
-                    col->type != FieldType::Text || col->size >= c.size)
-                    continue;
-                const QString changed = withTextSize(ch.sql, name, c.size);
-                if (changed == ch.sql) continue;
-                ch.sql = changed;
-                ++ch.fields;
-            }
-            if (ch.fields) changes.append(ch);
-        }
-    }
-    if (changes.isEmpty()) return 0;
-
-    // Only the declared size changes: the column keeps its text affinity, so the rows on disk
-    // read exactly as before and the table need not be rebuilt.
-    sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 0, nullptr);
-    exec(db, "BEGIN IMMEDIATE");
-    int widened = 0;
-    try {
-        int version = 0;
-        {
-            Statement v(db, "PRAGMA schema_version");
-            if (sqlite3_step(v.st) == SQLITE_ROW) version = sqlite3_column_int(v.st, 0);
-        }
-        exec(db, "PRAGMA writable_schema = ON");
-        for (const Change &ch : changes) {
-            Statement up(db, "UPDATE sqlite_master SET sql = ? WHERE type = 'table' AND name = ?");
-            up.bind(1, ch.sql);
-            up.bind(2, ch.table);
-            if (sqlite3_step(up.st) != SQLITE_DONE) throw failure(db);
-            widened += ch.fields;
-        }
-        // Every connection reads the schema again at its next statement.
-        const QByteArray bump = "PRAGMA schema_version = " + QByteArray::number(version + 1);
-        exec(db, bump.constData());
-        exec(db, "PRAGMA writable_schema = OFF");
-        exec(db, "COMMIT");
-    } catch (...) {
-        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-        sqlite3_exec(db, "PRAGMA writable_schema = OFF", nullptr, nullptr, nullptr);
-        throw;
-    }
-    return widened;
 }
 
 // Steps a backup, retrying while other running copies keep either file busy, until `deadline`.
@@ -325,19 +96,64 @@ quint32 applicationId(sqlite3 *db) {
 }
 
 void removeWorkRows(sqlite3 *db) {
-    const Schema have = readSchema(db);
+    QStringList tables;
+    {
+        Statement find(db, "SELECT m.name FROM sqlite_master m, pragma_table_info(m.name) c "
+                           "WHERE m.type = 'table' AND lower(c.name) = 'copia'");
+        while (sqlite3_step(find.st) == SQLITE_ROW) tables << find.text(0);
+    }
     exec(db, "BEGIN IMMEDIATE");
     try {
-        for (const Table &t : have) {
-            if (!t.cols.contains(QStringLiteral("copia"))) continue;
+        for (const QString &t : std::as_const(tables)) {
             const QByteArray sql =
-                "DELETE FROM \"" + QString(t.name).replace(QLatin1Char('"'), QStringLiteral("\"\"")).toUtf8() + '"';
+                "DELETE FROM \"" + QString(t).replace(QLatin1Char('"'), QStringLiteral("\"\"")).toUtf8() + '"';
             exec(db, sql.constData());
         }
         exec(db, "COMMIT");
     } catch (...) {
         sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
         throw;
+    }
+}
+
+// Holds the restores of one working file apart, in this process and in every other running
+// copy: the second waits for the first. A lock left by a copy that was killed is taken over.
+class RestoreLock {
+public:
+    explicit RestoreLock(const QFileInfo &working)
+        : m_file(working.absoluteDir().filePath(QStringLiteral(".%1.restauracao").arg(working.completeBaseName()))) {
+        m_file.setStaleLockTime(0);   // a long restore is still running while its process lives
+        if (m_file.tryLock(otherRestoreWaitMs())) return;
+        if (m_file.error() == QLockFile::LockFailedError)
+            throw Error(err::Generic, QStringLiteral("Outra restauração deste banco de dados está em andamento. "
+                                                     "Tente de novo quando ela terminar."));
+        throw Error(err::Generic, QStringLiteral("Não foi possível criar o arquivo '%1'.")
+                                      .arg(QDir::toNativeSeparators(m_file.fileName())));
+    }
+
+private:
+    QLockFile m_file;
+};
+
+// Gives the finished safety copy its name without ever taking the place of a file of that name:
+// a name another file took meanwhile makes `name` offer the next one.
+QString placeSafetyCopy(const QString &part, const std::function<QString()> &name) {
+    QString last;
+    for (;;) {
+        const QString target = name();
+        if (target == last)
+            throw Error(err::Generic, QStringLiteral("O arquivo '%1' já existe.").arg(target));
+        last = target;
+        const QByteArray from = QFile::encodeName(part);
+        const QByteArray to = QFile::encodeName(target);
+        if (::link(from.constData(), to.constData()) == 0) {
+            ::unlink(from.constData());
+            return target;
+        }
+        if (errno == EEXIST) continue;
+        // A file system without hard links: renamed, under the restore lock.
+        if (!QFileInfo::exists(target) && QFile::rename(part, target)) return target;
+        throw Error(err::Generic, QStringLiteral("Não foi possível criar o arquivo '%1'.").arg(target));
     }
 }
 
@@ -405,7 +221,7 @@ CopyState examineCopy(const QString &copyPath) {
         Statement check(h.db, "PRAGMA integrity_check(1)");
         if (sqlite3_step(check.st) != SQLITE_ROW || check.text(0) != QLatin1String("ok"))
             return CopyState::NotOurs;
-        return fitsProgram(readSchema(h.db)) ? CopyState::Sound : CopyState::NotOurs;
+        return dbs::holdsSchemaOfItsVersion(h.db) ? CopyState::Sound : CopyState::NotOurs;
     } catch (const Error &) {
         return CopyState::NotOurs;
     }
@@ -433,21 +249,21 @@ void copyDatabaseFile(const QString &sourcePath, const QString &targetPath) {
 
 void RestoreSeam::setAfterSafetyCopy(std::function<void()> fn) { afterSafetyCopy() = std::move(fn); }
 
-void restoreInPlace(const QString &copyPath, const QString &workingPath, const QString &safetyCopyPath) {
-    if (QFileInfo::exists(safetyCopyPath))
-        throw Error(err::Generic, QStringLiteral("O arquivo '%1' já existe.").arg(safetyCopyPath));
+QString restoreInPlace(const QString &copyPath, const QString &workingPath,
+                       const std::function<QString()> &safetyCopyName) {
     const QFileInfo working(workingPath);
+    const RestoreLock restoring(working);
     const QString ready = temporaryCopyName(working.absolutePath(), working.fileName());
-    const QString safetyPart =
-        temporaryCopyName(QFileInfo(safetyCopyPath).absolutePath(), QFileInfo(safetyCopyPath).fileName());
+    const QString safetyPart = temporaryCopyName(working.absolutePath(), working.fileName());
     const auto removeScratch = qScopeGuard([&] {
         QFile::remove(ready);
         QFile::remove(ready + QStringLiteral("-journal"));
         QFile::remove(safetyPart);
     });
-    // The saved content is made ready first (today's widths, no work rows), so that it takes the
-    // working file's place in one step.
+    // The saved content is made ready first (what an older copy lacks of the schema, today's
+    // widths, no work rows), so that it takes the working file's place whole, in one step.
     copyDatabaseFile(copyPath, ready);
+    bringUpToDate(ready);
     quint32 current = 0;
     {
         Handle h;
@@ -457,7 +273,6 @@ void restoreInPlace(const QString &copyPath, const QString &workingPath, const Q
     {
         Handle h;
         openWorking(ready, h);
-        widenOpen(h.db);
         removeWorkRows(h.db);
         // A stamp of its own, so every running copy sees its rows were replaced.
         const QByteArray stamp = "PRAGMA application_id = " +
@@ -479,48 +294,33 @@ void restoreInPlace(const QString &copyPath, const QString &workingPath, const Q
     // step commits nobody else writes, so every change confirmed to another running copy is in
     // the safety copy or made on the restored content.
     const QDeadlineTimer deadline(kRestoreWaitMs);
-    bool kept = false;
+    QString kept;
     try {
         int rc = stepBackup(b, 0, deadline);
         if (rc != SQLITE_OK) throw backupFailure(rc);
         copyFileBytes(file, workingPath, safetyPart);
-        if (!QFile::rename(safetyPart, safetyCopyPath))
-            throw Error(err::Generic, QStringLiteral("Não foi possível criar o arquivo '%1'.").arg(safetyCopyPath));
-        kept = true;
+        kept = placeSafetyCopy(safetyPart, safetyCopyName);
         if (afterSafetyCopy()) afterSafetyCopy()();
         rc = stepBackup(b, -1, deadline);
         if (rc != SQLITE_DONE) throw backupFailure(rc);
     } catch (...) {
         sqlite3_backup_finish(b);
         // Nothing was replaced: the safety copy is of no use.
-        if (kept) QFile::remove(safetyCopyPath);
+        if (!kept.isEmpty()) QFile::remove(kept);
         throw;
     }
     sqlite3_backup_finish(b);
     dbi::fileReplaced(workingPath);
-    // A copy of an older version gets what came later, as at the login.
-    const DatabasePtr db = Database::open(workingPath);
-    try {
-        addMissingSchema(*db, schemaReferenceFolder());
-    } catch (...) {
-        db->close();
-        throw;
-    }
-    db->close();
+    return kept;
 }
 
-int widenTextFields(const QString &path) {
-    Handle h;
-    openWorking(path, h);
-    return widenOpen(h.db);
+QString restoreInPlace(const QString &copyPath, const QString &workingPath, const QString &safetyCopyPath) {
+    if (QFileInfo::exists(safetyCopyPath))
+        throw Error(err::Generic, QStringLiteral("O arquivo '%1' já existe.").arg(safetyCopyPath));
+    return restoreInPlace(copyPath, workingPath, [safetyCopyPath] { return safetyCopyPath; });
 }
 
-QString schemaReferenceFolder() {
-    const QString installed = ProgramFolder::file(QStringLiteral("database"));
-    if (!QDir(installed).entryList({QStringLiteral("*.sql")}, QDir::Files).isEmpty())
-        return installed;
-    return schemaFolder();
-}
+void RestoreSeam::setWaitForOtherRestore(int ms) { otherRestoreWaitMs() = ms; }
 
 QString temporaryCopyName(const QString &folder, const QString &fileName) {
     for (;;) {

@@ -1,11 +1,14 @@
 #pragma once
 // Saved copies of the database file: checking one before it may take the working file's place,
-// putting it back in place while other running copies keep the working file open, bringing an
-// older file's text fields up to the delivered widths, and the temporary files of a copy.
+// putting it back in place while other running copies keep the working file open, and the
+// temporary files of a copy. What a copy must hold of the schema, and bringing an older one up
+// to date, are DatabaseSchema's.
 //
 // A saved copy is only ever opened read-only: nothing here writes to it or to a journal beside
 // it. Failures are thrown as qv::Error: Locked (3260) when other copies kept the working file
 // busy for too long, Generic (3000) otherwise.
+#include "platform/DatabaseSchema.h"
+
 #include <QString>
 
 #include <functional>
@@ -13,14 +16,14 @@
 namespace qv {
 
 enum class CopyState {
-    Sound,     // a whole database with every table and field the program uses
-    NotOurs,   // not a database, damaged, or missing tables or fields the program needs
+    Sound,     // a whole database of the program, holding what its schema version promises
+    NotOurs,   // not a database, damaged, not the program's, or lacking what its version held
     CutOff,    // a change to it was cut off: its journal is still beside it
 };
 
-// Examines a saved copy against the delivered schema (every table of database/*.sql with every
-// field, of a compatible type; a text field may be narrower, and the tables and fields that came
-// later may be missing, as in files of older versions).
+// Examines a saved copy against the delivered schema: every table and field of the schema it
+// holds of a compatible type (a text field may be narrower), and as many of them as its schema
+// version promises (a copy of an older version may lack what came later).
 CopyState examineCopy(const QString &copyPath);
 
 // Whether the file starts as an SQLite database does.
@@ -33,29 +36,29 @@ void copyDatabaseFile(const QString &sourcePath, const QString &targetPath);
 // Puts the content of a saved copy into the working database in place, through SQLite's own
 // locking: a change another running copy has under way ends first, and connections left open
 // see the restored rows afterwards. The file is never renamed or truncated from outside. The
-// working file as it was is first kept at `safetyCopyPath` (which must not exist). Then makes the
-// tables, fields and indexes an older copy lacks, as at the login.
+// saved content is first brought up to date (what an older copy lacks, today's widths), so it
+// arrives whole. The working file as it was is kept as a safety copy, named by `safetyCopyName`
+// once the file is held (asked again while the name it gives is taken); returns that name.
+// Restores of one file run one at a time, in this process and in other running copies: a second
+// one waits for the first, and says another restore is running when that takes too long.
 // It works through SQLite connections of its own, apart from the program's one connection to
 // the file: the online backup that puts the content in place needs a source and a target handle
 // and holds the target's write lock from the safety copy to the end. The restored content gets
 // a stamp of its own in the file's header, by which every running copy knows its rows were
 // replaced and writes back nothing it read before.
-void restoreInPlace(const QString &copyPath, const QString &workingPath, const QString &safetyCopyPath);
+QString restoreInPlace(const QString &copyPath, const QString &workingPath,
+                       const std::function<QString()> &safetyCopyName);
+// The same with the safety copy's path given (which must not exist).
+QString restoreInPlace(const QString &copyPath, const QString &workingPath, const QString &safetyCopyPath);
 
 // Test seam: `fn` runs in every restore once the safety copy is complete, before the saved
 // content takes the working file's place (empty: nothing).
 class RestoreSeam {
 public:
     static void setAfterSafetyCopy(std::function<void()> fn);
+    // How long a restore waits for another restore of the same file (default a minute).
+    static void setWaitForOtherRestore(int ms);
 };
-
-// Widens the text fields of `path` that are narrower than in the delivered schema (files made
-// by older versions), without touching their rows. Returns the number of fields widened.
-int widenTextFields(const QString &path);
-
-// The folder of the schema files the running program checks against: "database" beside the
-// program when installed there, else the source tree's.
-QString schemaReferenceFolder();
 
 // A new name for a temporary copy of `fileName` in `folder`: hidden, not matching "*.mdb", and
 // carrying this process's id so that a copy left by a killed process can be told apart.

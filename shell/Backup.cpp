@@ -531,7 +531,9 @@ bool Backup::copiaArquivo() {
         // Other running copies may hold this file open: its content is replaced in place,
         // ordered with their writes by the database's own locking, never by renaming a file
         // over it.
-        qv::restoreInPlace(origem, destino, safetyCopyName(destino));
+        // The safety copy is named once the file is held: two restores started in the same
+        // second each keep their own.
+        qv::restoreInPlace(origem, destino, [&destino] { return safetyCopyName(destino); });
         return true;
     }
     const QString temporario = qv::temporaryCopyName(m_destino, nome);

@@ -1,7 +1,11 @@
 // Saved copies and older files: a file of an older version, with narrower telephone fields,
-// still opens, is accepted as a copy, and gets today's widths without losing a row.
+// still opens, is accepted as a copy, and gets today's widths without losing a row; a copy is
+// checked by the schema version it keeps, and one of an earlier version arrives up to date.
 #include "platform/Database.h"
+#include "platform/DatabaseBuilder.h"
 #include "platform/DatabaseRestore.h"
+#include "platform/DatabaseUpgrade.h"
+#include "platform/Environment.h"
 #include "support/Fixture.h"
 
 #include <QtTest>
@@ -18,6 +22,45 @@ const QList<QPair<QByteArray, QByteArray>> kAntigo = {
     {"Telefone varchar(10), celular varchar(10)", "Telefone varchar(9), celular varchar(9)"},
 };
 
+// Runs SQL on a file straight through SQLite, as another program (or an older version) would.
+void sql(const QString &path, const QString &text) {
+    sqlite3 *h = nullptr;
+    QCOMPARE(sqlite3_open_v2(QFile::encodeName(path).constData(), &h, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    char *erro = nullptr;
+    const int rc = sqlite3_exec(h, text.toUtf8().constData(), nullptr, nullptr, &erro);
+    const QString motivo = QString::fromUtf8(erro ? erro : "");
+    sqlite3_free(erro);
+    sqlite3_close(h);
+    QVERIFY2(rc == SQLITE_OK, qPrintable(motivo));
+}
+
+// The schema files of a later version of the program, installed beside it: a table and a field
+// that no earlier file has.
+void instalaEsquemaSeguinte(const QString &programFolder) {
+    const QDir entregue(qv::schemaFolder());
+    QDir(programFolder).mkpath("database");
+    for (const QString &nome : entregue.entryList({"*.sql"}, QDir::Files)) {
+        QFile in(entregue.filePath(nome));
+        QVERIFY(in.open(QIODevice::ReadOnly));
+        QByteArray texto = in.readAll();
+        if (nome.startsWith("01_")) {
+            texto.replace("Create Table UltLote (Lote long);", "Create Table UltLote (Lote long, Marca varchar(5));");
+            texto += "\nCreate Table Novidade (Codigo long, Texto varchar(20));\n"
+                     "Create Index Novidade on Novidade(Codigo);\n";
+        }
+        QFile out(QDir(programFolder).filePath("database/" + nome));
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(texto);
+    }
+    QVERIFY(qv::schemaReferenceFolder() != qv::schemaFolder());
+}
+
+bool temCampo(qv::Database &db, const QString &tabela, const QString &campo) {
+    for (const qv::FieldInfo &f : db.fields(tabela))
+        if (f.name.compare(campo, Qt::CaseInsensitive) == 0) return true;
+    return false;
+}
+
 int tamanho(const QString &path, const QString &tabela, const QString &campo) {
     auto db = qv::Database::open(path);
     int n = -1;
@@ -31,10 +74,96 @@ int tamanho(const QString &path, const QString &tabela, const QString &campo) {
 class TestDatabaseRestore : public QObject {
     Q_OBJECT
     std::unique_ptr<qvtest::ProgramFolderFixture> fx;
+    std::unique_ptr<QTemporaryDir> copias;
+
+    // A copy built from the delivered schema files, changed by `mudanca` straight in SQLite.
+    QString copia(const QString &mudanca) {
+        const QString arquivo = QDir(copias->path()).filePath("quorvantis.mdb");
+        qv::buildDatabase(qv::schemaFolder(), arquivo);
+        sql(arquivo, "Insert Into tblCadastro (Rm, Nome) Values (31, 'Ana')");
+        if (!mudanca.isEmpty()) sql(arquivo, mudanca);
+        return arquivo;
+    }
 
 private slots:
-    void init() { fx = std::make_unique<qvtest::ProgramFolderFixture>(false); }
-    void cleanup() { fx.reset(); }
+    void init() {
+        fx = std::make_unique<qvtest::ProgramFolderFixture>(false);
+        copias = std::make_unique<QTemporaryDir>();
+    }
+    void cleanup() {
+        fx.reset();
+        copias.reset();
+    }
+
+    // A copy is checked by the schema version it keeps: as of its version it holds everything,
+    // and only what came later may be missing; the program need not be told what came when.
+    void copyCheckedByItsSchemaVersion_data() {
+        QTest::addColumn<QString>("mudanca");
+        QTest::addColumn<bool>("esquemaSeguinte");   // the running program is of a later version
+        QTest::addColumn<bool>("aceita");
+        QTest::newRow("versão de hoje") << "" << false << true;
+        QTest::newRow("versão de hoje sem Carga") << "Drop Table Carga" << false << false;
+        QTest::newRow("versão de hoje sem um campo") << "Alter Table Mens Add Column Outro text; "
+                                                        "Alter Table Mens Drop Column Texto" << false << false;
+        QTest::newRow("versão anterior") << "" << true << true;
+        QTest::newRow("versão anterior sem tblSaude") << "Drop Table tblSaude" << true << false;
+        QTest::newRow("anterior à numeração, sem Mens") << "Drop Table Mens; Pragma user_version = 1" << true << true;
+        QTest::newRow("anterior à numeração, sem os cadastros")
+            << "Drop Table tblCadastro; Drop Table tblSaude; Drop Table tblProfessores; "
+               "Drop Table Mensalidades; Pragma user_version = 1" << false << false;
+        QTest::newRow("de uma versão mais nova") << "Pragma user_version = 100000" << false << true;
+        QTest::newRow("de uma versão mais nova sem Carga") << "Drop Table Carga; Pragma user_version = 100000"
+                                                           << false << false;
+        QTest::newRow("nunca carimbado pelo programa") << "Pragma user_version = 0" << false << false;
+    }
+    void copyCheckedByItsSchemaVersion() {
+        QFETCH(QString, mudanca);
+        QFETCH(bool, esquemaSeguinte);
+        QFETCH(bool, aceita);
+        const QString arquivo = copia(mudanca);
+        if (esquemaSeguinte) instalaEsquemaSeguinte(fx->path());
+        QCOMPARE(qv::examineCopy(arquivo), aceita ? qv::CopyState::Sound : qv::CopyState::NotOurs);
+    }
+
+    // A copy saved by the previous version (before the schema version was kept, without a table
+    // that came later), restored or met at the login by a program whose schema gained a table
+    // and a field since: it arrives with all of them, its rows, and today's version.
+    void previousVersionCopyArrivesUpToDate_data() {
+        QTest::addColumn<bool>("restaura");
+        QTest::newRow("restauração") << true;
+        QTest::newRow("entrada") << false;
+    }
+    void previousVersionCopyArrivesUpToDate() {
+        QFETCH(bool, restaura);
+        const QString anterior = copia("Drop Table Mens; Pragma user_version = 1");
+        instalaEsquemaSeguinte(fx->path());
+        const int versao = qv::schemaVersion(qv::schemaReferenceFolder());
+        QVERIFY(versao > qv::schemaVersion(qv::schemaFolder()));
+
+        QString arquivo = anterior;
+        if (restaura) {
+            qv::buildDatabase(qv::schemaReferenceFolder(), fx->databasePath());
+            QCOMPARE(qv::examineCopy(anterior), qv::CopyState::Sound);
+            const QString seguranca = QDir(copias->path()).filePath("seguranca.mdb.bak");
+            QCOMPARE(qv::restoreInPlace(anterior, fx->databasePath(), seguranca), seguranca);
+            QVERIFY(QFile::exists(seguranca));
+            QCOMPARE(qv::fileSchemaVersion(anterior), 1);   // the saved copy is only read
+            arquivo = fx->databasePath();
+        } else {
+            QVERIFY(qv::upgradeDatabase(arquivo) >= 4);
+        }
+
+        QCOMPARE(qv::fileSchemaVersion(arquivo), versao);
+        auto db = qv::Database::open(arquivo);
+        for (const char *tabela : {"Mens", "Novidade"}) QVERIFY2(db->hasTable(tabela), tabela);
+        QVERIFY(temCampo(*db, "UltLote", "Marca"));
+        QVERIFY(db->indexNames("Novidade").contains("Novidade", Qt::CaseInsensitive));
+        QCOMPARE(db->scalar("Select Nome From tblCadastro Where Rm = 31").toString(), QString("Ana"));
+        QVERIFY(db->integrityOk());
+        db->close();
+        QCOMPARE(qv::examineCopy(arquivo), qv::CopyState::Sound);
+        QCOMPARE(qv::upgradeDatabase(arquivo), 0);   // once is enough
+    }
 
     void olderFileGetsTodaysPhoneWidths() {
         const QString arquivo = fx->databasePath();

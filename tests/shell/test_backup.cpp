@@ -4,6 +4,7 @@
 #include "platform/Database.h"
 #include "platform/DatabaseBuilder.h"
 #include "platform/DatabaseRestore.h"
+#include "platform/DatabaseSeam.h"
 #include "platform/Environment.h"
 #include "platform/Forms.h"
 #include "platform/MessageBox.h"
@@ -19,6 +20,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTreeView>
@@ -148,6 +150,32 @@ int adicionaUmaTurma(const QString &dbPath) {
     return 0;
 }
 
+// A running copy of the program restoring the saved copy of the restore folder over the
+// database of the program folder given, as its user does in the backup window, at the same clock
+// second as every other: it says "pronto" just before the drop, then "<" the texts of the boxes
+// shown ">".
+const char *const kRestaura = "QV_TESTE_RESTAURA";
+
+int restauraComoOutraCopia(const QString &pasta) {
+    QTextStream out(stdout);
+    qv::ProgramFolder::setPath(pasta);
+    qv::MessageBoxSeam::enable();
+    qv::MessageBoxSeam::setUnansweredHandler([](const qv::ShownBox &) { return qv::mb::No; });
+    qv::FormsSeam::enable();
+    qv::Clock::setFixed(QDateTime(QDate(2026, 3, 9), QTime(14, 5, 7)));
+    Padrao::AbreBanco();
+    Padrao::Flag = true;
+    auto *w = qobject_cast<Backup *>(qv::Forms::load("Backup"));
+    if (!w || !w->selectFile("quorvantis.mdb")) return 1;
+    w->setDestinationFolder(pasta);
+    qv::MessageBoxSeam::queue(qv::mb::Yes);
+    out << "pronto" << Qt::endl;
+    w->DirDestino_DragDrop();
+    out << '<' << qv::MessageBoxSeam::texts().join(" | ") << '>' << Qt::endl;
+    qv::Database::closeAll();
+    return 0;
+}
+
 QByteArray journalMagic() { return QByteArray("\xd9\xd5\x05\xf9\x20\xa1\x63\xd7", 8); }
 
 }  // namespace
@@ -188,6 +216,7 @@ private slots:
     }
     void cleanup() {
         qv::RestoreSeam::setAfterSafetyCopy({});
+        qv::RestoreSeam::setWaitForOtherRestore(60000);
         fx.reset();
         outra.reset();
     }
@@ -580,6 +609,76 @@ private slots:
         QCOMPARE(guardadas(fx->databasePath()) + guardadas(seguranca), 1);
     }
 
+    // Two running copies restore in the same second while a third keeps the file busy: the
+    // second waits for the first, both succeed, and each keeps a safety copy of its own.
+    void twoRestoresStartedInTheSameSecond() {
+        guardaCopia();
+        const QString final = "< Tem Certeza ?  | Arquivo(s) restauradosCopiado(s) com sucesso.>";
+        std::vector<std::unique_ptr<QProcess>> copias;
+        auto ocupada = qv::DatabaseSeam::openAsAnotherCopy(fx->databasePath());
+        ocupada->transaction([&] {
+            ocupada->execute("Insert Into tblTurmas (TurNome, TurPeriodo, UltNum) Values (?, ?, ?)",
+                             {QString("Ocupada"), QString("Tarde"), 0});
+            for (int i = 0; i < 2; ++i) {
+                auto p = std::make_unique<QProcess>();
+                QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+                env.insert(kRestaura, fx->path());
+                p->setProcessEnvironment(env);
+                p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+                p->start(QCoreApplication::applicationFilePath(), {});
+                QVERIFY(p->waitForStarted());
+                while (!p->canReadLine()) QVERIFY(p->waitForReadyRead(60000));
+                QCOMPARE(p->readLine().trimmed(), QByteArray("pronto"));
+                copias.push_back(std::move(p));
+            }
+            // Both have looked at the saved copy and now wait for the file.
+            QThread::msleep(1500);
+        });
+        ocupada->close();
+        for (auto &p : copias) {
+            QVERIFY(p->waitForFinished(120000));
+            QCOMPARE(p->exitCode(), 0);
+            QCOMPARE(QString::fromUtf8(p->readAllStandardOutput().trimmed()), final);
+        }
+        QCOMPARE(copiasDeSeguranca(fx->path()), QStringList({"quorvantis-20260309-140507-2.mdb.bak",
+                                                             "quorvantis-20260309-140507.mdb.bak"}));
+        for (const QString &b : copiasDeSeguranca(fx->path())) QVERIFY(integro(QDir(fx->path()).filePath(b)));
+        QVERIFY(integro(fx->databasePath()));
+        QCOMPARE(QDir(fx->path()).entryList(QDir::Files | QDir::Hidden).filter(QRegularExpression("^\\.")),
+                 QStringList());
+    }
+
+    // A restore that cannot wait for the one under way says so and leaves everything as it was.
+    void restoreWhileAnotherRunsSaysSo() {
+        qv::Clock::setFixed(QDateTime(QDate(2026, 3, 9), QTime(14, 5, 7)));
+        const QString salva = guardaCopia();
+        qv::RestoreSeam::setWaitForOtherRestore(200);
+        bool segunda = false;
+        QString recusa;
+        qv::RestoreSeam::setAfterSafetyCopy([&] {
+            if (segunda) return;
+            segunda = true;
+            try {
+                qv::restoreInPlace(salva, fx->databasePath(),
+                                   [this] { return Backup::safetyCopyName(fx->databasePath()); });
+            } catch (const qv::Error &e) {
+                recusa = e.description();
+            }
+        });
+        Backup *w = abre(true);
+        QVERIFY(w->selectFile("quorvantis.mdb"));
+        w->setDestinationFolder(fx->path());
+        qv::MessageBoxSeam::queue(qv::mb::Yes);
+        w->DirDestino_DragDrop();
+        qv::RestoreSeam::setWaitForOtherRestore(60000);
+
+        QCOMPARE(recusa, QString("Outra restauração deste banco de dados está em andamento. Tente de "
+                                 "novo quando ela terminar."));
+        QCOMPARE(qv::MessageBoxSeam::texts(),
+                 QStringList({" Tem Certeza ? ", "Arquivo(s) restauradosCopiado(s) com sucesso."}));
+        QCOMPARE(copiasDeSeguranca(fx->path()), QStringList{"quorvantis-20260309-140507.mdb.bak"});
+    }
+
     // Copies the program cannot run on are refused, whatever their table names.
     void restoreRefusesCopyWithoutTheProgramsSchema_data() {
         QTest::addColumn<int>("caso");
@@ -821,6 +920,10 @@ int main(int argc, char *argv[]) {
     if (qEnvironmentVariableIsSet(kUmaTurma)) {
         QCoreApplication app(argc, argv);
         return adicionaUmaTurma(qEnvironmentVariable(kUmaTurma));
+    }
+    if (qEnvironmentVariableIsSet(kRestaura)) {
+        QApplication app(argc, argv);
+        return restauraComoOutraCopia(qEnvironmentVariable(kRestaura));
     }
     if (qEnvironmentVariableIsSet(kEscritor)) {
         QCoreApplication app(argc, argv);
