@@ -91,7 +91,7 @@ void rollbackHook(void *arg) {
     auto *d = static_cast<Database::Impl *>(arg);
     d->writing = false;
     d->lockNoted = false;
-    d->changedAll();
+    d->rolledBack();
 }
 
 QString upperWord(const Token &t) { return t.kind == Token::Ident ? t.text.toUpper() : QString(); }
@@ -136,6 +136,11 @@ QList<FieldInfo> temporaryFields(Database::Impl *d, const QString &declared) {
         out.append(f);
     }
     return out;
+}
+
+Error transactionLost() {
+    return Error(3034, QStringLiteral("A transação foi desfeita pelo banco de dados depois de um erro; "
+                                      "nada do que ela gravou foi guardado."));
 }
 
 Error notFound(const QString &name) {
@@ -320,6 +325,9 @@ std::function<const FieldInfo *(const QString &)> statementFields(Database::Impl
 void Database::Impl::checkOpen() const {
     if (!open || transactionAbandoned)
         throw Error(err::ObjectInvalid, QStringLiteral("Objeto inválido ou não mais definido."));
+    // SQLite rolled the whole transaction back after an error (an interruption, a full disk): a
+    // statement now would run and commit on its own, as if the operation were whole.
+    if (transactionDepth > 0 && sqlite3_get_autocommit(h)) throw transactionLost();
 }
 
 Stmt Database::Impl::prepare(const QString &sql) {
@@ -362,6 +370,15 @@ void Database::Impl::finalizeAll() {
     for (sqlite3_stmt *s : std::as_const(cache)) sqlite3_finalize(s);
     cache.clear();
     lent.clear();
+}
+
+void Database::Impl::closeConnection() {
+    finalizeAll();
+    open = false;
+    sqlite3_close_v2(h);
+    h = nullptr;
+    file = nullptr;
+    if (connections().value(path).lock().get() == this) connections().remove(path);
 }
 
 void Database::Impl::finalizeIdle() {
@@ -448,6 +465,11 @@ void Database::Impl::changedSchema(const std::shared_ptr<const QHash<QString, st
         if (tables->value(t.key()) != t.value()) changes->tables.insert(t.key(), stamp);
     for (auto t = tables->cbegin(); t != tables->cend(); ++t)
         if (!before->contains(t.key())) changes->tables.insert(t.key(), stamp);
+}
+
+void Database::Impl::rolledBack() {
+    changedAll();
+    changes->rolledBack = changes->everything;
 }
 
 void Database::Impl::rowChanged(const char *table, qint64 rowid) {
@@ -727,6 +749,7 @@ void Database::close() {
         if (!p || p.get() == this) reg.removeAt(i);
     }
     if (!d->open) return;
+    dbi::endQueriesOf(this);
     if (d->transactionDepth > 0 && d->transactionOwner == this) {
         sqlite3_exec(d->h, "ROLLBACK", nullptr, nullptr, nullptr);
         openTransactions -= d->transactionDepth;
@@ -734,12 +757,10 @@ void Database::close() {
         d->transactionAbandoned = true;
     }
     if (--d->handles > 0) return;
-    d->finalizeAll();
-    d->open = false;
-    sqlite3_close_v2(d->h);
-    d->h = nullptr;
-    d->file = nullptr;
-    if (connections().value(d->path).lock() == d) connections().remove(d->path);
+    // Closed inside its transaction's function: the connection stays until that returns, so a
+    // handle opened meanwhile shares it and refuses, rather than writing on a connection of its own.
+    if (d->transactionAbandoned) return;
+    d->closeConnection();
 }
 
 QList<DatabasePtr> Database::openConnections() {
@@ -823,6 +844,7 @@ void Database::transaction(const std::function<void()> &fn) {
         if (outer) {
             x->transactionAbandoned = false;
             x->transactionOwner = nullptr;
+            if (x->open && x->handles == 0) x->closeConnection();
         }
         return true;
     };
@@ -840,7 +862,7 @@ void Database::transaction(const std::function<void()> &fn) {
                              nullptr, nullptr);
             }
             x->schemaVersion = -1;
-            x->changedAll();
+            x->rolledBack();
             x->settle();
         }
         throw;
@@ -850,6 +872,8 @@ void Database::transaction(const std::function<void()> &fn) {
     --openTransactions;
     if (outer) x->transactionOwner = nullptr;
     try {
+        // Rolled back by SQLite meanwhile: nothing to commit, and nothing may pass for committed.
+        if (sqlite3_get_autocommit(x->h)) throw transactionLost();
         x->exec(outer ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE ") + savepoint);
     } catch (...) {
         if (outer) sqlite3_exec(x->h, "ROLLBACK", nullptr, nullptr, nullptr);

@@ -17,6 +17,12 @@
 // regard to letter case, accents counting; "Like" takes "*" and "?" (and "%" and "_").
 // A write through a connection waits up to 5 s for another program's write to end, then raises
 // Locked (3260). A recordset whose table changed underneath raises 3167 for a deleted record.
+// Unique indexes are the file's own (SQLite's): a key is a duplicate (3022) only when it is stored
+// exactly so, letter case and accents counting, whichever way it is written (recordset, execute,
+// TableInsert, another running copy), so every copy and every path judges a key alike.
+// Failures SQLite gives are told in Portuguese: a full disk (3026), a read-only file (3027), a
+// disk or I/O error (3043), a file or folder that cannot be opened (3044); any other with its
+// SQLite code in the text.
 #include "platform/Error.h"
 
 #include <QDate>
@@ -166,8 +172,9 @@ public:
 
     QString path() const;
     bool isOpen() const;
-    // Ends this handle and every recordset opened through it; using those afterwards raises
-    // ObjectInvalid (3420). Other handles on the file go on.
+    // Ends this handle and every recordset and Query opened through it (a Query's statement lets
+    // go of the file at once); using those afterwards raises ObjectInvalid (3420). Other handles
+    // on the file go on.
     void close();
 
     // Opens a table (in any letter case) or an SQL SELECT as a recordset. Missing table:
@@ -178,8 +185,8 @@ public:
     // snapshot sees nothing after opening. A SELECT of one table (no join, grouping or DISTINCT)
     // opened as a dynaset can be edited.
     // Closing the handle that holds a transaction() ends it: what it wrote is rolled back and
-    // every handle of the program on that file raises ObjectInvalid until the transaction's
-    // function returns.
+    // every handle of the program on that file, one opened meanwhile too, raises ObjectInvalid
+    // until the transaction's function returns.
     RecordsetPtr openRecordset(const QString &source, RecordsetKind kind,
                                const QVariantList &params = {});
 
@@ -206,7 +213,10 @@ public:
 
     // Several changes as one: commits when fn returns, rolls back and rethrows when it throws.
     // While it runs, every handle of this program on the same file (and their recordsets) works
-    // inside it, as they share its connection. May nest.
+    // inside it, as they share its connection. May nest. After a rollback every open recordset
+    // shows only stored rows. When SQLite itself has rolled the transaction back after an error
+    // (an interruption, a full disk) that fn passed over, every statement until fn returns and
+    // the commit raise 3034, so nothing of it is stored.
     void transaction(const std::function<void()> &fn);
 
     // A consistent copy of the whole database into a new file (fails when it exists), safe while

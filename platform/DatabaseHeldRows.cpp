@@ -59,6 +59,44 @@ void HeldRows::loadTable() {
     if (startLazy(text, {}, true)) return readRows(SnapshotFirstRows, false);
     Stmt s = r.dbi()->prepare(text);
     appendRows(s, true, INT_MAX);
+    noteTransaction();
+}
+
+void HeldRows::noteTransaction() {
+    if (dirtyAt >= 0) return;
+    const Database::Impl *d = r.db->impl();
+    if (d->open && !sqlite3_get_autocommit(d->h)) dirtyAt = d->changes->seq;
+}
+
+// After a rollback the rows are read again, the current one kept where it is still stored.
+void HeldRows::dropRolledBack() {
+    if (dirtyAt < 0) return;
+    const Database::Impl *d = r.db->impl();
+    if (!d->open) return;
+    if (d->changes->rolledBack <= dirtyAt) {
+        if (sqlite3_get_autocommit(d->h)) dirtyAt = -1;   // committed: they are stored rows now
+        return;
+    }
+    const bool onRow = withRowids && !r.deletedCurrent && pos >= 0 && pos < rowids.size();
+    const qint64 stood = onRow ? rowids[pos] : -1;
+    const int oldPos = pos;
+    const qint64 was = dirtyAt;
+    dirtyAt = -1;
+    try {
+        if (sql.isEmpty()) loadTable();
+        else loadSql(false);
+    } catch (...) {
+        dirtyAt = was;   // read again at the next use that can
+        throw;
+    }
+    const int again = stood >= 0 ? int(rowids.indexOf(stood)) : -1;
+    if (again >= 0) {
+        pos = again;
+    } else {
+        // A record the rollback took away stood there: moves go on from its place.
+        pos = qMin(oldPos, int(rows.size()));
+        if (stood >= 0) r.deletedCurrent = true;
+    }
 }
 
 // Opens the snapshot's connection and reads its first rows; false when it reads at once. A
@@ -92,6 +130,7 @@ bool HeldRows::appendRows(Stmt &s, bool withRowid, int upto) {
 
 void HeldRows::readRows(int upto, bool inBlocks) {
     if (lazyFailed) throw *lazyFailed;
+    dropRolledBack();
     if (!lazy || rows.size() >= upto) return;
     const int target = upto == INT_MAX || !inBlocks ? upto : qMax(upto, int(rows.size()) + SnapshotBlock);
     try {
@@ -160,8 +199,12 @@ void HeldRows::loadSql(bool describe) {
             r.fields.append(f);
         }
     }
-    if (eager) appendRows(s, withRowid, INT_MAX);
-    else readRows(SnapshotFirstRows, false);
+    if (eager) {
+        appendRows(s, withRowid, INT_MAX);
+        noteTransaction();
+    } else {
+        readRows(SnapshotFirstRows, false);
+    }
     if (describe) {
         for (int c = 0; c < n; ++c) {
             if (r.fields[c].size != -1) continue;
@@ -285,6 +328,7 @@ void HeldRows::added(qint64 rowid) {
     rows.append(r.fetchFresh(rowid));
     rowids.append(rowid);
     if (pos >= n) pos = heldCount();
+    noteTransaction();
 }
 
 std::optional<Row> HeldRows::heldCurrent() {
@@ -302,11 +346,13 @@ std::optional<Row> HeldRows::heldCurrent() {
 void HeldRows::updated(qint64 rowid, const Row &written) {
     // The write moved the table's stamp: the row is read again when next shown.
     if (hasCurrent() && rowids[pos] == rowid) rows[pos] = written;
+    noteTransaction();
 }
 
 void HeldRows::removed() {
     rowids.remove(pos);
     rows.remove(pos);
+    noteTransaction();
 }
 
 void HeldRows::requery() {

@@ -88,6 +88,8 @@ private:
     bool startLazy(const QString &text, const QVariantList &bound, bool withRowid);
     bool appendRows(Stmt &s, bool withRowid, int upto);
     void refreshHeldRow();
+    void noteTransaction();
+    void dropRolledBack();
     std::function<bool(int)> matcher(const QString &cond, const QVariantList &params);
 
     QString sql;                  // "" for a snapshot of a table
@@ -101,6 +103,9 @@ private:
     // table fields are read again, so others' saves show (a row gone meanwhile keeps what it held).
     QSet<qint64> rereadRows;
     qint64 rowsStamp = -1;
+    // Rows read inside a transaction of ours, or written through this recordset in one, may hold
+    // what a rollback took back: the change stamp then, -1 when every row held is a stored one.
+    qint64 dirtyAt = -1;
 
     friend class LazySnapshot;
 };

@@ -160,6 +160,9 @@ struct FileChanges {
     bool generationKnown = false;
     qint64 replaced = 0;
     qint64 polledAt = 0;             // when it was last read (ms of a steady clock)
+    // The stamp of the last rollback (of a transaction or a part of one): rows a recordset holds
+    // from before it may show changes that were never stored.
+    qint64 rolledBack = 0;
     qint64 touch() { return ++seq; }
 };
 
@@ -198,12 +201,14 @@ struct Database::Impl {
     std::shared_ptr<const dbi::TableMeta> table(const QString &name);  // null when missing
     void finalizeAll();
     void finalizeIdle();                          // the cached statements no Stmt holds
+    void closeConnection();                       // the last handle has ended
 
     // Change tracking (see FileChanges).
     qint64 tableStamp(const QString &table);      // notices other programs' commits first
     void changedAll();                            // rollbacks; a schema change not followed
     // After a schema statement of ours: the tables whose shape differs from `before` changed.
     void changedSchema(const std::shared_ptr<const QHash<QString, std::shared_ptr<const dbi::TableMeta>>> &before);
+    void rolledBack();                            // a rollback, whole or to a savepoint
     void rowChanged(const char *table, qint64 rowid);   // the update hook
     void settle();                                // after a write of ours: its commit is ours
     void syncForeign();                           // another program's commit changes everything
@@ -226,6 +231,7 @@ void fileReplaced(const QString &path);
 // unlike the working file's and the saved copy's.
 quint32 newGeneration(quint32 working, quint32 copy);
 void endSnapshotsOf(const Database *db);   // its connection closes: they read no further
+void endQueriesOf(const Database *db);     // its handle closes: their statements let go at once
 // Snapshots read through connections of their own: a snapshot reading lazily holds a read
 // transaction, which on the program's one connection would hold back its writes and show them
 // to the snapshot. A few are kept open between snapshots, with

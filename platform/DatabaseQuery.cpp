@@ -6,17 +6,27 @@ namespace qv {
 
 using namespace dbi;
 
+namespace {
+// The queries still reading, so the handle they read through can end them when it closes.
+QList<Query::Impl *> &openQueries() {
+    static QList<Query::Impl *> q;
+    return q;
+}
+}  // namespace
+
 struct Query::Impl {
     DatabasePtr db;
     Database::Impl *x = nullptr;
     std::optional<Stmt> s;
+    bool endedByHandle = false;     // its handle closed under it: the next read says so once
     QList<FieldInfo> fields;
     QVector<bool> settled;          // a computed column's type, taken from its first value
     QHash<QString, int> byName;
     QVector<QVariant> row;
     bool onRow = false;
 
-    // The statement goes back to its connection; one closed meanwhile has finalized it.
+    // The statement goes back to its connection (reset, or finalized when it was its own), so no
+    // read lock outlives the loop. Its handle ends it before the connection can close.
     void finish() {
         if (s && !x->open) s->abandon();
         s.reset();
@@ -60,14 +70,22 @@ Query::Query(Database &db, const QString &select, const QVariantList &params)
         d->fields.append(f);
         d->settled.append(known);
     }
+    openQueries().append(d.get());
 }
 
-Query::~Query() { d->finish(); }
+Query::~Query() {
+    openQueries().removeOne(d.get());
+    d->finish();
+}
 
 bool Query::next() {
     d->onRow = false;
+    if (d->endedByHandle) {
+        d->endedByHandle = false;
+        d->checkOpen();
+    }
     if (!d->s) return false;
-    if (!d->x->open) {
+    if (!d->db->isOpen() || d->x->transactionAbandoned) {
         d->finish();
         d->checkOpen();
     }
@@ -98,5 +116,15 @@ QVariant Query::value(int index) const {
 QVariant Query::value(const QString &name) const { return value(d->fieldPos(name)); }
 
 int Query::fieldCount() const { return int(d->fields.size()); }
+
+namespace dbi {
+void endQueriesOf(const Database *db) {
+    for (Query::Impl *q : QList<Query::Impl *>(openQueries()))
+        if (q->db.get() == db && q->s) {
+            q->finish();
+            q->endedByHandle = true;
+        }
+}
+}  // namespace dbi
 
 }  // namespace qv

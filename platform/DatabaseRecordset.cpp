@@ -135,42 +135,6 @@ QVariant Recordset::Impl::valueAt(int i) const {
     return readValue(fields[i], cursor->current()[i]);
 }
 
-void Recordset::Impl::checkUnique() const {
-    if (!meta) return;
-    Database::Impl *d = dbi();
-    for (const IndexMeta &im : meta->indexes) {
-        if (!im.unique) continue;
-        if (im.columns.size() == 1 && im.columns[0] == meta->counter) continue;
-        bool touched = edit.mode() == EditMode::Adding, complete = true, hasText = false;
-        QStringList where;
-        QVariantList values;
-        for (int c : im.columns) {
-            const int f = baseCol.indexOf(c);
-            if (f < 0) { complete = false; break; }
-            if (edit.changed(f)) touched = true;
-            if (edit.value(f).isNull()) { complete = false; break; }
-            const bool text = kindOf(fields[f].type) == 't';
-            hasText = hasText || text;
-            where.append(quoteId(meta->fields[c].name) + QLatin1String(" = ?")
-                         + (text ? QStringLiteral(" COLLATE ") + QLatin1String(CollationName) : QString()));
-            values.append(edit.value(f));
-        }
-        if (!touched || !complete || !hasText) continue;   // SQLite's own index checks the rest
-        QString q = QStringLiteral("SELECT 1 FROM %1 WHERE %2").arg(quoteId(meta->name),
-                                                                   where.join(QLatin1String(" AND ")));
-        if (edit.mode() == EditMode::Editing) {
-            q += QLatin1String(" AND rowid <> ?");
-            values.append(edit.rowid());
-        }
-        Stmt s = d->prepare(q + QLatin1String(" LIMIT 1"));
-        s.bindAll(values);
-        if (s.step())
-            throw Error(err::DuplicateKey,
-                        QStringLiteral("As alterações solicitadas não foram bem-sucedidas porque "
-                                       "criariam valores duplicados no índice ou chave primária."));
-    }
-}
-
 // ---- opening -----------------------------------------------------------------------------------
 
 static bool simpleSelect(const QString &sql, QString *table) {
@@ -491,7 +455,6 @@ void Recordset::update() {
     } settle{db};
     const auto &meta = d->meta;
     const EditBuffer &edit = d->edit;
-    d->checkUnique();
     seamBeforeWrite(meta->name);
     QStringList cols;
     QVariantList values;

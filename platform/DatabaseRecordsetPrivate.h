@@ -120,8 +120,6 @@ struct Recordset::Impl {
     void buildFetchSql(const QStringList &cols);
     dbi::Row fetchFresh(qint64 rowid) const;
     QVariant valueAt(int i) const;
-    // Unique indexes compare text as the index order does (without regard to letter case).
-    void checkUnique() const;
 };
 
 namespace dbi {

@@ -101,6 +101,25 @@ QString quoteId(const QString &name) {
     return QLatin1Char('"') + n + QLatin1Char('"');
 }
 
+// SQLite's conditions without a number of their own here, told in Portuguese.
+static QString sqliteCondition(int primary) {
+    switch (primary) {
+    case SQLITE_INTERRUPT: return QStringLiteral("a operação foi interrompida");
+    case SQLITE_ABORT: return QStringLiteral("a operação foi cancelada");
+    case SQLITE_PROTOCOL: return QStringLiteral("falha no controle de acesso ao arquivo");
+    case SQLITE_SCHEMA: return QStringLiteral("a estrutura do banco mudou durante a operação");
+    case SQLITE_TOOBIG: return QStringLiteral("valor grande demais");
+    case SQLITE_CONSTRAINT: return QStringLiteral("a alteração fere uma regra da tabela");
+    case SQLITE_MISMATCH: return QStringLiteral("tipo de dado incompatível");
+    case SQLITE_MISUSE: return QStringLiteral("uso indevido do banco de dados pelo programa");
+    case SQLITE_NOLFS: return QStringLiteral("o arquivo é grande demais para este sistema");
+    case SQLITE_AUTH: return QStringLiteral("acesso não autorizado");
+    case SQLITE_RANGE: return QStringLiteral("parâmetro fora do intervalo");
+    case SQLITE_PERM: return QStringLiteral("permissão negada");
+    default: return QStringLiteral("falha inesperada");
+    }
+}
+
 void throwSqlite(sqlite3 *h, int rc, const QString &context) {
     const QString msg = h ? QString::fromUtf8(sqlite3_errmsg(h)) : QString();
     const int primary = rc & 0xff;
@@ -113,12 +132,33 @@ void throwSqlite(sqlite3 *h, int rc, const QString &context) {
         throw Error(3314, QStringLiteral("O campo não pode conter um valor Nulo.") + where);
     if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
         throw Error(err::Locked, QStringLiteral("O banco de dados está em uso por outro usuário."));
+    // The file was deleted or moved away (its folder with it) while open: SQLite refuses to
+    // write a file nobody could find again.
+    if (rc == SQLITE_READONLY_DBMOVED)
+        throw Error(3044, QStringLiteral("O arquivo do banco de dados foi movido ou apagado, ou a sua pasta "
+                                         "não existe mais; nada foi gravado.") + where);
+    if (rc == SQLITE_READONLY_DIRECTORY)
+        throw Error(err::ReadOnly, QStringLiteral("A pasta do banco de dados não permite gravação; "
+                                                  "nada foi gravado.") + where);
     if (primary == SQLITE_READONLY)
         throw Error(err::ReadOnly, QStringLiteral("O banco de dados é somente leitura."));
     if (primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB)
         throw Error(3343, QStringLiteral("Formato de banco de dados não reconhecido."));
-    if (primary == SQLITE_FULL || primary == SQLITE_IOERR)
+    if (primary == SQLITE_FULL)
         throw Error(3026, QStringLiteral("Não há espaço suficiente no disco.") + where);
+    if (primary == SQLITE_IOERR)
+        throw Error(3043, QStringLiteral("Erro de disco ao ler ou gravar o banco de dados (código %1 do SQLite).")
+                              .arg(rc) + where);
+    if (primary == SQLITE_CANTOPEN) {
+        // "unable to open database: <file>" names the file (a copy's target, say).
+        const QString file = msg.section(QLatin1String(": "), 1);
+        throw Error(3044, QStringLiteral("Não foi possível abrir %1: a pasta não existe ou não permite o acesso.")
+                              .arg(file.isEmpty() ? QStringLiteral("um arquivo do banco de dados")
+                                                  : QStringLiteral("o arquivo '%1'").arg(file))
+                              + where);
+    }
+    if (primary == SQLITE_NOMEM)
+        throw Error(7, QStringLiteral("Memória insuficiente."));
     if (msg.startsWith(QLatin1String("no such table")))
         throw Error(err::ObjectNotFound,
                     QStringLiteral("Não foi possível localizar o objeto '%1'.")
@@ -138,7 +178,10 @@ void throwSqlite(sqlite3 *h, int rc, const QString &context) {
                                           .arg(msg.section(QLatin1Char(':'), 1).trimmed()));
     if (msg.contains(QLatin1String("syntax error")) || msg.contains(QLatin1String("incomplete input")))
         throw Error(err::Syntax, QStringLiteral("Erro de sintaxe na instrução SQL.") + where);
-    throw Error(err::Generic, msg + where);
+    // Anything else: what happened in Portuguese and its number; SQLite's own words only after.
+    const QString english = msg.isEmpty() ? QString::fromUtf8(sqlite3_errstr(rc)) : msg;
+    throw Error(err::Generic, QStringLiteral("Erro %1 do banco de dados: %2 (%3)")
+                                  .arg(rc).arg(sqliteCondition(primary), english) + where);
 }
 
 // ---- text order ------------------------------------------------------------------------------

@@ -2,7 +2,7 @@
 // Many rows added to one table with the same fields: one prepared insert, each row only binding
 // its values. A value is checked and converted as a recordset write checks it (platform/Database.h:
 // 6, 13, 3163 and the stored forms); Null leaves the field empty. Unique indexes are SQLite's own
-// check, letter case counting, as for an Insert through Database::execute. Each add() is one
+// check, letter case counting, as for every write (platform/Database.h). Each add() is one
 // write, so a caller that needs all rows or none runs the adds inside Database::transaction.
 #include "platform/Database.h"
 

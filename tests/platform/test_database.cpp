@@ -430,19 +430,6 @@ private slots:
         QCOMPARE(errorOf([&] { snap->remove(); }), err::ReadOnly);
     }
 
-    void uniqueTextIndexIgnoresCase() {
-        db->execute(QStringLiteral("Create Table Usuarios(Nome varchar(10), Senha varchar(7))"));
-        db->execute(QStringLiteral("Create Unique Index Usuarios on Usuarios(Nome)"));
-        db->execute(QStringLiteral("Insert Into Usuarios Values (?, ?)"), {QStringLiteral("João"), QStringLiteral("x")});
-        RecordsetPtr rs = db->openRecordset(QStringLiteral("usuarios"), RecordsetKind::Table);
-        rs->addNew();
-        rs->setValue(QStringLiteral("Nome"), QStringLiteral("JOÃO"));
-        QCOMPARE(errorOf([&] { rs->update(); }), err::DuplicateKey);
-        rs->setValue(QStringLiteral("Nome"), QStringLiteral("Joao"));
-        rs->update();
-        QCOMPARE(rs->recordCount(), 2);
-    }
-
     void addNewKeepsPositionAndGivesCounter() {
         RecordsetPtr rs = db->openRecordset(QStringLiteral("tblCadastro"), RecordsetKind::Dynaset);
         rs->moveNext();
