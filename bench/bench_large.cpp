@@ -166,8 +166,7 @@ QV_BENCH_REGISTER(qvbench::Case{
 
 QV_BENCH_REGISTER(qvbench::Case{
     QString::fromUtf8(Group), QStringLiteral("Seek após outro programa gravar (processo sqlite3)"),
-    [](const QString &p) { return seekAfterWriteLayer(p, true); }, seekAfterWriteBaseline, false,
-    QStringLiteral("0,2 ms: a camada confere o contador de mudanças do arquivo e relê o que outro programa mudou"), 0.2})
+    [](const QString &p) { return seekAfterWriteLayer(p, true); }, seekAfterWriteBaseline})
 
 QV_BENCH_REGISTER(qvbench::Case{
     QString::fromUtf8(Group), QStringLiteral("abrir dynaset: Notas de um aluno num ano (60 linhas)"),

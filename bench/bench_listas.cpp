@@ -263,8 +263,7 @@ QV_BENCH_REGISTER(qvbench::Case{QString::fromUtf8(ListGroup), QStringLiteral("le
                                 [](const QString &p) { return figure(p, "nomeLeitura"); }, plainByName})
 QV_BENCH_REGISTER(qvbench::Group{QString::fromUtf8(DebitGroup), setup, true, CacheName, FrameMs})
 QV_BENCH_REGISTER(qvbench::Case{QString::fromUtf8(DebitGroup), QStringLiteral("abrir e preencher o extrato de um aluno (média)"),
-                                [](const QString &p) { return figure(p, "extrato"); }, plainStatement, false,
-                                QStringLiteral("o lado do programa monta a janela e a grade de 100 linhas; o SQLite puro só lê")})
+                                [](const QString &p) { return figure(p, "extrato"); }, plainStatement})
 QV_BENCH_REGISTER(qvbench::Case{QString::fromUtf8(DebitGroup), QStringLiteral("lançar um débito: \"Confirma\" (média)"),
                                 [](const QString &p) { return figure(p, "lancar"); }, plainAdd})
 QV_BENCH_REGISTER(qvbench::Case{QString::fromUtf8(DebitGroup), QStringLiteral("dar baixa: \"Recibo\" à impressora e gravação (média)"),
