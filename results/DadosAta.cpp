@@ -24,11 +24,15 @@ int ordem(const QString &numOrdem) {
 
 QString texto(const QVariant &v) { return v.isNull() ? QString() : v.toString(); }
 
+// Printed for a student whose year was not closed (or whose outcome was left empty): the
+// minutes are the year's legal record, so the cell says so instead of staying blank.
+const QString SemResultado = QStringLiteral("Não apurado");
+
 // The outcome printed is the student's own, as the closing or the outcome editor stored it
-// (one of the closing's words in its own spelling, whatever the case it was stored in); a
-// student without one gets an empty cell.
+// (one of the closing's words in its own spelling, whatever the case it was stored in).
 QString resultado(const QVariant &situacao) {
     const QString s = texto(situacao).trimmed();
+    if (s.isEmpty()) return SemResultado;
     for (const QLatin1String palavra : {QLatin1String("Aprovado"), QLatin1String("Reprovado")})
         if (s.compare(palavra, Qt::CaseInsensitive) == 0) return palavra;
     if (s.compare(QStringLiteral("Recuperação"), Qt::CaseInsensitive) == 0) return QStringLiteral("Recuperação");
@@ -43,6 +47,8 @@ void poeResultados(qv::Database &db, int ano, QList<Aluno> &alunos) {
         const auto i = indice.constFind(rs.value(0).toInt());
         if (i != indice.constEnd()) alunos[*i].resultado = resultado(rs.value(1));
     }
+    for (Aluno &a : alunos)
+        if (a.resultado.isEmpty()) a.resultado = SemResultado;
 }
 
 }  // namespace

@@ -32,7 +32,7 @@ struct Aluno {
     QString nome;
     QString sobrenome;
     QString status;     // bimester minutes: as stored ("Ativo", "Transf")
-    QString resultado;  // final minutes: the year's outcome as stored, "" without one
+    QString resultado;  // final minutes: the year's outcome as stored, "Não apurado" without one
     QList<Nota> notas;  // in subject-code order; never a grade of 0 or without value
 };
 

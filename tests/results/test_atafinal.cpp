@@ -88,9 +88,9 @@ private slots:
         for (const qv::PrintItem &it : textos(job))
             if (it.y >= 30 && it.y < 165) QVERIFY2(it.x < 115, qPrintable(it.text));
 
-        // The outcome of the year as stored: kept back, in recovery, none, passed.
+        // The outcome of the year as stored: none (said so), kept back, in recovery, passed.
         QCOMPARE(textoEm(job, 1, 2, 30), QStringLiteral("01 - Caio Reis"));
-        QVERIFY(textoEm(job, 1, 102, 30).startsWith(QLatin1String("<nada")));
+        QCOMPARE(textoEm(job, 1, 102, 30), QStringLiteral("Não apurado"));
         QCOMPARE(textoEm(job, 1, 102, 37), QStringLiteral("Reprovado"));
         QCOMPARE(textoEm(job, 1, 102, 44), QStringLiteral("Recuperação"));
         QCOMPARE(textoEm(job, 1, 2, 51), QStringLiteral("04 - Rui Costa"));
@@ -130,8 +130,8 @@ private slots:
         QTest::newRow("do editor") << "Aprovado Conselho" << "Aprovado Conselho";
         QTest::newRow("do editor, 20 letras") << "Recuperação Paralela" << "Recuperação Paralela";
         QTest::newRow("uma palavra de 20") << "Reclassificadooooooo" << "Reclassificadooooooo";
-        QTest::newRow("vazio") << "" << "";
-        QTest::newRow("sem linha") << "-" << "";
+        QTest::newRow("vazio") << "" << "Não apurado";
+        QTest::newRow("sem linha") << "-" << "Não apurado";
     }
     void resultadoComoGuardado() {
         QFETCH(QString, guardado);
