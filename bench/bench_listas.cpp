@@ -8,6 +8,7 @@
 
 #include "common/Padrao.h"
 #include "platform/Database.h"
+#include "platform/Query.h"
 #include "platform/TableInsert.h"
 #include "platform/Environment.h"
 #include "platform/Forms.h"
@@ -121,12 +122,14 @@ int runChild(const QString &work) {
     for (int k = 0; k < ListRuns; ++k)
         total += timeMs([&] {
             qv::DatabasePtr db = qv::Database::open(work);
-            auto rs = db->openRecordset(QStringLiteral("Select Nome, SobreNome, Turma, Rm, status, DataTransf "
-                                                       "From tblCadastro Order By Nome"),
-                                        qv::RecordsetKind::Snapshot);
-            for (; !rs->eof(); rs->moveNext())
-                for (const char *f : {"Nome", "SobreNome", "Turma", "Rm", "status", "DataTransf"})
-                    rs->value(QString::fromLatin1(f));
+            {
+                // Read once, forward only, as RelAlunos reads it.
+                qv::Query rs(*db, QStringLiteral("Select Nome, SobreNome, Turma, Rm, status, DataTransf "
+                                                 "From tblCadastro Order By Nome"));
+                while (rs.next())
+                    for (const char *f : {"Nome", "SobreNome", "Turma", "Rm", "status", "DataTransf"})
+                        rs.value(QString::fromLatin1(f));
+            }
             db->close();
         });
     report("nomeLeitura", total, ListRuns);

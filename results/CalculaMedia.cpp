@@ -6,6 +6,7 @@
 #include "platform/Environment.h"
 #include "platform/FormHelpers.h"
 #include "platform/Query.h"
+#include "platform/TableInsert.h"
 #include "platform/Text.h"
 
 #include <QComboBox>
@@ -43,7 +44,11 @@ int calcula(qv::Database &db, const QString &turma, int ano, const std::function
     db.transaction([&] {
         escritas = 0;
         db.execute(QStringLiteral("Delete From Apuracao"));
-        qv::RecordsetPtr apuracao = db.openRecordset(QStringLiteral("Apuracao"), qv::RecordsetKind::Table);
+        // One prepared insert for every row of the work table.
+        qv::TableInsert apuracao(db, QStringLiteral("Apuracao"),
+                                 {QStringLiteral("Rm"), QStringLiteral("Ano"), QStringLiteral("Disciplina"),
+                                  QStringLiteral("Notas"), QStringLiteral("Faltas"), QStringLiteral("Bimestres"),
+                                  QStringLiteral("Media")});
         // Class-label order, as the index Turmas gives it.
         // The work table alone is written while the students and grades are read.
         qv::Query alunos(db, QStringLiteral("Select Rm, Turma, status From tblCadastro Order By Turma, Rowid"));
@@ -74,21 +79,12 @@ int calcula(qv::Database &db, const QString &turma, int ano, const std::function
                     const QVariant media = s->bimestres > 0
                                                ? QVariant(std::round(s->notas / s->bimestres * 100) / 100)
                                                : QVariant();
-                    apuracao->addNew();
-                    apuracao->setValue(QStringLiteral("Rm"), rm);
-                    apuracao->setValue(QStringLiteral("Ano"), ano);
-                    apuracao->setValue(QStringLiteral("Disciplina"), d);
-                    apuracao->setValue(QStringLiteral("Notas"), s->notas);
-                    apuracao->setValue(QStringLiteral("Faltas"), s->faltas);
-                    apuracao->setValue(QStringLiteral("Bimestres"), s->bimestres);
-                    apuracao->setValue(QStringLiteral("Media"), media);
-                    apuracao->update();
+                    apuracao.add({rm, ano, d, s->notas, s->faltas, s->bimestres, media});
                     ++escritas;
                 }
             }
             if (progresso) progresso(++lidos);
         }
-        apuracao->close();
     });
     return escritas;
 }
