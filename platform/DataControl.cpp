@@ -446,7 +446,7 @@ void DataControl::rowsReplaced() {
     // The row shown is no longer in the file: nothing of it is written any more, and the rows are
     // read again, so the next move or search shows the restored ones.
     m_onRow = false;
-    if (m_rs->isOpen()) m_rs->requery();
+    if (m_rereadOnRestore && m_rs->isOpen()) m_rs->requery();
 }
 
 bool DataControl::leaveRow() {

@@ -153,6 +153,9 @@ public:
     bool onRow() const { return m_onRow; }
     // Nothing is shown any more; nothing will be written.
     void release();
+    // Whether the rows are read again at once when a write is refused because a restore replaced
+    // them (the default). A data-bound grid keeps its marks on them and lets its window decide.
+    void setRereadOnRestore(bool reread) { m_rereadOnRestore = reread; }
 
     // Writes the columns whose controls changed (every column with a value for a new row), plus
     // the column values the window computed (each in place of its column's box, and written only
@@ -221,6 +224,7 @@ private:
     std::function<bool()> m_validate;
     bool m_onRow = false;
     bool m_adding = false;
+    bool m_rereadOnRestore = true;
 };
 
 // Whether a value about to be written equals the one stored, so the write can be left out.

@@ -326,6 +326,8 @@ void DataGrid::setColumns(const QList<GridColumn> &columns) {
     qDeleteAll(d->editors);
     d->editors.clear();
     d->control = new DataControl(this);
+    // The grid's rows stay where they are after a restore: its window tells and reopens them.
+    d->control->setRereadOnRestore(false);
     // The program's moves on the control carry the grid's current row along.
     connect(d->control, &DataControl::rowChanged, this, [this] { followRecordset(); });
     for (int i = 0; i < columns.size(); ++i) {
