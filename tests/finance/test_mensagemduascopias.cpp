@@ -71,13 +71,6 @@ QStringList voltas(const QString &pasta, const QString &eu, const QString &outra
     return problemas;
 }
 
-void preparaSeams() {
-    qv::MessageBoxSeam::enable();
-    qv::FormsSeam::enable();
-    qv::PrinterSeam::enable();
-    Padrao::setExitHook([](int) {});
-}
-
 }  // namespace
 
 class TestMensagemDuasCopias : public QObject {
@@ -110,7 +103,7 @@ private slots:
 int main(int argc, char *argv[]) {
     QApplication app(argc, argv);
     if (qEnvironmentVariableIsSet(kPasta)) {
-        preparaSeams();
+        qvtest::enableSeamsOfAnotherCopy();
         const QStringList problemas =
             voltas(qEnvironmentVariable(kPasta), QStringLiteral("outra"), QStringLiteral("esta"), false);
         for (const QString &p : problemas) std::printf("%s\n", qPrintable(p));

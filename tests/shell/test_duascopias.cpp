@@ -1,6 +1,7 @@
 // Two running copies starting on a file of an older version at the same moment: each logs in
 // (which brings the file up to date) and opens the windows whose tables the older file lacked,
 // round after round. Neither shows a message box and each window has its classes.
+#include "support/Fixture.h"
 #include "common/Padrao.h"
 #include "platform/Database.h"
 #include "platform/DatabaseBuilder.h"
@@ -101,20 +102,13 @@ QStringList todasAsVoltas(const QString &raiz, const QString &eu, const QString 
     return problemas;
 }
 
-void preparaSeams() {
-    qv::MessageBoxSeam::enable();
-    qv::FormsSeam::enable();
-    qv::PrinterSeam::enable();
-    Padrao::setExitHook([](int) {});
-}
-
 }  // namespace
 
 class TestDuasCopias : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { preparaSeams(); }
+    void initTestCase() { qvtest::enableSeamsOfAnotherCopy(); }
 
     void duasCopiasAbremAsJanelasJuntas() {
         QTemporaryDir raiz;
@@ -165,7 +159,7 @@ private slots:
 int main(int argc, char *argv[]) {
     if (qEnvironmentVariableIsSet(kPastas)) {
         QApplication app(argc, argv);
-        preparaSeams();
+        qvtest::enableSeamsOfAnotherCopy();
         const QStringList problemas = todasAsVoltas(qEnvironmentVariable(kPastas), QStringLiteral("outra"),
                                                     QStringLiteral("esta"));
         for (const QString &p : problemas) std::printf("%s\n", qPrintable(p));

@@ -115,4 +115,11 @@ QVariant ProgramFolderFixture::scalar(const QString &select, const QVariantList 
     return v;
 }
 
+void enableSeamsOfAnotherCopy() {
+    qv::MessageBoxSeam::enable();
+    qv::FormsSeam::enable();
+    qv::PrinterSeam::enable();
+    Padrao::setExitHook([](int) {});
+}
+
 }  // namespace qvtest

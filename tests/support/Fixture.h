@@ -43,4 +43,8 @@ private:
 void buildChangedDatabase(const QString &targetFile,
                           const QList<QPair<QByteArray, QByteArray>> &replacements);
 
+// The seams of a child process that plays another running copy: no person answers, nothing is
+// printed and "end the program" is only observed.
+void enableSeamsOfAnotherCopy();
+
 }  // namespace qvtest
