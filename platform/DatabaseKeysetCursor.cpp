@@ -55,14 +55,18 @@ public:
         QList<Segment> where;
         int dir = 1;
         if (cmp == QLatin1String("=")) {
-            Segment eq;
-            QStringList parts;
-            for (int p = 0; p < n; ++p) {
-                parts.append(c.column(p) + QLatin1String(" IS ?"));
-                eq.params.append(key[p]);
+            // The commonest question, asked row after row in bulk work: its text made once.
+            QString &q = equalSql[n];
+            if (q.isEmpty()) {
+                QStringList parts;
+                for (int p = 0; p < n; ++p) parts.append(c.column(p) + QLatin1String(" IS ?"));
+                q = c.headSql() + QLatin1String(" WHERE ") + parts.join(QLatin1String(" AND ")) + orderBy(1)
+                    + QLatin1String(" LIMIT 1");
             }
-            eq.where = parts.join(QLatin1String(" AND "));
-            where.append(eq);
+            Stmt s = c.dbi()->prepare(q);
+            for (int p = 0; p < n; ++p) s.bind(p + 1, key[p]);
+            if (!s.step()) return std::nullopt;
+            return c.readFetched(s);
         } else {
             const bool inclusive = cmp == QLatin1String(">=") || cmp == QLatin1String("<=");
             dir = cmp.startsWith(QLatin1Char('>')) ? 1 : -1;
@@ -84,6 +88,8 @@ public:
     }
 
 private:
+    QHash<int, QString> equalSql;   // by the number of key parts sought
+
     // A condition to read one range after another, each a range SQLite's index can start from.
     struct Segment {
         QString where;

@@ -62,7 +62,8 @@ bool Recordset::Impl::hasCurrent() const { return cursor->hasCurrent(); }
 
 void Recordset::Impl::noteRead() {
     Database::Impl *x = db->impl();
-    x->noteForeign();
+    // Under a write lock whose taking looked at the file the header cannot have moved since.
+    if (!x->holdsNotedLock()) x->noteForeign();
     readSince = x->changes->seq;
 }
 
@@ -499,8 +500,6 @@ void Recordset::update() {
     // Edit: write only what changed, under the write lock, so no restore comes between the check
     // that the record is still the one read and the write.
     const qint64 id = edit.rowid();
-    Row written(d->fields.size());
-    for (int i = 0; i < d->fields.size(); ++i) written[i] = edit.value(i);
     if (!cols.isEmpty()) {
         QStringList sets;
         for (const QString &c : cols) sets.append(c + QLatin1String(" = ?"));
@@ -516,8 +515,7 @@ void Recordset::update() {
         });
     }
     d->lastModified = id;
-    d->edit.clear();
-    d->cursor->updated(id, written);
+    d->cursor->updated(id, d->edit.take());
 }
 
 void Recordset::cancelUpdate() {

@@ -50,6 +50,10 @@ public:
     void startEditing(qint64 rowid, Row stored) { start(EditMode::Editing, rowid, std::move(stored)); }
     void startAdding(Row defaults) { start(EditMode::Adding, -1, std::move(defaults)); }
     void clear() { m_mode = EditMode::None; }
+    Row take() {   // the row as written, the buffer cleared
+        m_mode = EditMode::None;
+        return std::move(m_row);
+    }
     const QVariant &value(int i) const { return m_row[i]; }
     void setValue(int i, const QVariant &stored) {
         m_row[i] = stored;

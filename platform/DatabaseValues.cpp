@@ -96,9 +96,13 @@ QVariant Stmt::raw(int col) const {
 }
 
 QString quoteId(const QString &name) {
-    QString n = name;
-    n.replace(QLatin1Char('"'), QLatin1String("\"\""));
-    return QLatin1Char('"') + n + QLatin1Char('"');
+    QString q;
+    q.reserve(name.size() + 2);
+    q += QLatin1Char('"');
+    if (name.contains(QLatin1Char('"'))) q += QString(name).replace(QLatin1Char('"'), QLatin1String("\"\""));
+    else q += name;
+    q += QLatin1Char('"');
+    return q;
 }
 
 // SQLite's conditions without a number of their own here, told in Portuguese.
