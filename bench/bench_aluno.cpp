@@ -1,6 +1,7 @@
-// The student window on a school of 2,000 students: opening it (drawn), finding a student by RM,
-// first name and surname (until the student is drawn), going on to the next student and saving
-// one, and the grade statement's "&Confirma" (each sample the mean of several runs).
+// The student window on a school of 2,000 students: opening it (drawn, as the main window opens it
+// on a 1366 x 768 screen), finding a student by RM, first name and surname (until the student is
+// drawn), going on to the next student and saving one, and the grade statement's "&Confirma"
+// (each sample the mean of several runs).
 //
 // The window needs a widget application, which the bench's main does not create: the cases run
 // in a child copy of this program, started with QV_BENCH_ALUNO naming the database, which times
@@ -101,8 +102,42 @@ void paint(QWidget *w) {
     QCoreApplication::processEvents();
 }
 
-// After an opening: the window built and drawn whole.
-void paintWhole(QWidget *w) { w->grab(); }
+// Counts the paint events of one window's controls.
+class Painted : public QObject {
+public:
+    explicit Painted(QWidget *window) : m_window(window) { qApp->installEventFilter(this); }
+    ~Painted() override { qApp->removeEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject *o, QEvent *e) override {
+        if (e->type() == QEvent::Paint && o->isWidgetType() && static_cast<QWidget *>(o)->window() == m_window)
+            ++count;
+        return false;
+    }
+
+private:
+    QWidget *m_window;
+};
+
+// An opening as the main window does it: loaded, fitted to the screen, shown, and drawn on it.
+void openDrawn(const QString &name) {
+    qv::FormWindow *w = qv::Forms::load(name);
+    Painted painted(w);
+    qv::Forms::showModeless(w);
+    for (int round = 0; !painted.count; ++round) {
+        if (round == 100) qFatal("a janela %s não foi desenhada", qPrintable(name));
+        QCoreApplication::processEvents();
+    }
+}
+
+// A window closed, and the program idle again (the closed window destroyed).
+void closeAndIdle(const QString &name) {
+    qv::Forms::unload(name);
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+}
 
 void search(Aluno *w, const char *criterion, const QString &text) {
     child<QRadioButton>(w, criterion)->setChecked(true);
@@ -117,16 +152,19 @@ int runChild(const QString &) {
     const auto report = printFigure;
     auto rmOf = [](int k) { return 1 + (k * 733) % Students; };
 
+    // The secretary's laptop: 1366 x 768, less the task bar. The main window has the student
+    // window made while the program waits, as the program does.
+    qv::FormsSeam::setScreenArea(QSize(1366, 728));
+    qv::Forms::buildAhead(QStringLiteral("Aluno"));
+
     // Warm-up: the first window of a run pays for fonts and styles once.
-    if (auto *w = qv::Forms::load(QStringLiteral("Aluno"))) {
-        paintWhole(w);
-        w->unload();
-    }
+    openDrawn(QStringLiteral("Aluno"));
+    closeAndIdle(QStringLiteral("Aluno"));
 
     Total total;
     for (int k = 0; k < Runs; ++k) {
-        total += timeMs([] { paintWhole(qv::Forms::load(QStringLiteral("Aluno"))); });
-        qv::Forms::unload(QStringLiteral("Aluno"));
+        total += timeMs([] { openDrawn(QStringLiteral("Aluno")); });
+        closeAndIdle(QStringLiteral("Aluno"));
     }
     report("abrir", total, Runs);
 

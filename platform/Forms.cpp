@@ -17,14 +17,19 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
+#include <QPainter>
+#include <QPixmap>
 #include <QProxyStyle>
+#include <QDataStream>
 #include <QScreen>
+#include <QSet>
 #include <QScrollArea>
 #include <QStyle>
 #include <QVBoxLayout>
 #include <QPushButton>
 #include <QStyleOption>
 #include <QTextEdit>
+#include <QThreadPool>
 #include <QToolBar>
 #include <QTimer>
 #include <QtGlobal>
@@ -51,6 +56,9 @@ struct Registry {
     QPointer<QWidget> mdiHost;
     QPointer<FormWindow> lastActive;   // the last window shown or given the focus
     bool watchingFocus = false;
+    QSet<QString> ahead;                        // keys of the windows built ahead
+    QHash<QString, QPointer<FormWindow>> ready; // key -> built ahead, not loaded
+    QSet<QString> aheadQueued;                  // a build waits for the event loop
 };
 
 // Function-local static: windows register while the library loads, before any other static.
@@ -76,6 +84,23 @@ QString formName(const FormWindow *w) {
     QString cls = QString::fromLatin1(w->metaObject()->className());
     int colon = cls.lastIndexOf(QLatin1Char(':'));
     return colon >= 0 ? cls.mid(colon + 1) : cls;
+}
+
+// Queues the building of the next instance of a window built ahead, once the program is idle
+// and none is loaded or ready.
+void buildAheadWhenIdle(const QString &k) {
+    Registry &r = reg();
+    if (!r.ahead.contains(k) || r.aheadQueued.contains(k) || r.ready.value(k)) return;
+    if (!qobject_cast<QApplication *>(QCoreApplication::instance())) return;
+    r.aheadQueued.insert(k);
+    QTimer::singleShot(0, qApp, [k] {
+        Registry &r = reg();
+        r.aheadQueued.remove(k);
+        if (r.ready.value(k) || r.loaded.value(k)) return;
+        const auto factory = r.factories.constFind(k);
+        if (factory == r.factories.cend()) return;
+        if (FormWindow *w = factory.value()()) r.ready.insert(k, w);
+    });
 }
 
 void forget(FormWindow *w) {
@@ -334,11 +359,15 @@ public:
 
 // The focused control always shows its focus mark, however the focus got there (the style
 // would show it only after a Tab).
+//
+// A box's frame is drawn from pieces kept once per look: drawing its rounded outline
+// anti-aliased each time took a third of painting a window full of boxes.
 class FocusMarkStyle : public QProxyStyle {
 public:
     using QProxyStyle::QProxyStyle;
     void drawPrimitive(PrimitiveElement pe, const QStyleOption *opt, QPainter *p,
                        const QWidget *w) const override {
+        if (pe == PE_FrameLineEdit && drawFrameFromPieces(opt, p, w)) return;
         withMark(opt, [&](const QStyleOption *o) { QProxyStyle::drawPrimitive(pe, o, p, w); });
     }
     void drawControl(ControlElement ce, const QStyleOption *opt, QPainter *p,
@@ -347,6 +376,74 @@ public:
     }
 
 private:
+    // The frame drawn at a small size is cut into four corners and four edges; a larger frame
+    // is the corners in place and the edges repeated between them. Its inside stays untouched.
+    static constexpr int Margin = 6;
+    struct Pieces {
+        QPixmap corner[4];   // top left, top right, bottom left, bottom right
+        QPixmap edge[4];     // top, bottom, left, right
+    };
+    bool drawFrameFromPieces(const QStyleOption *opt, QPainter *p, const QWidget *w) const {
+        const QRect r = opt ? opt->rect : QRect();
+        if (r.width() < 2 * Margin + 1 || r.height() < 2 * Margin + 1) return false;
+        if (!p->device() || p->device()->devicePixelRatioF() != 1.0) return false;
+        if (p->worldTransform().type() > QTransform::TxTranslate) return false;
+        const QByteArray k = frameKey(opt, w);
+        auto found = m_frames.constFind(k);
+        if (found == m_frames.cend()) {
+            if (m_frames.size() > 64) m_frames.clear();
+            found = m_frames.insert(k, framePieces(opt, w));
+        }
+        const Pieces &f = *found;
+        const int l = r.left(), t = r.top(), rr = r.right() - Margin + 1, b = r.bottom() - Margin + 1;
+        const int innerW = r.width() - 2 * Margin, innerH = r.height() - 2 * Margin;
+        p->drawPixmap(l, t, f.corner[0]);
+        p->drawPixmap(rr, t, f.corner[1]);
+        p->drawPixmap(l, b, f.corner[2]);
+        p->drawPixmap(rr, b, f.corner[3]);
+        p->drawTiledPixmap(QRect(l + Margin, t, innerW, Margin), f.edge[0]);
+        p->drawTiledPixmap(QRect(l + Margin, b, innerW, Margin), f.edge[1]);
+        p->drawTiledPixmap(QRect(l, t + Margin, Margin, innerH), f.edge[2]);
+        p->drawTiledPixmap(QRect(rr, t + Margin, Margin, innerH), f.edge[3]);
+        return true;
+    }
+    // Everything the frame's look can depend on but its size.
+    static QByteArray frameKey(const QStyleOption *opt, const QWidget *w) {
+        QByteArray k;
+        QDataStream out(&k, QIODevice::WriteOnly);
+        out << quint32(opt->state) << qint32(opt->direction) << quintptr(w ? w->metaObject() : nullptr);
+        if (auto *f = qstyleoption_cast<const QStyleOptionFrame *>(opt))
+            out << f->lineWidth << f->midLineWidth << quint32(f->features) << qint32(f->frameShape);
+        for (int role = 0; role < QPalette::NColorRoles; ++role)
+            out << opt->palette.color(QPalette::ColorRole(role)).rgba();
+        return k;
+    }
+    Pieces framePieces(const QStyleOption *opt, const QWidget *w) const {
+        const int side = 3 * Margin;
+        QPixmap whole(side, side);
+        whole.fill(Qt::transparent);
+        {
+            QPainter pp(&whole);
+            std::unique_ptr<QStyleOption> small;
+            if (auto *fr = qstyleoption_cast<const QStyleOptionFrame *>(opt)) small = std::make_unique<QStyleOptionFrame>(*fr);
+            else small = std::make_unique<QStyleOption>(*opt);
+            small->rect = QRect(0, 0, side, side);
+            withMark(small.get(), [&](const QStyleOption *o) { QProxyStyle::drawPrimitive(PE_FrameLineEdit, o, &pp, w); });
+        }
+        const int far = side - Margin;
+        Pieces f;
+        f.corner[0] = whole.copy(0, 0, Margin, Margin);
+        f.corner[1] = whole.copy(far, 0, Margin, Margin);
+        f.corner[2] = whole.copy(0, far, Margin, Margin);
+        f.corner[3] = whole.copy(far, far, Margin, Margin);
+        f.edge[0] = whole.copy(Margin, 0, Margin, Margin);
+        f.edge[1] = whole.copy(Margin, far, Margin, Margin);
+        f.edge[2] = whole.copy(0, Margin, Margin, Margin);
+        f.edge[3] = whole.copy(far, Margin, Margin, Margin);
+        return f;
+    }
+    mutable QHash<QByteArray, Pieces> m_frames;
+
     template <class Draw> static void withMark(const QStyleOption *opt, Draw draw) {
         if (opt && (opt->state & State_HasFocus)) {
             std::unique_ptr<QStyleOption> marked(copyOf(opt));
@@ -463,6 +560,14 @@ void installKeyboardRules() {
     if (!qApp || !qobject_cast<QApplication *>(qApp)) return;
     useWindowFont();
     KeyboardRules::instance();
+    // Qt hands every fill taller than about a hundred rows to its thread pool and waits for it;
+    // for a window's backgrounds the hand-over to many threads cost more than the painting (a
+    // window full of boxes painted in two thirds of the time with one helper).
+    static const bool oneHelper = [] {
+        QThreadPool::globalInstance()->setMaxThreadCount(1);
+        return true;
+    }();
+    Q_UNUSED(oneHelper);
     if (!dynamic_cast<FocusMarkStyle *>(QApplication::style()))
         QApplication::setStyle(new FocusMarkStyle);
 }
@@ -506,6 +611,7 @@ void FormWindow::unload() {
     m_unloaded = true;
     m_loaded = false;
     forget(this);
+    buildAheadWhenIdle(key(formName(this)));
     auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget());
     hide();
     if (m_loop) m_loop->quit();
@@ -553,7 +659,8 @@ FormWindow *Forms::load(const QString &name) {
     Registry &r = reg();
     auto it = r.factories.find(key(name));
     if (it == r.factories.end()) return nullptr;
-    FormWindow *w = it.value()();
+    FormWindow *w = r.ready.take(key(name));
+    if (!w) w = it.value()();
     if (!w) return nullptr;
     if (w->objectName().isEmpty()) w->setObjectName(r.spelling.value(key(name), name));
     QPointer<FormWindow> p(w);
@@ -713,6 +820,11 @@ bool Forms::runCommand(const QString &name) {
 }
 
 void Forms::setMdiHost(QWidget *mdiArea) { reg().mdiHost = mdiArea; }
+
+void Forms::buildAhead(const QString &name) {
+    reg().ahead.insert(key(name));
+    if (!find(name)) buildAheadWhenIdle(key(name));
+}
 QWidget *Forms::mdiHost() { return reg().mdiHost.data(); }
 
 // --- FormsSeam ------------------------------------------------------------------------------

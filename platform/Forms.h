@@ -94,6 +94,12 @@ public:
     // The main window's MDI area host (set by the main window).
     static void setMdiHost(QWidget *mdiArea);
     static QWidget *mdiHost();
+
+    // A window slow to build is made ahead of its next opening: while the program waits for the
+    // user, one instance is built (hidden, not loaded); the next load takes it and runs only its
+    // load handler, and closing it has another made. Its constructor must build controls only,
+    // reading no data. Nothing is built before the event loop runs.
+    static void buildAhead(const QString &name);
 };
 
 class FormsSeam {

@@ -95,6 +95,9 @@ Principal::Principal() {
     m_mdi = area;
     m_main->setCentralWidget(m_mdi);
     qv::Forms::setMdiHost(m_mdi);
+    // The office's busiest window, and the one with the most controls: made while the program
+    // waits, so it opens at once.
+    qv::Forms::buildAhead(QStringLiteral("Aluno"));
 
     montaMenus();
     montaBarra();

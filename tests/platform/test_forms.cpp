@@ -7,7 +7,10 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPainter>
 #include <QProcess>
+#include <QProxyStyle>
+#include <QStyleOptionFrame>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QToolBar>
@@ -68,9 +71,20 @@ public:
     QLineEdit *caixa;
 };
 
+// A window made ahead of its opening: counts its instances and loads.
+class Adiantada : public FormWindow {
+    Q_OBJECT
+public:
+    Adiantada() { ++constructed; }
+    bool formLoad() override { ++loads; return true; }
+    int loads = 0;
+    static inline int constructed = 0;
+};
+
 QV_REGISTER_FORM(Dialogo)
 QV_REGISTER_FORM(Abridor)
 QV_REGISTER_FORM(SemBotoes)
+QV_REGISTER_FORM(Adiantada)
 
 }  // namespace
 
@@ -290,6 +304,69 @@ private slots:
         QCOMPARE(abridor->activations, 1);
         Forms::showModeless(abridor);   // already shown: not shown again
         QCOMPARE(abridor->activations, 1);
+    }
+
+    // Made once the program is idle and left unloaded; opening takes that instance and runs only
+    // its load; none is made while one is open; closing it has the next one made.
+    void windowBuiltAheadIsTakenWhenOpened() {
+        Forms::buildAhead("Adiantada");
+        QCOMPARE(Adiantada::constructed, 0);
+        QCoreApplication::processEvents();
+        QCOMPARE(Adiantada::constructed, 1);
+        QVERIFY(!Forms::find("Adiantada"));
+        QPointer<Adiantada> first = qobject_cast<Adiantada *>(Forms::load("Adiantada"));
+        QVERIFY(first);
+        QCOMPARE(Adiantada::constructed, 1);
+        QCOMPARE(first->loads, 1);
+        QCoreApplication::processEvents();
+        QCOMPARE(Adiantada::constructed, 1);
+        first->unload();
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!first);
+        QCOMPARE(Adiantada::constructed, 2);
+        auto *second = qobject_cast<Adiantada *>(Forms::load("Adiantada"));
+        QVERIFY(second);
+        QCOMPARE(Adiantada::constructed, 2);
+        QCOMPARE(second->loads, 1);
+        second->unload();
+    }
+
+    // A box's frame drawn from its kept pieces is the style's own frame, pixel for pixel, at
+    // any size and in each state.
+    void boxFrameAsTheStyleDrawsIt_data() {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<int>("state");
+        const int on = QStyle::State_Enabled | QStyle::State_Sunken;
+        for (const QSize &size : {QSize(13, 13), QSize(40, 22), QSize(317, 25), QSize(25, 203)}) {
+            const QByteArray at = QByteArray::number(size.width()) + "x" + QByteArray::number(size.height());
+            QTest::newRow("ativa " + at) << size << on;
+            QTest::newRow("com o foco " + at) << size << (on | QStyle::State_HasFocus);
+            QTest::newRow("desativada " + at) << size << int(QStyle::State_Sunken);
+            QTest::newRow("somente leitura " + at) << size << (on | QStyle::State_ReadOnly);
+        }
+    }
+    void boxFrameAsTheStyleDrawsIt() {
+        QFETCH(QSize, size);
+        QFETCH(int, state);
+        Dialogo window;   // the first window installs the program's style
+        auto *proxy = qobject_cast<QProxyStyle *>(QApplication::style());
+        QVERIFY(proxy);
+        QStyleOptionFrame opt;
+        opt.initFrom(window.txtValor);
+        opt.rect = QRect(QPoint(0, 0), size);
+        opt.state = QStyle::State(state);
+        opt.lineWidth = 1;
+        const auto draw = [&](const QStyle *style) {
+            QImage image(size + QSize(6, 6), QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::transparent);
+            QPainter p(&image);
+            p.translate(3, 3);
+            style->drawPrimitive(QStyle::PE_FrameLineEdit, &opt, &p, window.txtValor);
+            return image;
+        };
+        for (int twice = 0; twice < 2; ++twice)   // drawn, then from the pieces kept
+            QCOMPARE(draw(proxy), draw(proxy->baseStyle()));
     }
 
     void modelessGoesIntoTheMdiArea() {
