@@ -168,6 +168,8 @@ void HeldRows::loadSql(bool describe) {
     if (describe) {
         r.fields.clear();
         r.byName.clear();
+        r.bySpelling.clear();
+        r.writeSql.clear();
         r.baseCol.clear();
         r.fieldKinds.clear();
         for (int c = 0; c < n; ++c) {

@@ -81,6 +81,9 @@ QString declaredFromJet(const QString &jetType, int size, bool *isCounter);  // 
 // ---- values ----------------------------------------------------------------------------------
 // What the recordset hands out for a stored value of a field of that type.
 QVariant readValue(const FieldInfo &f, const QVariant &stored);
+// readValue of a column of the current row, without the stored value in between for the common
+// cases (a number in a number field, text in a text field).
+QVariant readColumn(const FieldInfo &f, const Stmt &s, int col);
 // What is stored for a value written into a field (checks: 6, 13, 3163).
 QVariant storeValue(const FieldInfo &f, const QVariant &v);
 // Binding form of a plain parameter (QDate -> ISO text, bool -> 1/0, Money -> cents).

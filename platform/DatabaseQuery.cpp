@@ -95,12 +95,17 @@ bool Query::next() {
     }
     const int n = int(d->fields.size());
     d->row.resize(n);
+    sqlite3_stmt *st = d->s->get();
     for (int c = 0; c < n; ++c) {
-        d->row[c] = d->s->raw(c);
-        if (d->settled[c] || d->row[c].isNull()) continue;
-        d->settled[c] = true;
-        if (d->row[c].typeId() == QMetaType::LongLong) d->fields[c].type = FieldType::Long;
-        else if (d->row[c].typeId() == QMetaType::Double) d->fields[c].type = FieldType::Double;
+        if (!d->settled[c]) {
+            const int stored = sqlite3_column_type(st, c);
+            if (stored != SQLITE_NULL) {
+                d->settled[c] = true;
+                if (stored == SQLITE_INTEGER) d->fields[c].type = FieldType::Long;
+                else if (stored == SQLITE_FLOAT) d->fields[c].type = FieldType::Double;
+            }
+        }
+        d->row[c] = readColumn(d->fields[c], *d->s, c);
     }
     d->onRow = true;
     return true;
@@ -110,7 +115,7 @@ QVariant Query::value(int index) const {
     if (index < 0 || index >= d->fields.size())
         throw Error(err::ItemNotFound, QStringLiteral("Item não encontrado nesta coleção."));
     if (!d->onRow) throw Error(err::NoCurrentRecord, QStringLiteral("Nenhum registro atual."));
-    return readValue(d->fields[index], d->row[index]);
+    return d->row[index];
 }
 
 QVariant Query::value(const QString &name) const { return value(d->fieldPos(name)); }

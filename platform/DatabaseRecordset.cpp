@@ -80,9 +80,12 @@ void Recordset::Impl::requireCurrent() const {
 }
 
 int Recordset::Impl::fieldPos(const QString &name) const {
+    // Callers name a field the same way row after row: that spelling is looked up first.
+    if (const auto hit = bySpelling.constFind(name); hit != bySpelling.cend()) return *hit;
     const int i = byName.value(name.toLower(), -1);
     if (i < 0)
         throw Error(err::ItemNotFound, QStringLiteral("Item não encontrado nesta coleção: '%1'.").arg(name));
+    if (bySpelling.size() < 4 * byName.size()) bySpelling.insert(name, i);
     return i;
 }
 
@@ -457,14 +460,24 @@ void Recordset::update() {
     const auto &meta = d->meta;
     const EditBuffer &edit = d->edit;
     seamBeforeWrite(meta->name);
-    QStringList cols;
+    const bool adding = edit.mode() == EditMode::Adding;
+    // The statement depends only on which fields changed: made once per recordset for each set.
+    QByteArray changed(d->fields.size() + 2, '-');
+    changed[0] = adding ? 'a' : 'e';
     QVariantList values;
     for (int i = 0; i < d->fields.size(); ++i) {
         if (!edit.changed(i)) continue;
-        cols.append(quoteId(meta->fields[d->baseCol[i]].name));
+        changed[i + 1] = '+';
         values.append(edit.value(i));
     }
-    if (edit.mode() == EditMode::Adding) {
+    const auto columns = [&] {
+        QStringList cols;
+        for (int i = 0; i < d->fields.size(); ++i)
+            if (changed[i + 1] == '+') cols.append(quoteId(meta->fields[d->baseCol[i]].name));
+        if (changed[d->fields.size() + 1] == '+') cols.append(quoteId(meta->fields[meta->counter].name));
+        return cols;
+    };
+    if (adding) {
         // Keep the counter shown during AddNew when nobody took it meanwhile.
         if (meta->counter >= 0) {
             const int f = int(d->baseCol.indexOf(meta->counter));
@@ -472,19 +485,22 @@ void Recordset::update() {
                 Stmt s = db->prepare(QStringLiteral("SELECT 1 FROM %1 WHERE rowid = ?").arg(quoteId(meta->name)));
                 s.bind(1, edit.value(f));
                 if (!s.step()) {
-                    cols.append(quoteId(meta->fields[meta->counter].name));
+                    changed[d->fields.size() + 1] = '+';
                     values.append(edit.value(f));
                 }
             }
         }
-        QString q;
-        if (cols.isEmpty()) {
-            q = QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quoteId(meta->name));
-        } else {
-            QStringList marks;
-            for (int i = 0; i < cols.size(); ++i) marks.append(QStringLiteral("?"));
-            q = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                    .arg(quoteId(meta->name), cols.join(QLatin1String(", ")), marks.join(QLatin1String(", ")));
+        QString &q = d->writeSql[changed];
+        if (q.isEmpty()) {
+            const QStringList cols = columns();
+            if (cols.isEmpty()) {
+                q = QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quoteId(meta->name));
+            } else {
+                QStringList marks;
+                for (int i = 0; i < cols.size(); ++i) marks.append(QStringLiteral("?"));
+                q = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                        .arg(quoteId(meta->name), cols.join(QLatin1String(", ")), marks.join(QLatin1String(", ")));
+            }
         }
         {
             Stmt s = db->prepare(q);
@@ -500,14 +516,17 @@ void Recordset::update() {
     // Edit: write only what changed, under the write lock, so no restore comes between the check
     // that the record is still the one read and the write.
     const qint64 id = edit.rowid();
-    if (!cols.isEmpty()) {
-        QStringList sets;
-        for (const QString &c : cols) sets.append(c + QLatin1String(" = ?"));
+    if (!values.isEmpty()) {
+        QString &q = d->writeSql[changed];
+        if (q.isEmpty()) {
+            QStringList sets;
+            for (const QString &c : columns()) sets.append(c + QLatin1String(" = ?"));
+            q = QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(quoteId(meta->name), sets.join(QLatin1String(", ")));
+        }
         values.append(id);
         db->underWriteLock([&] {
             d->checkNotReplaced();
-            Stmt s = db->prepare(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?")
-                                     .arg(quoteId(meta->name), sets.join(QLatin1String(", "))));
+            Stmt s = db->prepare(q);
             s.bindAll(values);
             s.step();
             if (sqlite3_changes(db->h) == 0) throw deletedRecord();

@@ -466,6 +466,32 @@ static double toDoubleValue(const QVariant &v) {
     }
 }
 
+QVariant readColumn(const FieldInfo &f, const Stmt &s, int col) {
+    sqlite3_stmt *st = s.get();
+    switch (sqlite3_column_type(st, col)) {
+    case SQLITE_NULL: return QVariant();
+    case SQLITE_INTEGER:
+        switch (f.type) {
+        case FieldType::Byte: case FieldType::Integer: case FieldType::Long: case FieldType::Counter:
+            return QVariant(int(sqlite3_column_int64(st, col)));
+        case FieldType::Single: case FieldType::Double: return QVariant(double(sqlite3_column_int64(st, col)));
+        case FieldType::Currency: return QVariant::fromValue(Money::fromCents(sqlite3_column_int64(st, col)));
+        default: break;
+        }
+        break;
+    case SQLITE_FLOAT:
+        if (f.type == FieldType::Single || f.type == FieldType::Double) return QVariant(sqlite3_column_double(st, col));
+        break;
+    case SQLITE_TEXT:
+        if ((f.type == FieldType::Text || f.type == FieldType::Memo) && sqlite3_column_bytes(st, col) > 0)
+            return QVariant(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, col)),
+                                              sqlite3_column_bytes(st, col)));
+        break;
+    default: break;
+    }
+    return readValue(f, s.raw(col));
+}
+
 QVariant readValue(const FieldInfo &f, const QVariant &stored) {
     if (isNullValue(stored)) return QVariant();
     switch (f.type) {

@@ -445,11 +445,14 @@ void Printer::printFitted(const QString &text, double width) {
     d->beginDrawing();
     const double lineHeight = textHeight();
     const double asked = d->fontSize;
-    d->fontSize = fittingSize(asked, width, [this, &text](double points) {
+    bool fits = false;   // at the size last measured, which is the size chosen when it fits
+    d->fontSize = fittingSize(asked, width, [this, &text, &fits, width](double points) {
         d->fontSize = points;
-        return textWidth(text);
+        const double w = textWidth(text);
+        fits = w <= width + 1e-6;
+        return w;
     });
-    const QString kept = d->cut(text, width);
+    const QString kept = fits ? text : d->cut(text, width);
     if (!kept.isEmpty() || !text.isEmpty()) d->addText(kept, kept.size() < text.size() ? text : QString());
     d->fontSize = asked;
     d->x = 0;
