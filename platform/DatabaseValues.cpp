@@ -575,7 +575,12 @@ QVariant storeValue(const FieldInfo &f, const QVariant &v) {
     case FieldType::Single: {
         const double d = toDoubleValue(v);
         if (!std::isfinite(d) || std::fabs(d) > double(std::numeric_limits<float>::max())) throw overflow();
-        // Single precision keeps 7 significant digits.
+        // Single precision keeps 7 significant digits. A number of hundredths (a grade, an
+        // amount) has fewer: it is its own nearest double already, and no text is made for it.
+        if (std::fabs(d) < 1e5) {
+            const double hundredths = std::round(d * 100);
+            if (hundredths / 100 == d) return QVariant(d);
+        }
         return QVariant(QString::number(d, 'g', 7).toDouble());
     }
     case FieldType::Double: {

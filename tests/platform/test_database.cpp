@@ -1,6 +1,7 @@
 // The database layer: connections, recordset kinds, Seek and index order, FindFirst, the edit
 // buffer, type checks, schema statements, transactions and backups.
 #include "platform/Database.h"
+#include "platform/TableInsert.h"
 #include "platform/Money.h"
 
 #include <QTemporaryDir>
@@ -89,6 +90,30 @@ private slots:
         QCOMPARE(errorOf([&] { Database::open(dir->filePath(QStringLiteral("outro.mdb"))); }),
                  err::FileNotFound);
         QVERIFY(!QFile::exists(dir->filePath(QStringLiteral("outro.mdb"))));
+    }
+
+    // A single-precision field keeps 7 significant digits on every way in; numbers of hundredths
+    // come back as given.
+    void singleKeepsSevenSignificantDigits_data() {
+        QTest::addColumn<double>("given");
+        for (const double v : {7.3, 8.25, -0.05, 1234.56, 99999.99, 0.0, 0.1 + 0.2, 1.0 / 3, 12345678.9,
+                               123456.78, 1e-8, 2.675, -98765.4321})
+            QTest::newRow(qPrintable(QString::number(v, 'g', 17))) << v;
+    }
+    void singleKeepsSevenSignificantDigits() {
+        QFETCH(double, given);
+        const double expected = QString::number(given, 'g', 7).toDouble();
+        RecordsetPtr rs = db->openRecordset(QStringLiteral("tblCadastro"), RecordsetKind::Table);
+        rs->setIndex(QStringLiteral("RM"));
+        rs->seek(QStringLiteral("="), {10});
+        rs->edit();
+        rs->setValue(QStringLiteral("Mensalidade"), given);
+        rs->update();
+        TableInsert insert(*db, QStringLiteral("tblCadastro"), {QStringLiteral("Rm"), QStringLiteral("Mensalidade")});
+        insert.add({99, given});
+        for (const int rm : {10, 99})
+            QCOMPARE(db->scalar(QStringLiteral("Select Mensalidade From tblCadastro Where Rm = ?"), {rm}).toDouble(),
+                     expected);
     }
 
     void storedSchemaStaysPlain() {
