@@ -783,6 +783,14 @@ bool Forms::showModeless(FormWindow *w) {
         }
         fitToRoom(w);
         sub->show();
+        // The sub-window took the window's size from before the fitting: it stays inside the area.
+        const QRect room = area->viewport()->rect();
+        if (!room.contains(sub->geometry())) {
+            QRect g(sub->pos(), sub->size().boundedTo(room.size()));
+            g.moveLeft(qBound(0, g.left(), room.width() - g.width()));
+            g.moveTop(qBound(0, g.top(), room.height() - g.height()));
+            sub->setGeometry(g);
+        }
         area->setActiveSubWindow(sub);
     } else {
         fitToRoom(w);

@@ -645,6 +645,29 @@ private slots:
         QVERIFY(Forms::showModal("SemBotoes"));
     }
 
+    // Inside the main window's area too: the child window stays within the area and scrolls.
+    void windowLargerThanTheMdiAreaScrolls() {
+        QMdiArea area;
+        area.resize(1366, 728);
+        Forms::setMdiHost(&area);
+        area.show();
+        QCoreApplication::processEvents();
+        Dialogo *d = qobject_cast<Dialogo *>(Forms::load("Dialogo"));
+        d->txtValor->setMinimumSize(1500, 1000);
+        QVERIFY(Forms::showModeless(d));
+        QCoreApplication::processEvents();
+        auto *sub = qobject_cast<QMdiSubWindow *>(d->parentWidget());
+        QVERIFY(sub);
+        const QRect room = area.viewport()->rect();
+        QVERIFY2(room.contains(sub->geometry()),
+                 qPrintable(QString("%1x%2 em %3x%4").arg(sub->width()).arg(sub->height()).arg(room.width()).arg(room.height())));
+        QVERIFY(d->findChild<QScrollArea *>("qvRolagem"));
+        QVERIFY(d->txtValor->width() >= 1500);
+        d->unload();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        Forms::setMdiHost(nullptr);
+    }
+
     void captionsPlacedByHandGrowToTheirTexts_data() {
         QTest::addColumn<int>("alinhamento");
         QTest::addColumn<QString>("lado");   // the side that stays where it was placed
