@@ -11,6 +11,7 @@
 #include <QLayout>
 #include <QTextDocument>
 #include <QCloseEvent>
+#include <QDataStream>
 #include <QEventLoop>
 #include <QHash>
 #include <QKeyEvent>
@@ -20,7 +21,6 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QProxyStyle>
-#include <QDataStream>
 #include <QScreen>
 #include <QSet>
 #include <QScrollArea>
@@ -361,7 +361,7 @@ public:
 // would show it only after a Tab).
 //
 // A box's frame is drawn from pieces kept once per look: drawing its rounded outline
-// anti-aliased each time took a third of painting a window full of boxes.
+// anti-aliased each time took about two fifths of painting a window full of boxes.
 class FocusMarkStyle : public QProxyStyle {
 public:
     using QProxyStyle::QProxyStyle;
@@ -414,8 +414,10 @@ private:
         out << quint32(opt->state) << qint32(opt->direction) << quintptr(w ? w->metaObject() : nullptr);
         if (auto *f = qstyleoption_cast<const QStyleOptionFrame *>(opt))
             out << f->lineWidth << f->midLineWidth << quint32(f->features) << qint32(f->frameShape);
-        for (int role = 0; role < QPalette::NColorRoles; ++role)
-            out << opt->palette.color(QPalette::ColorRole(role)).rgba();
+        out << qint32(opt->palette.currentColorGroup());
+        for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Disabled, QPalette::Inactive})
+            for (int role = 0; role < QPalette::NColorRoles; ++role)
+                out << opt->palette.color(group, QPalette::ColorRole(role)).rgba();
         return k;
     }
     Pieces framePieces(const QStyleOption *opt, const QWidget *w) const {
@@ -562,7 +564,7 @@ void installKeyboardRules() {
     KeyboardRules::instance();
     // Qt hands every fill taller than about a hundred rows to its thread pool and waits for it;
     // for a window's backgrounds the hand-over to many threads cost more than the painting (a
-    // window full of boxes painted in two thirds of the time with one helper).
+    // window full of boxes painted in about three quarters of the time with one helper).
     static const bool oneHelper = [] {
         QThreadPool::globalInstance()->setMaxThreadCount(1);
         return true;
@@ -828,12 +830,12 @@ bool Forms::runCommand(const QString &name) {
 }
 
 void Forms::setMdiHost(QWidget *mdiArea) { reg().mdiHost = mdiArea; }
+QWidget *Forms::mdiHost() { return reg().mdiHost.data(); }
 
 void Forms::buildAhead(const QString &name) {
     reg().ahead.insert(key(name));
     if (!find(name)) buildAheadWhenIdle(key(name));
 }
-QWidget *Forms::mdiHost() { return reg().mdiHost.data(); }
 
 // --- FormsSeam ------------------------------------------------------------------------------
 
