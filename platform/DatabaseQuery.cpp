@@ -22,6 +22,7 @@ struct Query::Impl {
     QList<FieldInfo> fields;
     QVector<bool> settled;          // a computed column's type, taken from its first value
     QHash<QString, int> byName;
+    mutable QHash<QString, int> bySpelling;   // names as the caller spells them, row after row
     QVector<QVariant> row;
     bool onRow = false;
 
@@ -33,9 +34,11 @@ struct Query::Impl {
     }
     void checkOpen() const { db->live(); }
     int fieldPos(const QString &name) const {
+        if (const auto hit = bySpelling.constFind(name); hit != bySpelling.cend()) return *hit;
         const int i = byName.value(name.toLower(), -1);
         if (i < 0)
             throw Error(err::ItemNotFound, QStringLiteral("Item não encontrado nesta coleção: '%1'.").arg(name));
+        if (bySpelling.size() < 4 * byName.size()) bySpelling.insert(name, i);
         return i;
     }
 };
