@@ -99,7 +99,12 @@ void buildAheadWhenIdle(const QString &k) {
         if (r.ready.value(k) || r.loaded.value(k)) return;
         const auto factory = r.factories.constFind(k);
         if (factory == r.factories.cend()) return;
-        if (FormWindow *w = factory.value()()) r.ready.insert(k, w);
+        if (FormWindow *w = factory.value()()) {
+            // Styled and laid out now too, as showing it would do first.
+            w->ensurePolished();
+            if (QLayout *layout = w->layout()) layout->activate();
+            r.ready.insert(k, w);
+        }
     });
 }
 
