@@ -56,9 +56,14 @@ QStringList voltas(const QString &pasta, const QString &eu, const QString &outra
             db->execute(QStringLiteral("Delete From Mens"));
             db->close();
         }
+        // Neither copy loads the window before the table is empty: a row deleted under a window
+        // that was reading it is not what the round is about.
+        if (!juntas(pasta, volta, "vazia", eu, outra)) return problemas << QStringLiteral("a outra cópia não chegou");
         qv::MessageBoxSeam::clear();
         qv::FormWindow *m = qv::Forms::load(QStringLiteral("frmMenBol"));
-        if (!m || !m->formLoad()) return problemas << QStringLiteral("%1: a mensagem não abriu").arg(eu);
+        if (!m || !m->formLoad())
+            return problemas << QStringLiteral("%1, volta %2: a mensagem não abriu (%3)")
+                                    .arg(eu).arg(volta).arg(qv::MessageBoxSeam::texts().join(QStringLiteral(" | ")));
         if (!juntas(pasta, volta, "abre", eu, outra)) return problemas << QStringLiteral("a outra cópia não veio");
         m->formActivate();
         m->unload();
@@ -94,8 +99,9 @@ private slots:
         Padrao::LiberaRecordsets();
         qv::Database::closeAll();
         Padrao::Banco.reset();
-        QVERIFY2(minhas.isEmpty(), qPrintable(minhas.join(QLatin1Char('\n'))));
-        QVERIFY2(delas.isEmpty(), qPrintable(delas));
+        // What each copy saw: when one stopped early, the other only knows it did not come.
+        QVERIFY2(minhas.isEmpty() && delas.isEmpty(),
+                 qPrintable(QStringLiteral("esta: %1\noutra: %2").arg(minhas.join(QLatin1Char('\n')), delas)));
         QCOMPARE(outra.exitCode(), 0);
     }
 };
