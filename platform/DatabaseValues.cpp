@@ -8,6 +8,7 @@
 #include <QLocale>
 #include <QRegularExpression>
 #include <cstring>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -236,8 +237,23 @@ int compareText(const QString &a, const QString &b) {
 
 QCollatorSortKey sortKey(const QString &s) { return collator().sortKey(s); }
 
+static bool digitsOnly(const void *s, int n) {
+    const auto *p = static_cast<const unsigned char *>(s);
+    for (int i = 0; i < n; ++i)
+        if (p[i] < '0' || p[i] > '9') return false;
+    return true;
+}
+
 static int collate(void *, int n1, const void *s1, int n2, const void *s2) {
     if (n1 == n2 && std::memcmp(s1, s2, size_t(n1)) == 0) return 0;
+    // Roll numbers and codes kept as text are digits only: the collation orders them as their
+    // bytes, so no text is made to compare them (a list sorted by class and number compares
+    // thousands of them).
+    if (digitsOnly(s1, n1) && digitsOnly(s2, n2)) {
+        const int m = std::memcmp(s1, s2, size_t(std::min(n1, n2)));
+        if (m != 0) return m < 0 ? -1 : 1;
+        return n1 < n2 ? -1 : 1;
+    }
     return compareText(QString::fromUtf8(static_cast<const char *>(s1), n1),
                        QString::fromUtf8(static_cast<const char *>(s2), n2));
 }

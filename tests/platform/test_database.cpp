@@ -4,6 +4,7 @@
 #include "platform/TableInsert.h"
 #include "platform/Money.h"
 
+#include <QCollator>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -114,6 +115,27 @@ private slots:
         for (const int rm : {10, 99})
             QCOMPARE(db->scalar(QStringLiteral("Select Mensalidade From tblCadastro Where Rm = ?"), {rm}).toDouble(),
                      expected);
+    }
+
+    // Numbers kept as text sort as the collation sorts them, mixed with other texts.
+    void digitTextsInTheCollationOrder() {
+        const QStringList given{QStringLiteral("10"), QStringLiteral("9"), QStringLiteral("01"), QStringLiteral("1"),
+                                QStringLiteral(""), QStringLiteral("001"), QStringLiteral("99"), QStringLiteral("100"),
+                                QStringLiteral("0"), QStringLiteral("00"), QStringLiteral("5a"), QStringLiteral("A1"),
+                                QStringLiteral("1 0"), QStringLiteral("-1"), QStringLiteral("²")};
+        db->execute(QStringLiteral("Create Table Codigos(N varchar(5))"));
+        for (const QString &n : given) db->execute(QStringLiteral("Insert Into Codigos (N) Values (?)"), {n});
+        QCollator collator(QLocale(QLocale::Portuguese, QLocale::Brazil));
+        collator.setCaseSensitivity(Qt::CaseInsensitive);
+        collator.setNumericMode(false);
+        collator.setIgnorePunctuation(false);
+        QStringList expected = given;
+        std::stable_sort(expected.begin(), expected.end(),
+                         [&](const QString &a, const QString &b) { return collator.compare(a, b) < 0; });
+        QStringList got;
+        RecordsetPtr rs = db->openRecordset(QStringLiteral("Select N From Codigos Order By N"), RecordsetKind::Snapshot);
+        for (; !rs->eof(); rs->moveNext()) got << rs->value(0).toString();
+        QCOMPARE(got, expected);
     }
 
     void storedSchemaStaysPlain() {
