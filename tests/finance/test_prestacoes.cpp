@@ -54,6 +54,15 @@ void confirma(qv::FormWindow *cartao, const QString &ano) {
     botao(cartao, QStringLiteral("cmdConfirma"))->click();
 }
 
+// The card of 2002 made for the student and three installments generated on it.
+void cartaoComTres(qv::FormWindow *cartao) {
+    MessageBoxSeam::queue(qv::mb::Yes);
+    confirma(cartao, QStringLiteral("2002"));
+    Geracao g;
+    g.parcelas = QStringLiteral("3");
+    gera(cartao, g);
+}
+
 }  // namespace
 
 class TestPrestacoes : public QObject {
@@ -258,11 +267,7 @@ private slots:
     // before the card is written; the window stays open until it does.
     void contagemMudadaDepoisDeGerar() {
         abre(QStringLiteral("Prestacoes"), [&](qv::FormWindow *w) {
-            MessageBoxSeam::queue(qv::mb::Yes);
-            confirma(w, QStringLiteral("2002"));
-            Geracao g;
-            g.parcelas = QStringLiteral("3");
-            gera(w, g);
+            cartaoComTres(w);
             QCOMPARE(vencimento(w, 2)->text(), QStringLiteral("05/04/02"));
             for (const QString &recusada : {QStringLiteral("99"), QStringLiteral("+3"), QStringLiteral("0")}) {
                 digitaEm(caixa(w, QStringLiteral("txtNParc")), recusada);
@@ -282,26 +287,23 @@ private slots:
     // stays open with the boxes as typed.
     void caixaInvalida() {
         abre(QStringLiteral("Prestacoes"), [&](qv::FormWindow *w) {
-            MessageBoxSeam::queue(qv::mb::Yes);
-            confirma(w, QStringLiteral("2002"));
-            Geracao g;
-            g.parcelas = QStringLiteral("3");
-            gera(w, g);
-            vencimento(w, 2)->setText(QStringLiteral("31/02/02"));
+            cartaoComTres(w);
+            digitaEm(vencimento(w, 2), QStringLiteral("31/02/02"));
             w->close();
             QCOMPARE(MessageBoxSeam::last().text, QStringLiteral("Data inválida na 3ª parcela."));
             QVERIFY(w->isVisible());
             QCOMPARE(vencimento(w, 2)->text(), QStringLiteral("31/02/02"));
-            vencimento(w, 2)->setText(QStringLiteral("05/04/0999"));
+            digitaEm(vencimento(w, 2), QStringLiteral("05/04/0999"));
+            QCOMPARE(vencimento(w, 2)->text(), QStringLiteral("05/04/0999"));
             w->close();
             QCOMPARE(MessageBoxSeam::last().text, QStringLiteral("Data inválida na 3ª parcela."));
             QVERIFY(w->isVisible());
-            vencimento(w, 2)->setText(QStringLiteral("05/04/02"));
-            valor(w, 1)->setText(QStringLiteral("dez"));
+            digitaEm(vencimento(w, 2), QStringLiteral("05/04/02"));
+            digitaEm(valor(w, 1), QStringLiteral("dez"));
             w->close();
             QCOMPARE(MessageBoxSeam::last().text, QStringLiteral("Valor inválido na 2ª parcela."));
             QCOMPARE(fichas(), 0);
-            valor(w, 1)->setText(QStringLiteral("10"));
+            digitaEm(valor(w, 1), QStringLiteral("10"));
             w->close();
         });
         QCOMPARE(fichas(), 1);
