@@ -82,6 +82,10 @@ QString declaredFromJet(const QString &jetType, int size, bool *isCounter);  // 
 // ---- values ----------------------------------------------------------------------------------
 // What the recordset hands out for a stored value of a field of that type.
 QVariant readValue(const FieldInfo &f, const QVariant &stored);
+// A field's position by its name in any letter case (`lowered`: lower-case name -> position).
+// A loop names the same fields row after row: the names as spelled are kept in `spelled` and
+// looked up first. An unknown name is error 3265.
+int fieldPosition(const QHash<QString, int> &lowered, QHash<QString, int> &spelled, const QString &name);
 // readValue of a column of the current row, without the stored value in between for the common
 // cases (a number in a number field, text in a text field).
 QVariant readColumn(const FieldInfo &f, const Stmt &s, int col);

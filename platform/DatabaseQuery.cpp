@@ -22,7 +22,7 @@ struct Query::Impl {
     QList<FieldInfo> fields;
     QVector<bool> settled;          // a computed column's type, taken from its first value
     QHash<QString, int> byName;
-    mutable QHash<QString, int> bySpelling;   // names as the caller spells them, row after row
+    mutable QHash<QString, int> bySpelling;   // see fieldPosition
     QVector<QVariant> row;
     bool onRow = false;
 
@@ -33,14 +33,7 @@ struct Query::Impl {
         s.reset();
     }
     void checkOpen() const { db->live(); }
-    int fieldPos(const QString &name) const {
-        if (const auto hit = bySpelling.constFind(name); hit != bySpelling.cend()) return *hit;
-        const int i = byName.value(name.toLower(), -1);
-        if (i < 0)
-            throw Error(err::ItemNotFound, QStringLiteral("Item não encontrado nesta coleção: '%1'.").arg(name));
-        if (bySpelling.size() < 4 * byName.size()) bySpelling.insert(name, i);
-        return i;
-    }
+    int fieldPos(const QString &name) const { return fieldPosition(byName, bySpelling, name); }
 };
 
 Query::Query(Database &db, const QString &select, const QVariantList &params)

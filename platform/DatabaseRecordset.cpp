@@ -79,15 +79,7 @@ void Recordset::Impl::requireCurrent() const {
     if (!hasCurrent()) throw noCurrentError();
 }
 
-int Recordset::Impl::fieldPos(const QString &name) const {
-    // Callers name a field the same way row after row: that spelling is looked up first.
-    if (const auto hit = bySpelling.constFind(name); hit != bySpelling.cend()) return *hit;
-    const int i = byName.value(name.toLower(), -1);
-    if (i < 0)
-        throw Error(err::ItemNotFound, QStringLiteral("Item não encontrado nesta coleção: '%1'.").arg(name));
-    if (bySpelling.size() < 4 * byName.size()) bySpelling.insert(name, i);
-    return i;
-}
+int Recordset::Impl::fieldPos(const QString &name) const { return fieldPosition(byName, bySpelling, name); }
 
 void Recordset::Impl::checkIndex(int i) const {
     if (i < 0 || i >= fields.size())

@@ -88,7 +88,7 @@ struct Recordset::Impl {
     QString tableName;            // "" for SQL
     QList<FieldInfo> fields;
     QHash<QString, int> byName;
-    mutable QHash<QString, int> bySpelling;   // names as the callers spell them
+    mutable QHash<QString, int> bySpelling;   // see fieldPosition
     QHash<QByteArray, QString> writeSql;      // the insert or update of each set of changed fields
     QVector<int> baseCol;         // recordset field -> table column, -1 for none
     QVector<char> fieldKinds;

@@ -508,6 +508,15 @@ static double toDoubleValue(const QVariant &v) {
     }
 }
 
+int fieldPosition(const QHash<QString, int> &lowered, QHash<QString, int> &spelled, const QString &name) {
+    if (const auto hit = spelled.constFind(name); hit != spelled.cend()) return *hit;
+    const int i = lowered.value(name.toLower(), -1);
+    if (i < 0)
+        throw Error(err::ItemNotFound, QStringLiteral("Item não encontrado nesta coleção: '%1'.").arg(name));
+    if (spelled.size() < 4 * lowered.size()) spelled.insert(name, i);
+    return i;
+}
+
 QVariant readColumn(const FieldInfo &f, const Stmt &s, int col) {
     sqlite3_stmt *st = s.get();
     switch (sqlite3_column_type(st, col)) {
