@@ -36,7 +36,6 @@ public:
     qint64 int64(int col) const { return sqlite3_column_int64(m_s, col); }
 
 private:
-    void bindConverted(int i, const QVariant &v);   // dates, yes/no, money, the rarer types
     sqlite3 *m_h;
     sqlite3_stmt *m_s;
     bool m_owned = false;

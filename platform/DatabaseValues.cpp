@@ -30,33 +30,13 @@ Stmt::~Stmt() {
 }
 
 void Stmt::bind(int i, const QVariant &value) {
-    int rc = SQLITE_OK;
-    // The common values of a row written in a loop, without a converted copy first.
-    switch (value.typeId()) {
-    case QMetaType::Int: case QMetaType::LongLong:
-        rc = sqlite3_bind_int64(m_s, i, value.toLongLong());
-        break;
-    case QMetaType::Double:
-        rc = sqlite3_bind_double(m_s, i, value.toDouble());
-        break;
-    case QMetaType::QString: {   // a null text too: it is stored as the empty text, not Null
-        const QByteArray b = static_cast<const QString *>(value.constData())->toUtf8();
-        rc = sqlite3_bind_text(m_s, i, b.constData(), int(b.size()), SQLITE_TRANSIENT);
-        break;
-    }
-    default:
-        bindConverted(i, value);
-        return;
-    }
-    if (rc != SQLITE_OK) {
-        if (rc == SQLITE_RANGE)
-            throw Error(3061, QStringLiteral("Parâmetros em excesso na instrução SQL."));
-        throwSqlite(m_h, rc);
-    }
-}
-
-void Stmt::bindConverted(int i, const QVariant &value) {
-    const QVariant v = paramValue(value);
+    // Numbers and texts, the values of a row written in a loop, are bound as they are; dates,
+    // yes/no and money go through their stored form first.
+    const int type = value.typeId();
+    const bool asIs = type == QMetaType::Int || type == QMetaType::LongLong || type == QMetaType::Double
+                      || type == QMetaType::QString;
+    const QVariant converted = asIs ? QVariant() : paramValue(value);
+    const QVariant &v = asIs ? value : converted;
     int rc = SQLITE_OK;
     if (!v.isValid() || v.isNull()) {
         rc = sqlite3_bind_null(m_s, i);
