@@ -211,6 +211,12 @@ void Prestacoes::recebeVencimentos(const QList<QDate> &datas, const QString &val
         txtVen[k]->setText(qv::shortDate(datas[k]));
         txtVr[k]->setText(valor);
     }
+    // Generated again with fewer installments, the rows of the earlier count go: the card holds
+    // as many installments as its count.
+    for (int k = int(datas.size()); k < kParcelas; ++k) {
+        txtVen[k]->clear();
+        txtVr[k]->clear();
+    }
     mostraParcelas();
 }
 
@@ -290,6 +296,8 @@ bool Prestacoes::temParcelas() const {
 QString Prestacoes::confere() const {
     // A new card's count (the hidden box follows the typed one) passes the generator's rule.
     if (Data1->adding() && !contagem(txtNro->text())) return QStringLiteral("Número de parcelas deve estar entre 1 e 13.");
+    const QString parcelas = confereParcelas();
+    if (!parcelas.isEmpty()) return parcelas;
     for (int i = 0; i < kParcelas; ++i) {
         const QString data = txtVen[i]->text().trimmed();
         if (!data.isEmpty() && !qv::parseDate(data).isValid())
@@ -301,6 +309,35 @@ QString Prestacoes::confere() const {
             return QStringLiteral("Valor inválido na %1 parcela.").arg(ordinal(i));
     }
     return QString();
+}
+
+QString Prestacoes::confereParcelas() const {
+    // A card's count is its installments: the rows up to the count have a due date, the rows after
+    // it are empty. A card stored otherwise earlier is only held to it where the user typed.
+    const std::optional<int> n = contagem(txtNro->text());
+    if (!n) return QString();
+    auto preenchida = [this](int i) {
+        return !txtVen[i]->text().trimmed().isEmpty() || !txtVr[i]->text().trimmed().isEmpty();
+    };
+    auto digitada = [this](int i) {
+        return Data1->adding() || Data1->changed(txtVen[i]) || Data1->changed(txtVr[i]);
+    };
+    int datas = 0;
+    bool confere = true;
+    for (int i = 0; i < kParcelas; ++i) {
+        if (!txtVen[i]->text().trimmed().isEmpty()) ++datas;
+        const bool certa = i < *n ? !txtVen[i]->text().trimmed().isEmpty() : !preenchida(i);
+        if (!certa && digitada(i)) confere = false;
+    }
+    if (confere) return QString();
+    return Data1->adding()
+               ? QStringLiteral("A ficha tem %1 parcelas e %2 vencimentos preenchidos. Gere as parcelas de novo ou "
+                                "corrija o Nº de parcelas.")
+                     .arg(*n)
+                     .arg(datas)
+               : QStringLiteral("A ficha tem %1 parcelas e %2 vencimentos preenchidos. Corrija os vencimentos.")
+                     .arg(*n)
+                     .arg(datas);
 }
 
 bool Prestacoes::formUnload() {

@@ -50,13 +50,15 @@ public:
     // The installment count a card takes, typed or kept: 1 to kParcelas, digits only.
     static std::optional<int> contagem(const QString &texto);
     // The generator's due dates, each with the same amount, into the installment boxes from the
-    // first; the boxes after them keep what they hold, and the installments are shown.
+    // first; the boxes after them are emptied, and the installments are shown.
     void recebeVencimentos(const QList<QDate> &datas, const QString &valor);
 
 private:
     // The typed boxes, checked before anything of the card is written: a message naming the
     // installment, or "".
     QString confere() const;
+    // The count against the installments filled in: a message, or "".
+    QString confereParcelas() const;
     bool temParcelaPaga() const;
     bool temParcelas() const;
 

@@ -142,12 +142,13 @@ private slots:
                 QCOMPARE(vencimento(w, i)->text(), esperadas[i]);
                 QCOMPARE(valor(w, i)->text(), QStringLiteral("350,10"));
             }
-            QCOMPARE(vencimento(w, 12)->text(), QStringLiteral("15/01/03"));
+            // A date typed past the count is no installment of the card: the generator empties it.
+            QVERIFY(vencimento(w, 12)->text().isEmpty());
             QVERIFY(valor(w, 12)->text().isEmpty());
             // On the office laptop, every date and amount shown whole.
             QCoreApplication::processEvents();
             QVERIFY(w->frameGeometry().width() <= 1366 && w->frameGeometry().height() <= 728);
-            for (QLineEdit *c : {vencimento(w, 0), valor(w, 0), vencimento(w, 12)})
+            for (QLineEdit *c : {vencimento(w, 0), valor(w, 0), vencimento(w, 11)})
                 QVERIFY2(c->fontMetrics().horizontalAdvance(c->text()) + 8 <= c->width(), qPrintable(c->objectName()));
             w->close();
         });
@@ -155,7 +156,7 @@ private slots:
         QCOMPARE(fichas(), 1);
         QCOMPARE(fx->scalar(QStringLiteral("Select NPrest From Mensalidades Where RM = 121 And ano = 2002")).toInt(), 12);
         QCOMPARE(fx->scalar(QStringLiteral("Select vr12 From Mensalidades")).value<qv::Money>(), qv::Money::fromCents(35010));
-        QCOMPARE(fx->scalar(QStringLiteral("Select Vcto13 From Mensalidades")).toDate(), QDate(2003, 1, 15));
+        QVERIFY(fx->scalar(QStringLiteral("Select Vcto13 From Mensalidades")).isNull());
         QVERIFY(fx->scalar(QStringLiteral("Select Vr13 From Mensalidades")).isNull());
 
         MessageBoxSeam::clear();
@@ -281,6 +282,74 @@ private slots:
         });
         QCOMPARE(fichas(), 1);
         QCOMPARE(fx->scalar(QStringLiteral("Select NPrest From Mensalidades Where RM = 121 And ano = 2002")).toInt(), 3);
+    }
+
+    // A card stores as many installments as its count: a count changed after generating, or a
+    // due date typed past it, is refused with a message and nothing is written; generating again
+    // with the new count makes a card that agrees.
+    void contagemConfereComParcelas_data() {
+        QTest::addColumn<QString>("novaContagem");
+        QTest::addColumn<int>("dataDigitadaEm");   // -1: none
+        QTest::addColumn<int>("datas");
+        QTest::newRow("5 depois de gerar 3") << "5" << -1 << 3;
+        QTest::newRow("2 depois de gerar 3") << "2" << -1 << 3;
+        QTest::newRow("4ª parcela digitada") << "3" << 3 << 4;
+    }
+    void contagemConfereComParcelas() {
+        QFETCH(QString, novaContagem);
+        QFETCH(int, dataDigitadaEm);
+        QFETCH(int, datas);
+        const int n = novaContagem.toInt();
+        abre(QStringLiteral("Prestacoes"), [&](qv::FormWindow *w) {
+            cartaoComTres(w);
+            digitaEm(caixa(w, QStringLiteral("txtNParc")), novaContagem);
+            if (dataDigitadaEm >= 0) digitaEm(vencimento(w, dataDigitadaEm), QStringLiteral("05/05/2002"));
+            w->close();
+            QCOMPARE(MessageBoxSeam::last().text,
+                     QStringLiteral("A ficha tem %1 parcelas e %2 vencimentos preenchidos. Gere as parcelas de novo ou "
+                                    "corrija o Nº de parcelas.")
+                         .arg(n)
+                         .arg(datas));
+            QVERIFY(w->isVisible());
+            QCOMPARE(fichas(), 0);
+            Geracao g;
+            g.parcelas = novaContagem;
+            gera(w, g);
+            w->close();
+            QVERIFY(!w->isVisible());
+        });
+        QCOMPARE(fichas(), 1);
+        QCOMPARE(fx->scalar(QStringLiteral("Select NPrest From Mensalidades")).toInt(), n);
+        QCOMPARE(fx->scalar(QStringLiteral("Select (Vcto1 Is Not Null) + (Vcto2 Is Not Null) + (Vcto3 Is Not Null) + "
+                                           "(Vcto4 Is Not Null) + (Vcto5 Is Not Null) + (Vcto6 Is Not Null) "
+                                           "From Mensalidades"))
+                     .toInt(),
+                 n);
+    }
+
+    // On a stored card the count cannot be typed: a due date typed past it, or one of its own
+    // emptied, is refused; the card stays as stored.
+    void fichaGuardadaConfereComParcelas() {
+        fx->exec(QStringLiteral("Insert Into Mensalidades (RM, NPrest, ano, Vcto1, vr1, Vcto2, vr2) "
+                                "Values (121, 2, 2002, ?, 100, ?, 100)"),
+                 {QDate(2002, 2, 7), QDate(2002, 3, 7)});
+        abre(QStringLiteral("Prestacoes"), [&](qv::FormWindow *w) {
+            confirma(w, QStringLiteral("2002"));
+            for (int i : {2, 1}) {
+                digitaEm(vencimento(w, i), i == 2 ? QStringLiteral("07/04/2002") : QString());
+                w->close();
+                QCOMPARE(MessageBoxSeam::last().text,
+                         QStringLiteral("A ficha tem 2 parcelas e %1 vencimentos preenchidos. Corrija os vencimentos.")
+                             .arg(i == 2 ? 3 : 1));
+                QVERIFY(w->isVisible());
+                digitaEm(vencimento(w, i), i == 2 ? QString() : QStringLiteral("07/03/2002"));
+            }
+            w->close();
+            QVERIFY(!w->isVisible());
+        });
+        QCOMPARE(fx->scalar(QStringLiteral("Select Count(*) From Mensalidades Where NPrest = 2 And Vcto2 Is Not Null "
+                                           "And Vcto3 Is Null")).toInt(),
+                 1);
     }
 
     // A box that is no date or amount names its installment; nothing is written and the window
