@@ -242,7 +242,4 @@ private:
     friend DatabasePtr openDatabaseFile(const QString &path, bool create, bool separate);
 };
 
-// Two-digit years typed in boxes read as 1930..2029.
-int expandTwoDigitYear(int yy);
-
 }  // namespace qv

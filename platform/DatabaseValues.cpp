@@ -751,9 +751,3 @@ int compareKeyPart(const KeyPart &a, const KeyPart &b) {
 
 }  // namespace qv::dbi
 
-namespace qv {
-int expandTwoDigitYear(int yy) {
-    if (yy < 0 || yy > 99) return yy;
-    return yy < 30 ? 2000 + yy : 1900 + yy;
-}
-}  // namespace qv

@@ -563,18 +563,29 @@ void fitToRoom(FormWindow *w) {
     w->resize(QSize(designed.width() + bar, designed.height() + bar).boundedTo(room));
 }
 
-void installKeyboardRules() {
-    if (!qApp || !qobject_cast<QApplication *>(qApp)) return;
-    useWindowFont();
-    KeyboardRules::instance();
-    // Qt hands every fill taller than about a hundred rows to its thread pool and waits for it;
-    // for a window's backgrounds the hand-over to many threads cost more than the painting (a
-    // window full of boxes painted in about three quarters of the time with one helper).
+}  // namespace
+
+void limitPaintHelperThreads() {
+    // Qt's raster engine hands every fill taller than about a hundred rows to the global thread
+    // pool and waits for it. Measured on the student window (60 boxes): with one helper instead
+    // of one per core its first paint took about three quarters of the time, about 100 thread
+    // wake-ups a paint fewer. The cap reaches every user of that pool, Qt's
+    // own included: nothing may wait on it from the interface thread for long work, and nothing of
+    // ours puts work on it.
     static const bool oneHelper = [] {
         QThreadPool::globalInstance()->setMaxThreadCount(1);
         return true;
     }();
     Q_UNUSED(oneHelper);
+}
+
+namespace {
+
+void installKeyboardRules() {
+    if (!qApp || !qobject_cast<QApplication *>(qApp)) return;
+    useWindowFont();
+    KeyboardRules::instance();
+    limitPaintHelperThreads();   // also for windows made outside the program's start (tests)
     if (!dynamic_cast<FocusMarkStyle *>(QApplication::style()))
         QApplication::setStyle(new FocusMarkStyle);
 }

@@ -142,6 +142,8 @@ void setEnterButton(QWidget *box, QAbstractButton *button);
 
 // The font of every window (set with the first window, or by the program at start).
 void useWindowFont();
+// A start-up step: Qt's painting helpers limited to one thread (see Forms.cpp for the measure).
+void limitPaintHelperThreads();
 
 // Makes a box at least wide enough to show `characters` characters of its font.
 void widenForCharacters(QWidget *box, int characters);

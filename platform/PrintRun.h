@@ -6,9 +6,10 @@
 // named to the PDF notifier and opened once, when the run ends. PrinterSeam records every job
 // apart as ever; with its PDFs on, the jobs of a run share one file too.
 //
-// Runs nest: an inner run belongs to the outer one, which alone ends the PDF. A run left by an
-// error (destroyed without finish()) still completes the PDF of the jobs already ended, as a
-// printer would have printed them.
+// Runs nest: an inner run belongs to the outer one, which alone ends the PDF; each run is ended
+// by the code that began it, inner runs first (ending an outer run while an inner one is open is
+// a fault of the program: std::logic_error). A run left by an error (destroyed without finish())
+// still completes the PDF of the jobs already ended, as a printer would have printed them.
 #include <QString>
 
 namespace qv {
@@ -24,6 +25,7 @@ public:
     QString finish();
 
 private:
+    int m_level;   // how deep it began: 1 for an outermost run
     bool m_open = true;
 };
 

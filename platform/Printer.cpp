@@ -21,6 +21,7 @@
 #include <QStandardPaths>
 
 #include <memory>
+#include <stdexcept>
 
 namespace qv {
 
@@ -200,12 +201,17 @@ QString newPdfPath() {
         throw printerError(QStringLiteral("pasta %1 inacessível").arg(folder));
     static int counter = 0;
     const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-    QString path;
-    do {
+    // The name is claimed by creating the file, never only looked up: another running copy
+    // printing in the same second may be choosing a name in the same folder.
+    for (int tries = 0; tries < 10000; ++tries) {
         ++counter;
-        path = QDir(folder).filePath(QStringLiteral("impressao-%1-%2.pdf").arg(stamp).arg(counter, 3, 10, QLatin1Char('0')));
-    } while (QFileInfo::exists(path));
-    return path;
+        const QString path =
+            QDir(folder).filePath(QStringLiteral("impressao-%1-%2.pdf").arg(stamp).arg(counter, 3, 10, QLatin1Char('0')));
+        QFile claim(path);
+        if (claim.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return path;
+        if (!QFileInfo::exists(path)) break;   // not taken, yet not creatable: the folder refuses
+    }
+    throw printerError(QStringLiteral("pasta %1 inacessível").arg(folder));
 }
 
 // Adds a job's pages to the PDF of the open run, which its first job starts.
@@ -628,20 +634,23 @@ void Printer::setPdfOpener(std::function<void(const QString &)> o) { opener() = 
 
 // --- PrintRun -------------------------------------------------------------------------------
 
-PrintRun::PrintRun() { ++runState().depth; }
+PrintRun::PrintRun() : m_level(++runState().depth) {}
 
 PrintRun::~PrintRun() {
+    // A destructor lets nothing out: it may run while another error is on its way to the user.
     try {
         finish();
-    } catch (const Error &) {
-        // Ended by another error, which is already on its way to the user.
+    } catch (...) {
     }
 }
 
 QString PrintRun::finish() {
     if (!m_open) return QString();
-    m_open = false;
     RunState &r = runState();
+    // Runs end in the order they began: the code that began a run ends it, after the runs it
+    // opened inside.
+    if (r.depth != m_level) throw std::logic_error("print run ended before the runs opened inside it");
+    m_open = false;
     if (--r.depth > 0) return QString();
     r.printerLooked = false;
     r.printer = QPrinterInfo();

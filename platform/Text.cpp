@@ -282,6 +282,11 @@ std::optional<int> fullYear(const QString &digits) {
     return digits.toInt();
 }
 
+int expandTwoDigitYear(int yy) {
+    if (yy < 0 || yy > 99) return yy;
+    return yy < 30 ? 2000 + yy : 1900 + yy;
+}
+
 QDate parseDate(const QString &text) {
     static const QRegularExpression re(
         QStringLiteral("^(\\d{1,2})[/.-](\\d{1,2})[/.-](\\d{2}|\\d{4})$"));
@@ -291,7 +296,7 @@ QDate parseDate(const QString &text) {
     const int month = m.captured(2).toInt();
     int year = m.captured(3).toInt();
     if (m.captured(3).size() == 2) {
-        year = year < 30 ? 2000 + year : 1900 + year;
+        year = expandTwoDigitYear(year);
     } else {
         const std::optional<int> full = fullYear(m.captured(3));
         if (!full) return QDate();

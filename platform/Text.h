@@ -52,6 +52,8 @@ constexpr int DateBoxLength = 10;
 // A year written in full, in a date or a year box: four digits, the first not zero ("2026";
 // "0999", "202" and "20260" give nothing).
 std::optional<int> fullYear(const QString &digits);
+// A two-digit year as typed (0..99) read as 1930..2029; anything else as it is.
+int expandTwoDigitYear(int yy);
 // Reads d/m/y with a two-digit year or a full one ("15/03/25", "15/03/2025"); invalid QDate when
 // it is not a date.
 QDate parseDate(const QString &text);

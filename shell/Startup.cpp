@@ -29,6 +29,7 @@ int runProgram(int argc, char **argv) {
 
     setApplicationTitle(executableName());
     useWindowFont();
+    limitPaintHelperThreads();
     // Windows hide rather than close, and the program ends only through its own exits.
     QApplication::setQuitOnLastWindowClosed(false);
 

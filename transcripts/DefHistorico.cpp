@@ -179,7 +179,7 @@ void DefHistorico::cmdImprime_Click() {
                 return;
         }
         // The PDF is completed here; failing to write it is the printer's failure too.
-        if (!ImprimeOuAvisa([&run] { run.finish(); })) return;
+        if (!TerminaOuAvisa(run)) return;
     } catch (const qv::Error &e) {
         MsgBox(e.description());
         return;

@@ -647,20 +647,6 @@ private slots:
         QCOMPARE(db->scalar(QStringLiteral("Select Valor From tblCadastro Where Rm = 3")).value<Money>().cents(), -250);
     }
 
-    void twoDigitYears_data() {
-        QTest::addColumn<int>("yy");
-        QTest::addColumn<int>("year");
-        QTest::newRow("00") << 0 << 2000;
-        QTest::newRow("29") << 29 << 2029;
-        QTest::newRow("30") << 30 << 1930;
-        QTest::newRow("99") << 99 << 1999;
-    }
-    void twoDigitYears() {
-        QFETCH(int, yy);
-        QFETCH(int, year);
-        QCOMPARE(expandTwoDigitYear(yy), year);
-    }
-
     // --- connections ---------------------------------------------------------------------------
 
     void earlierConnectionStaysUsable() {

@@ -5,6 +5,7 @@
 #include "platform/Printer.h"
 
 #include <QDir>
+#include <QApplication>
 #include <QLabel>
 #include <QRegularExpression>
 #include <QPrinterInfo>
@@ -12,6 +13,11 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
 
 using namespace qv;
 
@@ -46,6 +52,26 @@ QStringList pageTexts(const QString &pdf) {
     if (!pages.isEmpty() && pages.last().trimmed().isEmpty()) pages.removeLast();
     for (QString &page : pages) page = page.simplified();
     return pages;
+}
+
+const char *const kOutraCopia = "QV_TESTE_IMPRIME_COMO_OUTRA_COPIA";
+constexpr int kTrabalhosPorCopia = 15;
+
+// Another running copy printing into the same PDF folder: each job a PDF of its own, all started
+// at the parent's word so that both copies choose names in the same second.
+int imprimeComoOutraCopia(const QString &pasta, const QString &nome) {
+    ProgramFolder::setPath(pasta);
+    PrinterSeam::enable(true);
+    Printer &p = Printer::instance();
+    std::cout << "pronto" << std::endl;
+    std::string linha;
+    std::getline(std::cin, linha);
+    for (int i = 0; i < kTrabalhosPorCopia; ++i) {
+        p.print(QStringLiteral("%1%2").arg(nome).arg(i));
+        p.endDoc();
+    }
+    std::cout << "ok" << std::endl;
+    return 0;
 }
 
 }  // namespace
@@ -447,6 +473,57 @@ private slots:
         QCOMPARE(pageTexts(lone), QStringList{"Avulso"});
     }
 
+    // Runs end in the order they began: an outer run ended while an inner one is open is the
+    // program's fault, refused without ending either; ended in order, the outer completes the PDF.
+    void runsEndInnerFirst() {
+        PrinterSeam::enable(true);
+        PrintRun outer;
+        p.print("Frente");
+        const QString pdf = p.endDoc();
+        {
+            PrintRun inner;
+            QVERIFY_THROWS_EXCEPTION(std::logic_error, outer.finish());
+            p.print("Verso");
+            QCOMPARE(p.endDoc(), pdf);
+            QCOMPARE(inner.finish(), QString());
+        }
+        QCOMPARE(outer.finish(), pdf);
+        if (hasTool("pdftotext")) QCOMPARE(pageTexts(pdf), (QStringList{"Frente", "Verso"}));
+    }
+
+    // Two running copies printing into one folder in the same second never choose the same PDF:
+    // every job of both is a whole PDF of its own.
+    void twoCopiesNeverShareAPdfName() {
+        if (!hasTool("pdftotext")) QSKIP("poppler-utils não instalado");
+        std::vector<std::unique_ptr<QProcess>> copias;
+        for (const QString &nome : {QStringLiteral("A"), QStringLiteral("B")}) {
+            auto c = std::make_unique<QProcess>();
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert(kOutraCopia, dir->path() + QLatin1Char('|') + nome);
+            c->setProcessEnvironment(env);
+            c->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+            c->start(QCoreApplication::applicationFilePath(), {});
+            QVERIFY(c->waitForStarted());
+            while (!c->canReadLine()) QVERIFY(c->waitForReadyRead(60000));
+            QCOMPARE(c->readLine().trimmed(), QByteArray("pronto"));
+            copias.push_back(std::move(c));
+        }
+        for (auto &c : copias) c->write("\n");
+        for (auto &c : copias) {
+            QVERIFY(c->waitForFinished(120000));
+            QCOMPARE(c->readAllStandardOutput().trimmed(), QByteArray("ok"));
+        }
+        QStringList textos;
+        const QDir pasta(dir->path() + "/impressos");
+        for (const QString &f : pasta.entryList({"*.pdf"}, QDir::Files)) textos << pageTexts(pasta.filePath(f));
+        textos.sort();
+        QStringList esperados;
+        for (const QString &nome : {QStringLiteral("A"), QStringLiteral("B")})
+            for (int i = 0; i < kTrabalhosPorCopia; ++i) esperados << QStringLiteral("%1%2").arg(nome).arg(i);
+        esperados.sort();
+        QVERIFY2(textos == esperados, qPrintable(textos.join(QLatin1Char('|'))));
+    }
+
     // The seam still records each job of a run apart, its PDF shared; a run ended by a failure
     // keeps the pages of the jobs that ended before it.
     void failedRunKeepsTheJobsEnded() {
@@ -536,5 +613,16 @@ private:
     }
 };
 
-QTEST_MAIN(TestPrinter)
+// The same executable also plays another running copy printing into the same folder.
+int main(int argc, char *argv[]) {
+    QApplication app(argc, argv);
+    if (qEnvironmentVariableIsSet(kOutraCopia)) {
+        const QStringList partes = qEnvironmentVariable(kOutraCopia).split(QLatin1Char('|'));
+        return imprimeComoOutraCopia(partes.value(0), partes.value(1));
+    }
+    app.setAttribute(Qt::AA_Use96Dpi, true);
+    TestPrinter tc;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&tc, argc, argv);
+}
 #include "test_printer.moc"

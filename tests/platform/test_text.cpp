@@ -215,6 +215,23 @@ private slots:
         QCOMPARE(qv::shortDate(QDate()), QString());
     }
 
+    // The one rule for two-digit years, in a year and in a date typed with one.
+    void twoDigitYears_data() {
+        QTest::addColumn<int>("yy");
+        QTest::addColumn<int>("year");
+        QTest::newRow("00") << 0 << 2000;
+        QTest::newRow("29") << 29 << 2029;
+        QTest::newRow("30") << 30 << 1930;
+        QTest::newRow("99") << 99 << 1999;
+    }
+    void twoDigitYears() {
+        QFETCH(int, yy);
+        QFETCH(int, year);
+        QCOMPARE(qv::expandTwoDigitYear(yy), year);
+        // A date typed with them reads the same year.
+        QCOMPARE(qv::parseDate(QStringLiteral("01/02/%1").arg(yy, 2, 10, QLatin1Char('0'))).year(), year);
+    }
+
     void parseDate_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QDate>("date");
