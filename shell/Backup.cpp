@@ -473,7 +473,7 @@ void Backup::DirDestino_DragDrop() {
         MsgBox(QString::number(kPathFileAccess));
         return;
     }
-    MsgBox(m_restauracao ? QStringLiteral("Arquivo(s) restauradosCopiado(s) com sucesso.")
+    MsgBox(m_restauracao ? QStringLiteral("Arquivo(s) restaurado(s) com sucesso.")
                          : QStringLiteral("Arquivo(s) Copiado(s) com sucesso."));
     // Closing the window opens the database again.
     unload();

@@ -85,7 +85,7 @@ Saude::Saude() {
              {"sauDiabete", "chkDiabete", "Diabete"},
              {"sauHipertensao", "chkHiper", "Hipertensão"},
              {"sauBronquite", "chkBronquite", "Bronquite"},
-             {"sauEplepsia", "chkEplepsia", "Eplepsia"},
+             {"sauEplepsia", "chkEplepsia", "Epilepsia"},
              {"sauReumatismo", "chkReuma", "Reumatismo"}},
             3);
     moldura(QStringLiteral("Doenças Contagiosas já contraídas"),
