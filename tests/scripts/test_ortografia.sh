@@ -127,6 +127,11 @@ cut -f3 "$work/textos" |
       -e 's/[[:alnum:]_-]+\.(mdb|pdf|ini|gif|png|sql|txt|bak)\b//g' -e 's/[[:alnum:]_]+(::[[:alnum:]_]+)+//g' \
       -e 's/\b(SELECT|INSERT|UPDATE|DELETE|CREATE|ALTER|DROP|TABLE|INDEX|INTO)\b//g' -e 's/^/^/' |
   hunspell -d pt_BR -a -i utf-8 | tail -n +2 >"$work/respostas"
+# A dictionary that failed to load would answer nothing: every text must have had its answer.
+if [ "$(grep -c '^$' "$work/respostas")" -ne "$(wc -l <"$work/textos")" ]; then
+  echo "hunspell não conferiu os textos (falta o dicionário pt_BR? scripts/setup o instala)" >&2
+  exit 2
+fi
 grep -v '^[[:space:]]*\(#\|$\)' "$aceitas_arq" | sed 's/[[:space:]].*//' >"$work/aceitas"
 awk -F'\t' -v aceitas="$work/aceitas" -v respostas="$work/respostas" '
   BEGIN { while ((getline a < aceitas) > 0) aceita[a] = 1 }
