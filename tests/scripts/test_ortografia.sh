@@ -16,7 +16,8 @@
 #     varchar, ...) with no accented letter beside it, a placeholder compared ("= ?"), or a list
 #     of names ("n.Rm, n.notNota");
 #   - a name: one word in small letters ("ção", "codigo"), with a small letter before a capital
-#     (txtNome, lblVersão), all capitals with no accent (RM, AND), a digit or an underscore in it;
+#     (txtNome, lblVersão), all capitals with no accent nor final ":" (RM, AND), a digit or an
+#     underscore in it;
 #   - a date, time or number mask (dd/MM/yyyy, hh:mm, #,##0.00), a pattern (with a "\"), a style
 #     sheet ("color: red"), a font's name ("Times New Roman"), SQLite's own English messages that
 #     the program matches ("no such table").
@@ -114,7 +115,7 @@ awk -F'\t' '{ t = $3; sub(/^[ \t]+/, "", t); sub(/[ \t]+$/, "", t); print $1 "\t
   grep -vP "$(campo "(?!.*[^\\x00-\\x7F]).*(${sql})")" |
   grep -vP "$(campo "(${lista}|${mascara}|${fonte}|${sqlite}|${chave}|.*${estilo}|.*\\\\)")" |
   grep -P "$(campo '(.*\S\s+\S|.*:$|&?[[:upper:]][^\s&[:digit:]_]*$)')" |
-  grep -vP "$(campo '(&?[[:upper:]]*[[:lower:]]+[[:upper:]]\S*|[A-Z&]+[.:!?]*|\S*[[:digit:]_]\S*)$')" |
+  grep -vP "$(campo '(&?[[:upper:]]*[[:lower:]]+[[:upper:]]\S*|[A-Z&]+[.!?]*|\S*[[:digit:]_]\S*)$')" |
   awk -F'\t' -v nomes="$work/nomes" '
     BEGIN { while ((getline n < nomes) > 0) nome[n] = 1 }
     $3 ~ /^[A-Za-z]+$/ && tolower($3) in nome { next }
