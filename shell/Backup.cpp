@@ -459,7 +459,7 @@ void Backup::DirDestino_DragDrop() {
         if (!copiaArquivo()) return;
     } catch (const qv::Error &e) {
         if (e.is(qv::err::PathNotFound)) {
-            MsgBox(QStringLiteral("Abra à pasta destino."), qv::mb::Information);
+            MsgBox(QStringLiteral("Abra a pasta destino."), qv::mb::Information);
         } else if (e.isAnyOf({qv::err::FileInUse, qv::err::Locked})) {
             MsgBox(QStringLiteral("Arquivo indisponível no momento. Tente novamente."),
                    qv::mb::Critical);

@@ -809,9 +809,9 @@ private slots:
         QTest::addColumn<int>("caso");
         QTest::addColumn<QStringList>("mensagens");
         QTest::addColumn<int>("icone");
-        QTest::newRow("pasta destino removida") << 0 << QStringList{"Abra à pasta destino."}
+        QTest::newRow("pasta destino removida") << 0 << QStringList{"Abra a pasta destino."}
                                                 << qv::mb::Information;
-        QTest::newRow("nenhuma pasta destino aberta") << 1 << QStringList{"Abra à pasta destino."}
+        QTest::newRow("nenhuma pasta destino aberta") << 1 << QStringList{"Abra a pasta destino."}
                                                       << qv::mb::Information;
         QTest::newRow("nenhum arquivo selecionado")
             << 2 << QStringList({"Não foi possível copiar o arquivo.\r\nNenhum arquivo selecionado."}) << 0;
