@@ -149,7 +149,7 @@ awk -F'\t' -v aceitas="$work/aceitas" -v respostas="$work/respostas" '
 status=$?
 # Nouns that lost their accent are often a verb's form the dictionary knows ("calculo", "ultimo",
 # "secretario"); the program never means the verb.
-sem_acento='calculo|ultimo|ultima|secretario|media|medias|serie|series|numero|numeros|pagina|inicio|titulo|credito|debito|debitos|publico|valido|invalido|invalida|historico|periodo|proximo|unico'
+sem_acento='calculo|horaria|horario|estomago|aniversario|ultimo|ultima|secretario|media|medias|serie|series|numero|numeros|pagina|inicio|titulo|credito|debito|debitos|publico|valido|invalido|invalida|historico|periodo|proximo|unico'
 awk -F'\t' '{ print $1 ":" $2 ": \"" $3 "\"" }' "$work/textos" |
   grep -iP "(*UCP)^[^:]*:[^:]*: \".*\b(${sem_acento})\b" |
   sed 's/^\([^:]*:[^:]*\): /\1: falta o acento em /' >>"$work/erros" && status=1
