@@ -59,7 +59,7 @@ Debitos::Debitos() {
         return c;
     };
     txtData = caixa(0, QStringLiteral("Data :"), "txtData", qv::DateBoxLength);
-    txtHistorico = caixa(1, QStringLiteral("Historico:"), "txtHistorico", 30);
+    txtHistorico = caixa(1, QStringLiteral("Histórico:"), "txtHistorico", 30);
     txtVcto = caixa(2, QStringLiteral("Vencimento:"), "txtVcto", qv::DateBoxLength);
     txtValor = caixa(3, QStringLiteral("Valor:"), "txtValor", Valor::caracteres());
     txtValor->setAlignment(Qt::AlignRight);

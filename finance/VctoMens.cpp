@@ -44,7 +44,7 @@ VctoMens::VctoMens() {
     Command1 = new QPushButton(QStringLiteral("Gerar "));
     Command1->setObjectName(QStringLiteral("Command1"));
     const QList<QPair<QString, QWidget *>> campos{{QStringLiteral("Valor"), txtValor},
-                                                  {QStringLiteral("1º Mes de Pagto"), cboMes},
+                                                  {QStringLiteral("1º Mês de Pagto"), cboMes},
                                                   {QStringLiteral("Dia de Pagto"), cboDia}};
     for (int i = 0; i < campos.size(); ++i) {
         auto *l = new QLabel(campos[i].first);

@@ -67,7 +67,7 @@ AlteraNotas::AlteraNotas() {
     g1->addWidget(txtRm, 0, 1);
     g1->addWidget(rotulo(QStringLiteral("Label8"), QStringLiteral("Nome:"), nullptr), 0, 2);
     g1->addWidget(lblNome, 0, 3, 1, 3);
-    g1->addWidget(rotulo(QStringLiteral("Label3"), QStringLiteral("Discplina"), cboDisciplina), 1, 0);
+    g1->addWidget(rotulo(QStringLiteral("Label3"), QStringLiteral("Disciplina"), cboDisciplina), 1, 0);
     g1->addWidget(cboDisciplina, 1, 1, 1, 3);
     g1->addWidget(rotulo(QStringLiteral("Label4"), QStringLiteral("Bimestre"), cboBimestre), 2, 0);
     g1->addWidget(cboBimestre, 2, 1);

@@ -198,7 +198,7 @@ Professor::Professor(QWidget *parent) : qv::FormWindow(parent) {
     rotulo(gProf, 1, 4, QStringLiteral("Estado civil:"), cboEstCivil);
     rotulo(gProf, 2, 0, QStringLiteral("R.G.:"), txtRg);
     rotulo(gProf, 2, 2, QStringLiteral("Org Exp.:"), txtOrgExp);
-    rotulo(gProf, 2, 4, QStringLiteral("Cpf:"), txtCpf);
+    rotulo(gProf, 2, 4, QStringLiteral("CPF:"), txtCpf);
     raiz->addWidget(fraProf);
 
     // Address.

@@ -31,7 +31,7 @@ Turmas::Turmas()
     cboPeriodo->addItems({QStringLiteral("Manhã"), QStringLiteral("Tarde"), QStringLiteral("Noite")});
     cboPeriodo->setCurrentIndex(-1);
     txtUltNum = caixa(QStringLiteral("txtUltNum"), 2);
-    txtUltNum->setToolTip(QStringLiteral("Ultimo número de ordem na turma"));
+    txtUltNum->setToolTip(QStringLiteral("Último número de ordem na turma"));
     aceitaSoDigitos(txtUltNum);
 
     liga(txtCod, QStringLiteral("TurCodigo")).readOnly();

@@ -192,14 +192,14 @@ std::optional<int> notaDaFaixa(const QString &texto) {
 
 Apuracao::Apuracao() {
     setObjectName(QStringLiteral("Apuracao"));
-    setWindowTitle(QStringLiteral(" - Apuração final ( Todas às Turmas )"));
+    setWindowTitle(QStringLiteral(" - Apuração final ( Todas as Turmas )"));
     setFixedSize(twips(4800), twips(AlturaFechada));
 
     txtAno = caixaComRotulo(this, QStringLiteral("txtAno"), QStringLiteral("Ano Letivo"), 12, 12, 70);
 
     auto *notas = new QGroupBox(QStringLiteral("Notas"), this);
     notas->setGeometry(110, 4, 190, 70);
-    txtNotaMin = caixaComRotulo(notas, QStringLiteral("txtNotaMin"), QStringLiteral("Minima"), 10, 18, 70);
+    txtNotaMin = caixaComRotulo(notas, QStringLiteral("txtNotaMin"), QStringLiteral("Mínima"), 10, 18, 70);
     txtNotaMax = caixaComRotulo(notas, QStringLiteral("txtNotaMax"), QStringLiteral("Máxima"), 100, 18, 70);
 
     cmdConfirma = new QPushButton(QStringLiteral("Confirma"), this);

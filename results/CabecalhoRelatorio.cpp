@@ -18,7 +18,7 @@ void imprime(const QString &titulo, int colunaPagina) {
     Padrao::ImprimeEm(16, 70, titulo);
     Padrao::ImprimeEm(20, 0, QString(200, QLatin1Char('-')));
     Padrao::ImprimeEm(24, colunaPagina,
-                      QStringLiteral("Pag.:") + qv::formatNumber(Padrao::Pagina, QStringLiteral("000")));
+                      QStringLiteral("Pág.:") + qv::formatNumber(Padrao::Pagina, QStringLiteral("000")));
 }
 
 }  // namespace CabecalhoRelatorio

@@ -197,8 +197,8 @@ public:
         fonte(7, negrito);
         QString carga = QStringLiteral("Total de aulas dadas........:");
         if (bimestral)
-            carga = ultima ? QStringLiteral("Carga horaria...................:")
-                           : QStringLiteral("Carga horaria...............:");
+            carga = ultima ? QStringLiteral("Carga horária...................:")
+                           : QStringLiteral("Carga horária...............:");
         Padrao::ImprimeEm(170, 5, carga);
         Padrao::ImprimeEm(177, 5, QStringLiteral("Número do Lote..............:"));
         for (int k = 0; k < m_n; ++k) {

@@ -459,7 +459,7 @@ void Backup::DirDestino_DragDrop() {
         if (!copiaArquivo()) return;
     } catch (const qv::Error &e) {
         if (e.is(qv::err::PathNotFound)) {
-            MsgBox(QStringLiteral("Abra à pasta destino."), qv::mb::Information);
+            MsgBox(QStringLiteral("Abra a pasta destino."), qv::mb::Information);
         } else if (e.isAnyOf({qv::err::FileInUse, qv::err::Locked})) {
             MsgBox(QStringLiteral("Arquivo indisponível no momento. Tente novamente."),
                    qv::mb::Critical);
@@ -473,7 +473,7 @@ void Backup::DirDestino_DragDrop() {
         MsgBox(QString::number(kPathFileAccess));
         return;
     }
-    MsgBox(m_restauracao ? QStringLiteral("Arquivo(s) restauradosCopiado(s) com sucesso.")
+    MsgBox(m_restauracao ? QStringLiteral("Arquivo(s) restaurado(s) com sucesso.")
                          : QStringLiteral("Arquivo(s) Copiado(s) com sucesso."));
     // Closing the window opens the database again.
     unload();

@@ -38,7 +38,7 @@ const Definicao kCaixas[] = {
     {"DDD", "txtDDD", "DDD", 2, false, 3, 2, 1, nullptr},
     {"Telefone", "txtFone", "Telefone", 10, false, 3, 3, 2, "Formato: 9999-9999"},
     {"celular", "txtCel", "Fax", 10, false, 3, 5, 2, "Formato: 9999. 9999"},
-    {"Email", "txtMail", "E-Mail", 40, false, 3, 7, 3, nullptr},
+    {"Email", "txtMail", "E-mail", 40, false, 3, 7, 3, nullptr},
 };
 }  // namespace
 

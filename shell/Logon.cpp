@@ -60,7 +60,7 @@ Logon::Logon() {
     txtSenha->setMaxLength(10);
     txtSenha->setToolTip(QStringLiteral("Digite até 7 letras ou números"));
 
-    cmdOK = new QPushButton(QStringLiteral("&Ok"), this);
+    cmdOK = new QPushButton(QStringLiteral("&OK"), this);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
     cmdOK->setAutoDefault(false);
     cmdCancelar = new QPushButton(QStringLiteral("&Sair"), this);

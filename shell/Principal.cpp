@@ -204,7 +204,7 @@ void Principal::montaMenus() {
         {Comando, "Profissões", "mnuRelProf", "", &Principal::mnuRelProf_Click, "ListaProfissoes"},
 
         {Menu, "Processo", "mnuProcesso"},
-        {Item, "Calculo das Médias (Finais)", "mnuCalcMedia", "", &Principal::mnuCalcMedia_Click, "CalculaMedia"},
+        {Item, "Cálculo das Médias (Finais)", "mnuCalcMedia", "", &Principal::mnuCalcMedia_Click, "CalculaMedia"},
         {Traco},
         {Item, "Notas Finais ( Apuração )", "mnuApuracao", "", &Principal::mnuApuracao_Click, "Apuracao"},
         {Traco},

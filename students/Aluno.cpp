@@ -209,10 +209,10 @@ void Aluno::montaMenus() {
     connect(mnuPrest, &QAction::triggered, this, [this] { abreJanela(QStringLiteral("Prestacoes")); });
     mnuDoc = m_menu->addMenu(QStringLiteral("Documentos"));
     mnuDoc->setObjectName(QStringLiteral("mnuDoc"));
-    mnuCheck = mnuDoc->addAction(QStringLiteral("check List"));
+    mnuCheck = mnuDoc->addAction(QStringLiteral("Check-list"));
     mnuCheck->setObjectName(QStringLiteral("mnuCheck"));
     mnuDoc->addSeparator()->setObjectName(QStringLiteral("traco2"));
-    mnuImprimeCheck = mnuDoc->addAction(QStringLiteral("Imprime chek list"));
+    mnuImprimeCheck = mnuDoc->addAction(QStringLiteral("Imprime check-list"));
     mnuImprimeCheck->setObjectName(QStringLiteral("mnuImprimeCheck"));
     mnuConceito = m_menu->addAction(QStringLiteral("Conceito Final"));
     mnuConceito->setObjectName(QStringLiteral("mnuConceito"));

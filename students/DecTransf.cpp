@@ -27,7 +27,7 @@ QString turmaGravada() {
 }  // namespace
 
 DecTransf::DecTransf() {
-    setWindowTitle(QStringLiteral(" - Declaração de transferencia"));
+    setWindowTitle(QStringLiteral(" - Declaração de transferência"));
     auto *frame = new QGroupBox(this);
     auto *grade = new QGridLayout(frame);
     auto caixa = [&](const char *nome, const QString &rotulo, int linha) {

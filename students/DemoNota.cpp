@@ -57,7 +57,7 @@ DemoNota::DemoNota() {
     msGrade = new QTableWidget(LinhasIniciais, 3, this);
     msGrade->setObjectName(QStringLiteral("msGrade"));
     msGrade->setHorizontalHeaderLabels(
-        {QString(11, QLatin1Char(' ')) + QStringLiteral("Discplina") + QString(48, QLatin1Char(' ')),
+        {QString(11, QLatin1Char(' ')) + QStringLiteral("Disciplina") + QString(47, QLatin1Char(' ')),
          QString(4, QLatin1Char(' ')) + QStringLiteral("Nota") + QString(5, QLatin1Char(' ')),
          QString(4, QLatin1Char(' ')) + QStringLiteral("Faltas")});
     msGrade->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);

@@ -85,7 +85,7 @@ Saude::Saude() {
              {"sauDiabete", "chkDiabete", "Diabete"},
              {"sauHipertensao", "chkHiper", "Hipertensão"},
              {"sauBronquite", "chkBronquite", "Bronquite"},
-             {"sauEplepsia", "chkEplepsia", "Eplepsia"},
+             {"sauEplepsia", "chkEplepsia", "Epilepsia"},
              {"sauReumatismo", "chkReuma", "Reumatismo"}},
             3);
     moldura(QStringLiteral("Doenças Contagiosas já contraídas"),
@@ -130,7 +130,7 @@ Saude::Saude() {
         {"Dor de cabeça:", "DorCabecaRem", "txtDCabeca", "DorCabecaQtde", "txtGDCabecao"},
         {"Dor de ouvido:", "DorOuvidoRem", "txtDOuvido", "DorOuvidoQtde", "txtGOuvido"},
         {"Dor garganta:", "DorGargantaRem", "Text3", "DorGargantaQtde", "Text7"},
-        {"Dor de estomago:", "DorEstomagoRem", "Text4", "DorEstomagoQtde", "Text8"},
+        {"Dor de estômago:", "DorEstomagoRem", "Text4", "DorEstomagoQtde", "Text8"},
         {"Dor de dente:", "DorDenteRem", "txtDDente", "DorDenteQtde", "txtGDente"},
     };
     auto *emCaso = new QGroupBox(QStringLiteral("Em caso de: "), this);

@@ -153,7 +153,7 @@ void folhaVerso() {
     palavra(QStringLiteral("Dias Letivos:"), 113.6, 157.2, 132.5, 164.0, 8, true, false);
 
     p.box(12.3, 164.0, 188.5, 208.2);
-    palavra(QStringLiteral("OBSERVAÇOES"), 12.3, 164.8, 188.5, 168.6, 8, true);
+    palavra(QStringLiteral("OBSERVAÇÕES"), 12.3, 164.8, 188.5, 168.6, 8, true);
     palavra(QStringLiteral("1 - Os resultados da avaliação são expressos em notas de 0.0 ( zero ) a 10,0 ( dez ). "
                            "A nota mínima para aprovação é 5 (Cinco )."),
             12.3, 169.6, 188.5, 174.6, 7, false, false);
@@ -181,7 +181,7 @@ void folhaVerso() {
     horizontais({242.6}, 14.1, 36.3);
     palavra(QStringLiteral("DATA"), 14.1, 243.0, 36.3, 247.6, 7, true);
     horizontais({242.6}, 50, 110);
-    palavra(QStringLiteral("SECRETARIO REG. OU RG (CARIMBO)"), 50, 243.0, 110, 247.6, 7, true);
+    palavra(QStringLiteral("SECRETÁRIO REG. OU RG (CARIMBO)"), 50, 243.0, 110, 247.6, 7, true);
     horizontais({242.6}, 122, 182);
     palavra(QStringLiteral("DIRETOR REG. OU RG (CARIMBO)"), 122, 243.0, 182, 247.6, 7, true);
 
@@ -192,7 +192,7 @@ void folhaVerso() {
     verticais({37.4, 57.2, 94.5, 145.6}, 256.4, 275.7);
     horizontais({261.4, 265.6, 270.1}, 57.2, 94.5);
     palavras({QStringLiteral("Para uso da Escola"), QStringLiteral("receptora no caso de"),
-              QStringLiteral("matrícula no 2ºGráu")},
+              QStringLiteral("matrícula no 2º Grau")},
              12.3, 257, 37.4, 275, 6);
     palavras({QStringLiteral("D . O . E"), QStringLiteral("Suplemento")}, 37.4, 260, 57.2, 272, 7);
     const double celulas[] = {256.4, 261.4, 265.6, 270.1, 275.7};

@@ -19,7 +19,7 @@ FuncObs::FuncObs() {
     int n = 0;
     for (const QString &t :
          {QStringLiteral("Tecle F2 - Para Inserir Decretos ou Resoluções no anverso do Histórico."),
-          QStringLiteral("Tecle F10 - Para Inserir Observações no verso do Histório."),
+          QStringLiteral("Tecle F10 - Para Inserir Observações no verso do Histórico."),
           QStringLiteral("Tecle Alt + 166 - Para Inserir ª nas séries.")}) {
         auto *l = new QLabel(QStringLiteral("\u2022 ") + t, quadro);
         l->setObjectName(QStringLiteral("Label%1").arg(++n));

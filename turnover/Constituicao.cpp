@@ -108,7 +108,7 @@ void Constituicao::cmdConf_Click() {
         imprime(r);
     } catch (const qv::Error &e) {
         if (qv::Printer::instance().jobOpen()) qv::Printer::instance().killDoc();
-        MsgBox(e.is(qv::err::Printer) ? QStringLiteral("Impressora desligada/OffLine. Ligue por favor.") : e.description());
+        MsgBox(e.is(qv::err::Printer) ? QStringLiteral("Impressora desligada/off-line. Ligue por favor.") : e.description());
     }
     MsgBox(QStringLiteral("Fim do Processo."));
     unload();
@@ -121,7 +121,7 @@ void Constituicao::imprime(const PlanoTurmas::Aplicacao &r) {
         p.setFontSize(10);
         p.setFontBold(false);
         LinhaAtual = 10;
-        ImprimeEm(LinhaAtual, 70, QStringLiteral("* Situação de Contituição *"));
+        ImprimeEm(LinhaAtual, 70, QStringLiteral("* Situação de Constituição *"));
         LinhaAtual = 15;
     };
     const auto cabe = [&](int y) {

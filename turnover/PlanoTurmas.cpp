@@ -285,7 +285,7 @@ Aplicacao aplica(qv::Database &db, int ano, const std::function<void(int, int)> 
                     const QString origem = turmas.contains(l.origem) ? textoDaTurma(l.origem, turmas.value(l.origem))
                                                                      : QString::number(l.origem);
                     r.linhas.append({true, QStringLiteral("Turma anterior :> ") + origem +
-                                               QStringLiteral("  -  Turma Contituida:> ") +
+                                               QStringLiteral("  -  Turma Constituída:> ") +
                                                textoDaTurma(l.destino, *nomeDestino)});
                     destinoAnterior = l.destino;
                 }

@@ -120,7 +120,7 @@ void RelAlunos::imprime() {
     ImprimeEm(LinhaAtual, 14, QStringLiteral("Qtde: ") + qv::formatNumber(Contador, QStringLiteral("00")));
     LinhaAtual += 5;
     ++Pagina;
-    ImprimeEm(LinhaAtual, 100, QStringLiteral("Pag.:") + QString::number(Pagina));
+    ImprimeEm(LinhaAtual, 100, QStringLiteral("Pág.:") + QString::number(Pagina));
 }
 
 void RelAlunos::cmdImprime_Click() {

@@ -179,7 +179,7 @@ void RemTurmas::Command1_Click() {
             if (Resposta == qv::mb::No) return;
         }
         if (plano.destinoPlanejado) {
-            Resposta = quint8(MsgBox(QStringLiteral("Turma destino já recebeu uma turma. Deseja contiuar ?"), qv::mb::YesNo));
+            Resposta = quint8(MsgBox(QStringLiteral("Turma destino já recebeu uma turma. Deseja continuar ?"), qv::mb::YesNo));
             if (Resposta == qv::mb::No) return;
         }
         lista = PlanoTurmas::montaGrade(*Banco, rotuloOrigem, ano);

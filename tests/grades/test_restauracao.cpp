@@ -346,7 +346,7 @@ private slots:
             w->DirDestino_DragDrop();
             QVERIFY2(MessageBoxSeam::texts() ==
                          QStringList({QStringLiteral(" Tem Certeza ? "),
-                                      QStringLiteral("Arquivo(s) restauradosCopiado(s) com sucesso.")}),
+                                      QStringLiteral("Arquivo(s) restaurado(s) com sucesso.")}),
                      qPrintable(MessageBoxSeam::texts().join(QStringLiteral(" | "))));
             const qint64 fim = agora();
             QStringList novas = QDir(fx->path()).entryList({QStringLiteral("*.bak")}, QDir::Files);

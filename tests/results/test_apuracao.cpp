@@ -87,7 +87,7 @@ private slots:
         em(QStringLiteral("Emitido em: 14/12/2026"), 151, 8);
         em(QStringLiteral("RESULTADO DA APURAÇÃO FINAL"), 70, 16);
         em(QStringLiteral("RELATÓRIO DE AVISOS- ALUNOS SEM APURAÇÃO"), 5, 24);
-        em(QStringLiteral("Pag.:001"), 170, 24);
+        em(QStringLiteral("Pág.:001"), 170, 24);
         em(QStringLiteral("Instituição: Nome do Colégio"), 5, 34);
         em(QStringLiteral("Nome"), 5, 39);
         em(QStringLiteral("RM"), 170, 39);
@@ -103,7 +103,7 @@ private slots:
         qv::MessageBoxSeam::clear();
         apura(QStringLiteral("2004"), QStringLiteral("5"), QStringLiteral("10"));
         const qv::PrintJob segundo = qv::PrinterSeam::lastJob();
-        QVERIFY(segundo.findText(QStringLiteral("Pag.:001")));
+        QVERIFY(segundo.findText(QStringLiteral("Pág.:001")));
         verificaResumo(segundo, QStringLiteral("00008"), QStringLiteral("00003"), QStringLiteral("00003"));
     }
 
@@ -160,8 +160,8 @@ private slots:
         if (faltantes == 0) return;
         for (int i = 0; i < qMin(faltantes, 28); ++i)
             QVERIFY2(emPosicao(job.findText(QString::number(500 + i)), 170, 47 + 8 * i), qPrintable(QString::number(i)));
-        QVERIFY(job.findText(QStringLiteral("Pag.:002")));
-        QCOMPARE(job.findText(QStringLiteral("Pag.:002"))->page, 2);
+        QVERIFY(job.findText(QStringLiteral("Pág.:002")));
+        QCOMPARE(job.findText(QStringLiteral("Pág.:002"))->page, 2);
         if (faltantes == 29) {
             QVERIFY(emPosicao(job.findText(QStringLiteral("528")), 170, 47));
             QCOMPARE(job.findText(QStringLiteral("528"))->page, 2);

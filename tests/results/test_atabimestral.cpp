@@ -148,7 +148,7 @@ private slots:
         QVERIFY(haLinha(job, 1, 67.2, 29.3, 67.2, 34.3));
 
         // The end footer: labels and values not bold, class and legend bold.
-        const qv::PrintItem *carga = job.findText(QStringLiteral("Carga horaria...................:"));
+        const qv::PrintItem *carga = job.findText(QStringLiteral("Carga horária...................:"));
         QVERIFY(carga);
         QCOMPARE(QPointF(carga->x, carga->y), QPointF(5, 170));
         QVERIFY(!carga->bold);
@@ -189,8 +189,8 @@ private slots:
         QVERIFY(textoEm(job, paginas, 2, 37).startsWith(QLatin1String(paginas == 1 ? "02 - " : "<nada")));
         for (int p = 1; p <= paginas; ++p) {
             const bool ultima = p == paginas;
-            const QString rotulo = ultima ? QStringLiteral("Carga horaria...................:")
-                                          : QStringLiteral("Carga horaria...............:");
+            const QString rotulo = ultima ? QStringLiteral("Carga horária...................:")
+                                          : QStringLiteral("Carga horária...............:");
             QCOMPARE(textoEm(job, p, 5, 170), rotulo);
             QCOMPARE(textoEm(job, p, 63, 170), QStringLiteral("31"));
             QCOMPARE(textoEm(job, p, 76, 177), QStringLiteral("102"));

@@ -89,7 +89,7 @@ private slots:
         em(QStringLiteral("Emitido em: 14/12/2026"), 151, 8);
         em(QStringLiteral("RELATÓRIO DE NOTAS - POR TURMAS"), 70, 16);
         em(QStringLiteral("Instituição: Nome do Colégio "), 5, 24);
-        em(QStringLiteral("Pag.:001"), 175, 24);
+        em(QStringLiteral("Pág.:001"), 175, 24);
         QCOMPARE(linha(job, 1, 49), QStringList({"5:Nº", "10:Nome", "76:RM", "90:Disciplina", "150:Nota",
                                                  "165:Falta", "185:Lote"}));
         QCOMPARE(linha(job, 1, 39), QStringList({"10:Turma: ", "110:Ano: ", "150:Bimestre: ", "30:5ª Série A",
@@ -104,7 +104,7 @@ private slots:
         QVERIFY(!job.findText(QStringLiteral("Caio")));
         // Class 04 on page 2: Edu has no rows, his rules 10 mm apart.
         QCOMPARE(linha(job, 2, 39).mid(3), QStringList({"30:5ª Série B", "123:2004", "175:1º "}));
-        QVERIFY(job.findText(QStringLiteral("Pag.:002")));
+        QVERIFY(job.findText(QStringLiteral("Pág.:002")));
         QCOMPARE(linha(job, 2, 60).mid(0, 3), QStringList({"4:01", "10:Dora", "75:401"}));
         QVERIFY(regua(job, 2, 70));
         QVERIFY(regua(job, 2, 80));
@@ -149,7 +149,7 @@ private slots:
         QCOMPARE(qv::PrinterSeam::jobs().size(), 2);
         const qv::PrintJob job = qv::PrinterSeam::lastJob();
         QCOMPARE(job.pages, 2);
-        QVERIFY(job.findText(QStringLiteral("Pag.:001")));
+        QVERIFY(job.findText(QStringLiteral("Pág.:001")));
         QCOMPARE(job.findText(QStringLiteral("Disciplina 39"))->y, 250.0);
         const qv::PrintItem *ultima = job.findText(QStringLiteral("Disciplina 40"));
         QCOMPARE(ultima->page, 2);

@@ -386,7 +386,7 @@ private slots:
         w->DirDestino_DragDrop();
 
         QCOMPARE(qv::MessageBoxSeam::texts(),
-                 QStringList({" Tem Certeza ? ", "Arquivo(s) restauradosCopiado(s) com sucesso."}));
+                 QStringList({" Tem Certeza ? ", "Arquivo(s) restaurado(s) com sucesso."}));
         QCOMPARE(qv::MessageBoxSeam::last().icon, 0);
         QCOMPARE(int(Padrao::Resposta), qv::mb::Yes);
         QVERIFY(!aberta());
@@ -510,7 +510,7 @@ private slots:
             w->DirDestino_DragDrop();
             QVERIFY2(qv::MessageBoxSeam::texts() ==
                          QStringList({" Tem Certeza ? ",
-                                      "Arquivo(s) restauradosCopiado(s) com sucesso."}),
+                                      "Arquivo(s) restaurado(s) com sucesso."}),
                      qPrintable(qv::MessageBoxSeam::texts().join(" | ")));
             fimUltima = QDateTime::currentMSecsSinceEpoch();
             ++restauracoes;
@@ -594,7 +594,7 @@ private slots:
         w->DirDestino_DragDrop();
         qv::RestoreSeam::setAfterSafetyCopy({});
         QCOMPARE(qv::MessageBoxSeam::texts(),
-                 QStringList({" Tem Certeza ? ", "Arquivo(s) restauradosCopiado(s) com sucesso."}));
+                 QStringList({" Tem Certeza ? ", "Arquivo(s) restaurado(s) com sucesso."}));
 
         QVERIFY(outra.waitForFinished(60000));
         QCOMPARE(outra.readAllStandardOutput().trimmed(), QByteArray("ok"));
@@ -613,7 +613,7 @@ private slots:
     // second waits for the first, both succeed, and each keeps a safety copy of its own.
     void twoRestoresStartedInTheSameSecond() {
         guardaCopia();
-        const QString final = "< Tem Certeza ?  | Arquivo(s) restauradosCopiado(s) com sucesso.>";
+        const QString final = "< Tem Certeza ?  | Arquivo(s) restaurado(s) com sucesso.>";
         std::vector<std::unique_ptr<QProcess>> copias;
         auto ocupada = qv::DatabaseSeam::openAsAnotherCopy(fx->databasePath());
         ocupada->transaction([&] {
@@ -675,7 +675,7 @@ private slots:
         QCOMPARE(recusa, QString("Outra restauração deste banco de dados está em andamento. Tente de "
                                  "novo quando ela terminar."));
         QCOMPARE(qv::MessageBoxSeam::texts(),
-                 QStringList({" Tem Certeza ? ", "Arquivo(s) restauradosCopiado(s) com sucesso."}));
+                 QStringList({" Tem Certeza ? ", "Arquivo(s) restaurado(s) com sucesso."}));
         QCOMPARE(copiasDeSeguranca(fx->path()), QStringList{"quorvantis-20260309-140507.mdb.bak"});
     }
 
@@ -754,7 +754,7 @@ private slots:
         qv::MessageBoxSeam::queue(qv::mb::Yes);
         w->DirDestino_DragDrop();
         QCOMPARE(qv::MessageBoxSeam::last().text,
-                 QString("Arquivo(s) restauradosCopiado(s) com sucesso."));
+                 QString("Arquivo(s) restaurado(s) com sucesso."));
         QCOMPARE(resumo(salva), copiaAntes);
         QVERIFY(!QFile::exists(journal));
     }
@@ -776,7 +776,7 @@ private slots:
         QVERIFY(w->dropFile(QDir(outra->path()).filePath("quorvantis.mdb"), fx->path()));
 
         QCOMPARE(qv::MessageBoxSeam::last().text,
-                 QString("Arquivo(s) restauradosCopiado(s) com sucesso."));
+                 QString("Arquivo(s) restaurado(s) com sucesso."));
         QCOMPARE(QDir(fx->path()).entryList({".*tmp*"}, QDir::Files | QDir::Hidden),
                  QStringList{vivo});
     }
@@ -809,9 +809,9 @@ private slots:
         QTest::addColumn<int>("caso");
         QTest::addColumn<QStringList>("mensagens");
         QTest::addColumn<int>("icone");
-        QTest::newRow("pasta destino removida") << 0 << QStringList{"Abra à pasta destino."}
+        QTest::newRow("pasta destino removida") << 0 << QStringList{"Abra a pasta destino."}
                                                 << qv::mb::Information;
-        QTest::newRow("nenhuma pasta destino aberta") << 1 << QStringList{"Abra à pasta destino."}
+        QTest::newRow("nenhuma pasta destino aberta") << 1 << QStringList{"Abra a pasta destino."}
                                                       << qv::mb::Information;
         QTest::newRow("nenhum arquivo selecionado")
             << 2 << QStringList({"Não foi possível copiar o arquivo.\r\nNenhum arquivo selecionado."}) << 0;

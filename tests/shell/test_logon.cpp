@@ -86,7 +86,7 @@ private slots:
                      QStringLiteral("Digite até 10 letras ou números"));
             QCOMPARE(caixa(w, "txtSenha")->toolTip(),
                      QStringLiteral("Digite até 7 letras ou números"));
-            QCOMPARE(w->findChild<QPushButton *>("cmdOK")->text(), QStringLiteral("&Ok"));
+            QCOMPARE(w->findChild<QPushButton *>("cmdOK")->text(), QStringLiteral("&OK"));
             QCOMPARE(w->findChild<QPushButton *>("cmdCancelar")->text(), QStringLiteral("&Sair"));
             QCOMPARE(w->findChild<QGroupBox *>("Frame1")->title(),
                      QStringLiteral("   Identificação do usuário"));

@@ -104,7 +104,7 @@ class TestPrincipal : public QObject {
         l("mnuTransf", "Transferências", "", "RelTransf");
         l("mnuRelBairros", "Bairros", "", "!ListaBairros");
         l("mnuRelProf", "Profissões", "", "!ListaProfissoes");
-        l("mnuCalcMedia", "Calculo das Médias (Finais)", "", "CalculaMedia");
+        l("mnuCalcMedia", "Cálculo das Médias (Finais)", "", "CalculaMedia");
         l("mnuApuracao", "Notas Finais ( Apuração )", "", "Apuracao");
         l("mnuFecha", "Fechamento Geral ( apurações )", "", "Fechamento");
         l("mnuCopia", "Cópia de Segurança", "F11", "Backup");

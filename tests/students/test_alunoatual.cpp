@@ -116,7 +116,7 @@ private slots:
         QTest::newRow("Resp.Pedag.") << "tlbRespPedag" << "RespPedag";
         QTest::newRow("Lançamentos") << "mnuLanca" << "Debitos";
         QTest::newRow("Extrato") << "mnuExtrado" << "frmExtSdoDev";
-        QTest::newRow("check List") << "mnuCheck" << "CheckList";
+        QTest::newRow("Check-list") << "mnuCheck" << "CheckList";
         QTest::newRow("Conceito Final") << "mnuConceito" << "Conceito";
         QTest::newRow("Boletim Avulso") << "mnuBol" << "BoletimAvulso";
     }
@@ -253,7 +253,7 @@ private slots:
             return t;
         };
         QCOMPARE(textos("mnuDeb"), (QStringList{"Lançamentos", "-", "Extrato", "Mensalidades"}));
-        QCOMPARE(textos("mnuDoc"), (QStringList{"check List", "-", "Imprime chek list"}));
+        QCOMPARE(textos("mnuDoc"), (QStringList{"Check-list", "-", "Imprime check-list"}));
         QCOMPARE(textos("mnuRel"), (QStringList{"Boletim Avulso"}));
         auto *bol = w->findChild<QAction *>(QStringLiteral("mnuBol"));
         QCOMPARE(bol->shortcut(), QKeySequence(QStringLiteral("Ctrl+B")));

@@ -44,7 +44,7 @@ private slots:
         QCOMPARE(qv::FormsSeam::shownModal().mid(0, 2), QStringList({"FuncObs", "DefHistorico"}));
         QCOMPARE(ajuda, QStringList({" - Teclas de Funções",
                                      "• Tecle F2 - Para Inserir Decretos ou Resoluções no anverso do Histórico.",
-                                     "• Tecle F10 - Para Inserir Observações no verso do Histório.",
+                                     "• Tecle F10 - Para Inserir Observações no verso do Histórico.",
                                      "• Tecle Alt + 166 - Para Inserir ª nas séries."}));
     }
 

@@ -58,9 +58,9 @@ private slots:
         QVERIFY(plano(*fx).first().endsWith(QStringLiteral(" 1")));
 
         const QStringList t = textos();
-        QVERIFY(t.contains(QStringLiteral("* Situação de Contituição *")));
-        QVERIFY(t.contains(QStringLiteral("Turma anterior :> 5-6ª Série A  -  Turma Contituida:> 7-7ª Série A")));
-        QVERIFY(t.contains(QStringLiteral("Turma anterior :> 8-8ª Série A  -  Turma Contituida:> 99-Formandos 2004")));
+        QVERIFY(t.contains(QStringLiteral("* Situação de Constituição *")));
+        QVERIFY(t.contains(QStringLiteral("Turma anterior :> 5-6ª Série A  -  Turma Constituída:> 7-7ª Série A")));
+        QVERIFY(t.contains(QStringLiteral("Turma anterior :> 8-8ª Série A  -  Turma Constituída:> 99-Formandos 2004")));
         QVERIFY(t.contains(QStringLiteral("    Transferidos....: 00006 alunos.")));
         QVERIFY(t.contains(QStringLiteral("    Não Transferidos: 00000")));
 
@@ -175,7 +175,7 @@ private slots:
     void aPrinterFailureIsToldOnceAndTheDataStays() {
         qv::PrinterSeam::failNext(true);
         QVERIFY(aplica({qv::mb::Yes, qv::mb::Yes}));
-        QCOMPARE(qv::MessageBoxSeam::texts().count(QStringLiteral("Impressora desligada/OffLine. Ligue por favor.")), 1);
+        QCOMPARE(qv::MessageBoxSeam::texts().count(QStringLiteral("Impressora desligada/off-line. Ligue por favor.")), 1);
         QCOMPARE(turmaDe(*fx, 12), T07);
         QVERIFY(plano(*fx).first().endsWith(QStringLiteral(" 1")));
     }

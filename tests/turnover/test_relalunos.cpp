@@ -82,7 +82,7 @@ private slots:
         QCOMPARE(QPointF(igual->x, igual->y), QPointF(10, 70));
         const qv::PrintItem *qtde = job.findText(QStringLiteral("Qtde: 07"));
         QCOMPARE(QPointF(qtde->x, qtde->y), QPointF(14, 75));
-        const qv::PrintItem *pag = job.findText(QStringLiteral("Pag.:1"));
+        const qv::PrintItem *pag = job.findText(QStringLiteral("Pág.:1"));
         QCOMPARE(QPointF(pag->x, pag->y), QPointF(100, 80));
         QVERIFY(!job.findTextStarting(QStringLiteral("Pág.:")));
     }
@@ -110,7 +110,7 @@ private slots:
         }
         QCOMPARE(titulos, 1);
         QCOMPARE(cabecas, 1);
-        QCOMPARE(job.findText(QStringLiteral("Pag.:2"))->page, 2);
+        QCOMPARE(job.findText(QStringLiteral("Pág.:2"))->page, 2);
         QCOMPARE(job.findText(QStringLiteral("Qtde: 47"))->page, 2);
     }
 
