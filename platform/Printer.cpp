@@ -186,6 +186,7 @@ struct RunState {
     int depth = 0;
     bool printerLooked = false;
     QPrinterInfo printer;  // the default printer, looked up once a run
+    bool onPaper = false;  // a job of the run went to the printer (or the seam)
     std::unique_ptr<RunPdf> pdf;
 };
 
@@ -267,6 +268,7 @@ QString emitJob(Job &job) {
         }
         if (s.writePdf) job.record.pdfPath = appendToPdf(job, false);
         s.jobs.append(job.record);
+        runState().onPaper = true;
         if (s.failAfterJobs > 0 && --s.failAfterJobs == 0) (s.failAfterAtDraw ? s.failAtDraw : s.failAtEnd) = true;
         lone.finish();
         return job.record.pdfPath;
@@ -278,6 +280,7 @@ QString emitJob(Job &job) {
     }
     if (!r.printer.isNull()) {
         printOn(r.printer, job);
+        r.onPaper = true;
         return QString();
     }
     job.record.pdfPath = appendToPdf(job, true);
@@ -645,8 +648,11 @@ QString PrintRun::finish() {
     if (--r.depth > 0) return QString();
     r.printerLooked = false;
     r.printer = QPrinterInfo();
+    r.onPaper = false;
     return closePdf();
 }
+
+bool PrintRun::onPaper() const { return m_open && runState().onPaper; }
 
 // --- PrinterSeam ----------------------------------------------------------------------------
 
