@@ -4,6 +4,7 @@
 #include "common/Padrao.h"
 #include "common/RotuloTurma.h"
 #include "finance/Boletos.h"
+#include "platform/CodeList.h"
 #include "platform/DataControl.h"
 #include "platform/DataGrid.h"
 #include "platform/Larguras.h"
@@ -66,6 +67,7 @@ frmServicos::frmServicos() {
 
     cboTurma = combo("cboTurma", true, QStringLiteral("Escolha a turma "));
     cboTurma->setMinimumContentsLength(24);
+    qv::acceptOnlyListItems(cboTurma, 30);   // a class of the list, as its students' rows name it
     cboDia = combo("cboDia", false, QStringLiteral("Escolha o dia do vencimento"));
     cboDia->setMinimumContentsLength(3);
     cboMensN = combo("cboMensN", true, QStringLiteral("Escolha o nº da mensalidade"));
@@ -219,6 +221,10 @@ void frmServicos::cmdInsere_Click() {
     const QString turma = cboTurma->currentText();
     if (turma.isEmpty()) {
         MsgBox(QStringLiteral("Turma inválida !"));
+        return;
+    }
+    if (const QString recusa = qv::codeListRefusal(cboTurma, QStringLiteral("Turma")); !recusa.isEmpty()) {
+        MsgBox(recusa);
         return;
     }
     // Every slip of the batch prints its installment number.

@@ -1,5 +1,6 @@
 #include "platform/DataControl.h"
 
+#include "platform/CodeList.h"
 #include "platform/DataControlSeam.h"
 #include "platform/Text.h"
 
@@ -76,6 +77,16 @@ Binding &Binding::wholeNumber(qint64 lowest, qint64 highest) {
     };
     m_accepted = QStringLiteral("números inteiros");
     m_limits = QStringLiteral("de %1 a %2").arg(lowest).arg(highest);
+    return *this;
+}
+
+Binding &Binding::listItem() {
+    m_accepts = [this](const QVariant &) {
+        return listItemOf(qobject_cast<const QComboBox *>(m_control.data())).isNull() ? Verdict::NotAccepted
+                                                                                      : Verdict::Accepted;
+    };
+    m_accepted = QStringLiteral("um item da lista");
+    m_limits = QStringLiteral("ou a caixa vazia");
     return *this;
 }
 
@@ -348,10 +359,12 @@ bool DataControl::submit(const QList<QPair<QString, QVariant>> &extra) {
         QVariant typed;
     };
     QList<Write> writes;
+    bool userTyped = m_adding;   // some box differs from what the row showed
     for (const auto &b : m_bindings) {
         if (!b->m_control || b->m_readOnly || (b->m_condition && !b->m_condition())) continue;
         const QVariant now = controlValue(b->m_control);
         const bool typed = m_adding || now != b->m_shown;
+        userTyped = userTyped || typed;
         if (!typed && !b->m_rewriteConverted) continue;
         if (b->m_fixed && !m_adding && now != b->m_shown)
             throw Error(err::InvalidValue,
@@ -418,7 +431,11 @@ bool DataControl::submit(const QList<QPair<QString, QVariant>> &extra) {
     } catch (const Error &e) {
         // Nothing of the row is written; a new row stays pending with what the window holds.
         if (!adding && m_rs->isOpen() && m_rs->editing()) m_rs->cancelUpdate();
-        if (e.is(err::ReplacedByRestore)) rowsReplaced();
+        if (e.is(err::ReplacedByRestore)) {
+            rowsReplaced();
+            // Only tidied or computed values were to be written: nothing the user typed is lost.
+            if (!userTyped) return false;
+        }
         throw;
     } catch (...) {
         if (!adding && m_rs->isOpen() && m_rs->editing()) m_rs->cancelUpdate();

@@ -17,6 +17,8 @@
 // the box ("Data inválida em \"Nascimento do pai\": 31/02/80"), and nothing of the row is
 // written. A row read before another copy's restore is refused (err::ReplacedByRestore): the
 // control then shows no row and reads its rows again, so the next search finds the restored ones.
+// When no box of that row was typed in (only tidied or computed values were to be written) the
+// refusal is no news to the user: the write is dropped without an error.
 //
 // Testing: build it over a fixture database (any connection of platform/Database.h), bind plain
 // widgets, set their texts as a user would and call the moves; qv::DatabaseSeam::openAsAnotherCopy
@@ -75,6 +77,8 @@ public:
     Binding &wholeNumber(qint64 lowest, qint64 highest);
     // Only amounts of money from lowest to highest.
     Binding &amount(Money lowest, Money highest);
+    // Only an item of the combo box's list, or an empty box (platform/CodeList.h).
+    Binding &listItem();
     // Set when the row is added, never changed afterwards (a number other rows refer to).
     Binding &fixedOnceStored();
 

@@ -12,9 +12,10 @@ int widthForCharacters(const QFontMetrics &fm, int characters) {
     if (characters <= 0) return 0;
     // Digits are wider than the average letter: a telephone must not touch its frame.
     const int per = qMax(fm.averageCharWidth(), fm.horizontalAdvance(QLatin1Char('9')) - 1);
-    // A name's capitals are wider than the font's average letter.
+    // Offices often type names in capitals, wider than the font's average letter: a box shows
+    // as many of them as it takes.
     QString name;
-    while (name.size() < characters) name += QStringLiteral("Washington ");
+    while (name.size() < characters) name += QStringLiteral("MARIA APARECIDA CONCEIÇÃO ");
     name.truncate(characters);
     return qMax(per * characters, fm.horizontalAdvance(name));
 }

@@ -8,7 +8,7 @@ class QTableView;
 namespace qv {
 
 // The width `characters` characters take in a font: the wider of as many digits and as many
-// letters of a name ("Washington Washin…", one capital a word).
+// letters of a name typed in capitals ("MARIA APARECIDA CONCEIÇÃO MAR…").
 int widthForCharacters(const QFontMetrics &metrics, int characters);
 // Widens a grid column (never narrows it) so that a cell shows `widest` whole, or `characters`
 // characters of the measure above.

@@ -23,6 +23,10 @@ public:
     // Ends the run. The outermost one completes its PDF and returns its path (empty when nothing
     // went to a PDF); err::Printer when the file could not be completed.
     QString finish();
+    // Whether a job of the open run went to a printer (the printer seam stands for one): its
+    // sheets come out of it, to be turned for a back. False before any job ended and when the
+    // jobs went into the run's PDF.
+    bool onPaper() const;
 
 private:
     int m_level;   // how deep it began: 1 for an outermost run

@@ -187,6 +187,7 @@ struct RunState {
     int depth = 0;
     bool printerLooked = false;
     QPrinterInfo printer;  // the default printer, looked up once a run
+    bool onPaper = false;  // a job of the run went to the printer (or the seam)
     std::unique_ptr<RunPdf> pdf;
 };
 
@@ -273,6 +274,7 @@ QString emitJob(Job &job) {
         }
         if (s.writePdf) job.record.pdfPath = appendToPdf(job, false);
         s.jobs.append(job.record);
+        runState().onPaper = true;
         if (s.failAfterJobs > 0 && --s.failAfterJobs == 0) (s.failAfterAtDraw ? s.failAtDraw : s.failAtEnd) = true;
         lone.finish();
         return job.record.pdfPath;
@@ -284,6 +286,7 @@ QString emitJob(Job &job) {
     }
     if (!r.printer.isNull()) {
         printOn(r.printer, job);
+        r.onPaper = true;
         return QString();
     }
     job.record.pdfPath = appendToPdf(job, true);
@@ -654,8 +657,11 @@ QString PrintRun::finish() {
     if (--r.depth > 0) return QString();
     r.printerLooked = false;
     r.printer = QPrinterInfo();
+    r.onPaper = false;
     return closePdf();
 }
+
+bool PrintRun::onPaper() const { return m_open && runState().onPaper; }
 
 // --- PrinterSeam ----------------------------------------------------------------------------
 

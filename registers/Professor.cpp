@@ -1,6 +1,7 @@
 #include "registers/Professor.h"
 
 #include "common/Padrao.h"
+#include "platform/CodeList.h"
 #include "platform/Text.h"
 
 #include <QAction>
@@ -39,7 +40,9 @@ QString campoSlot(QChar letra, int k) {
 }
 
 // A box's whole number, converted to the field's width, or Null (the field then keeps its value)
-// when the box is empty or holds no number. An overflow goes on to the caller.
+// when the box is empty. A text that is no number stays as typed, for the box's whole-number
+// rule to refuse it by name: it must never be dropped as if the box were empty. An overflow
+// goes on to the caller.
 template <class Conversao>
 auto numero(Conversao converte) {
     return [converte](const QVariant &caixa) {
@@ -49,7 +52,7 @@ auto numero(Conversao converte) {
         try {
             n = qv::toNumber(t);
         } catch (const qv::Error &e) {
-            if (e.is(qv::err::TypeMismatch)) return QVariant();
+            if (e.is(qv::err::TypeMismatch)) return QVariant(t);
             throw;
         }
         return QVariant::fromValue(static_cast<int>(converte(QVariant(n))));
@@ -183,6 +186,7 @@ Professor::Professor(QWidget *parent) : qv::FormWindow(parent) {
     txtDtNascto = caixa(QStringLiteral("txtDtNascto"), qv::DateBoxLength);
     cboSexo = combo(QStringLiteral("cboSexo"), fraProf);
     cboSexo->addItems({QStringLiteral("Masculino"), QStringLiteral("Feminino")});
+    qv::acceptOnlyListItems(cboSexo);   // stored as its code: only an item of the list
     cboEstCivil = combo(QStringLiteral("cboEstCivil"), fraProf);
     cboEstCivil->addItems({QStringLiteral("Casado"), QStringLiteral("Solteiro"),
                            QStringLiteral("Divorciado"), QStringLiteral("Desquitado"),
@@ -305,7 +309,8 @@ void Professor::ligaCampos() {
         .toControl([](QWidget *c, const QVariant &v) {
             static_cast<QComboBox *>(c)->setCurrentIndex(!v.isNull() && v.toString() == QLatin1String("M") ? 0 : 1);
         })
-        .toColumn([](const QVariant &v) { return QVariant(v.toString().left(1).toUpper()); });
+        .toColumn([](const QVariant &v) { return QVariant(v.toString().left(1).toUpper()); })
+        .listItem();
     for (int k = 1; k <= 18; ++k)
         m_dados.bind(txtCarga[k - 1], campoSlot(QLatin1Char('C'), k))
             .caption(QStringLiteral("Carga %1").arg(k))

@@ -57,6 +57,7 @@ Empresa::Empresa() {
         auto *caixa = new QLineEdit(quadro);
         caixa->setObjectName(QString::fromLatin1(d.caixa));
         caixa->setMaxLength(d.limite);
+        qv::widenForCharacters(caixa, d.limite);   // a name typed in capitals shows whole
         if (d.dica) caixa->setToolTip(QString::fromUtf8(d.dica));
         grade->addWidget(rotulo, d.linha * 2, d.coluna, 1, d.largura);
         grade->addWidget(caixa, d.linha * 2 + 1, d.coluna, 1, d.largura);

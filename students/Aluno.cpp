@@ -3,6 +3,7 @@
 #include "common/Numeracao.h"
 #include "common/Padrao.h"
 #include "common/RotuloTurma.h"
+#include "platform/CodeList.h"
 #include "students/AlunoFicha.h"
 #include "students/Cadastro.h"
 
@@ -344,6 +345,9 @@ void Aluno::montaFraAluno() {
     cboSexoAluno->addItems(Cadastro::sexos());
     cboEstCivilAluno->addItems(Cadastro::estadosCivisMasculinos());
     for (QComboBox *c : {cboSexoAluno, cboEstCivilAluno}) c->setCurrentIndex(-1);
+    // Codes: only an item of the list is stored (the states' list is filled when the window loads).
+    qv::acceptOnlyListItems(cboSexoAluno);
+    qv::acceptOnlyListItems(cboEstado, 20);
     txtNatural->setText(CidadeDaEscola(CidadeSemCadastro));
     txtNacionalAluno->setText(QStringLiteral("Brasileiro"));
 }

@@ -114,12 +114,13 @@ void AlunoFicha::ligaCampos() {
         .toControl([](QWidget *c, const QVariant &v) {
             static_cast<QComboBox *>(c)->setCurrentIndex(v.toString() == QLatin1String("M") ? 0 : 1);
         })
-        .toColumn([](const QVariant &v) { return QVariant(v.toString().left(1).toUpper()); });
+        .toColumn([](const QVariant &v) { return QVariant(v.toString().left(1).toUpper()); })
+        .listItem();
     lista("cboEstCivilAluno", "Estciv").toColumn(proprio);
     lista("cboProfissaoaluno", "Profissao").toColumn(proprio);
     nome("txtNacionalAluno", "Nacionalid");
     nome("txtNatural", "natural");
-    lista("cboEstado", "UF").toColumn(maiuscula);
+    lista("cboEstado", "UF").toColumn(maiuscula).listItem();
     texto("txtCertidao", "Certidao");
     texto("txtFLS", "FLS");
     texto("txtCpfAluno", "Cpf");

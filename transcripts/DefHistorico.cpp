@@ -171,7 +171,8 @@ void DefHistorico::cmdImprime_Click() {
             }))
             return;
         if (!icoVerso->isHidden()) {
-            MsgBox(QStringLiteral("Vire a folha após impressão da 1ª página."));
+            // Only a printed front is a sheet to turn; in the PDF the back is the next page.
+            if (run.onPaper()) MsgBox(QStringLiteral("Vire a folha após impressão da 1ª página."));
             if (!ImprimeOuAvisa([] {
                     if (auto *h = entrada<Histo2Parte>(QStringLiteral("Histo2Parte")))
                         ImpressaoHistorico::verso(h->versoImpresso());

@@ -85,6 +85,8 @@ void EntradaHistorico::criaLinha(int r) {
         for (QWidget *w : criados) w->show();
 }
 
+double EntradaHistorico::fimDasLinhas() const { return m_g.linhaY + Passo * (MaxLinhas - 1); }
+
 QCheckBox *EntradaHistorico::chkBase(int r) const {
     return superficie->findChild<QCheckBox *>(nomeDoElemento(QStringLiteral("chkBase"), r));
 }

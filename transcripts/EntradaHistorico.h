@@ -58,6 +58,9 @@ protected:
     QLineEdit *novaCaixa(const QString &nome, double left, double top, double width,
                          double height = 5.0);
     QLabel *legenda(const QString &texto, double x, double y, double largura, double altura = 4.5);
+    // Where the rule under the last row the window holds lies (mm): what stands under the rows
+    // starts below it.
+    double fimDasLinhas() const;
     // Gives the tab order: the boxes before the rows, then the rows column by column, then `depois`.
     void ordenaTab(const QList<QWidget *> &antes, const QList<QWidget *> &depois);
 

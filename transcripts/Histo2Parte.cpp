@@ -38,6 +38,9 @@ Histo2Parte::Histo2Parte()
     setWindowTitle(QStringLiteral(" - Segunda parte - Transferência durante o ano letivo"));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint);
     setWindowState(Qt::WindowMaximized);
+    // The lines under the rows start clear of the rule under the 15th row, with a line's room
+    // between them; they move down into the room above the série labels.
+    const double desce = fimDasLinhas() + 2.5 - 113;
     // Down to the bottom of the "8ª" row's boxes (176.2 + 5 mm).
     superficie->setSizeMm(207, 182);
 
@@ -72,13 +75,13 @@ Histo2Parte::Histo2Parte()
                      {" até", 105, 8, "txtDia", 113, 10}, {" de", 124, 6, "txtMes", 130, 30}}},
         {7, topo, {{"Turno", 2, 10, "txtTurno", 12, 25}, {" Série", 40, 10, "txtSerie1", 50, 15},
                    {" Turma", 68, 12, "txtTurma", 80, 15}, {"Nº de Chamada", 100, 25, "txtNChamada", 125, 10}}},
-        {113, normal, {{"1ª  a  4ª séries        Faltas:", 2, 50, "txtFaltas", 52, 15},
+        {113 + desce, normal, {{"1ª  a  4ª séries        Faltas:", 2, 50, "txtFaltas", 52, 15},
                        {"Dias letivos:", 75, 22, "txtDiasLetivos", 97, 15}}},
-        {123.5, normal, {{"", 0, 0, "txtAluno", 2, 80}, {"conclui a", 83, 15, "txtSerie2", 98, 10},
+        {123.5 + desce, normal, {{"", 0, 0, "txtAluno", 2, 80}, {"conclui a", 83, 15, "txtSerie2", 98, 10},
                          {"série do Ensino Fundamental no ano letivo de ", 109, 75, "txtAno2", 184, 14}}},
-        {129, normal, {{"estando apto ao prosseguimento de estudos na série", 2, 85, "txtSerie3", 88, 10},
+        {129 + desce, normal, {{"estando apto ao prosseguimento de estudos na série", 2, 85, "txtSerie3", 88, 10},
                        {"do Ensino", 100, 15, "txtEnsino", 116, 40}}},
-        {139, normal, {{"Caderno:", 2, 15, "txtCaderno", 17, 25}, {"Nº:", 45, 6, "txtNum", 51, 15},
+        {139 + desce, normal, {{"Caderno:", 2, 15, "txtCaderno", 17, 25}, {"Nº:", 45, 6, "txtNum", 51, 15},
                        {"Data:", 70, 9, "txtData", 79, 20}, {"Página:", 102, 12, "txtPag", 114, 12}}},
     };
     for (const auto &linha : linhas)
@@ -95,8 +98,8 @@ Histo2Parte::Histo2Parte()
     const QStringList cabecas = {"1º BIM", "2º BIM", "3º BIM", "4º BIM", "FALTAS", "AULAS DADAS"};
     const QList<double> lefts = {97.4, 110.6, 124.9, 138.6, 159.3, 182};
     for (int i = 0; i < cabecas.size(); ++i) legenda(cabecas[i], lefts[i], 18.5, i == 5 ? 22 : 12);
-    legenda(ImpressaoHistorico::linhaDoCertificado(), 2, 118.5, 200);
-    QLabel *resolucao = legenda(QStringLiteral("O RESOLUÇÃO SE Nº 25 / 81 -ARTIGO 3º PARÁGRAFO 4º"), 2, 134.9, 100, 3.5);
+    legenda(ImpressaoHistorico::linhaDoCertificado(), 2, 118.5 + desce, 200);
+    QLabel *resolucao = legenda(QStringLiteral("O RESOLUÇÃO SE Nº 25 / 81 -ARTIGO 3º PARÁGRAFO 4º"), 2, 134.9 + desce, 100, 3.5);
     resolucao->setFont(miuda);
 
     // Boxes the printed sheet has no place for; offered as typed, read by nothing.

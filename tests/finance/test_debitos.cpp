@@ -271,11 +271,12 @@ private slots:
             w->close();
         });
         QCOMPARE(debitos(*fx), QStringList{QStringLiteral("7|01/03/2026|mensalidade|10/03/2026|5500|false|Null|Null")});
-        // The student window read its student before the restore too: closing it says so.
-        qv::MessageBoxSeam::queue(qv::mb::Yes);
+        // The student window read its student before the restore too, and nothing was typed in
+        // it: it closes without a word.
+        qv::MessageBoxSeam::clear();
         qv::Forms::find(QStringLiteral("Aluno"))->close();
         QVERIFY(!qv::Forms::find(QStringLiteral("Aluno")));
-        QVERIFY(qv::MessageBoxSeam::last().text.contains(QStringLiteral("substituídos pela restauração")));
+        QVERIFY2(qv::MessageBoxSeam::shown().isEmpty(), qPrintable(qv::MessageBoxSeam::texts().join(QLatin1Char('\n'))));
     }
 
     void baixaSearchesOnFromTheFirstRow() {

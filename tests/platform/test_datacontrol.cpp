@@ -381,6 +381,36 @@ private slots:
         dc->close();
     }
 
+    // The same with nothing typed: only a tidied value (a name brought to upper case) was to be
+    // written, so the row is let go without an error and the file keeps the restored row.
+    void aRowReadBeforeARestoreWithNothingTypedIsLetGoQuietly() {
+        QTemporaryDir outra;
+        const QString copia = QDir(outra.path()).filePath(QStringLiteral("copia.mdb"));
+        {
+            auto db = qv::Database::open(fx->databasePath());
+            db->backupTo(copia);
+            db->close();
+        }
+        auto dc = std::make_unique<qv::DataControl>();
+        dc->setDatabaseName(fx->databasePath());
+        dc->setRecordSource(QStringLiteral("Ficha"));
+        dc->bind(txtNome, QStringLiteral("Nome"))
+            .toColumn([](const QVariant &v) { return QVariant(v.toString().toUpper()); })
+            .rewriteConverted();
+        dc->refresh();
+        QCOMPARE(txtNome->text(), QStringLiteral("Ana"));
+        qv::restoreInPlace(copia, fx->databasePath(), QDir(outra.path()).filePath(QStringLiteral("seguranca.mdb.bak")));
+        QVERIFY(!dc->submit());
+        QVERIFY(!dc->onRow());
+        QCOMPARE(campo(1, "Nome").toString(), QStringLiteral("Ana"));
+        // The restored row, shown again, is tidied as ever.
+        QVERIFY(dc->moveFirst());
+        QCOMPARE(txtNome->text(), QStringLiteral("Ana"));
+        QVERIFY(dc->submit());
+        QCOMPARE(campo(1, "Nome").toString(), QStringLiteral("ANA"));
+        dc->close();
+    }
+
     void refreshReadsWhatOthersWrote() {
         auto dc = controle(qv::RecordsetKind::Snapshot);
         dc->refresh();

@@ -8,6 +8,7 @@
 #include "registers/Professor.h"
 #include "support/BoxNames.h"
 #include "support/Fixture.h"
+#include "support/Teclado.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -270,7 +271,6 @@ private slots:
         caixa(QStringLiteral("txtLogradouro"))->setText(QStringLiteral("rua das flores, 10"));
         caixa(QStringLiteral("txtCarga3"))->setText(QStringLiteral("20"));
         caixa(QStringLiteral("txtCarga4"))->setText(QStringLiteral("2,5"));
-        caixa(QStringLiteral("txtCarga5"))->setText(QStringLiteral("abc"));
         ctl<QCheckBox>(QStringLiteral("Check3"))->setChecked(true);
         ctl<QCheckBox>(QStringLiteral("Check19"))->setChecked(true);
         aperta(Gravar);
@@ -293,7 +293,6 @@ private slots:
         QVERIFY(!campo(12, QStringLiteral("proEmail")).isNull());
         QCOMPARE(campo(12, QStringLiteral("C03")).toInt(), 20);
         QCOMPARE(campo(12, QStringLiteral("C04")).toInt(), 2);   // half to even
-        QVERIFY(campo(12, QStringLiteral("C05")).isNull());      // not a number: skipped
         QVERIFY(campo(12, QStringLiteral("C06")).isNull());      // empty: skipped
         QCOMPARE(campo(12, QStringLiteral("D03")).toInt(), 1);
         QCOMPARE(campo(12, QStringLiteral("D04")).toInt(), 0);
@@ -398,7 +397,6 @@ private slots:
         QTest::newRow("date 02/01/30") << "txtDtNascto" << "proDataNascimento" << "02/01/30"
                                        << QVariant(QDate(1930, 1, 2));
         QTest::newRow("workload emptied") << "txtCarga2" << "C02" << "" << QVariant(5);
-        QTest::newRow("workload abc") << "txtCarga2" << "C02" << "abc" << QVariant(5);
         QTest::newRow("workload 3,5") << "txtCarga2" << "C02" << "3,5" << QVariant(4);
         QTest::newRow("workload 0") << "txtCarga2" << "C02" << "0" << QVariant(0);
         QTest::newRow("workload 32767") << "txtCarga2" << "C02" << "32767" << QVariant(32767);
@@ -426,6 +424,52 @@ private slots:
         else
             QCOMPARE(v.toInt(), guardado.toInt());
         db->close();
+    }
+
+    // A workload box takes only a whole number: anything else typed is refused naming the box
+    // and what it takes, nothing of the teacher is written and no success is told.
+    void gravar_workloadNotANumberRefused_data() {
+        QTest::addColumn<QString>("digitado");
+        QTest::newRow("letters") << "abc";
+        QTest::newRow("number and letter") << "12x";
+        QTest::newRow("a date") << "31/02/2020";
+    }
+    void gravar_workloadNotANumberRefused() {
+        QFETCH(QString, digitado);
+        const QString recusa =
+            QStringLiteral("Valor inválido em \"Carga 3\": %1 (aceita números inteiros de 0 a 32767)").arg(digitado);
+
+        // A new teacher: nothing added, the window stays open and saves once the box is mended.
+        QVERIFY(abre());
+        aperta(Novo);
+        qvtest::digitaNaJanela(caixa(QStringLiteral("txtNome")), QStringLiteral("Novo Professor"));
+        qvtest::digitaNaJanela(caixa(QStringLiteral("txtCarga3")), digitado);
+        QCOMPARE(caixa(QStringLiteral("txtCarga3"))->text(), digitado);
+        aperta(Gravar);
+        QCOMPARE(MessageBoxSeam::texts(), QStringList{recusa});
+        QCOMPARE(professores(), 0);
+        QVERIFY(w && w->loaded());
+        caixa(QStringLiteral("txtCarga3"))->clear();
+        qvtest::digitaNaJanela(caixa(QStringLiteral("txtCarga3")), QStringLiteral("12"));
+        aperta(Gravar);
+        QCOMPARE(MessageBoxSeam::texts().last(), QStringLiteral("Gravado com sucesso."));
+        QCOMPARE(fx->scalar(QStringLiteral("Select C03 From tblProfessores")).toInt(), 12);
+        fecha();
+
+        // A found teacher: closing refuses the save and the stored workload and telephone stay.
+        professor(20, QStringLiteral("Ana"), QStringLiteral("Aninha"), QStringLiteral("1111"));
+        fx->exec(QStringLiteral("Update tblProfessores Set C03 = 5 Where codigo = 20"));
+        MessageBoxSeam::clear();
+        QVERIFY(abre());
+        pesquisa(opt("optCod"), QStringLiteral("20"));
+        caixa(QStringLiteral("txtTelefone"))->clear();
+        qvtest::digitaNaJanela(caixa(QStringLiteral("txtTelefone")), QStringLiteral("2222"));
+        caixa(QStringLiteral("txtCarga3"))->clear();
+        qvtest::digitaNaJanela(caixa(QStringLiteral("txtCarga3")), digitado);
+        fecha();
+        QCOMPARE(MessageBoxSeam::texts(), QStringList{recusa});
+        QCOMPARE(campo(20, QStringLiteral("C03")).toInt(), 5);
+        QCOMPARE(campo(20, QStringLiteral("proTelefone")).toString(), QStringLiteral("1111"));
     }
 
     // The birth date takes a four-digit year typed key by key; a date that is not one is refused

@@ -2,6 +2,7 @@
 // search, the guardian defaults and the window's own state.
 #include "support/BoxNames.h"
 #include "support/Janelas.h"
+#include "support/Teclado.h"
 
 #include "common/Padrao.h"
 #include "platform/Database.h"
@@ -638,10 +639,10 @@ private slots:
     // Another running copy restores a saved copy while this one shows a student: the save says
     // that the data were replaced by a restore, and the next search shows the restored student,
     // whose changes are then saved.
-    void restauracaoDeOutraCopia() {
+    // Student 5 shown, then another copy changes its row and restores a copy taken before.
+    Aluno *mostradoAntesDaRestauracao(const QTemporaryDir &outra) {
         escolaBasica();
         aluno(*fx, 5, QStringLiteral("Ana"), QStringLiteral("Souza"));
-        QTemporaryDir outra;
         const QString copia = QDir(outra.path()).filePath(QStringLiteral("copia.mdb"));
         {
             auto db = qv::Database::open(fx->databasePath());
@@ -650,9 +651,15 @@ private slots:
         }
         Aluno *w = abre();
         pesquisa(w, QStringLiteral("optRm"), QStringLiteral("5"));
-        QVERIFY(w->mostrando());
+        if (!w->mostrando()) qFatal("aluno 5 não mostrado");
         fx->exec(QStringLiteral("Update tblCadastro Set Telefone = ? Where Rm = 5"), {QStringLiteral("1111-1111")});
         qv::restoreInPlace(copia, fx->databasePath(), QDir(outra.path()).filePath(QStringLiteral("seguranca.mdb.bak")));
+        return w;
+    }
+
+    void restauracaoDeOutraCopia() {
+        QTemporaryDir outra;
+        Aluno *w = mostradoAntesDaRestauracao(outra);
 
         caixa(w, "txtFone")->setText(QStringLiteral("3241-5566"));
         qv::MessageBoxSeam::queue(qv::mb::No);
@@ -672,6 +679,51 @@ private slots:
         w->close();
         QVERIFY(!qv::Forms::find(QStringLiteral("Aluno")));
         QCOMPARE(campo(5, "Telefone").toString(), QStringLiteral("3241-5566"));
+    }
+
+    // The birth state box showing "AC": "MG" typed key by key stores MG; a text that names no
+    // state (as a paste leaves it) is refused naming the box, and nothing of the student is written.
+    void ufSoGuardaUmEstadoDaLista() {
+        escolaBasica();
+        aluno(*fx, 5, QStringLiteral("Ana"), QStringLiteral("Souza"));
+        fx->exec(QStringLiteral("Update tblCadastro Set UF = 'AC' Where Rm = 5"));
+        Aluno *w = mostraAluno(5);
+        QComboBox *uf = lista(w, QStringLiteral("cboEstado"));
+        QCOMPARE(uf->currentText(), QStringLiteral("AC"));
+        qvtest::digitaNaJanela(uf, QStringLiteral("MG"));
+        QCOMPARE(uf->currentText(), QStringLiteral("MG"));
+        w->close();
+        QVERIFY2(qv::MessageBoxSeam::shown().isEmpty(), qPrintable(qv::MessageBoxSeam::texts().join(QLatin1Char('\n'))));
+        QCOMPARE(campo(5, "UF").toString(), QStringLiteral("MG"));
+
+        w = mostraAluno(5);
+        caixa(w, "txtFone")->setText(QStringLiteral("3241-5566"));
+        lista(w, QStringLiteral("cboEstado"))->setEditText(QStringLiteral("ACMG"));
+        qv::MessageBoxSeam::queue(qv::mb::No);
+        w->close();
+        QVERIFY(qv::Forms::find(QStringLiteral("Aluno")));
+        const QString aviso = qv::MessageBoxSeam::last().text;
+        QVERIFY2(aviso.contains(QStringLiteral("Valor inválido em \"UF\": ACMG (aceita um item da lista ou a caixa vazia)")),
+                 qPrintable(aviso));
+        QCOMPARE(campo(5, "UF").toString(), QStringLiteral("MG"));
+        QVERIFY(campo(5, "Telefone").isNull());
+        qv::MessageBoxSeam::queue(qv::mb::Yes);
+        w->close();
+        QVERIFY(!qv::Forms::find(QStringLiteral("Aluno")));
+    }
+
+    // Nothing typed after another copy's restore: the window closes without asking, and the
+    // restored row stays as restored (the values a save tidies are not the user's).
+    void restauracaoDeOutraCopiaSemDigitar() {
+        QTemporaryDir outra;
+        Aluno *w = mostradoAntesDaRestauracao(outra);
+        const QString restaurada = linha(5);
+        qv::MessageBoxSeam::clear();
+        w->close();
+        QVERIFY2(qv::MessageBoxSeam::shown().isEmpty(), qPrintable(qv::MessageBoxSeam::texts().join(QLatin1Char('\n'))));
+        QVERIFY(!qv::Forms::find(QStringLiteral("Aluno")));
+        QVERIFY(campo(5, "Telefone").isNull());
+        QCOMPARE(linha(5), restaurada);
     }
 
     // A box the record cannot take stops the save before the search; the row is unchanged.

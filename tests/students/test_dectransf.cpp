@@ -235,8 +235,11 @@ private slots:
         QVERIFY(assinatura->y > yLocal + 10);
     }
 
+    // A birth state that is none, as an older file may hold it (the box takes only listed states).
     void unknownBirthStateRecordsNothing() {
-        poeTexto(aluno, QStringLiteral("cboEstado"), QStringLiteral("XX"));
+        fx->exec(QStringLiteral("Update tblCadastro Set UF = 'XX' Where Rm = 42"));
+        pesquisa(aluno, QStringLiteral("optRm"), QStringLiteral("42"));
+        QCOMPARE(textoDe(aluno, QStringLiteral("cboEstado")), QStringLiteral("XX"));
         QVERIFY(confirma(qv::mb::Yes));
         QCOMPARE(qv::MessageBoxSeam::last().text, QStringLiteral("O estado natal não está cadastrado."));
         QCOMPARE(qv::MessageBoxSeam::last().icon, qv::mb::Critical);

@@ -29,6 +29,34 @@ inline void digita(const QString &texto) {
     }
 }
 
+// `texto` typed into `caixa` key by key as the window system delivers it: each key reaches the
+// window's handle first, which hands it to the control with the focus. The window is shown and
+// made active first when it is not.
+inline void digitaNaJanela(QWidget *caixa, const QString &texto) {
+    QWidget *janela = caixa->window();
+    if (!janela->isVisible()) {
+        janela->show();
+        if (!QTest::qWaitForWindowExposed(janela)) qFatal("janela não apareceu");
+    }
+    if (!janela->isActiveWindow()) {
+        janela->activateWindow();
+        if (!QTest::qWaitForWindowActive(janela)) qFatal("janela não ficou ativa");
+    }
+    caixa->setFocus(Qt::OtherFocusReason);
+    QWindow *alca = janela->windowHandle();
+    if (!alca) qFatal("janela sem identificador do sistema");
+    for (const QChar c : texto) {
+        if (c.unicode() < 0x80) {
+            QTest::keyClick(alca, c.toLatin1());
+        } else {
+            // An accented letter comes as its text, with no key of its own.
+            QTest::simulateEvent(alca, true, 0, Qt::NoModifier, QString(c), false);
+            QTest::simulateEvent(alca, false, 0, Qt::NoModifier, QString(c), false);
+        }
+        QCoreApplication::processEvents();
+    }
+}
+
 // Keys written as text: the characters typed, and '>' Right, '<' Left, 'v' Down, '^' Up,
 // '|' Enter, '\t' Tab.
 inline void teclas(const QString &roteiro) {

@@ -5,10 +5,11 @@
 // every box with a length limit is wide enough for that many letters. QV_TELAS_DIR=dir also
 // writes each window's image there.
 //
-// A box's capacity is measured with ordinary letters: its length limit in characters of
-// "Washington Washington Washin…" (the word and a blank, repeated, cut to the limit), in the
-// box's font. One capital a word, no run of the widest letters (M, W) nor of the narrowest
-// (i, l): what a name or an address of that length takes, give or take.
+// A box's capacity is measured with a name in capitals, as offices often type them: its length
+// limit in characters of "MARIA APARECIDA CONCEIÇÃO MARIA…" (the name and a blank, repeated,
+// cut to the limit), in the box's font; no run of the widest capitals (M, W) nor of the
+// narrowest (I). A box that takes only digits or a mask (it has a validator or an input mask)
+// is measured with ordinary letters, "Washington Washin…", one capital a word.
 #include "platform/DataGrid.h"
 #include "platform/DisplayGrid.h"
 #include "platform/Forms.h"
@@ -75,6 +76,15 @@ inline QString letrasComuns(int caracteres) {
     while (t.size() < caracteres) t += QStringLiteral("Washington ");
     return t.left(caracteres);
 }
+inline QString maiusculas(int caracteres) {
+    QString t;
+    while (t.size() < caracteres) t += QStringLiteral("MARIA APARECIDA CONCEIÇÃO ");
+    return t.left(caracteres);
+}
+inline QString medidaDaCaixa(const QLineEdit *e) {
+    const bool soDigitos = e->validator() || !e->inputMask().isEmpty();
+    return soDigitos ? letrasComuns(e->maxLength()) : maiusculas(e->maxLength());
+}
 
 // Boxes whose length limit was set: the default one (32767) is no limit at all.
 inline bool temLimite(const QLineEdit *e) { return e->maxLength() < 32767; }
@@ -129,7 +139,7 @@ inline QStringList cortados(QWidget *w) {
     for (QLineEdit *e : w->findChildren<QLineEdit *>()) {
         if (!e->isVisibleTo(w) || !temLimite(e) || e->echoMode() != QLineEdit::Normal) continue;
         if (qobject_cast<QComboBox *>(e->parentWidget())) continue;
-        const int precisa = e->fontMetrics().horizontalAdvance(letrasComuns(e->maxLength())) + 8;
+        const int precisa = e->fontMetrics().horizontalAdvance(medidaDaCaixa(e)) + 8;
         if (precisa > e->width())
             out << QStringLiteral("%1 para %2 letras (%3 de %4)").arg(nomeDe(e)).arg(e->maxLength())
                        .arg(e->width()).arg(precisa);

@@ -79,6 +79,38 @@ private slots:
         });
     }
 
+    // With the most subjects the back holds, every row (check boxes, boxes, rule and drawn name)
+    // stands clear of the line under the grid: its caption and its two boxes.
+    void fifteenRowsClearOfTheLineUnderThem() {
+        disciplinas(*fx, 9, 4);
+        Aluno *a = anaSouza(*fx);
+        noHistorico(a, [&](qv::FormWindow *def) {
+            verso(def, [&](qv::FormWindow *h) {
+                qv::WindowDrawing *d = superficie(h);
+                QList<QWidget *> sob = {caixa(h, "txtFaltas"), caixa(h, "txtDiasLetivos")};
+                for (QLabel *l : d->findChildren<QLabel *>(QString(), Qt::FindDirectChildrenOnly))
+                    if (l->text().startsWith(QStringLiteral("1ª  a  4ª séries"))) sob << l;
+                QCOMPARE(sob.size(), 3);
+                QCOMPARE(desenhados(h).size(), 15);
+                QList<std::pair<QString, QRect>> linhas;
+                for (QWidget *c : d->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+                    if (c->objectName().contains(QLatin1Char('_'))) linhas.append({c->objectName(), c->geometry()});
+                QCOMPARE(linhas.size(), 15 * 9);   // two check boxes, six boxes and a rule a row
+                const double k = d->pixelsPerMm();
+                for (const qv::DrawnText &t : d->texts()) {
+                    const QRectF mm = d->extent(t);
+                    linhas.append({t.text, QRectF(mm.left() * k, mm.top() * k, mm.width() * k, mm.height() * k).toAlignedRect()});
+                }
+                for (const auto &[nome, r] : std::as_const(linhas))
+                    for (QWidget *s : std::as_const(sob))
+                        QVERIFY2(!r.adjusted(-1, -1, 1, 1).intersects(s->geometry()),
+                                 qPrintable(QStringLiteral("%1 toca %2").arg(nome, s->objectName().isEmpty()
+                                                                                 ? static_cast<QLabel *>(s)->text()
+                                                                                 : s->objectName())));
+            });
+        });
+    }
+
     void observationsKeepTheWindowAsLeft_data() {
         QTest::addColumn<int>("modificadores");
         QTest::newRow("F10") << int(Qt::NoModifier);
@@ -250,7 +282,8 @@ private slots:
         QVERIFY(!qv::Forms::find(QStringLiteral("DefHistorico")));
     }
 
-    // Without a printer front and back come out as one PDF of two pages, opened once.
+    // Without a printer front and back come out as one PDF of two pages, opened once, and no
+    // sheet is to be turned between them.
     void withoutPrinterFrontAndBackOnePdf() {
         if (SemImpressora::haImpressora()) QSKIP("há uma impressora instalada");
         if (!temFerramentasPdf()) QSKIP("poppler-utils não instalado");
@@ -258,8 +291,10 @@ private slots:
         SemImpressora semImpressora;
         noHistorico(a, [&](qv::FormWindow *def) {
             verso(def, [&](qv::FormWindow *h) { caixa(h, "txtDia")->setText("30"); });
+            qv::MessageBoxSeam::clear();
             botao(def, QStringLiteral("cmdImprime"))->click();
         });
+        QCOMPARE(qv::MessageBoxSeam::texts(), QStringList());
         QCOMPARE(semImpressora.abertos().size(), 1);
         QCOMPARE(paginasDoPdf(semImpressora.abertos().first()), 2);
         QVERIFY(!qv::Forms::find(QStringLiteral("DefHistorico")));
