@@ -1,4 +1,5 @@
 #include "platform/DatabaseBuilder.h"
+#include "platform/DatabaseVersions.h"
 #include "platform/Database.h"
 #include "platform/Error.h"
 
@@ -67,6 +68,7 @@ QStringList schemaStatements(const QString &folder) {
 void buildDatabase(const QString &folder, const QString &targetFile) {
     if (QFileInfo::exists(targetFile))
         throw Error(err::Generic, QStringLiteral("O arquivo '%1' já existe.").arg(targetFile));
+    if (declaresVersions(folder)) declaredVersions(folder);   // an unreadable file fails before anything is made
     const QList<SchemaFile> files = schemaFiles(folder);
     DatabasePtr db = Database::create(targetFile);
     try {
@@ -81,9 +83,14 @@ void buildDatabase(const QString &folder, const QString &targetFile) {
                     }
                 }
             }
-            // The schema version: how many tables and fields it declares (see DatabaseSchema.h).
+            // The schema version: the last one the folder declares, else how many tables and
+            // fields it has (see DatabaseVersions.h).
             int version = 0;
-            for (const QString &table : db->tableNames()) version += 1 + int(db->fields(table).size());
+            if (declaresVersions(folder)) {
+                version = declaredVersions(folder).last().number;
+            } else {
+                for (const QString &table : db->tableNames()) version += 1 + int(db->fields(table).size());
+            }
             db->execute(QStringLiteral("PRAGMA user_version = %1").arg(version));
         });
     } catch (...) {

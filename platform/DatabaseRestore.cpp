@@ -74,18 +74,34 @@ int stepBackup(sqlite3_backup *b, int pages, const QDeadlineTimer &deadline) {
     }
 }
 
-Error backupFailure(int rc) {
+// The backup reports a failure of either file on the target's connection.
+Error backupFailure(sqlite3 *into, int rc) {
     if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED)
         return Error(err::Locked, QStringLiteral("Arquivo em uso por outra cópia do programa."));
+    if (auto disk = dbs::diskFailure(into, sqlite3_extended_errcode(into) & 0xff ? sqlite3_extended_errcode(into) : rc))
+        return *disk;
     return Error(err::Generic, QString::fromUtf8(sqlite3_errstr(rc)));
 }
 
+int &targetPageLimit() {
+    static int pages = 0;
+    return pages;
+}
+
+// The test seam's limit of the target's size, as a full disk would set it.
+void limitTarget(sqlite3 *into) {
+    if (targetPageLimit() <= 0) return;
+    const QByteArray pragma = "PRAGMA max_page_count = " + QByteArray::number(targetPageLimit());
+    sqlite3_exec(into, pragma.constData(), nullptr, nullptr, nullptr);
+}
+
 void runBackup(sqlite3 *from, sqlite3 *into, int waitMs) {
+    limitTarget(into);
     sqlite3_backup *b = sqlite3_backup_init(into, "main", from, "main");
     if (!b) throw failure(into);
     const int rc = stepBackup(b, -1, QDeadlineTimer(waitMs));
     sqlite3_backup_finish(b);
-    if (rc != SQLITE_DONE) throw backupFailure(rc);
+    if (rc != SQLITE_DONE) throw backupFailure(into, rc);
 }
 
 // The running copies' work tables (those with a column Copia) hold what each copy was typing or
@@ -209,21 +225,33 @@ bool looksLikeDatabase(const QString &path) {
     return f.read(16) == QByteArray("SQLite format 3\0", 16);
 }
 
-CopyState examineCopy(const QString &copyPath) {
-    if (!looksLikeDatabase(copyPath)) return CopyState::NotOurs;
+CopyState examineCopy(const QString &copyPath, QString *why) {
+    const QString name = QFileInfo(copyPath).fileName();
+    const auto refuse = [&](CopyState state, const QString &text) {
+        if (why) *why = text;
+        return state;
+    };
+    const QString notOurs = QStringLiteral("O arquivo %1 não é um banco de dados válido do sistema.").arg(name);
+    if (!looksLikeDatabase(copyPath)) return refuse(CopyState::NotOurs, notOurs);
     Handle h;
     switch (openReadOnly(copyPath, h)) {
     case OpenResult::Opened: break;
-    case OpenResult::CutOff: return CopyState::CutOff;
-    case OpenResult::NotOurs: return CopyState::NotOurs;
+    case OpenResult::CutOff:
+        return refuse(CopyState::CutOff, QStringLiteral("O arquivo %1 ficou com uma alteração interrompida no "
+                                                        "meio (o diário dela está ao lado dele).")
+                                             .arg(name));
+    case OpenResult::NotOurs: return refuse(CopyState::NotOurs, notOurs);
     }
     try {
         Statement check(h.db, "PRAGMA integrity_check(1)");
         if (sqlite3_step(check.st) != SQLITE_ROW || check.text(0) != QLatin1String("ok"))
-            return CopyState::NotOurs;
-        return dbs::holdsSchemaOfItsVersion(h.db) ? CopyState::Sound : CopyState::NotOurs;
+            return refuse(CopyState::NotOurs, QStringLiteral("O arquivo %1 está danificado.").arg(name));
+        const dbs::SchemaCheck schema = dbs::checkSchemaOfItsVersion(h.db);
+        if (schema.result == dbs::SchemaCheck::Holds) return CopyState::Sound;
+        return refuse(schema.result == dbs::SchemaCheck::Newer ? CopyState::Newer : CopyState::NotOurs,
+                      schema.refusal(name));
     } catch (const Error &) {
-        return CopyState::NotOurs;
+        return refuse(CopyState::NotOurs, notOurs);
     }
 }
 
@@ -233,9 +261,10 @@ void copyDatabaseFile(const QString &sourcePath, const QString &targetPath) {
     Handle from;
     openSource(sourcePath, from);
     Handle into;
-    if (sqlite3_open_v2(QFile::encodeName(targetPath).constData(), &into.db,
-                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
-        throw Error(err::Generic, into.message());
+    if (const int rc = sqlite3_open_v2(QFile::encodeName(targetPath).constData(), &into.db,
+                                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        rc != SQLITE_OK)
+        throw failure(into.db, rc);
     try {
         runBackup(from.db, into.db, kRestoreWaitMs);
     } catch (...) {
@@ -286,6 +315,7 @@ QString restoreInPlace(const QString &copyPath, const QString &workingPath,
     openSource(ready, from);
     Handle into;
     openWorking(workingPath, into);
+    limitTarget(into.db);
     sqlite3_file *file = nullptr;
     sqlite3_file_control(into.db, "main", SQLITE_FCNTL_FILE_POINTER, &file);
     sqlite3_backup *b = sqlite3_backup_init(into.db, "main", from.db, "main");
@@ -297,12 +327,12 @@ QString restoreInPlace(const QString &copyPath, const QString &workingPath,
     QString kept;
     try {
         int rc = stepBackup(b, 0, deadline);
-        if (rc != SQLITE_OK) throw backupFailure(rc);
+        if (rc != SQLITE_OK) throw backupFailure(into.db, rc);
         copyFileBytes(file, workingPath, safetyPart);
         kept = placeSafetyCopy(safetyPart, safetyCopyName);
         if (afterSafetyCopy()) afterSafetyCopy()();
         rc = stepBackup(b, -1, deadline);
-        if (rc != SQLITE_DONE) throw backupFailure(rc);
+        if (rc != SQLITE_DONE) throw backupFailure(into.db, rc);
     } catch (...) {
         sqlite3_backup_finish(b);
         // Nothing was replaced: the safety copy is of no use.
@@ -321,6 +351,8 @@ QString restoreInPlace(const QString &copyPath, const QString &workingPath, cons
 }
 
 void RestoreSeam::setWaitForOtherRestore(int ms) { otherRestoreWaitMs() = ms; }
+
+void RestoreSeam::setTargetPageLimit(int pages) { targetPageLimit() = pages; }
 
 QString temporaryCopyName(const QString &folder, const QString &fileName) {
     for (;;) {

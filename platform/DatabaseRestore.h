@@ -19,12 +19,14 @@ enum class CopyState {
     Sound,     // a whole database of the program, holding what its schema version promises
     NotOurs,   // not a database, damaged, not the program's, or lacking what its version held
     CutOff,    // a change to it was cut off: its journal is still beside it
+    Newer,     // made by a newer program: its schema version is above this program's
 };
 
 // Examines a saved copy against the delivered schema: every table and field of the schema it
-// holds of a compatible type (a text field may be narrower), and as many of them as its schema
-// version promises (a copy of an older version may lack what came later).
-CopyState examineCopy(const QString &copyPath);
+// holds of a compatible type (a text field may be narrower), and all of those its schema
+// version had (a copy of an older version may lack what came later). Unless it is Sound, `why`
+// gets the reason in a sentence for the user.
+CopyState examineCopy(const QString &copyPath, QString *why = nullptr);
 
 // Whether the file starts as an SQLite database does.
 bool looksLikeDatabase(const QString &path);
@@ -58,6 +60,9 @@ public:
     static void setAfterSafetyCopy(std::function<void()> fn);
     // How long a restore waits for another restore of the same file (default a minute).
     static void setWaitForOtherRestore(int ms);
+    // The pages a copy or a restore may write into its target before the disk counts as full
+    // (0: no limit).
+    static void setTargetPageLimit(int pages);
 };
 
 // A new name for a temporary copy of `fileName` in `folder`: hidden, not matching "*.mdb", and

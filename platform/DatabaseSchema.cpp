@@ -4,10 +4,13 @@
 #include "platform/DatabaseBuilder.h"
 #include "platform/DatabasePrivate.h"
 #include "platform/DatabaseSchemaPrivate.h"
+#include "platform/DatabaseVersions.h"
 #include "platform/Environment.h"
 #include "platform/Error.h"
 
+#include <QCryptographicHash>
 #include <QDir>
+#include <QFileInfo>
 #include <QHash>
 #include <QMutex>
 #include <QRegularExpression>
@@ -20,11 +23,6 @@
 namespace qv {
 
 namespace {
-
-// The files of the versions before the number was kept all say 1 (every database the program
-// ever made was stamped so); the earliest of them already held 283 of today's tables and fields.
-constexpr int kUnnumbered = 1;
-constexpr int kUnnumberedHeld = 283;
 
 struct Column {
     FieldType type;
@@ -41,6 +39,8 @@ struct Delivered {
     Schema tables;
     int items = 0;     // tables and fields
     int version = 0;   // as the builder stamps it
+    QString digest;    // of the shape: tables, fields (type, width) and indexes
+    QList<SchemaVersionEntry> versions;
 };
 
 Schema readSchema(sqlite3 *db) {
@@ -90,11 +90,36 @@ int typeFamily(FieldType t) {
     return 0;
 }
 
+// A digest of what a schema is made of: any table, field, type, width or index changes it.
+QString shapeDigest(sqlite3 *db, const Schema &tables) {
+    QStringList lines;
+    for (const Table &t : tables) {
+        for (const QString &name : t.order) {
+            const Column c = t.cols.value(name.toLower());
+            lines << QStringLiteral("%1.%2 %3 %4").arg(t.name.toLower(), name.toLower()).arg(int(c.type)).arg(c.size);
+        }
+        if (t.order.isEmpty()) lines << t.name.toLower();
+    }
+    dbs::Statement indexes(db, "SELECT lower(m.name), lower(m.tbl_name), "
+                               "(SELECT \"unique\" FROM pragma_index_list(m.tbl_name) l WHERE l.name = m.name), "
+                               "(SELECT group_concat(lower(i.name), ',') FROM "
+                               "(SELECT name FROM pragma_index_info(m.name) ORDER BY seqno) i) "
+                               "FROM sqlite_master m WHERE m.type = 'index' AND m.sql IS NOT NULL");
+    while (sqlite3_step(indexes.st) == SQLITE_ROW)
+        lines << QStringLiteral("index %1 on %2 %3 (%4)")
+                     .arg(indexes.text(0), indexes.text(1), indexes.text(2), indexes.text(3));
+    lines.sort();
+    return QString::fromLatin1(
+        QCryptographicHash::hash(lines.join(QLatin1Char('\n')).toUtf8(), QCryptographicHash::Sha1).toHex().left(16));
+}
+
 // The schema of a folder's files, built once per content into a scratch file.
 std::shared_ptr<const Delivered> deliveredSchema(const QString &folder) {
     static QMutex lock;
     static QHash<QString, std::shared_ptr<const Delivered>> built;   // by the files' statements
-    const QString key = schemaStatements(folder).join(QLatin1Char('\n'));
+    QString key = schemaStatements(folder).join(QLatin1Char('\n'));
+    if (QFile versions(QDir(folder).filePath(QStringLiteral("versions"))); versions.open(QIODevice::ReadOnly))
+        key += QString::fromUtf8(versions.readAll());
     QMutexLocker guard(&lock);
     if (const auto found = built.value(key)) return found;
     QTemporaryDir dir;
@@ -110,6 +135,10 @@ std::shared_ptr<const Delivered> deliveredSchema(const QString &folder) {
     d->tables = readSchema(h.db);
     for (const Table &t : std::as_const(d->tables)) d->items += 1 + int(t.cols.size());
     d->version = userVersion(h.db);
+    d->digest = shapeDigest(h.db, d->tables);
+    // A folder that declares no versions has one: its count, as files were numbered before.
+    d->versions = declaresVersions(folder) ? declaredVersions(folder)
+                                           : QList<SchemaVersionEntry>{{d->version, d->items, d->digest, {}}};
     built.insert(key, d);
     return d;
 }
@@ -187,6 +216,93 @@ QStringList missingStatements(Database &db, const QStringList &schema) {
 }
 
 int stampedVersion(Database &db) { return db.scalar(QStringLiteral("PRAGMA user_version")).toInt(); }
+
+// A newer program may have renamed or dropped what this one would add back: its file is left as
+// it is.
+void refuseNewer(Database &db, int version) {
+    const int stamp = stampedVersion(db);
+    if (stamp > version)
+        throw Error(err::NewerDatabase,
+                    QStringLiteral("O banco de dados %1 foi gravado por uma versão mais nova do programa "
+                                   "(versão %2 do banco de dados; este programa conhece até a versão %3). "
+                                   "Instale a versão mais nova do programa para usá-lo.")
+                        .arg(QFileInfo(db.path()).fileName())
+                        .arg(stamp)
+                        .arg(version));
+}
+
+QString quoted(const QString &name) {
+    return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+}
+
+bool hasTable(sqlite3 *db, const QString &table) {
+    dbs::Statement find(db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND lower(name) = lower(?)");
+    find.bind(1, table);
+    return sqlite3_step(find.st) == SQLITE_ROW;
+}
+
+bool hasField(sqlite3 *db, const QString &table, const QString &field) {
+    if (!hasTable(db, table)) return false;
+    dbs::Statement find(db, "SELECT 1 FROM pragma_table_info(?) WHERE lower(name) = lower(?)");
+    find.bind(1, table);
+    find.bind(2, field);
+    return sqlite3_step(find.st) == SQLITE_ROW;
+}
+
+void execText(sqlite3 *db, const QString &sql) { dbs::exec(db, sql.toUtf8().constData()); }
+
+// One declared step; a step whose object is already gone (a file that never had it, or one
+// another running copy brought up a moment ago) has nothing to do.
+void runStep(sqlite3 *db, const SchemaStep &st) {
+    switch (st.kind) {
+    case SchemaStep::RenameField:
+        if (hasField(db, st.table, st.field) && !hasField(db, st.table, st.to))
+            execText(db, QStringLiteral("ALTER TABLE %1 RENAME COLUMN %2 TO %3")
+                             .arg(quoted(st.table), quoted(st.field), quoted(st.to)));
+        break;
+    case SchemaStep::RenameTable:
+        if (hasTable(db, st.table) && !hasTable(db, st.to))
+            execText(db, QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(quoted(st.table), quoted(st.to)));
+        break;
+    case SchemaStep::DropField:
+        if (hasField(db, st.table, st.field))
+            execText(db, QStringLiteral("ALTER TABLE %1 DROP COLUMN %2").arg(quoted(st.table), quoted(st.field)));
+        break;
+    case SchemaStep::DropTable:
+        if (hasTable(db, st.table)) execText(db, QStringLiteral("DROP TABLE %1").arg(quoted(st.table)));
+        break;
+    case SchemaStep::DropIndex:
+        execText(db, QStringLiteral("DROP INDEX IF EXISTS %1").arg(quoted(st.table)));
+        break;
+    }
+}
+
+// The declared steps of every version above the file's, each version in one transaction that
+// ends with its stamp. Returns the number of versions whose steps ran.
+int runDeclaredSteps(const QString &path, const QString &schemaFolder) {
+    const auto delivered = deliveredSchema(schemaFolder);
+    dbs::Handle h;
+    dbs::openWorking(path, h);
+    if (userVersion(h.db) > delivered->version) return 0;   // refused by the additive step
+    int ran = 0;
+    for (const SchemaVersionEntry &v : delivered->versions) {
+        if (v.steps.isEmpty() || userVersion(h.db) >= v.number) continue;
+        dbs::exec(h.db, "BEGIN IMMEDIATE");
+        try {
+            // Looked at again under the write lock: another copy may have run them meanwhile.
+            if (const int stamp = userVersion(h.db); stamp < v.number && stamp > 0) {
+                for (const SchemaStep &st : v.steps) runStep(h.db, st);
+                execText(h.db, QStringLiteral("PRAGMA user_version = %1").arg(v.number));
+                ++ran;
+            }
+            dbs::exec(h.db, "COMMIT");
+        } catch (...) {
+            sqlite3_exec(h.db, "ROLLBACK", nullptr, nullptr, nullptr);
+            throw;
+        }
+    }
+    return ran;
+}
 
 // ---- text widths ------------------------------------------------------------------------------
 
@@ -271,25 +387,112 @@ int widenOpen(sqlite3 *db) {
 
 }  // namespace
 
-bool dbs::holdsSchemaOfItsVersion(sqlite3 *db) {
-    const int stamp = userVersion(db);
-    if (stamp <= 0) return false;   // not a database the program made
+dbs::SchemaCheck dbs::checkSchemaOfItsVersion(sqlite3 *db) {
+    SchemaCheck out;
+    out.stamp = userVersion(db);
     const auto want = deliveredSchema(schemaReferenceFolder());
-    const Schema have = readSchema(db);
+    out.latest = want->version;
+    if (out.stamp <= 0) {   // not a database the program made
+        out.result = SchemaCheck::NotStamped;
+        return out;
+    }
+    if (out.stamp > want->version) {
+        out.result = SchemaCheck::Newer;
+        return out;
+    }
+    // The file's schema as the declared steps of the later versions would leave it: names as
+    // today's, and what a drop removes no longer expected.
+    Schema have = readSchema(db);
+    int dropped = 0;
+    int required = countedItems(out.stamp);
+    for (const SchemaVersionEntry &v : want->versions) {
+        if (v.number == out.stamp) required = v.items;
+        if (v.number <= out.stamp) continue;
+        for (const SchemaStep &st : v.steps) {
+            const QString t = st.table.toLower();
+            auto found = have.find(t);
+            switch (st.kind) {
+            case SchemaStep::RenameTable:
+                if (found != have.end() && !have.contains(st.to.toLower())) {
+                    Table moved = *found;
+                    moved.name = st.to;
+                    have.erase(found);
+                    have.insert(st.to.toLower(), moved);
+                }
+                break;
+            case SchemaStep::DropTable:
+                if (found != have.end()) {
+                    dropped += 1 + int(found->cols.size());
+                    have.erase(found);
+                }
+                break;
+            case SchemaStep::RenameField:
+                if (found != have.end() && found->cols.contains(st.field.toLower()) &&
+                    !found->cols.contains(st.to.toLower()))
+                    found->cols.insert(st.to.toLower(), found->cols.take(st.field.toLower()));
+                break;
+            case SchemaStep::DropField:
+                if (found != have.end() && found->cols.remove(st.field.toLower())) ++dropped;
+                break;
+            case SchemaStep::DropIndex: break;
+            }
+        }
+    }
     int held = 0;
+    QStringList missingTables, missingFields;
     for (const Table &t : want->tables) {
         const auto found = have.constFind(t.name.toLower());
-        if (found == have.constEnd()) continue;
+        if (found == have.constEnd()) {
+            missingTables << t.name;
+            continue;
+        }
         ++held;
-        for (auto c = t.cols.constBegin(); c != t.cols.constEnd(); ++c) {
-            const auto col = found->cols.constFind(c.key());
-            if (col == found->cols.constEnd()) continue;
-            if (typeFamily(col->type) != typeFamily(c->type)) return false;
+        for (const QString &name : t.order) {
+            const Column &c = t.cols.value(name.toLower());
+            const auto col = found->cols.constFind(name.toLower());
+            if (col == found->cols.constEnd()) {
+                missingFields << t.name + QLatin1Char('.') + name;
+                continue;
+            }
+            if (typeFamily(col->type) != typeFamily(c.type)) {
+                out.result = SchemaCheck::OtherType;
+                out.detail = t.name + QLatin1Char('.') + name;
+                return out;
+            }
             ++held;
         }
     }
-    if (stamp >= want->version) return held == want->items;
-    return held >= (stamp == kUnnumbered ? kUnnumberedHeld : stamp);
+    const bool holds = out.stamp >= want->version ? held == want->items : held >= required - dropped;
+    if (!holds) {
+        out.result = SchemaCheck::Lacks;
+        missingTables.sort(Qt::CaseInsensitive);
+        missingFields.sort(Qt::CaseInsensitive);
+        out.detail = !missingTables.isEmpty() ? QStringLiteral("a tabela %1").arg(missingTables.first())
+                                              : QStringLiteral("o campo %1").arg(missingFields.value(0));
+    }
+    return out;
+}
+
+QString dbs::SchemaCheck::refusal(const QString &file) const {
+    switch (result) {
+    case Holds: return {};
+    case NotStamped:
+        return QStringLiteral("O arquivo %1 não é um banco de dados válido do sistema.").arg(file);
+    case Newer:
+        return QStringLiteral("O arquivo %1 foi gravado por uma versão mais nova do programa (versão %2 do "
+                              "banco de dados; este programa conhece até a versão %3). Instale a versão mais "
+                              "nova do programa para usá-lo.")
+            .arg(file).arg(stamp).arg(latest);
+    case Lacks:
+        return QStringLiteral("O arquivo %1 não é um banco de dados válido do sistema: não tem %2, que a "
+                              "versão %3 do banco de dados tem.")
+            .arg(file, detail).arg(stamp);
+    case OtherType:
+        return QStringLiteral("O arquivo %1 não é um banco de dados válido do sistema: o campo %2 guarda "
+                              "outro tipo de dado.")
+            .arg(file, detail);
+    }
+    return {};
 }
 
 QString schemaReferenceFolder() {
@@ -300,6 +503,23 @@ QString schemaReferenceFolder() {
 }
 
 int schemaVersion(const QString &folder) { return deliveredSchema(folder)->version; }
+
+QString nextVersionLine(const QString &folder) {
+    const auto d = deliveredSchema(folder);
+    return QStringLiteral("%1 %2 %3").arg(d->versions.last().number + 1).arg(d->items).arg(d->digest);
+}
+
+QString undeclaredShapeChange(const QString &folder) {
+    const auto d = deliveredSchema(folder);
+    const SchemaVersionEntry &last = d->versions.last();
+    if (last.digest == d->digest && last.items == d->items) return {};
+    return QStringLiteral("Os arquivos *.sql de %1 mudaram de forma desde a versão %2 declarada em \"versions\": "
+                          "declare uma versão nova com a linha \"%3\" (mais os passos de uma troca de nome "
+                          "ou de uma remoção).")
+        .arg(QDir::toNativeSeparators(folder))
+        .arg(last.number)
+        .arg(nextVersionLine(folder));
+}
 
 int fileSchemaVersion(const QString &path) {
     dbs::Handle h;
@@ -313,6 +533,7 @@ int fileSchemaVersion(const QString &path) {
 int addMissingSchema(Database &db, const QString &schemaFolder) {
     const QStringList schema = schemaStatements(schemaFolder);
     const int version = deliveredSchema(schemaFolder)->version;
+    refuseNewer(db, version);
     // Most logins find nothing to do and take no write lock.
     if (stampedVersion(db) >= version && missingStatements(db, schema).isEmpty()) return 0;
     int made = 0;
@@ -322,7 +543,7 @@ int addMissingSchema(Database &db, const QString &schemaFolder) {
         for (const QString &statement : missingStatements(db, schema))
             if (db.executeIgnoring(statement, {err::TableExists, err::IndexExists, err::FieldExists}) >= 0)
                 ++made;
-        // A file of a later version keeps its own number.
+        refuseNewer(db, version);
         if (stampedVersion(db) < version)
             db.execute(QStringLiteral("PRAGMA user_version = %1").arg(version));
     });
@@ -338,9 +559,10 @@ int widenTextFields(const QString &path) {
 int bringUpToDate(const QString &path) {
     int changes = 0;
     {
+        changes = runDeclaredSteps(path, schemaReferenceFolder());
         const DatabasePtr db = Database::open(path);
         try {
-            changes = addMissingSchema(*db, schemaReferenceFolder());
+            changes += addMissingSchema(*db, schemaReferenceFolder());
         } catch (...) {
             db->close();
             throw;

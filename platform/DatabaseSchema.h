@@ -3,16 +3,19 @@
 // of it, which version of it a file holds, and bringing a file up to date. Both the login's
 // upgrade and the restore stand on this; neither calls the other.
 //
-// Schema versions: the schema only ever gains tables and fields (an upgrade can add them, never
-// drop or rename one), so the number of tables and fields it declares numbers its versions by
-// itself. Every file the program builds or brings up to date keeps that number in its header
-// (PRAGMA user_version, which the plain sqlite3 shell reads too). A file keeping a number holds
-// at least that many of today's tables and fields, one keeping today's number all of them; what
-// an older one lacks is made when it is brought up to date. Adding a table or a field to
-// database/*.sql needs nothing else.
+// Schema versions are declared beside the schema files (database/versions, see
+// DatabaseVersions.h): each version with its shape's digest and the steps of a rename or a drop.
+// Every file the program builds or brings up to date keeps its version in its header (PRAGMA
+// user_version, which the plain sqlite3 shell reads too). A file keeping a version holds all of
+// that version's tables and fields; what came later is made when it is brought up to date. A
+// file of a version above the program's is left as it is and refused.
 #include <QString>
 
 namespace qv {
+
+namespace err {
+constexpr int NewerDatabase = 3041;   // a file of a newer version of the program
+}
 
 class Database;
 
@@ -20,8 +23,15 @@ class Database;
 // program when installed there, else the source tree's.
 QString schemaReferenceFolder();
 
-// The version of the schema files in `schemaFolder`: how many tables and fields they declare.
+// The version of the schema files in `schemaFolder`: the last one their folder declares.
 int schemaVersion(const QString &schemaFolder);
+
+// Empty when the last version `schemaFolder` declares has the shape (tables, fields, widths,
+// indexes) of its schema files; otherwise what is wrong, naming the line the versions file needs.
+QString undeclaredShapeChange(const QString &schemaFolder);
+// The line that declares the shape of the schema files in `schemaFolder` as the next version:
+// "<number> <tables and fields> <digest>" (its steps, if any, follow after a blank).
+QString nextVersionLine(const QString &schemaFolder);
 
 // The schema version kept in the file at `path`: 0 for a database the program never stamped,
 // 1 for the files of the versions before the number was kept.
@@ -37,8 +47,10 @@ int addMissingSchema(Database &db, const QString &schemaFolder);
 // by older versions), without touching their rows. Returns the number of fields widened.
 int widenTextFields(const QString &path);
 
-// Brings the file at `path` up to the schema files the running program checks against: what it
-// lacks, its version stamp, then today's text widths. Returns the number of changes made.
+// Brings the file at `path` up to the schema files the running program checks against: the
+// declared steps of each later version, what it lacks, its version stamp, then today's text
+// widths. Returns the number of changes made. A file of a newer version is refused
+// (err::NewerDatabase) and left as it is.
 int bringUpToDate(const QString &path);
 
 }  // namespace qv

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QString>
 #include <QThread>
+#include <optional>
 #include <sqlite3.h>
 
 namespace qv::dbs {
@@ -22,11 +23,18 @@ struct Handle {
     QString message() const { return QString::fromUtf8(sqlite3_errmsg(db)); }
 };
 
-// Another running copy keeping the file busy is Locked, anything else Generic.
-inline Error failure(sqlite3 *db) {
-    const int code = sqlite3_errcode(db);
-    return Error(code == SQLITE_BUSY || code == SQLITE_LOCKED ? err::Locked : err::Generic,
-                 QString::fromUtf8(sqlite3_errmsg(db)));
+// A full disk, a file or folder made read-only, a file removed while open: the error that says
+// so (see DatabaseValues.cpp); nothing for any other failure.
+std::optional<Error> diskFailure(sqlite3 *h, int rc, const QString &context = QString());
+
+// Another running copy keeping the file busy is Locked, a disk failure its own, anything else
+// Generic.
+inline Error failure(sqlite3 *db, int rc = 0) {
+    if (!rc) rc = sqlite3_extended_errcode(db);
+    if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED)
+        return Error(err::Locked, QString::fromUtf8(sqlite3_errmsg(db)));
+    if (auto disk = diskFailure(db, rc)) return *disk;
+    return Error(err::Generic, QString::fromUtf8(sqlite3_errmsg(db)));
 }
 
 // How long a connection of ours waits for another running copy's write to end.
@@ -65,7 +73,9 @@ inline void exec(sqlite3 *db, const char *sql) {
     if (sqlite3_exec(db, sql, nullptr, nullptr, &msg) != SQLITE_OK) {
         const QString text = QString::fromUtf8(msg ? msg : sqlite3_errmsg(db));
         sqlite3_free(msg);
-        throw Error(sqlite3_errcode(db) == SQLITE_BUSY ? err::Locked : err::Generic, text);
+        const int rc = sqlite3_extended_errcode(db);
+        if (auto disk = diskFailure(db, rc)) throw *disk;
+        throw Error((rc & 0xff) == SQLITE_BUSY ? err::Locked : err::Generic, text);
     }
 }
 
@@ -78,8 +88,17 @@ inline void openWorking(const QString &path, Handle &h) {
     exec(h.db, "PRAGMA synchronous = FULL");
 }
 
-// Whether the database behind `db` holds what its schema version stamp promises of the delivered
-// schema, every field of a type that holds the same values.
-bool holdsSchemaOfItsVersion(sqlite3 *db);
+// What the database behind `db` holds against its schema version stamp: all of that version's
+// tables and fields (under today's names, after the declared renames and drops of the versions
+// since), every field of a type that holds the same values; and why not, when it does not.
+struct SchemaCheck {
+    enum Result { Holds, NotStamped, Newer, Lacks, OtherType } result = Holds;
+    QString detail;   // what it lacks ("a tabela Carga") or the field of another type
+    int stamp = 0;
+    int latest = 0;
+    // Why a file of this check is refused, in a sentence naming `file`; empty when it holds.
+    QString refusal(const QString &file) const;
+};
+SchemaCheck checkSchemaOfItsVersion(sqlite3 *db);
 
 }  // namespace qv::dbs

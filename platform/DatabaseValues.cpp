@@ -1,5 +1,6 @@
 // Statements, the text order, column types and value conversions of the database layer.
 #include "platform/DatabasePrivate.h"
+#include "platform/DatabaseSchemaPrivate.h"
 #include "platform/Money.h"
 #include "platform/Text.h"
 
@@ -7,6 +8,8 @@
 #include <QDateTime>
 #include <QLocale>
 #include <QRegularExpression>
+#include <cerrno>
+#include <unistd.h>
 #include <cstring>
 #include <algorithm>
 #include <cmath>
@@ -131,6 +134,62 @@ static QString sqliteCondition(int primary) {
     }
 }
 
+// The disk and file failures, told by their cause and what the user can do; SQLite's own words
+// only after, in parentheses. Every connection of the program, ours and the restore's, ends here.
+}  // namespace qv::dbi
+
+namespace qv {
+
+std::optional<Error> dbs::diskFailure(sqlite3 *h, int rc, const QString &context) {
+    const int primary = rc & 0xff;
+    int sysErrno = h ? sqlite3_system_errno(h) : 0;
+    // The error number is often gone by the time the failure is told (a rollback came after):
+    // the file itself says whether it was removed or made read-only.
+    if ((primary == SQLITE_IOERR || primary == SQLITE_READONLY) && h && sysErrno == 0) {
+        const char *file = sqlite3_db_filename(h, "main");
+        if (file && *file) {
+            if (::access(file, F_OK) != 0) sysErrno = ENOENT;
+            else if (::access(file, W_OK) != 0) sysErrno = errno;
+        }
+    }
+    const QString english = h && sqlite3_errcode(h) == primary ? QString::fromUtf8(sqlite3_errmsg(h))
+                                                              : QString::fromUtf8(sqlite3_errstr(rc));
+    const QString where = context.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(context);
+    if (primary == SQLITE_FULL || (primary == SQLITE_IOERR && sysErrno == ENOSPC))
+        return Error(3026, QStringLiteral("Não há espaço suficiente no disco: o disco está cheio. Libere espaço "
+                                          "nele (ou use outro disco) e tente novamente. (%1)")
+                               .arg(english) + where);
+    if (primary == SQLITE_IOERR) {
+        QString cause;
+        if (sysErrno == EPERM || sysErrno == EACCES || sysErrno == EROFS)
+            cause = QStringLiteral("o arquivo do banco de dados ou o seu disco passou a ser somente leitura. Peça "
+                                   "permissão de gravação nele (ou tire a proteção contra gravação do disco) e "
+                                   "tente novamente.");
+        else if (sysErrno == ENOENT || sysErrno == ESTALE || sysErrno == ENXIO || sysErrno == ENODEV)
+            cause = QStringLiteral("o arquivo do banco de dados foi apagado ou o seu disco foi desligado "
+                                   "enquanto estava aberto. Ligue o disco de novo ou restaure uma cópia de "
+                                   "segurança, e tente novamente.");
+        else
+            cause = QStringLiteral("o disco não leu ou não gravou o banco de dados. Verifique o disco (e a "
+                                   "rede, se o arquivo estiver em outro computador) e tente novamente.");
+        return Error(3043, QStringLiteral("Erro de disco: %1 (código %2 do SQLite: %3)").arg(cause).arg(rc).arg(english)
+                               + where);
+    }
+    if (rc == SQLITE_READONLY_DBMOVED)
+        return Error(3044, QStringLiteral("O arquivo do banco de dados foi movido ou apagado, ou a sua pasta "
+                                          "não existe mais; nada foi gravado.") + where);
+    if (rc == SQLITE_READONLY_DIRECTORY)
+        return Error(err::ReadOnly, QStringLiteral("A pasta do banco de dados não permite gravação; "
+                                                   "nada foi gravado.") + where);
+    if (primary == SQLITE_READONLY)
+        return Error(err::ReadOnly, QStringLiteral("O banco de dados é somente leitura."));
+    return std::nullopt;
+}
+
+}  // namespace qv
+
+namespace qv::dbi {
+
 void throwSqlite(sqlite3 *h, int rc, const QString &context) {
     const QString msg = h ? QString::fromUtf8(sqlite3_errmsg(h)) : QString();
     const int primary = rc & 0xff;
@@ -145,21 +204,9 @@ void throwSqlite(sqlite3 *h, int rc, const QString &context) {
         throw Error(err::Locked, QStringLiteral("O banco de dados está em uso por outro usuário."));
     // The file was deleted or moved away (its folder with it) while open: SQLite refuses to
     // write a file nobody could find again.
-    if (rc == SQLITE_READONLY_DBMOVED)
-        throw Error(3044, QStringLiteral("O arquivo do banco de dados foi movido ou apagado, ou a sua pasta "
-                                         "não existe mais; nada foi gravado.") + where);
-    if (rc == SQLITE_READONLY_DIRECTORY)
-        throw Error(err::ReadOnly, QStringLiteral("A pasta do banco de dados não permite gravação; "
-                                                  "nada foi gravado.") + where);
-    if (primary == SQLITE_READONLY)
-        throw Error(err::ReadOnly, QStringLiteral("O banco de dados é somente leitura."));
+    if (auto disk = dbs::diskFailure(h, rc, context)) throw *disk;
     if (primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB)
         throw Error(3343, QStringLiteral("Formato de banco de dados não reconhecido."));
-    if (primary == SQLITE_FULL)
-        throw Error(3026, QStringLiteral("Não há espaço suficiente no disco.") + where);
-    if (primary == SQLITE_IOERR)
-        throw Error(3043, QStringLiteral("Erro de disco ao ler ou gravar o banco de dados (código %1 do SQLite).")
-                              .arg(rc) + where);
     if (primary == SQLITE_CANTOPEN) {
         // "unable to open database: <file>" names the file (a copy's target, say).
         const QString file = msg.section(QLatin1String(": "), 1);

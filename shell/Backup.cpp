@@ -499,27 +499,26 @@ bool Backup::copiaArquivo() {
         return false;
     }
     if (!QFileInfo(m_destino).isWritable())
-        throw qv::Error(qv::err::FileInUse, QStringLiteral("Permissão negada."));
+        throw qv::Error(qv::err::ReadOnly,
+                        QStringLiteral("A pasta destino %1 é somente leitura: ela não permite gravar arquivos. "
+                                       "Escolha outra pasta ou peça permissão de gravação nela.")
+                            .arg(QDir::toNativeSeparators(m_destino)));
 
     // Whatever takes the place of the working database must be a sound database of this
     // program, in either mode.
     const bool substituiBanco = mesmoArquivo(destino, qv::ProgramFolder::databasePath());
     const bool confere = m_restauracao || substituiBanco;
     if (confere) {
-        switch (qv::examineCopy(origem)) {
+        QString motivo;
+        switch (qv::examineCopy(origem, &motivo)) {
         case qv::CopyState::Sound: break;
         case qv::CopyState::CutOff:
-            MsgBox(QStringLiteral("O arquivo %1 ficou com uma alteração interrompida no meio "
-                                  "(o diário dela está ao lado dele) e não pode ser restaurado. "
-                                  "Nada foi substituído.")
-                       .arg(nome),
+            MsgBox(motivo + QStringLiteral(" Ele não pode ser restaurado. Nada foi substituído."),
                    qv::mb::Critical);
             return false;
         case qv::CopyState::NotOurs:
-            MsgBox(QStringLiteral("O arquivo %1 não é um banco de dados válido do sistema. Nada "
-                                  "foi substituído.")
-                       .arg(nome),
-                   qv::mb::Critical);
+        case qv::CopyState::Newer:
+            MsgBox(motivo + QStringLiteral(" Nada foi substituído."), qv::mb::Critical);
             return false;
         }
     }

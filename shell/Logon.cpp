@@ -103,7 +103,14 @@ bool Logon::formLoad() {
         // Files of older versions get what this one has (tables, fields, indexes, the wider
         // telephones) first.
         qv::upgradeDatabase(qv::ProgramFolder::databasePath());
-    } catch (const qv::Error &) {
+    } catch (const qv::Error &e) {
+        // A newer program's file could lose what it holds under this one: nobody works on it.
+        if (e.is(qv::err::NewerDatabase)) {
+            MsgBox(e.description(), qv::mb::Critical);
+            m_saindo = true;
+            endProgram(1);
+            return true;
+        }
         // A file that cannot be read now is reported by AbreBanco below.
     }
     try {

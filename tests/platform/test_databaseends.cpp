@@ -320,7 +320,7 @@ private slots:
         QTest::addColumn<int>("code");
         QTest::addColumn<int>("number");
         QTest::addColumn<QString>("begins");
-        QTest::newRow("disk full") << SQLITE_FULL << 3026 << "Não há espaço suficiente no disco.";
+        QTest::newRow("disk full") << SQLITE_FULL << 3026 << "Não há espaço suficiente no disco: o disco está cheio.";
         QTest::newRow("write error") << SQLITE_IOERR_WRITE << 3043 << "Erro de disco";
         QTest::newRow("sync error") << SQLITE_IOERR_FSYNC << 3043 << "Erro de disco";
         QTest::newRow("read-only file") << SQLITE_READONLY << int(err::ReadOnly) << "O banco de dados é somente leitura.";

@@ -5,9 +5,12 @@
 #include "platform/DatabaseBuilder.h"
 #include "platform/DatabaseRestore.h"
 #include "platform/DatabaseUpgrade.h"
+#include "platform/DatabaseVersions.h"
 #include "platform/Environment.h"
 #include "support/Fixture.h"
 
+#include <QProcess>
+#include <QScopeGuard>
 #include <QtTest>
 #include <sqlite3.h>
 
@@ -35,11 +38,13 @@ void sql(const QString &path, const QString &text) {
 }
 
 // The schema files of a later version of the program, installed beside it: a table and a field
-// that no earlier file has.
-void instalaEsquemaSeguinte(const QString &programFolder) {
+// that no earlier file has, and with `troca` Mens.Texto renamed Mensagem; its versions file
+// declares that version (the rename as its step).
+void instalaEsquemaSeguinte(const QString &programFolder, bool troca = false) {
     const QDir entregue(qv::schemaFolder());
+    const QDir pasta(QDir(programFolder).filePath("database"));
     QDir(programFolder).mkpath("database");
-    for (const QString &nome : entregue.entryList({"*.sql"}, QDir::Files)) {
+    for (const QString &nome : entregue.entryList({"*.sql", "versions"}, QDir::Files)) {
         QFile in(entregue.filePath(nome));
         QVERIFY(in.open(QIODevice::ReadOnly));
         QByteArray texto = in.readAll();
@@ -48,11 +53,36 @@ void instalaEsquemaSeguinte(const QString &programFolder) {
             texto += "\nCreate Table Novidade (Codigo long, Texto varchar(20));\n"
                      "Create Index Novidade on Novidade(Codigo);\n";
         }
-        QFile out(QDir(programFolder).filePath("database/" + nome));
+        if (troca) texto.replace("Create Table Mens (Texto varchar(102));", "Create Table Mens (Mensagem varchar(102));");
+        QFile out(pasta.filePath(nome));
         QVERIFY(out.open(QIODevice::WriteOnly));
         out.write(texto);
     }
+    const QString linha = qv::nextVersionLine(pasta.path()) + (troca ? " rename Mens.Texto Mensagem" : "");
+    QFile versoes(pasta.filePath("versions"));
+    QVERIFY(versoes.open(QIODevice::Append));
+    versoes.write(linha.toUtf8() + "\n");
+    versoes.close();
     QVERIFY(qv::schemaReferenceFolder() != qv::schemaFolder());
+    QVERIFY2(qv::undeclaredShapeChange(pasta.path()).isEmpty(), qPrintable(qv::undeclaredShapeChange(pasta.path())));
+}
+
+// The copies of earlier versions kept for the tests: SQL text, one file per version.
+QString pastaVersoes() { return QDir(qv::schemaFolder()).filePath("../tests/platform/versoes"); }
+
+// A database file made from one of those texts, straight through SQLite.
+void fazDaVersao(const QString &texto, const QString &arquivo) {
+    QFile in(QDir(pastaVersoes()).filePath(texto));
+    QVERIFY2(in.open(QIODevice::ReadOnly), qPrintable(texto));
+    sqlite3 *h = nullptr;
+    QCOMPARE(sqlite3_open_v2(QFile::encodeName(arquivo).constData(), &h, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                             nullptr), SQLITE_OK);
+    char *erro = nullptr;
+    const int rc = sqlite3_exec(h, in.readAll().constData(), nullptr, nullptr, &erro);
+    const QString motivo = QString::fromUtf8(erro ? erro : "");
+    sqlite3_free(erro);
+    sqlite3_close(h);
+    QVERIFY2(rc == SQLITE_OK, qPrintable(motivo));
 }
 
 bool temCampo(qv::Database &db, const QString &tabela, const QString &campo) {
@@ -100,29 +130,35 @@ private slots:
     void copyCheckedByItsSchemaVersion_data() {
         QTest::addColumn<QString>("mudanca");
         QTest::addColumn<bool>("esquemaSeguinte");   // the running program is of a later version
-        QTest::addColumn<bool>("aceita");
-        QTest::newRow("versão de hoje") << "" << false << true;
-        QTest::newRow("versão de hoje sem Carga") << "Drop Table Carga" << false << false;
+        QTest::addColumn<int>("estado");
+        const int aceita = int(qv::CopyState::Sound), recusa = int(qv::CopyState::NotOurs),
+                  nova = int(qv::CopyState::Newer);
+        QTest::newRow("versão de hoje") << "" << false << aceita;
+        QTest::newRow("versão de hoje sem Carga") << "Drop Table Carga" << false << recusa;
         QTest::newRow("versão de hoje sem um campo") << "Alter Table Mens Add Column Outro text; "
-                                                        "Alter Table Mens Drop Column Texto" << false << false;
-        QTest::newRow("versão anterior") << "" << true << true;
-        QTest::newRow("versão anterior sem tblSaude") << "Drop Table tblSaude" << true << false;
-        QTest::newRow("anterior à numeração, sem Mens") << "Drop Table Mens; Pragma user_version = 1" << true << true;
+                                                        "Alter Table Mens Drop Column Texto" << false << recusa;
+        QTest::newRow("versão anterior") << "" << true << aceita;
+        QTest::newRow("versão anterior sem tblSaude") << "Drop Table tblSaude" << true << recusa;
+        QTest::newRow("anterior à numeração, sem Mens") << "Drop Table Mens; Pragma user_version = 1" << true << aceita;
         QTest::newRow("anterior à numeração, sem os cadastros")
             << "Drop Table tblCadastro; Drop Table tblSaude; Drop Table tblProfessores; "
-               "Drop Table Mensalidades; Pragma user_version = 1" << false << false;
-        QTest::newRow("de uma versão mais nova") << "Pragma user_version = 100000" << false << true;
+               "Drop Table Mensalidades; Pragma user_version = 1" << false << recusa;
+        QTest::newRow("de uma versão mais nova") << "Pragma user_version = 100000" << false << nova;
         QTest::newRow("de uma versão mais nova sem Carga") << "Drop Table Carga; Pragma user_version = 100000"
-                                                           << false << false;
-        QTest::newRow("nunca carimbado pelo programa") << "Pragma user_version = 0" << false << false;
+                                                           << false << nova;
+        QTest::newRow("nunca carimbado pelo programa") << "Pragma user_version = 0" << false << recusa;
     }
     void copyCheckedByItsSchemaVersion() {
         QFETCH(QString, mudanca);
         QFETCH(bool, esquemaSeguinte);
-        QFETCH(bool, aceita);
+        QFETCH(int, estado);
         const QString arquivo = copia(mudanca);
         if (esquemaSeguinte) instalaEsquemaSeguinte(fx->path());
-        QCOMPARE(qv::examineCopy(arquivo), aceita ? qv::CopyState::Sound : qv::CopyState::NotOurs);
+        QString motivo;
+        QCOMPARE(int(qv::examineCopy(arquivo, &motivo)), estado);
+        // Every refusal says why.
+        if (estado == int(qv::CopyState::Newer)) QVERIFY2(motivo.contains("versão mais nova"), qPrintable(motivo));
+        if (estado == int(qv::CopyState::NotOurs)) QVERIFY2(motivo.contains("não tem a tabela") || motivo.contains("não tem o campo") || motivo.contains("não é um banco de dados válido"), qPrintable(motivo));
     }
 
     // A copy saved by the previous version (before the schema version was kept, without a table
@@ -163,6 +199,177 @@ private slots:
         db->close();
         QCOMPARE(qv::examineCopy(arquivo), qv::CopyState::Sound);
         QCOMPARE(qv::upgradeDatabase(arquivo), 0);   // once is enough
+    }
+
+    // Any change of shape of the schema files needs a declared version: the line the versions
+    // file lacks is named, and once it is there the files and their versions agree.
+    void schemaChangeNeedsADeclaredVersion_data() {
+        QTest::addColumn<QByteArray>("de");
+        QTest::addColumn<QByteArray>("para");
+        QTest::addColumn<bool>("declara");
+        QTest::addColumn<bool>("confere");
+        const QByteArray mens = "Create Table Mens (Texto varchar(102));";
+        QTest::newRow("como entregues") << mens << mens << false << true;
+        QTest::newRow("índice novo") << mens << mens + "\nCreate Index Mens on Mens(Texto);" << false << false;
+        QTest::newRow("campo renomeado") << mens << QByteArray("Create Table Mens (Mensagem varchar(102));") << false << false;
+        QTest::newRow("campo alargado") << mens << QByteArray("Create Table Mens (Texto varchar(200));") << false << false;
+        QTest::newRow("índice novo com a linha da versão") << mens << mens + "\nCreate Index Mens on Mens(Texto);" << true << true;
+    }
+    void schemaChangeNeedsADeclaredVersion() {
+        QFETCH(QByteArray, de);
+        QFETCH(QByteArray, para);
+        QFETCH(bool, declara);
+        QFETCH(bool, confere);
+        // The project's own files agree with their versions.
+        QVERIFY2(qv::undeclaredShapeChange(qv::schemaFolder()).isEmpty(),
+                 qPrintable(qv::undeclaredShapeChange(qv::schemaFolder())));
+        const QDir entregue(qv::schemaFolder());
+        const QDir pasta(copias->path());
+        for (const QString &nome : entregue.entryList({"*.sql", "versions"}, QDir::Files)) {
+            QFile in(entregue.filePath(nome));
+            QVERIFY(in.open(QIODevice::ReadOnly));
+            QByteArray texto = in.readAll();
+            texto.replace(de, para);
+            QFile out(pasta.filePath(nome));
+            QVERIFY(out.open(QIODevice::WriteOnly));
+            out.write(texto);
+        }
+        const QString linha = qv::nextVersionLine(pasta.path());
+        if (declara) {
+            QFile versoes(pasta.filePath("versions"));
+            QVERIFY(versoes.open(QIODevice::Append));
+            versoes.write(linha.toUtf8() + "\n");
+        }
+        const QString falta = qv::undeclaredShapeChange(pasta.path());
+        QCOMPARE(falta.isEmpty(), confere);
+        if (!confere) QVERIFY2(falta.contains(linha), qPrintable(falta));
+    }
+
+    // A copy of every earlier version (kept as SQL text in tests/platform/versoes) restores, and
+    // is brought up to date at the login, under today's schema and under a next one that renames
+    // a field: it arrives with today's tables, its rows (the renamed field's too), today's version.
+    void everyEarlierVersionArrivesUpToDate_data() {
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<bool>("seguinte");
+        QTest::addColumn<bool>("restaura");
+        const QStringList textos = QDir(pastaVersoes()).entryList({"v*.sql"}, QDir::Files, QDir::Name);
+        QVERIFY(!textos.isEmpty());
+        for (const QString &t : textos)
+            for (const bool seguinte : {false, true})
+                for (const bool restaura : {true, false})
+                    QTest::addRow("%s %s %s", qPrintable(t), seguinte ? "versão seguinte" : "hoje",
+                                  restaura ? "restauração" : "entrada")
+                        << t << seguinte << restaura;
+    }
+    void everyEarlierVersionArrivesUpToDate() {
+        QFETCH(QString, texto);
+        QFETCH(bool, seguinte);
+        QFETCH(bool, restaura);
+        // Every declared version before today's has its copy (today's too, here).
+        for (const qv::SchemaVersionEntry &v : qv::declaredVersions(qv::schemaFolder()).mid(0, qMax(1, int(qv::declaredVersions(qv::schemaFolder()).size()) - 1)))
+            QVERIFY2(QFile::exists(QDir(pastaVersoes()).filePath(QString::asprintf("v%04d.sql", v.number))),
+                     qPrintable(QString::number(v.number)));
+        const QString anterior = QDir(copias->path()).filePath("anterior.mdb");
+        fazDaVersao(texto, anterior);
+        const bool temMens = texto == "v0438.sql";
+        if (seguinte) instalaEsquemaSeguinte(fx->path(), true);
+        const int versao = qv::schemaVersion(qv::schemaReferenceFolder());
+
+        QString arquivo = anterior;
+        if (restaura) {
+            qv::buildDatabase(qv::schemaReferenceFolder(), fx->databasePath());
+            QString motivo;
+            QCOMPARE(qv::examineCopy(anterior, &motivo), qv::CopyState::Sound);
+            qv::restoreInPlace(anterior, fx->databasePath(), QDir(copias->path()).filePath("seguranca.mdb.bak"));
+            arquivo = fx->databasePath();
+        } else {
+            qv::upgradeDatabase(arquivo);
+        }
+        QCOMPARE(qv::fileSchemaVersion(arquivo), versao);
+        QCOMPARE(qv::examineCopy(arquivo), qv::CopyState::Sound);
+        auto db = qv::Database::open(arquivo);
+        QCOMPARE(db->scalar("Select Nome From tblCadastro Where Rm = 31").toString(), QString("Ana"));
+        QVERIFY(temCampo(*db, "Mens", seguinte ? "Mensagem" : "Texto"));
+        QVERIFY(!seguinte || !temCampo(*db, "Mens", "Texto"));
+        if (temMens)
+            QCOMPARE(db->scalar(seguinte ? "Select Mensagem From Mens" : "Select Texto From Mens").toString(),
+                     QString("Aviso"));
+        QVERIFY(db->integrityOk());
+        db->close();
+        QCOMPARE(qv::upgradeDatabase(arquivo), 0);   // once is enough
+    }
+
+    // A file of a newer program is neither changed nor worked on at the login: what this
+    // program would add back may have been renamed there.
+    void newerFileIsLeftAsItIs() {
+        const QString arquivo = copia("Drop Table Carga; Pragma user_version = 100000");
+        try {
+            qv::upgradeDatabase(arquivo);
+            QFAIL("a newer file was brought \"up to date\"");
+        } catch (const qv::Error &e) {
+            QCOMPARE(e.number(), qv::err::NewerDatabase);
+            QVERIFY2(e.description().contains("versão mais nova do programa"), qPrintable(e.description()));
+        }
+        auto db = qv::Database::open(arquivo);
+        QVERIFY(!db->hasTable("Carga"));
+        QCOMPARE(db->scalar("PRAGMA user_version").toInt(), 100000);
+        db->close();
+    }
+
+    // A disk that fills during a copy or a restore says so in Portuguese, and what to do; the
+    // working file and the folder are left as they were.
+    void fullDiskSaysSo_data() {
+        QTest::addColumn<bool>("restaura");
+        QTest::newRow("cópia") << false;
+        QTest::newRow("restauração") << true;
+    }
+    void fullDiskSaysSo() {
+        QFETCH(bool, restaura);
+        const QString salva = copia("");
+        qv::buildDatabase(qv::schemaFolder(), fx->databasePath());
+        sql(fx->databasePath(), "Insert Into tblCadastro (Rm, Nome) Values (40, 'Bia')");
+        const QString destino = QDir(fx->path()).filePath("copia.mdb");
+        qv::RestoreSeam::setTargetPageLimit(3);
+        const auto desfaz = qScopeGuard([] { qv::RestoreSeam::setTargetPageLimit(0); });
+        try {
+            if (restaura)
+                qv::restoreInPlace(salva, fx->databasePath(), QDir(copias->path()).filePath("seguranca.mdb.bak"));
+            else
+                qv::copyDatabaseFile(fx->databasePath(), destino);
+            QFAIL("a full disk went unnoticed");
+        } catch (const qv::Error &e) {
+            QCOMPARE(e.number(), 3026);
+            QVERIFY2(e.description().startsWith("Não há espaço suficiente no disco: o disco está cheio. Libere espaço"),
+                     qPrintable(e.description()));
+            QVERIFY2(e.description().endsWith("(database or disk is full)"), qPrintable(e.description()));
+        }
+        QVERIFY(!QFile::exists(destino));
+        QCOMPARE(QDir(fx->path()).entryList({".*.tmp-*"}, QDir::Files | QDir::Hidden), QStringList());
+        auto db = qv::Database::open(fx->databasePath());
+        QCOMPARE(db->scalar("Select Nome From tblCadastro Where Rm = 40").toString(), QString("Bia"));
+        db->close();
+    }
+
+    // A database file made read-only while the program has it open: the save says the cause and
+    // what to do, then SQLite's code and words.
+    void fileMadeReadOnlyWhileOpenSaysSo() {
+        const QString arquivo = fx->databasePath();
+        qv::buildDatabase(qv::schemaFolder(), arquivo);
+        auto db = qv::Database::open(arquivo);
+        db->execute("Insert Into tblCadastro (Rm, Nome) Values (41, 'Caio')");
+        // Root writes a file whatever its permissions, but not an immutable one.
+        if (QProcess::execute("chattr", {"+i", arquivo}) != 0) QSKIP("chattr is not available here");
+        const auto desfaz = qScopeGuard([&] { QProcess::execute("chattr", {"-i", arquivo}); });
+        try {
+            db->execute("Insert Into tblCadastro (Rm, Nome) Values (42, 'Duda')");
+            QFAIL("a write to a read-only file went unnoticed");
+        } catch (const qv::Error &e) {
+            const QString d = e.description();
+            QVERIFY2(d.startsWith("Erro de disco: o arquivo do banco de dados ou o seu disco passou a ser somente "
+                                  "leitura. Peça permissão de gravação"), qPrintable(d));
+            QVERIFY2(d.contains("(código 778 do SQLite: disk I/O error)"), qPrintable(d));
+        }
+        db->close();
     }
 
     void olderFileGetsTodaysPhoneWidths() {

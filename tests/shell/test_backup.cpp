@@ -805,6 +805,41 @@ private slots:
         QVERIFY(copiasDeSeguranca(fx->path()).isEmpty());
     }
 
+    // A copy that cannot be made says why in Portuguese, and what to do; SQLite's own words come
+    // only after, in parentheses. The window stays open for another try.
+    void failedCopySaysItsCause_data() {
+        QTest::addColumn<int>("caso");
+        QTest::addColumn<QStringList>("partes");
+        QTest::newRow("pasta destino somente leitura")
+            << 0 << QStringList{"Não foi possível copiar o arquivo.", "somente leitura", "Escolha outra pasta"};
+        QTest::newRow("disco cheio")
+            << 1 << QStringList{"Não foi possível copiar o arquivo.", "o disco está cheio", "Libere espaço",
+                                "(database or disk is full)"};
+    }
+    void failedCopySaysItsCause() {
+        QFETCH(int, caso);
+        QFETCH(QStringList, partes);
+        const QString pasta = outra->path();
+        // Root writes in a folder whatever its permissions, but not in an immutable one.
+        if (caso == 0 && QProcess::execute("chattr", {"+i", pasta}) != 0) QSKIP("chattr is not available here");
+        const auto desfaz = qScopeGuard([&] {
+            if (caso == 0) QProcess::execute("chattr", {"-i", pasta});
+            qv::RestoreSeam::setTargetPageLimit(0);
+        });
+        if (caso == 1) qv::RestoreSeam::setTargetPageLimit(3);
+        Backup *w = abre(false);
+        QVERIFY(w->selectFile("quorvantis.mdb"));
+        w->setDestinationFolder(pasta);
+        w->DirDestino_DragDrop();
+
+        const QStringList textos = qv::MessageBoxSeam::texts();
+        QCOMPARE(textos.size(), 1);
+        for (const QString &parte : partes) QVERIFY2(textos.first().contains(parte), qPrintable(textos.first()));
+        QVERIFY2(!textos.first().contains("Arquivo indisponível"), qPrintable(textos.first()));
+        QVERIFY(aberta());
+        QCOMPARE(QDir(pasta).entryList(QDir::Files | QDir::Hidden), QStringList());
+    }
+
     void failedDropKeepsWindowOpen_data() {
         QTest::addColumn<int>("caso");
         QTest::addColumn<QStringList>("mensagens");

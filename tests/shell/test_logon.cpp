@@ -76,6 +76,24 @@ private slots:
         QCOMPARE(ProgramFolderFixture::exitCalls(), 0);
     }
 
+    // A working file written by a newer version of the program: the login says so and ends the
+    // program; the file is left as it is.
+    void newerDatabaseIsRefusedAtTheLogin() {
+        f->exec(QStringLiteral("PRAGMA user_version = 100000"));
+        bool abriu = false;
+        qv::FormsSeam::onModal(QStringLiteral("Logon"), [&](qv::FormWindow *) { abriu = true; });
+        qv::Forms::showModal(QStringLiteral("Logon"));
+        const QStringList textos = qv::MessageBoxSeam::texts();
+        QVERIFY2(textos.size() == 1 && textos.first().contains(QStringLiteral("versão mais nova do programa")),
+                 qPrintable(textos.join(" | ")));
+        QCOMPARE(qv::MessageBoxSeam::last().icon, int(qv::mb::Critical));
+        QCOMPARE(ProgramFolderFixture::exitCalls(), 1);
+        auto db = qv::Database::open(f->databasePath());
+        QCOMPARE(db->scalar(QStringLiteral("PRAGMA user_version")).toInt(), 100000);
+        db->close();
+        Q_UNUSED(abriu);
+    }
+
     void captionAndLimits() {
         noLogin([&](qv::FormWindow *w) {
             QCOMPARE(w->windowTitle(), QStringLiteral("QUORVANTIS- Versão 1.0"));
