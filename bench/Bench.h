@@ -16,7 +16,7 @@ namespace qvbench {
 
 // Each side of a case is timed this many times; a case timed in a child copy hands back as many
 // samples.
-constexpr int Repetitions = 5;
+constexpr int Repetitions = 9;
 
 // The goals on the large school: a window or a lookup within one frame; bulk work within this
 // ratio to plain SQLite doing the same reads and writes.
@@ -139,6 +139,10 @@ struct Total {
 };
 void printFigure(const char *key, const Total &total, int runs);
 double childFigure(const char *variable, const QString &dbPath, const char *key);
+
+// The large school padded (--padded): Notas, NotasFinais and Situacao hold 20 more years, before
+// the school's ten, so the work of one year can be compared with the unpadded school's.
+void padYears(const QString &path);
 
 // Resident memory of this process, in MB: now (VmRSS) and at its peak (VmHWM).
 double residentMb();

@@ -26,7 +26,7 @@ namespace {
 const char *const LargeSchool = "Escola grande (2.000 alunos, dez anos de notas)";
 const char *const MinutesGroup = "Atas de uma turma de 45 alunos na escola grande (em PDF)";
 const char *const ChildVariable = "QV_BENCH_ATAS";
-constexpr int Runs = 5;
+constexpr int Runs = Repetitions;
 constexpr int Class = 3;
 constexpr int Year = 2020;
 
@@ -205,13 +205,18 @@ int runChild(const QString &db) {
     for (const char *key : {"bimestral", "final"}) {
         const bool bimester = qstrcmp(key, "bimestral") == 0;
         Total layer, base, layerDb, baseDb;
+        // The two sides alternate which goes first, sample by sample.
         for (int k = 0; k < Runs; ++k) {
-            Printout p;
-            const double reads = timeMs([&] { p = plainData(db, bimester); });
-            baseDb += reads;
-            base += reads + timeMs([&] { Ata::imprime(p.cab, p.lines); });
+            const auto plainSide = [&] {
+                Printout p;
+                const double reads = timeMs([&] { p = plainData(db, bimester); });
+                baseDb += reads;
+                base += reads + timeMs([&] { Ata::imprime(p.cab, p.lines); });
+            };
+            if (k % 2 == 0) plainSide();
             layer += windowRun(bimester ? "EmAtaBimestral" : "EmAtasFinal", bimester);
             layerDb += layerData(db, bimester);
+            if (k % 2 != 0) plainSide();
             qv::PrinterSeam::clear();
         }
         const QByteArray k(key);

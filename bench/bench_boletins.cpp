@@ -272,7 +272,7 @@ QV_BENCH_REGISTER(qvbench::Case{QString::fromUtf8(LargeSchool), QStringLiteral("
 QV_BENCH_REGISTER(qvbench::Case{QString::fromUtf8(LargeSchool),
                                 QStringLiteral("Boletins: montar e imprimir em PDF os de uma turma (média)"),
                                 [](const QString &p) { return figure(p, "turma"); }, nullptr, false,
-                                QStringLiteral("imprime 46 boletins em PDF: a meta desta impressão da turma é 2 s"), 2000})
+                                QStringLiteral("imprime 46 boletins em PDF: a meta desta impressão da turma é 500 ms"), 500})
 // A printout, like the transcript's front: each PDF embeds its fonts again (Qt reads the whole
 // character map of each font for that), about 7 ms of the card's 12 on a quiet machine. Filling
 // the card is the lookup, held to the frame above.

@@ -71,6 +71,38 @@ void setup(const QString &path) {
     c.exec("COMMIT");
 }
 
+}  // namespace
+
+namespace qvbench {
+
+// Each padded year is a copy of the school's first, with batch numbers of its own, so a batch's
+// rows stay those the batch cases read.
+void padYears(const QString &path) {
+    constexpr int Padding = 20;
+    Plain c(path);
+    c.exec("PRAGMA synchronous=OFF");
+    c.exec("BEGIN");
+    PlainStmt notas(c, "INSERT INTO Notas SELECT Rm, Disciplina, notBimestre, ?, notNota, notFalta, Aulas, Lote + ? "
+                       "FROM Notas WHERE notAnoLetivo = ?");
+    PlainStmt finais(c, "INSERT INTO NotasFinais SELECT Rm, Disciplina, ?, notNota, notFalta, Aulas, Lote + ?, Situacao "
+                        "FROM NotasFinais WHERE notAnoLetivo = ?");
+    PlainStmt situacao(c, "INSERT INTO Situacao (Rm, Ano, Situacao) SELECT Rm, ?, 'Aprovado' FROM tblCadastro");
+    for (int k = 1; k <= Padding; ++k) {
+        const qint64 year = FirstYear - k, batchShift = qint64(k) * 1000000;
+        notas.bind(1, year).bind(2, batchShift).bind(3, qint64(FirstYear)).step();
+        notas.reset();
+        finais.bind(1, year).bind(2, batchShift).bind(3, qint64(FirstYear)).step();
+        finais.reset();
+        situacao.bind(1, year).step();
+        situacao.reset();
+    }
+    c.exec("COMMIT");
+}
+
+}  // namespace qvbench
+
+namespace {
+
 int rmOf(int i) { return 1 + (i * 7919) % Students; }
 
 // Another running program commits (the plain sqlite3 shell, in a process of its own).

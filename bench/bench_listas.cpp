@@ -28,7 +28,7 @@ namespace {
 constexpr int Students = 2000;
 constexpr int Classes = 44;
 constexpr int DebitsEach = 12;
-constexpr int ListRuns = 5;
+constexpr int ListRuns = Repetitions;
 constexpr int Runs = 40;
 const char *const ListGroup = "Listas de alunos (escola de 2.000 alunos)";
 const char *const DebitGroup = "Débitos (2.000 alunos, 24.000 débitos)";

@@ -40,7 +40,7 @@ const char *const ResultsGroup = "Escola grande: resultados das turmas (trabalho
 const char *const ClosingChild = "QV_BENCH_FECHAMENTO";
 constexpr int Year = 2020;
 constexpr int ClassCode = 3;
-constexpr int ClosingRuns = 5;
+constexpr int ClosingRuns = Repetitions;
 
 QString classLabel(int t) { return QStringLiteral("%1 - %2ª Série").arg(t, 2, 10, QLatin1Char('0')).arg(t); }
 
@@ -54,7 +54,16 @@ QString text(const PlainStmt &s, int col) {
     return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s.s, col)));
 }
 
+// Before each run of the tally, on either side (not timed): the year's words blank again, as
+// before its first tally, so every run writes all of them.
+void blankWords(const QString &path) {
+    Plain c(path);
+    PlainStmt u(c, "UPDATE NotasFinais SET Situacao = NULL WHERE notAnoLetivo = ?");
+    u.bind(1, qint64(Year)).step();
+}
+
 double tallyLayer(const QString &path) {
+    blankWords(path);
     qv::PrinterSeam::enable();
     qv::PrinterSeam::clear();
     qint32 rows = 0;
@@ -70,6 +79,7 @@ double tallyLayer(const QString &path) {
 }
 
 double tallyBaseline(const QString &path) {
+    blankWords(path);
     qv::PrinterSeam::enable();
     qv::PrinterSeam::clear();
     return timeMs([&] {
@@ -178,9 +188,11 @@ double closingWindow() {
 int closingChild(const QString &db) {
     closingWindow();   // warm-up: the window, its fonts and the first reads
     Total window, base;
+    // The two sides alternate which goes first, as the cases timed in the bench itself.
     for (int k = 0; k < ClosingRuns; ++k) {
+        if (k % 2 == 0) base += closingBaseline(db);
         window += closingWindow();
-        base += closingBaseline(db);
+        if (k % 2 != 0) base += closingBaseline(db);
     }
     printFigure("fechamento", window, ClosingRuns);
     printFigure("fechamento_sqlite", base, ClosingRuns);

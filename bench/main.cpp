@@ -1,4 +1,4 @@
-// Runs the registered benchmark cases: qv_bench [--school=large] [part of a case name]
+// Runs the registered benchmark cases: qv_bench [--school=large [--padded]] [part of a case name]
 // The default run times the small school; --school=large times the large one (generated once
 // into a file beside the program, and copied for each run so the cases' writes do not pile up).
 #include "Bench.h"
@@ -39,7 +39,7 @@ Stats stats(std::vector<double> v) {
 }
 
 // The group's data file: built now (small), or taken from the cache and copied (large).
-QString dataFile(const qvbench::Group &g, const QTemporaryDir &dir) {
+QString dataFile(const qvbench::Group &g, const QTemporaryDir &dir, bool padded) {
     const QString path = dir.filePath(QStringLiteral("bench.mdb"));
     if (!g.large) {
         const double ms = qvbench::timeMs([&] { g.setup(path); });
@@ -56,15 +56,30 @@ QString dataFile(const qvbench::Group &g, const QTemporaryDir &dir) {
         QFile::rename(building, cached);
         std::printf("   (dados gerados em %.0f ms)\n", ms);
     }
+    if (padded && g.cacheName == QLatin1String("escola-grande.mdb")) {
+        const QString paddedFile = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("escola-grande-30-anos.mdb"));
+        if (!QFileInfo::exists(paddedFile)) {
+            std::printf("   (gerando %s uma vez; demora um pouco)\n", qPrintable(paddedFile));
+            std::fflush(stdout);
+            const QString building = paddedFile + QStringLiteral(".novo");
+            QFile::remove(building);
+            QFile::copy(cached, building);
+            const double ms = qvbench::timeMs([&] { qvbench::padYears(building); });
+            QFile::rename(building, paddedFile);
+            std::printf("   (dados gerados em %.0f ms)\n", ms);
+        }
+        QFile::copy(paddedFile, path);
+        return path;
+    }
     QFile::copy(cached, path);
     return path;
 }
 
 // The verdict of a case of the large school (counting a goal missed). `layer` and `plain` are the
 // medians (plain < 0: the case has no plain side). A stated exception is held to its own limit.
-QString judge(const qvbench::Group &g, const qvbench::Case &c, double layer, double plain, int &missed) {
-    const auto told = [&missed](bool ok, const QString &goal) {
-        if (!ok) ++missed;
+QString judge(const qvbench::Group &g, const qvbench::Case &c, double layer, double plain, QStringList &missed) {
+    const auto told = [&missed, &c](bool ok, const QString &goal) {
+        if (!ok) missed << c.name;
         return (ok ? QStringLiteral("atende") : QStringLiteral("NÃO ATENDE")) + QStringLiteral(" (%1)").arg(goal);
     };
     const QString unit = c.isFigure ? QStringLiteral("MB") : QStringLiteral("ms");
@@ -85,15 +100,16 @@ int main(int argc, char **argv) {
     // Printouts measure their texts in fonts: a GUI application, with no screen needed.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    bool large = false;
+    bool large = false, padded = false;
     QString filter;
     for (int i = 1; i < argc; ++i) {
         const QString a = QString::fromLocal8Bit(argv[i]);
         if (a == QLatin1String("--school=large")) large = true;
         else if (a == QLatin1String("--school=small")) large = false;
+        else if (a == QLatin1String("--padded")) padded = true;
         else filter = a;
     }
-    int missed = 0;
+    QStringList missed;
     for (const qvbench::Group &g : qvbench::groups()) {
         if (g.large != large) continue;
         std::vector<const qvbench::Case *> mine;
@@ -104,7 +120,7 @@ int main(int argc, char **argv) {
         if (mine.empty()) continue;
         std::printf("== %s\n", qPrintable(g.name));
         QTemporaryDir dir;
-        const QString path = dataFile(g, dir);
+        const QString path = dataFile(g, dir, padded);
         if (g.large && g.bulk)
             std::printf("   metas: trabalho em massa até %.1fx o SQLite puro (sem lado puro: < %.0f ms)\n",
                         qvbench::BulkRatio, g.goalMs);
@@ -112,7 +128,7 @@ int main(int argc, char **argv) {
             std::printf("   metas: janelas e consultas < %.0f ms (se o SQLite puro passa disso, até %.1fx ele);\n"
                         "   trabalho em massa até %.1fx o SQLite puro\n",
                         g.goalMs, qvbench::BulkRatio, qvbench::BulkRatio);
-        std::printf("   %-62s %9s %9s %9s %9s %7s %s\n", "caso (ms: mín / mediana de 5)", "camada", "", "SQLite",
+        std::printf("   %-62s %9s %9s %9s %9s %7s %s\n", qPrintable(QStringLiteral("caso (ms: mín / mediana de %1)").arg(Repetitions)), "camada", "", "SQLite",
                     "", "razão", g.large ? "meta" : "");
         for (const qvbench::Case *c : mine) {
             try {
@@ -144,12 +160,15 @@ int main(int argc, char **argv) {
                             b.min, b.median, ratio, qPrintable(verdict));
             } catch (const qv::Error &e) {
                 std::printf("   %-62s falhou: %s\n", qPrintable(c->name), e.what());
-                ++missed;
+                missed << c->name;
             }
             std::fflush(stdout);
         }
         qv::Database::closeAll();
     }
-    if (large) std::printf("%s\n", missed ? "Metas não atendidas: veja acima." : "Todas as metas atendidas.");
+    if (large)
+        std::printf("%s\n", missed.isEmpty() ? "Todas as metas atendidas."
+                                             : qPrintable(QStringLiteral("Metas não atendidas (%1): %2.")
+                                                              .arg(missed.size()).arg(missed.join(QStringLiteral("; ")))));
     return 0;
 }

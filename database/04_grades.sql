@@ -24,3 +24,9 @@ Create Unique Index Lote on LoteReservado(Lote);
 -- Cancelling, maintenance and the batch query read only a batch's rows.
 Create Index Lote on Notas(Lote);
 Create Index Lote on NotasFinais(Lote);
+
+-- A year's grades, alone or of some students, read through an index: the cost follows the year's
+-- rows, not the years the file holds. Within a student and year the rows come in subject order,
+-- as through Disciplina.
+Create Index AnoLetivo on Notas(Rm, notAnoLetivo, Disciplina, notBimestre);
+Create Index AnoLetivo on NotasFinais(notAnoLetivo, Rm, Disciplina);

@@ -4,6 +4,8 @@
 
 Create Table Situacao (Rm smallint, Ano smallint, Situacao varchar(20), Motivo varchar(20));
 Create Unique Index Situacao on Situacao(Rm, Ano);
+-- The closing, the minutes and the report cards read one year's outcomes.
+Create Index Ano on Situacao(Ano);
 
 -- The year closing reads the final grades in student order.
 Create Index SituacaoFinal on NotasFinais(Rm);

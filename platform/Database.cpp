@@ -210,6 +210,7 @@ ReaderConnection::~ReaderConnection() {
 }
 
 sqlite3_stmt *ReaderConnection::statement(const QString &sql) {
+    seamBeforePrepare(h, sql);
     if (sqlite3_stmt *s = statements.value(sql)) return s;
     if (statements.size() >= 64) {
         for (sqlite3_stmt *s : std::as_const(statements)) sqlite3_finalize(s);
@@ -336,6 +337,7 @@ Stmt Database::Impl::prepare(const QString &sql) {
     // The same statement still held (the same SQL open twice at once): a fresh one of its own.
     if (it != cache.end() && lent.contains(it.value())) return prepareOnce(sql);
     if (statementTrace) statementTrace(sql);
+    seamBeforePrepare(h, sql);
     if (it != cache.end()) return Stmt(h, it.value(), &lent);
     sqlite3_stmt *s = nullptr;
     const QByteArray utf8 = sql.toUtf8();
@@ -350,6 +352,7 @@ Stmt Database::Impl::prepare(const QString &sql) {
 Stmt Database::Impl::prepareOnce(const QString &sql) {
     checkOpen();
     if (statementTrace) statementTrace(sql);
+    seamBeforePrepare(h, sql);
     sqlite3_stmt *s = nullptr;
     const QByteArray utf8 = sql.toUtf8();
     const int rc = sqlite3_prepare_v2(h, utf8.constData(), int(utf8.size()), &s, nullptr);

@@ -4,6 +4,7 @@
 #include "platform/DatabasePrivate.h"
 
 #include <QHash>
+#include <sqlite3.h>
 
 namespace qv {
 
@@ -74,4 +75,27 @@ void seamBeforeStatement(const QString &statement) {
 }
 
 }  // namespace dbi
+namespace {
+std::function<void(const QString &, const QString &)> &planTrace() {
+    static std::function<void(const QString &, const QString &)> trace;
+    return trace;
+}
+}  // namespace
+
+void DatabaseSeam::tracePlans(std::function<void(const QString &sql, const QString &plan)> trace) {
+    planTrace() = std::move(trace);
+}
+
+void dbi::seamBeforePrepare(sqlite3 *h, const QString &sql) {
+    if (!planTrace()) return;
+    QStringList lines;
+    sqlite3_stmt *s = nullptr;
+    const QByteArray text = (QStringLiteral("EXPLAIN QUERY PLAN ") + sql).toUtf8();
+    if (sqlite3_prepare_v2(h, text.constData(), int(text.size()), &s, nullptr) == SQLITE_OK && s)
+        while (sqlite3_step(s) == SQLITE_ROW)
+            lines << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s, 3)));
+    sqlite3_finalize(s);
+    planTrace()(sql, lines.join(QStringLiteral("; ")));
+}
+
 }  // namespace qv

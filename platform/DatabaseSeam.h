@@ -11,6 +11,9 @@
 #include "platform/Error.h"
 
 #include <QString>
+#include <functional>
+
+struct sqlite3;
 
 namespace qv {
 
@@ -30,12 +33,19 @@ public:
     // program the one connection to the file), waits for this program's write lock and sees this
     // program's commits only as another program's.
     static DatabasePtr openAsAnotherCopy(const QString &path);
+
+    // Each statement the program prepares from now on, as SQLite gets it, with SQLite's plan for
+    // it on the same connection (the lines of EXPLAIN QUERY PLAN joined by "; "); an empty
+    // function stops.
+    static void tracePlans(std::function<void(const QString &sql, const QString &plan)> trace);
 };
 
 namespace dbi {
 // Internal to platform/: called just before a write on `table` / before running `statement`.
 void seamBeforeWrite(const QString &table);
 void seamBeforeStatement(const QString &statement);
+// Internal to platform/: a statement about to be prepared on `h` (the plan seam).
+void seamBeforePrepare(sqlite3 *h, const QString &sql);
 }  // namespace dbi
 
 }  // namespace qv

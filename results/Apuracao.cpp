@@ -19,6 +19,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSet>
+#include <algorithm>
+#include <vector>
 
 using namespace Padrao;
 
@@ -86,21 +88,24 @@ Resultado apura(qv::Database &db, int ano, Faixa faixa, const std::function<void
 
     // The students of each word and subject: one statement writes a group, not a row.
     QMap<QPair<QString, int>, QList<int>> grupos;
-    qv::Query rs(db, QStringLiteral("Select Rm, Disciplina, notNota, notFalta, Aulas, Situacao From NotasFinais "
+    // The year's rows come through its index; the warnings keep the table's order (its rowid).
+    std::vector<std::pair<qint64, QVariant>> semAluno;
+    std::vector<std::pair<qint64, QString>> avisos;
+    qv::Query rs(db, QStringLiteral("Select Rm, Disciplina, notNota, notFalta, Aulas, Situacao, Rowid From NotasFinais "
                        "Where notAnoLetivo = ?"), {ano});
     while (rs.next()) {
         const QVariant rm = rs.value(0);
         const QVariant disciplina = rs.value(1);
         const auto aluno = rm.isNull() ? alunos.constEnd() : alunos.constFind(rm.toInt());
         if (aluno == alunos.constEnd()) {
-            r.rmsSemAluno.append(rm);
+            semAluno.emplace_back(rs.value(6).toLongLong(), rm);
         } else if (disciplina.isNull() || !disciplinas.contains(disciplina.toInt())) {
             // The code as a signed number is printed: a blank stands before a positive one.
             const QString codigo = disciplina.isNull() ? QString()
                                    : disciplina.toInt() >= 0 ? QLatin1Char(' ') + disciplina.toString()
                                                              : disciplina.toString();
-            r.avisosDisciplina.append(QStringLiteral("Disciplina ") + codigo + QStringLiteral(" aluno ") +
-                                      aluno.value() + QStringLiteral(" não identificada."));
+            avisos.emplace_back(rs.value(6).toLongLong(), QStringLiteral("Disciplina ") + codigo + QStringLiteral(" aluno ") +
+                                                              aluno.value() + QStringLiteral(" não identificada."));
         } else {
             const QString p = palavra(rs.value(2), rs.value(3), rs.value(4), faixa);
             if (p == Aprovado) ++r.aprovados;
@@ -112,6 +117,11 @@ Resultado apura(qv::Database &db, int ano, Faixa faixa, const std::function<void
         ++r.processados;
         if (progresso) progresso(r.processados);
     }
+    const auto porLinha = [](const auto &a, const auto &b) { return a.first < b.first; };
+    std::sort(semAluno.begin(), semAluno.end(), porLinha);
+    std::sort(avisos.begin(), avisos.end(), porLinha);
+    for (const auto &s : semAluno) r.rmsSemAluno.append(s.second);
+    for (const auto &a : avisos) r.avisosDisciplina.append(a.second);
 
     db.transaction([&] {
         for (auto g = grupos.cbegin(); g != grupos.cend(); ++g) {
@@ -248,7 +258,8 @@ void Apuracao::cmdConfirma_Click() {
     {
         qv::WaitCursor ampulheta;
         try {
-            if (Banco->scalar(QStringLiteral("Select Count(*) From NotasFinais")).toInt() == 0) {
+            // One row tells: the file is not counted through.
+            if (Banco->scalar(QStringLiteral("Select 1 From NotasFinais")).isNull()) {
                 MsgBox(QStringLiteral("Não há registro(s) no arquivo."), qv::mb::Information);
                 return;
             }

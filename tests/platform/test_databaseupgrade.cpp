@@ -157,6 +157,10 @@ private slots:
                                                                     "Drop Index Alfa on tblProfissoes",
                                                                     "Drop Index Turmas on tblCadastro"}
                                                      << 3;
+        QTest::newRow("índices que leem um ano") << QStringList{"Drop Index AnoLetivo on Notas",
+                                                                "Drop Index AnoLetivo on NotasFinais",
+                                                                "Drop Index Ano on Situacao"}
+                                                 << 3;
         QTest::newRow("de tudo um pouco")
             << QStringList{"Drop Table Indice", "Drop Table Avulsos", "Drop Table EmAta",
                            "Alter Table Carga Drop Column Periodo", "Drop Index RelTurmas on RelTurmas",

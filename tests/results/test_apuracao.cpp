@@ -171,6 +171,30 @@ private slots:
         }
     }
 
+    // The year's rows are read through an index in student order; the warnings still come in
+    // the table's order, as the rows were posted.
+    void warningsKeepTheTableOrder() {
+        disciplina(*fx, 7, QStringLiteral("Português"));
+        matricula(*fx, 101, QStringLiteral("Ana"));
+        matricula(*fx, 103, QStringLiteral("Carla"));
+        notaFinal(*fx, 530, 7, 2004, 7);
+        notaFinal(*fx, 103, 99, 2004, 7);
+        notaFinal(*fx, 510, 7, 2004, 7);
+        notaFinal(*fx, 101, 98, 2004, 7);
+        notaFinal(*fx, 520, 7, 2004, 7);
+        notaFinal(*fx, 101, 7, 2004, 7);
+        QVERIFY(apura(QStringLiteral("2004"), QStringLiteral("5"), QStringLiteral("10")));
+        QCOMPARE(qv::MessageBoxSeam::texts(),
+                 QStringList({QStringLiteral("Disciplina  99 aluno Carla não identificada."),
+                              QStringLiteral("Disciplina  98 aluno Ana não identificada.")}));
+        const qv::PrintJob job = qv::PrinterSeam::lastJob();
+        QVERIFY(emPosicao(job.findText(QStringLiteral("530")), 170, 47));
+        QVERIFY(emPosicao(job.findText(QStringLiteral("510")), 170, 55));
+        QVERIFY(emPosicao(job.findText(QStringLiteral("520")), 170, 63));
+        verificaResumo(job, QStringLiteral("00006"), QStringLiteral("00001"), QStringLiteral("00000"));
+        QCOMPARE(palavraFinal(*fx, 101, 7, 2004), QStringLiteral("Aprovado"));
+    }
+
     void emptyTableIsReported() {
         QVERIFY(apura(QStringLiteral("2004"), QStringLiteral("5"), QStringLiteral("10")));
         QCOMPARE(qv::MessageBoxSeam::texts(), QStringList({QStringLiteral("Não há registro(s) no arquivo.")}));
