@@ -344,7 +344,6 @@ void Aluno::montaFraAluno() {
     cboSexoAluno->addItems(Cadastro::sexos());
     cboEstCivilAluno->addItems(Cadastro::estadosCivisMasculinos());
     for (QComboBox *c : {cboSexoAluno, cboEstCivilAluno}) c->setCurrentIndex(-1);
-    txtNatural->setText(CidadeDaEscola(CidadeSemCadastro));
     txtNacionalAluno->setText(QStringLiteral("Brasileiro"));
 }
 
@@ -583,6 +582,9 @@ bool Aluno::formLoad() {
         m_respPed = abre(rsRespPed, QStringLiteral("RespPed"));
         const RecordsetPtr estados = abre(rsEstados, QStringLiteral("Estados"));
         m_banco = Banco;
+        // Read when the window loads, not when it was made (perhaps long before, ahead of its
+        // opening): the school record may have changed or been restored since.
+        txtNatural->setText(CidadeDaEscola(CidadeSemCadastro));
         if (m_turmas) m_turmas->setIndex(QStringLiteral("Turmas"));
         if (estados) estados->setIndex(QStringLiteral("Estados"));
 
