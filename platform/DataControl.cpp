@@ -459,6 +459,27 @@ bool DataControl::submit(const QList<QPair<QString, QVariant>> &extra) {
     return true;
 }
 
+bool DataControl::submitWith(Database &db, const std::function<bool()> &beside,
+                             const QList<QPair<QString, QVariant>> &extra) {
+    if (!usable() || (!m_onRow && !m_adding)) return false;
+    const bool adding = m_adding;
+    bool wrote = false;
+    try {
+        db.transaction([&] {
+            // The row last: a failure beside it leaves the row's controls still to be written.
+            const bool besideWrote = beside();
+            wrote = submit(extra) || besideWrote;
+            // A new row was read from nothing; a row shown may have been replaced since.
+            if (besideWrote && !adding) m_rs->checkNotReplaced();
+        });
+    } catch (const Error &e) {
+        // submit() let go of the row already when the refusal was its own.
+        if (e.is(err::ReplacedByRestore) && m_onRow) rowsReplaced();
+        throw;
+    }
+    return wrote;
+}
+
 void DataControl::rowsReplaced() {
     // The row shown is no longer in the file: nothing of it is written any more, and the rows are
     // read again, so the next move or search shows the restored ones.

@@ -167,6 +167,15 @@ public:
     // written, becomes the current row, shown by what the controls hold. Throws qv::Error naming
     // the box when a value does not fit; the row is then left as it was.
     bool submit(const QList<QPair<QString, QVariant>> &extra = {});
+    // The row shown written together with what the window writes beside it through recordsets
+    // of its own (rows of other tables that go with the row, as a class's workloads), in one
+    // transaction of `db`: all of it is stored, or none. `beside` runs first and says whether it
+    // wrote anything. What it wrote was typed over what the window showed with
+    // the row, so it obeys the row's rule: when the row shown was read before another copy's
+    // restore, nothing is stored and the refusal is the row's (ReplacedByRestore, thrown once,
+    // the rows read again). Nothing runs while no row is shown. Returns whether anything was written.
+    bool submitWith(Database &db, const std::function<bool()> &beside,
+                    const QList<QPair<QString, QVariant>> &extra = {});
     // Whether some bound control differs from what the row showed.
     bool changed() const;
     bool changed(const QWidget *control) const;

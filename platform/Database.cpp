@@ -71,7 +71,12 @@ bool readSchemaCookie(sqlite3_file *file, int *out) {
     return true;
 }
 
+// Rows the update hook has seen, so a statement can tell whether it changed rows the hook
+// never saw (see Database::execute).
+qint64 hookedRows = 0;
+
 void updateHook(void *arg, int, const char *, const char *table, sqlite3_int64 rowid) {
+    ++hookedRows;
     // A row written: its commit will need every read lock gone, our lazy snapshots' too.
     readPendingSnapshots();
     static_cast<Database::Impl *>(arg)->rowChanged(table, rowid);
@@ -1481,6 +1486,7 @@ int Database::execute(const QString &statement, const QVariantList &params) {
             typed = typedComparisons(sql, typed, false, statementFields(x, sql));
             Stmt s = x->prepare(rewriteQuery(joinTokens(tokens), statementTextColumns(x, sql)));
             s.bindAll(typed);
+            const qint64 hookedBefore = hookedRows;
             try {
                 while (s.step()) {
                 }
@@ -1489,6 +1495,9 @@ int Database::execute(const QString &statement, const QVariantList &params) {
                 throw;
             }
             result = sqlite3_stmt_readonly(s.get()) ? 0 : sqlite3_changes(x->h);
+            // A DELETE with no WHERE empties its table without calling the update hook (SQLite's
+            // truncate optimisation): what recordsets hold of it is stale all the same.
+            if (result > hookedRows - hookedBefore) x->changedAll();
             x->settle();
             return result;
         }

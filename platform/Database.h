@@ -145,6 +145,11 @@ public:
     Bookmark lastModified() const;
     // Re-reads the rows (a dynaset's Requery); the position goes to the first record.
     void requery();
+    // Raises ReplacedByRestore (3197), as an edit or delete through it would, when another copy's
+    // restore replaced the file's rows after this recordset read them: for writes made through
+    // other recordsets on the strength of what this one showed. Sound inside a transaction(),
+    // which holds the file's write lock, so no restore comes between the check and the writes.
+    void checkNotReplaced() const;
 
     // Internal to platform/.
     struct Impl;

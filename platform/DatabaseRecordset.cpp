@@ -571,6 +571,11 @@ Bookmark Recordset::lastModified() const {
     return d->lastModified;
 }
 
+void Recordset::checkNotReplaced() const {
+    d->check();
+    d->checkNotReplaced();
+}
+
 void Recordset::requery() {
     d->check();
     d->leave();

@@ -870,6 +870,11 @@ void FormsSeam::clear() {
     seam().shown.clear();
 }
 
+void FormsSeam::discardBuiltAhead() {
+    const QHash<QString, QPointer<FormWindow>> ready = std::exchange(reg().ready, {});
+    for (const QPointer<FormWindow> &w : ready) delete w.data();
+}
+
 QStringList FormsSeam::shownModal() { return seam().shown; }
 
 void FormsSeam::setScreenArea(const QSize &available) { screenAreaOverride() = available; }

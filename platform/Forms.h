@@ -111,6 +111,8 @@ public:
     static void onModal(const QString &name, std::function<void(FormWindow *)> action);
     static int pending();
     static void clear();
+    // Deletes the windows made ahead and not yet taken, so a test opens one made for it.
+    static void discardBuiltAhead();
     static QStringList shownModal();   // names of the modal windows shown, in order
     // The screen's available area windows are fitted to (an invalid size: the real screen's).
     // A window larger than the area shows its content in a scroll area "qvRolagem".

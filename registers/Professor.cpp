@@ -212,7 +212,6 @@ Professor::Professor(QWidget *parent) : qv::FormWindow(parent) {
     txtLogradouro = caixa(QStringLiteral("txtLogradouro"), 60);
     cboBairro = combo(QStringLiteral("cboBairro"), fraEndereco);
     txtCidade = caixa(QStringLiteral("txtCidade"), 20);
-    txtCidade->setText(CidadeDaEscola(CidadeSemCadastro));
     txtCep = caixa(QStringLiteral("txtCep"), 9);
     txtTelefone = caixa(QStringLiteral("txtTelefone"), 15);
     txtTelefone->setToolTip(QStringLiteral("Telefone com o código de área"));
@@ -349,6 +348,8 @@ QAction *Professor::botao(int posicao) const {
 bool Professor::formLoad() {
     try {
         AbreBanco();
+        // Read at each opening, not when the controls were made: the school record may change.
+        txtCidade->setText(CidadeDaEscola(CidadeSemCadastro));
         TabelaAberta = AbreTabela(rsBairros, QStringLiteral("tblBairros"), 1);
         TabelaAberta = AbreTabela(rsProfessores, QStringLiteral("tblprofessores"), 1);
         TabelaAberta = AbreTabela(rsDisciplinas, QStringLiteral("tbldisciplinas"), 1);

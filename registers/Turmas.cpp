@@ -154,14 +154,30 @@ void Turmas::lixo()
     }
 }
 
-void Turmas::GravaCarga()
+bool Turmas::GravaCarga()
 {
-    if (txtCod->text().isEmpty() || !rsCarga) return;
-    const int codigo = txtCod->text().toInt();
-    // All the slots of a class are stored together or not at all.
-    QList<int> gravadas;
-    Banco->transaction([&] { gravadas = gravaCargaDe(codigo, false); });
-    for (int k : gravadas) m_cargaMostrada[k] = txtDisc[k]->text();
+    m_cargaGravada.clear();
+    if (txtCod->text().isEmpty() || !rsCarga) return false;
+    m_cargaGravada = gravaCargaDe(txtCod->text().toInt(), false);
+    return !m_cargaGravada.isEmpty();
+}
+
+bool Turmas::gravaComCarga()
+{
+    if (NovaTurma) return Grava();
+    // An empty table shows nothing, so there is nothing to save.
+    if (semRegistroAtual()) return true;
+    // The workloads were typed over what was read with the class: they are stored with its row,
+    // all or nothing, and not at all when a restore replaced the rows since they were shown.
+    try {
+        dados().submitWith(*Banco, [this] { return GravaCarga(); });
+    } catch (const qv::Error &e) {
+        // The class is read again as stored now, so what the user types next has a base.
+        if (e.is(qv::err::ReplacedByRestore)) mostraAtual();
+        throw;
+    }
+    for (int k : std::as_const(m_cargaGravada)) m_cargaMostrada[k] = txtDisc[k]->text();
+    return true;
 }
 
 QList<int> Turmas::gravaCargaDe(int codigo, bool turmaNova)
@@ -252,11 +268,7 @@ bool Turmas::Grava()
     return true;
 }
 
-bool Turmas::salvaAntesDeMover()
-{
-    GravaCarga();
-    return Grava();
-}
+bool Turmas::salvaAntesDeMover() { return gravaComCarga(); }
 
 void Turmas::aoIncluir() { txtNome->setFocus(); }
 
@@ -264,8 +276,7 @@ bool Turmas::formUnload()
 {
     protege([this] {
         if (!NovaTurma) {
-            GravaCarga();
-            Grava();
+            gravaComCarga();
         } else {
             descartaInclusao();
         }

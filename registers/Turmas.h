@@ -19,7 +19,9 @@ public:
 
     void mostra() override;
     bool Grava() override;
-    void GravaCarga();
+    // Writes the workloads of the class shown that the user changed; whether it wrote any.
+    // Runs inside gravaComCarga, beside the class's row.
+    bool GravaCarga();
     void lixo();
 
 protected:
@@ -36,6 +38,8 @@ private:
     // Writes the workload boxes of class `codigo` that the user changed; a new class gets rows
     // only for the workloads typed. Gives the slots written.
     QList<int> gravaCargaDe(int codigo, bool turmaNova);
+    // The class shown and its workloads, stored together.
+    bool gravaComCarga();
 
     bool NovaTurma = false;
     qv::RecordsetPtr rsCarga;
@@ -44,4 +48,5 @@ private:
     std::array<QLabel *, Vagas> lblDisc{};
     std::array<QLineEdit *, Vagas> txtDisc{};
     std::array<QString, Vagas> m_cargaMostrada{};   // what lixo showed in each slot
+    QList<int> m_cargaGravada;                      // the slots the last GravaCarga wrote
 };

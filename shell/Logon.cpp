@@ -36,6 +36,17 @@ const QString kAjudaCadastro = QStringLiteral(
     "\r"
     "a) Lume Cravo  -> Até 07 caracteres;\r\n\r\n"
     "b) Novo usuário  -> Até 10 caracteres.");
+// A user's name as the login tells users apart: letter case, accents and the blanks around it
+// do not count ("  João " and "joao" are one user). The same rule finds a user at the login
+// and keeps a second one of that name out.
+QString chaveDoNome(const QString &nome) {
+    const QString decomposto = nome.trimmed().normalized(QString::NormalizationForm_D);
+    QString chave;
+    chave.reserve(decomposto.size());
+    for (const QChar c : decomposto)
+        if (c.category() != QChar::Mark_NonSpacing) chave.append(c);
+    return chave.toCaseFolded();
+}
 }  // namespace
 
 Logon::Logon() {
@@ -150,13 +161,12 @@ void Logon::txtSenha_Lostfocus() { cmdOK->setFocus(Qt::OtherFocusReason); }
 Logon::Busca Logon::procuraPar(const QString &nome, const QString &senha) {
     if (!rsUsuarios || !rsUsuarios->isOpen())
         throw qv::Error(qv::err::ObjectInvalid, QStringLiteral("Usuarios não está aberta"));
-    rsUsuarios->seek(QStringLiteral("="), {nome});
-    if (rsUsuarios->noMatch()) return Busca::NaoExiste;
+    // Every row of the name: a file of an earlier installation may hold it more than once.
+    const QString chave = chaveDoNome(nome);
     bool nomeExiste = false;
-    while (
-        !rsUsuarios->eof() &&
-        rsUsuarios->value(QStringLiteral("Nome")).toString().compare(nome, Qt::CaseInsensitive) ==
-            0) {
+    if (rsUsuarios->recordCount() > 0) rsUsuarios->moveFirst();
+    for (; !rsUsuarios->noCurrent(); rsUsuarios->moveNext()) {
+        if (chaveDoNome(rsUsuarios->value(QStringLiteral("Nome")).toString()) != chave) continue;
         nomeExiste = true;
         const QString guardada = rsUsuarios->value(QStringLiteral("senha")).toString();
         if (qv::password::verify(guardada, senha)) {
@@ -168,16 +178,15 @@ Logon::Busca Logon::procuraPar(const QString &nome, const QString &senha) {
             }
             return Busca::Encontrado;
         }
-        rsUsuarios->moveNext();
     }
     return nomeExiste ? Busca::OutraSenha : Busca::NaoExiste;
 }
 
-void Logon::cadastra(const QString &nome, const QString &senha) {
+void Logon::cadastra(const QString &nome, const QString &senhaGuardada) {
     rsUsuarios->addNew();
     try {
-        rsUsuarios->setValue(QStringLiteral("Nome"), qv::properCase(nome));
-        rsUsuarios->setValue(QStringLiteral("senha"), qv::password::hash(senha));
+        rsUsuarios->setValue(QStringLiteral("Nome"), qv::properCase(nome.trimmed()));
+        rsUsuarios->setValue(QStringLiteral("senha"), senhaGuardada);
         rsUsuarios->update();
     } catch (...) {
         rsUsuarios->cancelUpdate();
@@ -213,7 +222,24 @@ void Logon::cmdOk_Click() {
             Resposta = qv::mb::No;
             const QString nome = txtUsuario->text();
             const QString senha = txtSenha->text();
-            switch (procuraPar(nome, senha)) {
+            // Without the database nothing can be looked up (the load said nothing either).
+            if (!Banco || !Banco->isOpen()) return;
+            // Hashed before the write lock is taken: the hash takes a while on purpose.
+            const QString guardada = qv::password::hash(senha);
+            // Looked up and added under one write lock: another copy registering the same name
+            // at the same moment waits, then finds this one.
+            Busca achado = Busca::NaoExiste;
+            try {
+                Banco->transaction([&] {
+                    achado = procuraPar(nome, senha);
+                    if (achado == Busca::NaoExiste) cadastra(nome, guardada);
+                });
+            } catch (const qv::Error &e) {
+                if (!e.is(qv::err::DuplicateKey)) throw;
+                MsgBox(QStringLiteral("Usuário em duplicidade."), qv::mb::Information);
+                return;
+            }
+            switch (achado) {
                 case Busca::Encontrado:
                     MsgBox(QStringLiteral("Usuário / Senha já cadastrado."), qv::mb::Information);
                     return;
@@ -224,13 +250,6 @@ void Logon::cmdOk_Click() {
                     return;
                 case Busca::NaoExiste:
                     break;
-            }
-            try {
-                cadastra(nome, senha);
-            } catch (const qv::Error &e) {
-                if (!e.is(qv::err::DuplicateKey)) throw;
-                MsgBox(QStringLiteral("Usuário em duplicidade."), qv::mb::Information);
-                return;
             }
             entra();
             return;

@@ -22,7 +22,7 @@ public:
 private:
     enum class Busca { NaoExiste, OutraSenha, Encontrado };
     Busca procuraPar(const QString &nome, const QString &senha);
-    void cadastra(const QString &nome, const QString &senha);
+    void cadastra(const QString &nome, const QString &senhaGuardada);
     void entra();
     void txtSenha_Lostfocus();
 

@@ -348,7 +348,6 @@ void Aluno::montaFraAluno() {
     // Codes: only an item of the list is stored (the states' list is filled when the window loads).
     qv::acceptOnlyListItems(cboSexoAluno);
     qv::acceptOnlyListItems(cboEstado, 20);
-    txtNatural->setText(CidadeDaEscola(CidadeSemCadastro));
     txtNacionalAluno->setText(QStringLiteral("Brasileiro"));
 }
 
@@ -587,6 +586,9 @@ bool Aluno::formLoad() {
         m_respPed = abre(rsRespPed, QStringLiteral("RespPed"));
         const RecordsetPtr estados = abre(rsEstados, QStringLiteral("Estados"));
         m_banco = Banco;
+        // Read when the window loads, not when it was made (perhaps long before, ahead of its
+        // opening): the school record may have changed or been restored since.
+        txtNatural->setText(CidadeDaEscola(CidadeSemCadastro));
         if (m_turmas) m_turmas->setIndex(QStringLiteral("Turmas"));
         if (estados) estados->setIndex(QStringLiteral("Estados"));
 

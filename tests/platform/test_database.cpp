@@ -404,6 +404,44 @@ private slots:
         QCOMPARE(rs->value(QStringLiteral("Nome")).toString(), QStringLiteral("Nova"));
     }
 
+    // A statement of this program that empties a table, with or without a condition, reaches
+    // every open recordset of the table: none goes on counting or showing the rows it removed.
+    void deleteOfEveryRowIsSeen_data() {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("index");
+        QTest::addColumn<QString>("statement");
+        for (const auto &[kind, nome] : {std::pair{RecordsetKind::Table, "table"}, std::pair{RecordsetKind::Dynaset, "dynaset"}}) {
+            QTest::addRow("%s, no where", nome) << int(kind) << QString() << QStringLiteral("Delete From tblCadastro");
+            QTest::addRow("%s, no where, lower case", nome) << int(kind) << QString() << QStringLiteral("delete from TBLCADASTRO;");
+            QTest::addRow("%s, where true", nome) << int(kind) << QString() << QStringLiteral("Delete From tblCadastro Where 1 = 1");
+        }
+        QTest::newRow("table in index order") << int(RecordsetKind::Table) << QStringLiteral("Nome")
+                                              << QStringLiteral("Delete From tblCadastro");
+    }
+    void deleteOfEveryRowIsSeen() {
+        QFETCH(int, kind);
+        QFETCH(QString, index);
+        QFETCH(QString, statement);
+        RecordsetPtr rs = db->openRecordset(QStringLiteral("tblCadastro"), RecordsetKind(kind));
+        if (!index.isEmpty()) rs->setIndex(index);
+        rs->moveLast();
+        QCOMPARE(rs->recordCount(), 6);
+        DatabasePtr same = Database::open(path);   // another handle of this program
+        QCOMPARE(same->execute(statement), 6);
+        QCOMPARE(rs->recordCount(), 0);
+        addStudent(40, QStringLiteral("Nina"), QStringLiteral("Prado"), QString(), QString());
+        addStudent(41, QStringLiteral("Otto"), QStringLiteral("Prado"), QString(), QString());
+        if (RecordsetKind(kind) == RecordsetKind::Dynaset) rs->requery();   // a dynaset shows others' additions when read again
+        QCOMPARE(rs->recordCount(), 2);
+        QCOMPARE(names(rs), QStringList({"Nina", "Otto"}));
+        // Its schema statements still work: a table emptied so can be dropped.
+        db->execute(QStringLiteral("Create Table Trabalho(N long)"));
+        db->execute(QStringLiteral("Insert Into Trabalho (N) Values (1)"));
+        QCOMPARE(db->execute(QStringLiteral("Delete From Trabalho")), 1);
+        db->execute(QStringLiteral("Drop Table Trabalho"));
+        QVERIFY(!db->hasTable(QStringLiteral("Trabalho")));
+    }
+
     // --- FindFirst ---------------------------------------------------------------------------
 
     void findInEveryKind_data() {

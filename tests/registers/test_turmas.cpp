@@ -6,11 +6,14 @@
 #include "common/Padrao.h"
 #include "common/RotuloTurma.h"
 #include "platform/Database.h"
+#include "platform/DatabaseRestore.h"
 #include "platform/DatabaseSeam.h"
 #include "platform/DatabaseUpgrade.h"
 #include "platform/MessageBox.h"
 
 #include <QComboBox>
+#include <QDir>
+#include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
 
@@ -330,6 +333,74 @@ private slots:
         QCOMPARE(carga(1, QStringLiteral("Port")).toInt(), 30);
         QCOMPARE(carga(1, QStringLiteral("Mat")).toInt(), 4);
         QCOMPARE(fx->scalar(QStringLiteral("Select UltNum From tblTurmas Where TurCodigo = 2")).toInt(), 5);
+    }
+
+    // What a box held replaced by a text typed key by key.
+    static void digitaEm(QLineEdit *caixa, const QString &texto)
+    {
+        caixa->setFocus();
+        caixa->selectAll();
+        QTest::keyClick(caixa, Qt::Key_Delete);
+        QTest::keyClicks(caixa, texto);
+    }
+
+    // Another running copy restores a saved copy while this one shows a class: a workload typed
+    // over it, alone or with the name, is not stored on the restored rows whether the user moves
+    // on or closes; the user is told once. Moving on shows the class as restored, and what is
+    // typed over that is stored.
+    void restauracaoDeOutraCopiaNaoRecebeOQueFoiDigitado_data()
+    {
+        QTest::addColumn<QString>("nome");
+        QTest::addColumn<bool>("fechando");
+        QTest::newRow("carga, próximo") << QString() << false;
+        QTest::newRow("carga e nome, próximo") << QStringLiteral("turma nova") << false;
+        QTest::newRow("carga, fechar") << QString() << true;
+        QTest::newRow("carga e nome, fechar") << QStringLiteral("turma nova") << true;
+    }
+    void restauracaoDeOutraCopiaNaoRecebeOQueFoiDigitado()
+    {
+        QFETCH(QString, nome);
+        QFETCH(bool, fechando);
+        turma(1, QStringLiteral("1ª Série A"));
+        turma(2, QStringLiteral("2ª Série A"));
+        disciplinas({"Port", "Mat"});
+        QVERIFY(abre(QStringLiteral("Turmas"), [](qv::FormWindow *w) { fecha(w); }));   // Carga rows
+        QTemporaryDir outra;
+        const QString copia = QDir(outra.path()).filePath(QStringLiteral("copia.mdb"));
+        {
+            auto db = qv::Database::open(fx->databasePath());
+            db->backupTo(copia);
+            db->close();
+        }
+        QVERIFY(abre(QStringLiteral("Turmas"), [&](qv::FormWindow *w) {
+            QCOMPARE(vaga(w, 1)->text(), QStringLiteral("0"));
+            qv::restoreInPlace(copia, fx->databasePath(),
+                               QDir(outra.path()).filePath(QStringLiteral("seguranca.mdb.bak")));
+            digitaEm(vaga(w, 1), QStringLiteral("40"));
+            if (!nome.isEmpty()) digitaEm(caixa(w, QStringLiteral("txtNome")), nome);
+            if (fechando) {
+                fecha(w);
+                return;
+            }
+            botao(w, QStringLiteral("cmdProx"))->click();
+            QCOMPARE(qv::MessageBoxSeam::shown().size(), 1);
+            // The class as restored, ready to be typed over.
+            QCOMPARE(caixa(w, QStringLiteral("txtCod"))->text(), QStringLiteral("1"));
+            QCOMPARE(caixa(w, QStringLiteral("txtNome"))->text(), QStringLiteral("1ª Série A"));
+            QCOMPARE(vaga(w, 1)->text(), QStringLiteral("0"));
+            digitaEm(vaga(w, 1), QStringLiteral("35"));
+            botao(w, QStringLiteral("cmdProx"))->click();
+            QCOMPARE(caixa(w, QStringLiteral("txtCod"))->text(), QStringLiteral("2"));
+            fecha(w);
+        }));
+        const QList<qv::ShownBox> avisos = qv::MessageBoxSeam::shown();
+        QCOMPARE(avisos.size(), 1);
+        QVERIFY2(avisos[0].text.startsWith(QStringLiteral("Os dados foram substituídos pela restauração")),
+                 qPrintable(avisos[0].text));
+        QCOMPARE(fx->scalar(QStringLiteral("Select TurNome From tblTurmas Where TurCodigo = 1")).toString(),
+                 QStringLiteral("1ª Série A"));
+        QCOMPARE(carga(1, QStringLiteral("Mat")).toInt(), fechando ? 0 : 35);
+        QCOMPARE(linhasDeCarga(1), 2);
     }
 
     // The workloads typed for a new class are stored with it: the slots typed get a row each.

@@ -14,6 +14,16 @@ class TestLogon : public QObject {
     std::unique_ptr<ProgramFolderFixture> f;
 
     static QString texto(qv::FormWindow *w, const char *nome) { return caixa(w, nome)->text(); }
+    // The name and password typed key by key into emptied boxes.
+    static void digitaTecla(qv::FormWindow *w, const QString &usuario, const QString &senha) {
+        for (const auto &[nome, conteudo] : {std::pair{"txtUsuario", usuario}, std::pair{"txtSenha", senha}}) {
+            QLineEdit *c = caixa(w, nome);
+            c->setFocus();
+            c->selectAll();
+            QTest::keyClick(c, Qt::Key_Delete);
+            QTest::keyClicks(c, conteudo);
+        }
+    }
 
 private slots:
     void init() {
@@ -295,6 +305,60 @@ private slots:
         QCOMPARE(f->scalar(QStringLiteral("Select Count(*) From Usuarios")).toInt(), 1);
         const QString guardada = f->scalar(QStringLiteral("Select senha From Usuarios")).toString();
         QVERIFY(qv::password::verify(guardada, QStringLiteral("abc")));
+    }
+
+    // A name is one user however it is typed: letter case, accents and the blanks around it tell
+    // no users apart, at the registration as at the login.
+    void registeringFoldedNameRefused_data() {
+        QTest::addColumn<QString>("guardado");
+        QTest::addColumn<QString>("digitado");
+        QTest::addColumn<QString>("senha");
+        QTest::addColumn<QString>("mensagem");
+        const QString duplicidade = QStringLiteral("Usuário em duplicidade.");
+        QTest::newRow("acute accent") << "María" << "Maria" << "outra" << duplicidade;
+        QTest::newRow("tilde") << "João" << "Joao" << "outra" << duplicidade;
+        QTest::newRow("accent typed") << "Joao" << "JOÃO" << "outra" << duplicidade;
+        QTest::newRow("trailing blank") << "Ana" << "Ana " << "outra" << duplicidade;
+        QTest::newRow("blanks around, upper case") << "Ana" << " ANA " << "outra" << duplicidade;
+        QTest::newRow("same password") << "João" << "joao " << "abc" << "Usuário / Senha já cadastrado.";
+    }
+    void registeringFoldedNameRefused() {
+        QFETCH(QString, guardado);
+        QFETCH(QString, digitado);
+        QFETCH(QString, senha);
+        QFETCH(QString, mensagem);
+        adicionaUsuario(*f, guardado, "abc");
+        qv::MessageBoxSeam::queue(qv::mb::Yes);
+        noLogin([&](qv::FormWindow *w) {
+            digitaTecla(w, QStringLiteral("6402"), QStringLiteral("Lume Cravo"));
+            clicaOk(w);
+            digitaTecla(w, digitado, senha);
+            clicaOk(w);
+            QCOMPARE(qv::MessageBoxSeam::last().text, mensagem);
+            QVERIFY(QString(Padrao::Usuario).trimmed().isEmpty());
+        });
+        QCOMPARE(f->scalar(QStringLiteral("Select Count(*) From Usuarios")).toInt(), 1);
+        QCOMPARE(f->scalar(QStringLiteral("Select Nome From Usuarios")).toString(), guardado);
+    }
+
+    void loginFoldsName_data() {
+        QTest::addColumn<QString>("guardado");
+        QTest::addColumn<QString>("digitado");
+        QTest::newRow("accent left out") << "João" << "joao";
+        QTest::newRow("accent typed") << "Maria" << "MARÍA";
+        QTest::newRow("blanks around") << "Ana" << " ana ";
+    }
+    void loginFoldsName() {
+        QFETCH(QString, guardado);
+        QFETCH(QString, digitado);
+        adicionaUsuario(*f, guardado, "abc");
+        noLogin([&](qv::FormWindow *w) {
+            digitaTecla(w, digitado, QStringLiteral("abc"));
+            clicaOk(w);
+        });
+        QVERIFY2(qv::MessageBoxSeam::texts().isEmpty(), qPrintable(qv::MessageBoxSeam::texts().join(QLatin1Char('\n'))));
+        QVERIFY(!QString(Padrao::Usuario).trimmed().isEmpty());
+        QVERIFY(passaPeloSplash());
     }
 
     void passwordAsTypedIsRewrittenOneWay() {

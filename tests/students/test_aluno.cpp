@@ -12,8 +12,12 @@
 #include "platform/Money.h"
 #include "platform/MessageBox.h"
 
+#include <QApplication>
+#include <QDir>
+#include <QTemporaryDir>
 #include <QToolBar>
 #include <QtTest>
+#include <algorithm>
 
 using namespace qvtest;
 
@@ -142,6 +146,43 @@ private slots:
         QCOMPARE(caixa(w, "txtNatural")->text(), padrao);
         acao(w, "tlbNovo")->trigger();
         QCOMPARE(caixa(w, "txtCidade")->text(), padrao);
+    }
+
+    // A window made ahead while the program waited shows, when it opens, the school's city as
+    // stored then, after a change of the school record or another copy's restore; a new
+    // student's city is that one too.
+    void janelaFeitaAntesLeACidadeAoAbrir_data() {
+        QTest::addColumn<bool>("restauracao");
+        QTest::newRow("cadastro da escola mudado") << false;
+        QTest::newRow("restauração de outra cópia") << true;
+    }
+    void janelaFeitaAntesLeACidadeAoAbrir() {
+        QFETCH(bool, restauracao);
+        escolaBasica();
+        QTemporaryDir outra;
+        const QString copia = QDir(outra.path()).filePath(QStringLiteral("copia.mdb"));
+        fx->exec(QStringLiteral("Update Empresa Set Cidade = ?"), {QStringLiteral("Limeira")});
+        {
+            auto db = qv::Database::open(fx->databasePath());
+            db->backupTo(copia);
+            db->close();
+        }
+        fx->exec(QStringLiteral("Update Empresa Set Cidade = ?"), {QStringLiteral("São Carlos")});
+
+        qv::Forms::buildAhead(QStringLiteral("Aluno"));
+        QCoreApplication::processEvents();
+        const QWidgetList janelas = QApplication::topLevelWidgets();
+        QVERIFY2(std::any_of(janelas.cbegin(), janelas.cend(), [](QWidget *j) { return qobject_cast<Aluno *>(j); }),
+                 "a janela do aluno não foi feita antes");
+
+        if (restauracao)
+            qv::restoreInPlace(copia, fx->databasePath(), QDir(outra.path()).filePath(QStringLiteral("seguranca.mdb.bak")));
+        else
+            fx->exec(QStringLiteral("Update Empresa Set Cidade = ?"), {QStringLiteral("Limeira")});
+        Aluno *w = abre();
+        QCOMPARE(caixa(w, "txtNatural")->text(), QStringLiteral("Limeira"));
+        acao(w, "tlbNovo")->trigger();
+        QCOMPARE(caixa(w, "txtCidade")->text(), QStringLiteral("Limeira"));
     }
 
     void fecharDuranteInclusaoNaoGuardaNada() {

@@ -32,6 +32,7 @@ ProgramFolderFixture::ProgramFolderFixture(bool withDatabase)
     qv::MessageBoxSeam::clear();
     qv::FormsSeam::enable();
     qv::FormsSeam::clear();
+    qv::FormsSeam::discardBuiltAhead();
     // A window or question the test did not expect fails the test, naming it.
     qv::FormsSeam::setUnqueuedHandler([](const QString &name) {
         QTest::qFail(qPrintable(QStringLiteral("janela modal sem ação preparada: ") + name),
@@ -70,6 +71,8 @@ ProgramFolderFixture::~ProgramFolderFixture() {
     for (qv::FormWindow *w : qv::Forms::loadedForms()) {
         if (w) w->unload();
     }
+    // One made ahead meanwhile belongs to this test's program folder.
+    qv::FormsSeam::discardBuiltAhead();
     Padrao::LiberaRecordsets();
     qv::Database::closeAll();
     Padrao::Banco.reset();
