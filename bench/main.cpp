@@ -86,11 +86,13 @@ int main(int argc, char **argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     bool large = false;
+    bool makeOnly = false;   // only generates the large school's files (qv_bench_tela asks for it)
     QString filter;
     for (int i = 1; i < argc; ++i) {
         const QString a = QString::fromLocal8Bit(argv[i]);
         if (a == QLatin1String("--school=large")) large = true;
         else if (a == QLatin1String("--school=small")) large = false;
+        else if (a == QLatin1String("--gerar-escola-grande")) large = makeOnly = true;
         else filter = a;
     }
     int missed = 0;
@@ -105,6 +107,7 @@ int main(int argc, char **argv) {
         std::printf("== %s\n", qPrintable(g.name));
         QTemporaryDir dir;
         const QString path = dataFile(g, dir);
+        if (makeOnly) continue;
         if (g.large && g.bulk)
             std::printf("   metas: trabalho em massa até %.1fx o SQLite puro (sem lado puro: < %.0f ms)\n",
                         qvbench::BulkRatio, g.goalMs);
@@ -150,6 +153,6 @@ int main(int argc, char **argv) {
         }
         qv::Database::closeAll();
     }
-    if (large) std::printf("%s\n", missed ? "Metas não atendidas: veja acima." : "Todas as metas atendidas.");
+    if (large && !makeOnly) std::printf("%s\n", missed ? "Metas não atendidas: veja acima." : "Todas as metas atendidas.");
     return 0;
 }
