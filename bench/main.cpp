@@ -101,12 +101,14 @@ int main(int argc, char **argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     bool large = false, padded = false;
+    bool makeOnly = false;   // only generates the large school's files (qv_bench_tela asks for it)
     QString filter;
     for (int i = 1; i < argc; ++i) {
         const QString a = QString::fromLocal8Bit(argv[i]);
         if (a == QLatin1String("--school=large")) large = true;
         else if (a == QLatin1String("--school=small")) large = false;
         else if (a == QLatin1String("--padded")) padded = true;
+        else if (a == QLatin1String("--gerar-escola-grande")) large = makeOnly = true;
         else filter = a;
     }
     QStringList missed;
@@ -121,6 +123,7 @@ int main(int argc, char **argv) {
         std::printf("== %s\n", qPrintable(g.name));
         QTemporaryDir dir;
         const QString path = dataFile(g, dir, padded);
+        if (makeOnly) continue;
         if (g.large && g.bulk)
             std::printf("   metas: trabalho em massa até %.1fx o SQLite puro (sem lado puro: < %.0f ms)\n",
                         qvbench::BulkRatio, g.goalMs);
@@ -166,7 +169,7 @@ int main(int argc, char **argv) {
         }
         qv::Database::closeAll();
     }
-    if (large)
+    if (large && !makeOnly)
         std::printf("%s\n", missed.isEmpty() ? "Todas as metas atendidas."
                                              : qPrintable(QStringLiteral("Metas não atendidas (%1): %2.")
                                                               .arg(missed.size()).arg(missed.join(QStringLiteral("; ")))));
