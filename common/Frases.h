@@ -5,10 +5,13 @@
 
 namespace Padrao {
 
-// A name after the preposition "de" or "em", joined with the article that agrees with it, as a
-// sentence needs it: "do Colégio Pelvarindo", "da Escola Santa Luzia", "na Escola Santa Luzia".
-// A name that begins with its own article ("A Escola ...") takes that one.
-QString ComArtigo(const QString &preposicao, const QString &nome);
+// A school's, class's or course's name after the preposition "de" or "em", joined with the
+// article that agrees with it, as a sentence needs it: "do Colégio Pelvarindo", "na Escola Santa
+// Luzia", "no 6º Ano A", "da Educação Infantil". The article is told by the name's first word
+// (a noun, an ordinal, an acronym); a name that begins with its own article ("A Escola ...")
+// takes that one. When the first word does not tell, the name goes after the noun `seIncerto`
+// ("escola", "turma", "curso"), whose article is known: "na turma Infantil II".
+QString ComArtigo(const QString &preposicao, const QString &nome, const QString &seIncerto);
 
 // A sentence that may not fit its line: printed from row Y, column X, in lines no wider than
 // `Largura` mm (broken at blanks), each `Passo` mm below the one before. Returns the number of

@@ -69,7 +69,7 @@ void Cabecalho() {
 
     p.setFontBold(false);
     p.setFontSize(9);
-    ImprimeEm(17, 12, QStringLiteral("Emissão: ") + qv::shortDate(qv::Clock::today()));
+    ImprimeEm(17, 12, QStringLiteral("Emissão: ") + qv::fullDate(qv::Clock::today()));
 
     p.setFontSize(10);
     p.box(10, 25, 200, 32);

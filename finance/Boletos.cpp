@@ -162,7 +162,8 @@ void Detalhes(int topo, const Boleto &b, const QString &venc, const QString &men
     p.setFontSize(10);
     Padrao::LinhaAtual = qint16(topo);
     ImprimeEm(topo, 40, QStringLiteral("Pagável  ") +
-                            Padrao::ComArtigo(QStringLiteral("em"), Padrao::NomeDaEscola(Padrao::EscolaSemCadastro)) +
+                            Padrao::ComArtigo(QStringLiteral("em"), Padrao::NomeDaEscola(Padrao::EscolaSemCadastro),
+                                              QStringLiteral("escola")) +
                             QStringLiteral("  ou"));
     ImprimeEm(topo + 5, 40, QStringLiteral("em qualquer agência bancária até o vencimento."));
     ImprimeEm(topo + 5, 150, venc);

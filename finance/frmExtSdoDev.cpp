@@ -202,7 +202,8 @@ void frmExtSdoDev::Cabec() {
     }
     ImprimeEm(42, 80, QStringLiteral("EXTRATO DE DÉBITOS"));
     p.setFontSize(11);
-    ImprimeEm(15, 160, QStringLiteral("Emitido em : ") + qv::shortDate(qv::Clock::today()));
+    // The full year is wider than the short one: printed smaller rather than past the page.
+    ImprimeEm(15, 160, QStringLiteral("Emitido em : ") + qv::fullDate(qv::Clock::today()), 40);
     p.setFontSize(10);
     ImprimeEm(55, 10, QStringLiteral("Aluno(a): ") + AlunoAtual::nome() + QLatin1Char(' ') + AlunoAtual::sobrenome(), 109.5);
     ImprimeEm(55, 120, QStringLiteral("RM: ") + AlunoAtual::rmTexto(), 29.5);
@@ -239,11 +240,11 @@ void frmExtSdoDev::imprime() {
         const int linha = LinhaAtual;
         LinhaAtual += 4 * (ImprimeNaColuna(linha, 11, l.descricao, 40.5, 4) - 1);
         ImprimeEm(linha, 52, Dinheiro::doisDecimais(l.valor), 15.5);
-        ImprimeEm(linha, 68, l.dataLancto, 21.5);
+        ImprimeEm(linha, 68, qv::fullDateOf(l.dataLancto), 21.5);
         ImprimeEm(linha, 90, Dinheiro::doisDecimais(l.saldo), 19.5);
         ImprimeEm(linha, 110, l.pago, 20.5);
-        ImprimeEm(linha, 131, l.vencimento, 23.5);
-        if (!l.dataPagto.isEmpty()) ImprimeEm(linha, 155, l.dataPagto, 22.5);
+        ImprimeEm(linha, 131, qv::fullDateOf(l.vencimento), 23.5);
+        if (!l.dataPagto.isEmpty()) ImprimeEm(linha, 155, qv::fullDateOf(l.dataPagto), 22.5);
         ImprimeEm(linha, 178, Dinheiro::doisDecimais(l.valorPago), 22);
         totalImpresso = totalImpresso + l.saldo;
     }

@@ -217,7 +217,7 @@ void ConsultaLotesDigitados::Cabec() {
     p.line(70, 15, 70, 10);
     p.line(20, 15, 70, 15);
     LinhaAtual = 10;
-    ImprimeEm(LinhaAtual, 22, QStringLiteral("Emissão: ") + qv::shortDate(qv::Clock::today()));
+    ImprimeEm(LinhaAtual, 22, QStringLiteral("Emissão: ") + qv::fullDate(qv::Clock::today()));
     p.line(72, 15, 72, 10);
     p.line(180, 15, 180, 10);
     p.line(72, 15, 180, 15);

@@ -8,7 +8,7 @@
 namespace ImpressaoLote {
 
 void cabecalho(const Cabecalho &lote) {
-    Padrao::ImprimeEm(15, 5, QStringLiteral("  Data emissão.....: ") + qv::shortDate(qv::Clock::today()));
+    Padrao::ImprimeEm(15, 5, QStringLiteral("  Data emissão.....: ") + qv::fullDate(qv::Clock::today()));
     Padrao::ImprimeEm(20, 5, QStringLiteral("  Ano letivo.......: ") + lote.ano);
     Padrao::ImprimeEm(25, 5, QStringLiteral("  Bimestre.........: ") + lote.bimestre);
     Padrao::ImprimeEm(30, 5, QStringLiteral("  Turma............: ") + lote.turma);

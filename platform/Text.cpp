@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QRegularExpression>
+#include <QStringList>
 #include <cmath>
 #include <limits>
 
@@ -111,7 +112,9 @@ qint64 wholeIn(const QVariant &v, qint64 low, qint64 high) {
 
 }  // namespace
 
-QString properCase(const QString &text) {
+namespace {
+
+QString capitalised(const QString &text) {
     QString out;
     out.reserve(text.size());
     bool startOfWord = true;
@@ -135,6 +138,36 @@ QString properCase(const QString &text) {
     }
     return out;
 }
+
+// Names are written "Maria da Conceição dos Santos": the joining words stay lower case between
+// two words. A lone or last one is kept capitalised, as it is a class's or a street's letter
+// ("6º Ano E", "Rua E").
+QString withParticles(const QString &text, bool particleMayLead) {
+    static const QStringList particles{QStringLiteral("da"), QStringLiteral("de"), QStringLiteral("do"),
+                                       QStringLiteral("das"), QStringLiteral("dos"), QStringLiteral("e")};
+    QString out = capitalised(text);
+    QList<std::pair<int, int>> words;  // start, length
+    for (int i = 0; i < out.size();) {
+        if (isWordSeparator(out[i])) { ++i; continue; }
+        int end = i;
+        while (end < out.size() && !isWordSeparator(out[end])) ++end;
+        words.append({i, end - i});
+        i = end;
+    }
+    for (int w = 0; w + 1 < words.size(); ++w) {
+        if (w == 0 && !particleMayLead) continue;
+        const auto [start, length] = words[w];
+        const QString word = out.mid(start, length);
+        if (particles.contains(word, Qt::CaseInsensitive)) out.replace(start, length, word.toLower());
+    }
+    return out;
+}
+
+}  // namespace
+
+QString properCase(const QString &text) { return withParticles(text, false); }
+
+QString properCaseSurname(const QString &text) { return withParticles(text, true); }
 
 QString applyMask(const QString &text, const QString &mask) {
     QString out;
@@ -306,6 +339,11 @@ QDate parseDate(const QString &text) {
 }
 
 bool isDate(const QString &text) { return parseDate(text).isValid(); }
+
+QString fullDateOf(const QString &typed) {
+    const QDate d = parseDate(typed);
+    return d.isValid() ? fullDate(d) : typed;
+}
 
 QString monthName(int month) {
     if (month < 1 || month > 12) return QString();

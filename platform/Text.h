@@ -15,7 +15,11 @@ namespace qv {
 
 // Proper case: a word starts after a space, tab, line feed, vertical tab, form feed, carriage
 // return or NUL; its first letter goes upper case, every other letter lower case. Unicode-aware.
+// The joining words "da", "de", "do", "das", "dos" and "e" stay lower case between two words:
+// "maria da conceição dos santos" -> "Maria da Conceição dos Santos", "rua da paz" -> "Rua da Paz".
 QString properCase(const QString &text);
+// The same for a surname box, where a joining word leads too: "dos santos" -> "dos Santos".
+QString properCaseSurname(const QString &text);
 
 // "@" masks: each "@" takes one character of the text, mask and text paired from their right
 // ends; a "@" without a character gives a space; other mask characters are copied.
@@ -57,6 +61,9 @@ int expandTwoDigitYear(int yy);
 // Reads d/m/y with a two-digit year or a full one ("15/03/25", "15/03/2025"); invalid QDate when
 // it is not a date.
 QDate parseDate(const QString &text);
+// A date typed in a box as a paper prints it, its year in four digits ("12/03/14" ->
+// "12/03/2014"); a text that is no date is printed as it stands.
+QString fullDateOf(const QString &typed);
 bool isDate(const QString &text);
 // The pt-BR name of a month 1..12 ("março"); "" otherwise.
 QString monthName(int month);

@@ -87,7 +87,14 @@ RelProfessor::RelProfessor(QWidget *parent) : qv::FormWindow(parent) {
         {lblFone, "proTelefone"}, {lblCel, "proTelefone2"}, {lblEnd, "proEndereco"},
         {lblBairro, "Bairro"},  {lblCep, "proCEP"},      {lblCidade, "Cidade"},
         {lnlEmail, "proEmail"}};
-    for (const auto &[rotulo, campo] : campos) m_dados.bind(rotulo, QString::fromLatin1(campo));
+    for (const auto &[rotulo, campo] : campos) {
+        qv::Binding &b = m_dados.bind(rotulo, QString::fromLatin1(campo));
+        // The card is printed: the birth date with its year in full.
+        if (rotulo == Label3)
+            b.toControl([](QWidget *c, const QVariant &v) {
+                static_cast<QLabel *>(c)->setText(v.isNull() ? QString() : qv::fullDate(v.toDate()));
+            });
+    }
     m_dados.setValidation([this] {
         dtaProf_Validate();
         return true;

@@ -754,7 +754,7 @@ void Aluno::mostra() {
 }
 
 bool Aluno::Grava() {
-    if (txtNomeAluno->text().isEmpty()) return false;
+    if (txtNomeAluno->text().trimmed().isEmpty()) return false;
     if (m_novo) return gravaNovo();
     m_ficha->gravaMostrado();
     return true;
@@ -952,6 +952,12 @@ void Aluno::novoAluno() {
 
 void Aluno::gravar() {
     if (!m_cadastro) return;
+    // A student without a name is not stored: say so rather than leave the user guessing.
+    if (txtNomeAluno->text().trimmed().isEmpty()) {
+        MsgBox(QStringLiteral("Digite o nome do aluno."), qv::mb::Critical);
+        txtNomeAluno->setFocus();
+        return;
+    }
     try {
         Grava();
     } catch (const qv::Error &e) {

@@ -108,7 +108,9 @@ void AlunoFicha::ligaCampos() {
 
     // Student.
     nome("txtNomeAluno", "Nome");
-    nome("txtSobrenomeAluno", "SobreNome");
+    texto("txtSobrenomeAluno", "SobreNome").toColumn([](const QVariant &v) {
+        return QVariant(qv::properCaseSurname(v.toString()));
+    });
     data("txtDtNasctoAluno", "Data_Nasc");
     texto("cboSexoAluno", "Sexo")
         .toControl([](QWidget *c, const QVariant &v) {

@@ -3,6 +3,7 @@
 #include "common/Frases.h"
 #include "common/Padrao.h"
 #include "platform/Printer.h"
+#include "platform/Text.h"
 #include "students/AvisoImpressora.h"
 #include "students/AlunoAtual.h"
 #include "students/RegistroMostrado.h"
@@ -67,6 +68,17 @@ QString DecTransf::artigo(const QString &sigla) {
     return QString();
 }
 
+// "a matricular-se no 6º Ano A do Ensino Fundamental.": each name with its own article; a box
+// left empty leaves its part out.
+QString DecTransf::matricula(const QString &serie, const QString &curso) {
+    QString frase = QStringLiteral("a matricular-se");
+    if (!serie.trimmed().isEmpty())
+        frase += QLatin1Char(' ') + ComArtigo(QStringLiteral("em"), serie, QStringLiteral("turma"));
+    if (!curso.trimmed().isEmpty())
+        frase += QLatin1Char(' ') + ComArtigo(QStringLiteral("de"), curso, QStringLiteral("curso"));
+    return frase + QLatin1Char('.');
+}
+
 bool DecTransf::formLoad() {
     TabelaAberta = AbreTabela(rsTransferencias, QStringLiteral("Transferencias"), 1);
     TabelaAberta = AbreTabela(rsEstados, QStringLiteral("Estados"), 1);
@@ -120,17 +132,15 @@ bool DecTransf::imprimeDeclaracao() {
         linha += Passo * ImprimeQuebrado(linha, 15,
                                          texto(QStringLiteral("txtNomeAluno")) + QLatin1Char(' ') +
                                              texto(QStringLiteral("txtSobrenomeAluno")) + QStringLiteral(", nascido(a) em ") +
-                                             texto(QStringLiteral("txtDtNasctoAluno")) + QStringLiteral(" na cidade de ") +
+                                             qv::fullDateOf(texto(QStringLiteral("txtDtNasctoAluno"))) +
+                                             QStringLiteral(" na cidade de ") +
                                              texto(QStringLiteral("txtNatural")) + QStringLiteral(","),
                                          Direita - 15, Passo);
         linha += Passo * ImprimeQuebrado(linha, 15,
                                          QStringLiteral("Estado ") + artigo(siglaAchada) + QLatin1Char(' ') + estado +
                                              QStringLiteral(", solicitou sua transferência, tendo direito,"),
                                          Direita - 15, Passo);
-        linha += Passo * ImprimeQuebrado(linha, 15,
-                                         QStringLiteral("a matricular-se na ") + txtSerie->text() + QStringLiteral(" do ") +
-                                             txtCurso->text() + QStringLiteral("."),
-                                         Direita - 15, Passo);
+        linha += Passo * ImprimeQuebrado(linha, 15, matricula(txtSerie->text(), txtCurso->text()), Direita - 15, Passo);
         const int desce = linha - 155;
         ImprimeEm(165 + desce, 30, QStringLiteral("Seu histórico será entregue no prazo máximo de 45 dias."));
         const int assinatura = 228 + desce + Passo * (ImprimeQuebrado(195 + desce, 65, CidadeEData(), Direita - 65, Passo) - 1);

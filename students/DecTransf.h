@@ -15,6 +15,7 @@ public:
 
     // The article that goes between "Estado " and a state's name ("de", "do", "da").
     static QString artigo(const QString &sigla);
+    static QString matricula(const QString &serie, const QString &curso);
 
 public slots:
     void cmdConf_Click();

@@ -84,7 +84,7 @@ bool Pesquisa::formLoad() {
                 ++Contador;
                 const int linha = Contador - 1;
                 grade->setItem(linha, 1, new QTableWidgetItem(qv::properCase(rs.value(1).toString())));
-                grade->setItem(linha, 2, new QTableWidgetItem(qv::properCase(rs.value(2).toString())));
+                grade->setItem(linha, 2, new QTableWidgetItem(qv::properCaseSurname(rs.value(2).toString())));
                 auto *rm = new QTableWidgetItem(rs.value(0).toString());
                 rm->setTextAlignment(Qt::AlignCenter);
                 grade->setItem(linha, 3, rm);

@@ -89,7 +89,7 @@ void RelTransf::imprime(const QDate &de, const QDate &ate) {
                       rsCadastro->value(QStringLiteral("SobreNome")).toString(),
                   82.5);
         ImprimeEm(LinhaAtual, 95, rsTransferencias->value(QStringLiteral("Motivo")).toString(), 74.5);
-        ImprimeEm(LinhaAtual, 170, qv::shortDate(data), 30);
+        ImprimeEm(LinhaAtual, 170, qv::fullDate(data), 30);
         ++Contador;
         LinhaAtual += 5;
     }

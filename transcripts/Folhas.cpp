@@ -51,7 +51,7 @@ const double ColunasFrente[9] = {113.1, 123.1, 132.9, 143.0, 152.5, 161.5, 171.3
 }  // namespace
 
 QString linhaDoCertificado() {
-    return QStringLiteral("O Diretor ") + Padrao::ComArtigo(QStringLiteral("de"), Padrao::NomeDaEscola(Padrao::EscolaSemCadastro)) +
+    return QStringLiteral("O Diretor ") + Padrao::ComArtigo(QStringLiteral("de"), Padrao::NomeDaEscola(Padrao::EscolaSemCadastro), QStringLiteral("escola")) +
            QStringLiteral(" de acordo com o artigo 24 da Lei nº 9394/96 certifica que");
 }
 

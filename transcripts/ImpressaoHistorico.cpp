@@ -84,7 +84,7 @@ void frente(const Frente &f, QLabel *logo) {
     ImprimeEm(qint16(qv::roundHalfEven(51.9)), 67, AlunoAtual::natural(), ate(67, {132.9}));
     ImprimeEm(52, 152, AlunoAtual::estado(), ate(152, {189.8}));
     ImprimeEm(qint16(qv::roundHalfEven(59.6)), 52, AlunoAtual::nacionalidade(), ate(52, {133.4}));
-    ImprimeEm(60, 148, AlunoAtual::dataNascimentoTexto(), ate(148, {189.8}));
+    ImprimeEm(60, 148, qv::fullDateOf(AlunoAtual::dataNascimentoTexto()), ate(148, {189.8}));
 
     p.setFontName(QStringLiteral("MS Serif"));
     p.setFontSize(10);
@@ -173,7 +173,7 @@ void verso(const Verso &v) {
     ImprimeEm(239, 18, qv::fullDate(qv::Clock::today()));
     imprime(257, 74, v.caderno, ate(74, {94.5}));
     imprime(int(qv::roundHalfEven(261.5)), 65, v.num, ate(65, {94.5}));
-    imprime(int(qv::roundHalfEven(265.5)), 69, v.data, ate(69, {94.5}));
+    imprime(int(qv::roundHalfEven(265.5)), 69, qv::fullDateOf(v.data), ate(69, {94.5}));
     imprime(271, 72, v.pag, ate(72, {94.5}));
     p.endDoc();
 }

@@ -18,7 +18,7 @@ QString texto(const qv::Query &rs, const QString &campo) { return impresso(rs.va
 
 QString situacao(const qv::Query &rs) {
     const QVariant data = rs.value(QStringLiteral("DataTransf"));
-    const QString quando = data.isNull() ? QString() : qv::shortDate(data.toDate());
+    const QString quando = data.isNull() ? QString() : qv::fullDate(data.toDate());
     return QStringLiteral("( ") + texto(rs, QStringLiteral("status")) + QLatin1Char(' ') + quando +
            QStringLiteral(" )");
 }

@@ -127,7 +127,7 @@ private slots:
         QCOMPARE(nome->size, 14.0);
         QVERIFY(nome->bold);
 
-        const PrintItem *emissao = job.findText("Emissão: 14/12/26");
+        const PrintItem *emissao = job.findText("Emissão: 14/12/2026");
         QVERIFY2(emissao, qPrintable(job.texts().join(" | ")));
         QCOMPARE(emissao->y, 17.0);
         QCOMPARE(emissao->x, 12.0);
@@ -240,7 +240,7 @@ private slots:
         // pdftotext gives runs of blanks back as one.
         const QString text = runTool("pdftotext", {"-layout", pdf, "-"}).simplified();
         const QString texts[] = {
-            "COLÉGIO SÃO JOSÉ", "Emissão: 14/12/26",
+            "COLÉGIO SÃO JOSÉ", "Emissão: 14/12/2026",
             "Instituição: Colégio São José - Telefone: (19) 3241-5566 - Campinas-SP",
             "Endereço : Rua Das Flores, 120 - - CEP : 13.480-000"};
         for (const QString &e : texts) QVERIFY2(text.contains(e), qPrintable(text));

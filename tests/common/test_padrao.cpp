@@ -232,26 +232,52 @@ private slots:
     }
 
     // A sentence naming the school reads as Portuguese whatever the school is called.
+    // Real names of schools, classes and courses, as the papers join them to "de" and "em"; the
+    // kind noun is used only when the name's first word does not tell its article.
     void nameJoinedWithItsArticle_data() {
         QTest::addColumn<QString>("preposicao");
         QTest::addColumn<QString>("nome");
+        QTest::addColumn<QString>("seIncerto");
         QTest::addColumn<QString>("junto");
-        QTest::newRow("colégio") << "de" << "Colégio Pelvarindo" << "do Colégio Pelvarindo";
-        QTest::newRow("escola") << "de" << "Escola Santa Luzia" << "da Escola Santa Luzia";
-        QTest::newRow("escola em") << "em" << "Escola Santa Luzia" << "na Escola Santa Luzia";
-        QTest::newRow("instituto em") << "em" << "Instituto São José" << "no Instituto São José";
-        QTest::newRow("fundação") << "de" << "Fundação Bradesco" << "da Fundação Bradesco";
-        QTest::newRow("faculdade") << "em" << "Faculdade Livre" << "na Faculdade Livre";
-        QTest::newRow("sigla de escola") << "de" << "E.E. Prof. Ari" << "da E.E. Prof. Ari";
-        QTest::newRow("maiúsculas") << "de" << "EXTERNATO SÃO LUÍS" << "do EXTERNATO SÃO LUÍS";
-        QTest::newRow("com artigo") << "de" << "A Escola Viva" << "da Escola Viva";
-        QTest::newRow("nome próprio") << "em" << "Objetivo" << "no Objetivo";
+        const QString escola = QStringLiteral("escola"), turma = QStringLiteral("turma"), curso = QStringLiteral("curso");
+        QTest::newRow("colégio") << "de" << "Colégio Pelvarindo" << escola << "do Colégio Pelvarindo";
+        QTest::newRow("colegio sem acento") << "em" << "Colegio São Bento" << escola << "no Colegio São Bento";
+        QTest::newRow("escola") << "de" << "Escola Santa Luzia" << escola << "da Escola Santa Luzia";
+        QTest::newRow("escola em") << "em" << "Escola Santa Luzia" << escola << "na Escola Santa Luzia";
+        QTest::newRow("creche") << "de" << "Creche Pequeno Príncipe" << escola << "da Creche Pequeno Príncipe";
+        QTest::newRow("instituto em") << "em" << "Instituto São José" << escola << "no Instituto São José";
+        QTest::newRow("centro educacional") << "de" << "Centro Educacional Sesi 402" << escola
+                                            << "do Centro Educacional Sesi 402";
+        QTest::newRow("educandário") << "em" << "Educandário Nossa Senhora" << escola << "no Educandário Nossa Senhora";
+        QTest::newRow("liceu") << "de" << "Liceu de Artes e Ofícios" << escola << "do Liceu de Artes e Ofícios";
+        QTest::newRow("fundação") << "de" << "Fundação Bradesco" << escola << "da Fundação Bradesco";
+        QTest::newRow("faculdade") << "em" << "Faculdade Livre" << escola << "na Faculdade Livre";
+        QTest::newRow("sigla E.E.") << "de" << "E.E. Prof. Ari" << escola << "da E.E. Prof. Ari";
+        QTest::newRow("sigla EMEF") << "em" << "EMEF Monteiro Lobato" << escola << "na EMEF Monteiro Lobato";
+        QTest::newRow("sigla de centro") << "de" << "CIEP 201" << escola << "do CIEP 201";
+        QTest::newRow("sistema") << "de" << "Sistema Objetivo de Ensino" << escola << "do Sistema Objetivo de Ensino";
+        QTest::newRow("sem cadastro") << "de" << "Nome do Colégio" << escola << "do Nome do Colégio";
+        QTest::newRow("maiúsculas") << "de" << "EXTERNATO SÃO LUÍS" << escola << "do EXTERNATO SÃO LUÍS";
+        QTest::newRow("com artigo") << "de" << "A Escola Viva" << escola << "da Escola Viva";
+        QTest::newRow("com artigo o") << "em" << "O Pequeno Polegar" << escola << "no Pequeno Polegar";
+        QTest::newRow("nome próprio") << "em" << "Objetivo" << escola << "no Objetivo";
+        QTest::newRow("nome de santa") << "de" << "Santa Maria" << escola << "da escola Santa Maria";
+        QTest::newRow("ano") << "em" << "6º Ano A" << turma << "no 6º Ano A";
+        QTest::newRow("série") << "em" << "5ª Série A" << turma << "na 5ª Série A";
+        QTest::newRow("ano sem o sinal") << "em" << "1 ano B" << turma << "no 1 ano B";
+        QTest::newRow("pré") << "em" << "Pré II" << turma << "no Pré II";
+        QTest::newRow("turma incerta") << "em" << "Infantil 4" << turma << "na turma Infantil 4";
+        QTest::newRow("educação infantil") << "de" << "Educação Infantil" << curso << "da Educação Infantil";
+        QTest::newRow("ensino fundamental") << "de" << "Ensino Fundamental" << curso << "do Ensino Fundamental";
+        QTest::newRow("sigla de curso") << "de" << "EJA" << curso << "da EJA";
+        QTest::newRow("curso incerto") << "de" << "Normal Superior" << curso << "do curso Normal Superior";
     }
     void nameJoinedWithItsArticle() {
         QFETCH(QString, preposicao);
         QFETCH(QString, nome);
+        QFETCH(QString, seIncerto);
         QFETCH(QString, junto);
-        QCOMPARE(ComArtigo(preposicao, nome), junto);
+        QCOMPARE(ComArtigo(preposicao, nome, seIncerto), junto);
     }
 
     void msgBoxAnswersThroughTheSeam() {

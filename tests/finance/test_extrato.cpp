@@ -136,7 +136,7 @@ private slots:
             return i ? QPointF(i->x, i->y) : QPointF(-1, -1);
         };
         QCOMPARE(em(QStringLiteral("EXTRATO DE DÉBITOS")), QPointF(80, 42));
-        QCOMPARE(em(QStringLiteral("Emitido em : 14/12/26")), QPointF(160, 15));
+        QCOMPARE(em(QStringLiteral("Emitido em : 14/12/2026")), QPointF(160, 15));
         QCOMPARE(em(QStringLiteral("Aluno(a): Ana Lima")), QPointF(10, 55));
         QCOMPARE(em(QStringLiteral("RM: 7")), QPointF(120, 55));
         QCOMPARE(em(QStringLiteral("Descrição")), QPointF(12, 67));

@@ -178,7 +178,7 @@ private slots:
         const qv::PrintJob job = PrinterSeam::lastJob();
         const qv::PrintItem *titulo = job.findText(QStringLiteral("*** CONSULTA DE LOTES DIGITADOS ***"));
         QVERIFY(titulo && titulo->x == 90 && titulo->y == 10);
-        QVERIFY(job.findText(QStringLiteral("Emissão: 05/04/03")));
+        QVERIFY(job.findText(QStringLiteral("Emissão: 05/04/2003")));
         QCOMPARE(job.findText(QStringLiteral("12"))->y, 40.0);
         QCOMPARE(job.findText(QStringLiteral("Português"))->y, 45.0);
         const qv::PrintItem *qtde = job.findText(QStringLiteral("Qtde: 0003"));

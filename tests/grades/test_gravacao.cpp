@@ -329,7 +329,7 @@ private slots:
         QCOMPARE(lote->y, 10.0);
         const qv::PrintItem *ano = job.findText(QStringLiteral("  Ano letivo.......: 2002"));
         QVERIFY(ano && ano->y == 20 && ano->x == 5);
-        QVERIFY(job.findText(QStringLiteral("  Data emissão.....: 06/05/02")));
+        QVERIFY(job.findText(QStringLiteral("  Data emissão.....: 06/05/2002")));
         QVERIFY(job.findText(QStringLiteral("  Aulas dadas......: 40")));
         QList<double> xs;
         for (const qv::PrintItem &i : textosEm(job, 1, 50)) xs << i.x;
@@ -461,8 +461,8 @@ private slots:
         }, kTurma, QStringLiteral("2º"), QStringLiteral("2002"));
         const QList<qv::PrintJob> jobs = PrinterSeam::jobs();
         QCOMPARE(jobs.size(), 2);
-        QVTEST_TRABALHO_GRAVADO(jobs[0], "a581c40d085c0e43a08b3c50f96aa215852fe440");
-        QVTEST_TRABALHO_GRAVADO(jobs[1], "41e054af516fd254961efe4b1e8885f1a68bfe04");
+        QVTEST_TRABALHO_GRAVADO(jobs[0], "327f7a0fd4035171d323a1971b2e4371ac2a1319");
+        QVTEST_TRABALHO_GRAVADO(jobs[1], "946eb34db6af56bb8b01ae1f403cf87d11c1cfc5");
     }
 
     void ocorrenciasImpressas() {
@@ -482,7 +482,7 @@ private slots:
         QVERIFY(fechou);
         const qv::PrintJob job = PrinterSeam::lastJob();
         QCOMPARE(job.pages, 2);
-        QCOMPARE(textosEm(job, 1, 15).first().text, QStringLiteral("  Data emissão.....: 06/05/02"));
+        QCOMPARE(textosEm(job, 1, 15).first().text, QStringLiteral("  Data emissão.....: 06/05/2002"));
         QCOMPARE(textosEm(job, 1, 40).first().x, 5.0);
         QList<double> xs;
         for (const qv::PrintItem &i : textosEm(job, 1, 50)) xs << i.x;

@@ -19,7 +19,16 @@ private slots:
     void properCase_data() {
         QTest::addColumn<QString>("in");
         QTest::addColumn<QString>("out");
-        QTest::newRow("simple") << "joão da silva" << "João Da Silva";
+        QTest::newRow("simple") << "joão da silva" << "João da Silva";
+        QTest::newRow("particles") << "maria da conceição dos santos" << "Maria da Conceição dos Santos";
+        QTest::newRow("particles typed in capitals") << "JOSÉ DE SOUZA E SILVA DAS NEVES DO CARMO"
+                                                     << "José de Souza e Silva das Neves do Carmo";
+        QTest::newRow("first word a particle") << "de souza" << "De Souza";
+        QTest::newRow("street") << "rua da paz" << "Rua da Paz";
+        QTest::newRow("last word a letter") << "6º ano e" << "6º Ano E";
+        QTest::newRow("lone particle") << "do" << "Do";
+        QTest::newRow("particle inside a word") << "dorival edson dasilva" << "Dorival Edson Dasilva";
+        QTest::newRow("particle after a line feed") << "rua\nda paz" << "Rua\nda Paz";
         QTest::newRow("upper accented") << "ÂNGELA" << "Ângela";
         QTest::newRow("apostrophe") << "d'ávila" << "D'ávila";
         QTest::newRow("hyphen") << "ana-maria" << "Ana-maria";
@@ -38,6 +47,24 @@ private slots:
         QFETCH(QString, in);
         QFETCH(QString, out);
         QCOMPARE(qv::properCase(in), out);
+    }
+
+    // A surname box: a joining word at its head stays lower case too, so that the first names
+    // and the surname read as one name.
+    void properCaseSurname_data() {
+        QTest::addColumn<QString>("in");
+        QTest::addColumn<QString>("out");
+        QTest::newRow("leading particle") << "dos santos" << "dos Santos";
+        QTest::newRow("capitals") << "DA SILVA E SOUZA" << "da Silva e Souza";
+        QTest::newRow("no particle") << "conceição" << "Conceição";
+        QTest::newRow("lone particle") << "de" << "De";
+        QTest::newRow("leading blanks") << "  das neves" << "  das Neves";
+        QTest::newRow("empty") << "" << "";
+    }
+    void properCaseSurname() {
+        QFETCH(QString, in);
+        QFETCH(QString, out);
+        QCOMPARE(qv::properCaseSurname(in), out);
     }
 
     void applyMask_data() {

@@ -229,7 +229,7 @@ private slots:
             QVERIFY(!janela || !janela->loaded());
         }));
         QCOMPARE(quantos(t), 4);
-        QCOMPARE(nome(t, 10).toString(), QStringLiteral("Jardim Das Flores"));
+        QCOMPARE(nome(t, 10).toString(), QStringLiteral("Jardim das Flores"));
     }
 
     void fecharDuranteInclusaoNaoInclui_data() { tabelas(); }

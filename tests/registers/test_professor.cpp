@@ -280,7 +280,7 @@ private slots:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(w.isNull());
         QCOMPARE(professores(), 1);
-        QCOMPARE(campo(12, QStringLiteral("proNome")).toString(), QStringLiteral("Maria Da Silva"));
+        QCOMPARE(campo(12, QStringLiteral("proNome")).toString(), QStringLiteral("Maria da Silva"));
         QCOMPARE(campo(12, QStringLiteral("proApelido")).toString(), QStringLiteral("Ana-maria"));
         QCOMPARE(campo(12, QStringLiteral("OrgExp")).toString(), QStringLiteral("SSP"));
         QCOMPARE(campo(12, QStringLiteral("proSexo")).toString(), QStringLiteral("F"));
@@ -288,7 +288,7 @@ private slots:
         QCOMPARE(campo(12, QStringLiteral("Bairro")).toString(), QStringLiteral("Vila Nova"));
         QCOMPARE(campo(12, QStringLiteral("Cidade")).toString(), QStringLiteral("Zizidovo"));
         QCOMPARE(campo(12, QStringLiteral("proEndereco")).toString(),
-                 QStringLiteral("Rua Das Flores, 10"));
+                 QStringLiteral("Rua das Flores, 10"));
         QCOMPARE(campo(12, QStringLiteral("proEmail")).toString(), QString(""));
         QVERIFY(!campo(12, QStringLiteral("proEmail")).isNull());
         QCOMPARE(campo(12, QStringLiteral("C03")).toInt(), 20);

@@ -119,7 +119,7 @@ private slots:
         } esperado[] = {
             {"lblNome", "Ana Souza", QRect(QPoint(8, 146), QPoint(376, 167))},
             {"lblEstCivil", "Casada", QRect(QPoint(396, 146), QPoint(535, 167))},
-            {"Label3", qv::shortDate(QDate(1970, 3, 15)), QRect(QPoint(563, 146), QPoint(685, 167))},
+            {"Label3", qv::fullDate(QDate(1970, 3, 15)), QRect(QPoint(563, 146), QPoint(685, 167))},
             {"lblRg", "1234567", QRect(QPoint(8, 218), QPoint(147, 239))},
             {"lblOrgExp", "SSP", QRect(QPoint(167, 220), QPoint(254, 241))},
             {"lblCpf", "123.456.789-01", QRect(QPoint(271, 220), QPoint(410, 241))},

@@ -112,9 +112,9 @@ private slots:
                 caixa(w, kCaixas[i])->setText(valores[int(i)]);
         });
         QCOMPARE(campo("Nome"), QStringLiteral("Colégio São José"));
-        QCOMPARE(campo("Propr"), QStringLiteral("João Da Silva"));
+        QCOMPARE(campo("Propr"), QStringLiteral("João da Silva"));
         QCOMPARE(campo("CGC"), QStringLiteral("12.345.678/0001-90"));
-        QCOMPARE(campo("endereco"), QStringLiteral("Rua Das Flores"));
+        QCOMPARE(campo("endereco"), QStringLiteral("Rua das Flores"));
         QCOMPARE(campo("Numero"), QStringLiteral("12a"));
         QCOMPARE(campo("Bairro"), QStringLiteral("Vila Nova"));
         QCOMPARE(campo("Cidade"), QStringLiteral("São Paulo"));

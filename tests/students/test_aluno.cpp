@@ -94,7 +94,7 @@ private slots:
         QCOMPARE(qv::MessageBoxSeam::last().icon, 0);
         QVERIFY(!qv::Forms::find(QStringLiteral("Aluno")));
 
-        QCOMPARE(campo(121, "Nome").toString(), QStringLiteral("Maria Da Silva"));
+        QCOMPARE(campo(121, "Nome").toString(), QStringLiteral("Maria da Silva"));
         QCOMPARE(campo(121, "SobreNome").toString(), QStringLiteral("D'ávila Costa"));
         QCOMPARE(campo(121, "Cpf").toString(), QStringLiteral("123.456.789-01"));
         QCOMPARE(campo(121, "CEP").toString(), QStringLiteral("13.480-000"));
@@ -201,17 +201,87 @@ private slots:
         QCOMPARE(caixa(w2, "txtRm")->text(), QStringLiteral("121"));
     }
 
-    void gravarSemNomeNaoFazNada() {
+    // A new student without a name (or with blanks only) is refused with a word, the window
+    // stays in the addition, and the name typed afterwards saves it.
+    void gravarSemNomeDizOQueFalta_data() {
+        QTest::addColumn<QString>("nome");
+        QTest::newRow("vazio") << "";
+        QTest::newRow("só espaços") << "   ";
+    }
+    void gravarSemNomeDizOQueFalta() {
+        QFETCH(QString, nome);
         escolaBasica();
         Aluno *w = abre();
+        w->show();
+        QVERIFY(QTest::qWaitForWindowActive(w));
         acao(w, "tlbNovo")->trigger();
         escolheTurma(w, QStringLiteral("03 - 5ª Série A"));
+        caixa(w, "txtSobrenomeAluno")->setFocus();
+        escreve(QStringLiteral("souza"));
+        caixa(w, "txtNomeAluno")->setFocus();
+        escreve(nome);
         qv::MessageBoxSeam::clear();
         acao(w, "tlbGravar")->trigger();
-        QVERIFY(qv::MessageBoxSeam::shown().isEmpty());
+        QCOMPARE(qv::MessageBoxSeam::shown().size(), 1);
+        QCOMPARE(qv::MessageBoxSeam::last().text, QStringLiteral("Digite o nome do aluno."));
+        QCOMPARE(qv::MessageBoxSeam::last().icon, qv::mb::Critical);
         QVERIFY(qv::Forms::find(QStringLiteral("Aluno")));
         QVERIFY(w->adicionando());
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(caixa(w, "txtNomeAluno")));
         QCOMPARE(fx->scalar(QStringLiteral("Select Count(*) From tblCadastro")).toInt(), 0);
+        QCOMPARE(fx->scalar(QStringLiteral("Select UltNum From ControleRm")).toInt(), 120);
+
+        apaga();
+        escreve(QStringLiteral("ana"));
+        acao(w, "tlbGravar")->trigger();
+        QCOMPARE(qv::MessageBoxSeam::last().text, QStringLiteral("Gravado com sucesso."));
+        QCOMPARE(campo(121, "Nome").toString(), QStringLiteral("Ana"));
+        QCOMPARE(campo(121, "SobreNome").toString(), QStringLiteral("Souza"));
+    }
+
+    // Names typed as offices type them are stored as Brazilians write them: the joining words
+    // lower case inside a name and at the head of the surname.
+    void nomesGuardamAsParticulas_data() {
+        QTest::addColumn<QString>("nome");
+        QTest::addColumn<QString>("sobrenome");
+        QTest::addColumn<QString>("pai");
+        QTest::addColumn<QString>("nomeGravado");
+        QTest::addColumn<QString>("sobrenomeGravado");
+        QTest::addColumn<QString>("paiGravado");
+        QTest::newRow("minúsculas") << "maria da conceição" << "dos santos" << "josé de souza e silva"
+                                    << "Maria da Conceição" << "dos Santos" << "José de Souza e Silva";
+        QTest::newRow("maiúsculas") << "MARIA DA CONCEIÇÃO" << "DOS SANTOS" << "JOÃO DAS NEVES DO CARMO"
+                                    << "Maria da Conceição" << "dos Santos" << "João das Neves do Carmo";
+        QTest::newRow("sem partícula") << "ana" << "souza" << "pedro"
+                                       << "Ana" << "Souza" << "Pedro";
+    }
+    void nomesGuardamAsParticulas() {
+        QFETCH(QString, nome);
+        QFETCH(QString, sobrenome);
+        QFETCH(QString, pai);
+        QFETCH(QString, nomeGravado);
+        QFETCH(QString, sobrenomeGravado);
+        QFETCH(QString, paiGravado);
+        escolaBasica();
+        Aluno *w = abre();
+        w->show();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        acao(w, "tlbNovo")->trigger();
+        escolheTurma(w, QStringLiteral("03 - 5ª Série A"));
+        caixa(w, "txtNomeAluno")->setFocus();
+        escreve(nome);
+        caixa(w, "txtSobrenomeAluno")->setFocus();
+        escreve(sobrenome);
+        caixa(w, "txtNomePai")->setFocus();
+        escreve(pai);
+        QCOMPARE(caixa(w, "txtNomeAluno")->text(), nome);
+        acao(w, "tlbGravar")->trigger();
+        QCOMPARE(qv::MessageBoxSeam::last().text, QStringLiteral("Gravado com sucesso."));
+        QCOMPARE(campo(121, "Nome").toString(), nomeGravado);
+        QCOMPARE(campo(121, "SobreNome").toString(), sobrenomeGravado);
+        QCOMPARE(campo(121, "Pai").toString(), paiGravado);
+        // The father pays: the financial guardian is his name as stored.
+        QCOMPARE(campo(121, "RespFin").toString(), paiGravado);
     }
 
     // Another running copy gives the proposed number before this one saves.
@@ -233,7 +303,7 @@ private slots:
         QCOMPARE(qv::MessageBoxSeam::last().text, QStringLiteral("Gravado com sucesso."));
         QVERIFY(qv::MessageBoxSeam::texts().contains(
             QStringLiteral("O RM 121 já foi dado a outro aluno. Este aluno foi gravado com o RM 122.")));
-        QCOMPARE(campo(122, "Nome").toString(), QStringLiteral("Maria Da Silva"));
+        QCOMPARE(campo(122, "Nome").toString(), QStringLiteral("Maria da Silva"));
         QCOMPARE(campo(122, "numOrdem").toString(), QStringLiteral("08"));
         QCOMPARE(campo(121, "Nome").toString(), QStringLiteral("Pedro"));
         QCOMPARE(fx->scalar(QStringLiteral("Select UltNum From ControleRm")).toInt(), 122);
@@ -250,7 +320,7 @@ private slots:
         Aluno *w = novoTipico();
         QCOMPARE(caixa(w, "txtRm")->text(), QStringLiteral("123"));
         acao(w, "tlbGravar")->trigger();
-        QCOMPARE(campo(123, "Nome").toString(), QStringLiteral("Maria Da Silva"));
+        QCOMPARE(campo(123, "Nome").toString(), QStringLiteral("Maria da Silva"));
         QCOMPARE(fx->scalar(QStringLiteral("Select UltNum From ControleRm")).toInt(), 123);
     }
 
@@ -547,7 +617,7 @@ private slots:
         QTest::keyClicks(rua, QStringLiteral("rua 2 de maio"));
         qv::FormsSeam::leaveControl(rua);
         acao(w, "tlbSair")->trigger();
-        QCOMPARE(campo(77, "endereco").toString(), QStringLiteral("Rua 2 De Maio"));
+        QCOMPARE(campo(77, "endereco").toString(), QStringLiteral("Rua 2 de Maio"));
         QCOMPARE(campo(77, "EndFin").toString(), QStringLiteral("Rua 1 de Maio"));
         QCOMPARE(campo(77, "Cidade").toString(), QStringLiteral("são paulo"));
         QCOMPARE(campo(77, "Sexo").toString(), QStringLiteral("m"));
@@ -972,7 +1042,7 @@ private slots:
         caixa(w, "txtLogradouro")->setText(QStringLiteral("rua dois"));
         caixa(w, "txtRgAluno")->setText(QStringLiteral("777"));
         acao(w, "tlbGravar")->trigger();
-        QCOMPARE(campo(121, "RespFin").toString(), QStringLiteral("Maximiliano Augusto Bragança E"));
+        QCOMPARE(campo(121, "RespFin").toString(), QStringLiteral("Maximiliano Augusto Bragança e"));
         QCOMPARE(campo(121, "Parentesco").toString(), QStringLiteral("Aluno"));
         QCOMPARE(campo(121, "ComplFin").toString(), QStringLiteral("apto 3"));
         QCOMPARE(campo(121, "EndFin").toString(), QStringLiteral("Rua Dois"));

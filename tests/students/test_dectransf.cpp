@@ -1,6 +1,7 @@
 // The transfer declaration of the student shown in the student window.
 #include "support/Janelas.h"
 #include "support/Pages.h"
+#include "support/Teclado.h"
 
 #include "common/Padrao.h"
 #include "platform/Environment.h"
@@ -66,7 +67,7 @@ private slots:
         QVERIFY(estado);
         QCOMPARE(estado->y, 135.0);
         QCOMPARE(estado->x, 15.0);
-        QVERIFY(job.findText(QStringLiteral("Ana Souza, nascido(a) em 02/05/15 na cidade de Salvador,")));
+        QVERIFY(job.findText(QStringLiteral("Ana Souza, nascido(a) em 02/05/2015 na cidade de Salvador,")));
         QVERIFY(job.findText(QStringLiteral("a matricular-se na 5ª Série A do Ensino Fundamental.")));
         const qv::PrintItem *titulo = job.findText(QStringLiteral("Declaração de Transferência"));
         QVERIFY(titulo);
@@ -108,7 +109,7 @@ private slots:
         };
         const QList<Linha> linhas = {
             {QStringLiteral("Declaramos para os devidos fins que o responsável pelo aluno(a) "), 115, 35},
-            {QStringLiteral("Ana Souza, nascido(a) em 02/05/15 na cidade de Salvador,"), 125, 15},
+            {QStringLiteral("Ana Souza, nascido(a) em 02/05/2015 na cidade de Salvador,"), 125, 15},
             {QStringLiteral("Estado da Bahia, solicitou sua transferência, tendo direito,"), 135, 15},
             {QStringLiteral("a matricular-se na 5ª Série A do Ensino Fundamental."), 145, 15},
             {QStringLiteral("Seu histórico será entregue no prazo máximo de 45 dias."), 165, 30},
@@ -147,6 +148,59 @@ private slots:
         // The student window's save stores the status.
         aluno->unload();
         QCOMPARE(fx->scalar("Select status From tblCadastro Where Rm = 42").toString(), QStringLiteral("Transf"));
+    }
+
+    // The class and the course typed in the declaration's boxes, each joined with the article
+    // that agrees with it; a name whose article cannot be told goes after "turma" or "curso".
+    void enrolmentSentenceAgreesWithClassAndCourse_data() {
+        QTest::addColumn<QString>("serie");
+        QTest::addColumn<QString>("curso");
+        QTest::addColumn<QString>("frase");
+        QTest::newRow("ano") << "6º Ano A" << "Ensino Fundamental" << "a matricular-se no 6º Ano A do Ensino Fundamental.";
+        QTest::newRow("série") << "5ª Série A" << "Educação Infantil" << "a matricular-se na 5ª Série A da Educação Infantil.";
+        QTest::newRow("incerta") << "Infantil 4" << "Educação Infantil"
+                                 << "a matricular-se na turma Infantil 4 da Educação Infantil.";
+        QTest::newRow("sem curso") << "1º Ano B" << "" << "a matricular-se no 1º Ano B.";
+    }
+    void enrolmentSentenceAgreesWithClassAndCourse() {
+        QFETCH(QString, serie);
+        QFETCH(QString, curso);
+        QFETCH(QString, frase);
+        poeTexto(aluno, QStringLiteral("cboEstado"), QStringLiteral("SP"));
+        confirma(qv::mb::Yes, [&](qv::FormWindow *w) {
+            QVERIFY(QTest::qWaitForWindowActive(w));
+            caixa(w, QStringLiteral("txtSerie"))->setFocus();
+            apaga();
+            escreve(serie);
+            QCOMPARE(textoDe(w, QStringLiteral("txtSerie")), serie);
+            caixa(w, QStringLiteral("txtCurso"))->setFocus();
+            escreve(curso);
+            QCOMPARE(textoDe(w, QStringLiteral("txtCurso")), curso);
+        });
+        QVERIFY2(qv::PrinterSeam::lastJob().findText(frase), qPrintable(qv::PrinterSeam::lastJob().texts().join('\n')));
+    }
+
+    // The birth date typed with a two-digit year in the student window is printed with four.
+    void birthDatePrintedWithFourDigits_data() {
+        QTest::addColumn<QString>("digitada");
+        QTest::addColumn<QString>("impressa");
+        QTest::newRow("ano 14") << "12/03/14" << "12/03/2014";
+        QTest::newRow("ano 98") << "01/10/98" << "01/10/1998";
+        QTest::newRow("ano inteiro") << "12/03/2014" << "12/03/2014";
+    }
+    void birthDatePrintedWithFourDigits() {
+        QFETCH(QString, digitada);
+        QFETCH(QString, impressa);
+        aluno->show();
+        QVERIFY(QTest::qWaitForWindowActive(aluno));
+        caixa(aluno, QStringLiteral("txtDtNasctoAluno"))->setFocus();
+        apaga();
+        escreve(digitada);
+        QCOMPARE(textoDe(aluno, QStringLiteral("txtDtNasctoAluno")), digitada);
+        poeTexto(aluno, QStringLiteral("cboEstado"), QStringLiteral("SP"));
+        confirma(qv::mb::Yes);
+        QVERIFY(qv::PrinterSeam::lastJob().findText(QStringLiteral("Ana Souza, nascido(a) em ") + impressa +
+                                                     QStringLiteral(" na cidade de Salvador,")));
     }
 
     void anotherDayIsRecordedWhileTheDeclarationShowsToday() {
@@ -211,7 +265,7 @@ private slots:
             linhas << it.text;
             y += 10;
         }
-        const QString frase = nome + ' ' + sobrenome + QStringLiteral(", nascido(a) em 29/02/12 na cidade de ") + natural +
+        const QString frase = nome + ' ' + sobrenome + QStringLiteral(", nascido(a) em 29/02/2012 na cidade de ") + natural +
                               QStringLiteral(", Estado do Rio Grande do Norte, solicitou sua transferência, tendo direito,") +
                               QStringLiteral(" a matricular-se na 5ª Série A do ") + curso + '.';
         QCOMPARE(linhas.join(' '), frase);

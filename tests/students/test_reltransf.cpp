@@ -81,7 +81,7 @@ private slots:
         const qv::PrintItem *motivo = job.findText(QStringLiteral("Viagem"));
         QVERIFY(motivo);
         QCOMPARE(motivo->x, 95.0);
-        const qv::PrintItem *data = job.findText(QStringLiteral("15/03/26"));
+        const qv::PrintItem *data = job.findText(QStringLiteral("15/03/2026"));
         QVERIFY(data);
         QCOMPARE(data->x, 170.0);
         QCOMPARE(data->y, 35.0);

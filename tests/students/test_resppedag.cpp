@@ -60,12 +60,12 @@ private slots:
             QVERIFY(w->findChild<QGroupBox *>(QStringLiteral("fraPedagogico"))->isEnabled());
         });
         QCOMPARE(campo(1, "Nome"), QStringLiteral("Ana Maria Souza"));
-        QCOMPARE(campo(1, "Endereco"), QStringLiteral("Rua Das Flores, 12"));
+        QCOMPARE(campo(1, "Endereco"), QStringLiteral("Rua das Flores, 12"));
         QCOMPARE(campo(1, "OrgExp"), QStringLiteral("SSP"));
         QCOMPARE(campo(1, "Cidade"), QStringLiteral("Zizidovo"));
         QCOMPARE(campo(1, "Parentesco"), QStringLiteral("Aluno"));
         // The other student's row is only re-cased.
-        QCOMPARE(campo(2, "Nome"), QStringLiteral("José Da Silva"));
+        QCOMPARE(campo(2, "Nome"), QStringLiteral("José da Silva"));
         QCOMPARE(campo(2, "Parentesco"), QString());
     }
 
@@ -91,13 +91,13 @@ private slots:
         });
         abre([](qv::FormWindow *w) { QCOMPARE(textoDe(w, QStringLiteral("txtPed")), QStringLiteral("Tio João")); });
         QCOMPARE(campo(1, "Parentesco"), QStringLiteral("Tio"));
-        QCOMPARE(campo(2, "Nome"), QStringLiteral("José Da Silva"));   // only re-cased
+        QCOMPARE(campo(2, "Nome"), QStringLiteral("José da Silva"));   // only re-cased
     }
 
     void closingRecasesEveryRowAndNothingElse() {
         QVERIFY(mostraAluno(1));
         abre();
-        QCOMPARE(campo(2, "Nome"), QStringLiteral("José Da Silva"));
+        QCOMPARE(campo(2, "Nome"), QStringLiteral("José da Silva"));
         QCOMPARE(campo(2, "Endereco"), QStringLiteral("Av. Brasil, 10"));
         QCOMPARE(campo(2, "OrgExp"), QStringLiteral("SSP"));
         QCOMPARE(campo(2, "Email"), QStringLiteral("PAI@CASA.COM"));
@@ -121,7 +121,7 @@ private slots:
         QCOMPARE(campo(3, "OrgExp"), QStringLiteral("detran"));
 
         abre();
-        QCOMPARE(campo(2, "Nome"), QStringLiteral("José Da Silva"));
+        QCOMPARE(campo(2, "Nome"), QStringLiteral("José da Silva"));
         QCOMPARE(campo(2, "OrgExp"), QStringLiteral("SSP"));
         QCOMPARE(campo(3, "Nome"), QStringLiteral("Luiz Reis"));
         QCOMPARE(campo(3, "Endereco"), QStringLiteral("Rua Nova, 3"));
@@ -161,7 +161,7 @@ private slots:
         QCOMPARE(qv::MessageBoxSeam::last().icon, qv::mb::Critical);
         QCOMPARE(fx->scalar("Select Count(*) From RespPed").toInt(), 2);
         QCOMPARE(campo(1, "Nome"), QStringLiteral("Ana Souza"));
-        QCOMPARE(campo(2, "Nome"), QStringLiteral("José Da Silva"));   // the closing pass still runs
+        QCOMPARE(campo(2, "Nome"), QStringLiteral("José da Silva"));   // the closing pass still runs
     }
 };
 

@@ -57,6 +57,30 @@ inline void digitaNaJanela(QWidget *caixa, const QString &texto) {
     }
 }
 
+// Text typed as the window system delivers it: each character a key pressed and let go on the
+// window of the control with the focus, carrying the character as its text, so accented letters,
+// "º" and "ª" arrive as typed.
+inline void escreve(const QString &texto) {
+    for (const QChar c : texto) {
+        QWindow *janela = foco()->window()->windowHandle();
+        if (!janela) qFatal("janela sem identificador do sistema");
+        const int codigo = c == QLatin1Char(' ') ? int(Qt::Key_Space) : int(c.toUpper().unicode());
+        const Qt::KeyboardModifiers m = c.isUpper() ? Qt::ShiftModifier : Qt::NoModifier;
+        QTest::simulateEvent(janela, true, codigo, m, QString(c), false);
+        QTest::simulateEvent(janela, false, codigo, m, QString(c), false);
+        QCoreApplication::processEvents();
+    }
+}
+
+// What the control with the focus holds, selected with Ctrl+A on its window and erased.
+inline void apaga() {
+    QWindow *janela = foco()->window()->windowHandle();
+    if (!janela) qFatal("janela sem identificador do sistema");
+    QTest::keyClick(janela, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(janela, Qt::Key_Delete);
+    QCoreApplication::processEvents();
+}
+
 // Keys written as text: the characters typed, and '>' Right, '<' Left, 'v' Down, '^' Up,
 // '|' Enter, '\t' Tab.
 inline void teclas(const QString &roteiro) {

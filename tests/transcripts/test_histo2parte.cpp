@@ -193,7 +193,7 @@ private slots:
             em("0   ", 168, 102), em("12", 63, 159), em("200", 133, 159), em("5 - Transferido em abril.", 14, 198),
             em("Ana Souza", 17, 221), em("4ª", 135, 221), em("2025", 45, 228), em("5ª", 135, 228),
             em("Fundamental", 164, 228), em("10/05/2026", 18, 239), em("Exec", 74, 257), em("12", 65, 262),
-            em("01/02/03", 69, 266), em("7", 72, 271)};
+            em("01/02/2003", 69, 266), em("7", 72, 271)};
         for (const QString &c : campos) QVERIFY2(textos(job).contains(c), qPrintable(c));
         const qv::PrintItem *obs = job.findTextStarting(QStringLiteral("5 - "));
         QVERIFY(!obs->bold);

@@ -5,6 +5,7 @@
 #include "common/Padrao.h"
 #include "platform/Environment.h"
 #include "support/Pages.h"
+#include "support/Teclado.h"
 #include "support/TrabalhoGravado.h"
 
 #include <QDir>
@@ -68,12 +69,27 @@ private slots:
         QVERIFY(itemsOutsidePrintableArea(job).isEmpty());
 
         const QStringList identificacao = {em("Ana Souza", 54, 44), em("Campinas", 67, 52), em("SP", 152, 52),
-                                           em("Brasileira", 52, 60), em("03/04/15", 148, 60)};
+                                           em("Brasileira", 52, 60), em("03/04/2015", 148, 60)};
         for (const QString &campo : identificacao) QVERIFY2(textos(job).contains(campo), qPrintable(campo));
         const qv::PrintItem *nome = job.findText(QStringLiteral("Ana Souza"));
         QCOMPARE(nome->font, QStringLiteral("Times New Roman"));
         QCOMPARE(nome->size, 13.0);
         QVERIFY(nome->bold);
+    }
+
+    // The schools' and cities' columns, typed in capitals or lower case, are printed in proper
+    // case with the joining words lower case.
+    void schoolAndCityKeepTheirJoiningWords() {
+        disciplinas(*fx, 1, 0);
+        const qv::PrintJob job = imprime([](qv::FormWindow *h) {
+            QVERIFY(QTest::qWaitForWindowActive(h));
+            caixa(h, QStringLiteral("txtEstab_0"))->setFocus();
+            escreve(QStringLiteral("COLÉGIO DAS NEVES E DO CARMO"));
+            caixa(h, QStringLiteral("txtMun_0"))->setFocus();
+            escreve(QStringLiteral("são josé do rio pardo"));
+        });
+        QVERIFY2(job.findText(QStringLiteral("Colégio das Neves e do Carmo")), qPrintable(job.texts().join('\n')));
+        QVERIFY(job.findText(QStringLiteral("São José do Rio Pardo")));
     }
 
     void longValuesStayInTheirCells() {
@@ -217,7 +233,7 @@ private slots:
         qv::Clock::release();
         const QList<qv::PrintJob> jobs = qv::PrinterSeam::jobs();
         QCOMPARE(jobs.size(), 2);
-        QVTEST_TRABALHO_GRAVADO(jobs[0], "65565a9031072be12293f1ee06f94dc1c539cfdf");
+        QVTEST_TRABALHO_GRAVADO(jobs[0], "fe9e1c82c891010ec0cb790bd5156200c22bb118");
         QVTEST_TRABALHO_GRAVADO(jobs[1], "01389c77a4a52e39b97c0e63b18cc7b1d0e63a21");
     }
 

@@ -76,7 +76,7 @@ private slots:
         QCOMPARE(nome->y, 35.0);
         QCOMPARE(job.findText(QStringLiteral("0675"))->x, 145.0);
         QCOMPARE(job.findText(QStringLiteral("05 - 3ª Série C"))->x, 100.0);
-        QCOMPARE(job.findText(QStringLiteral("( Transf 10/03/04 )"))->x, 164.0);
+        QCOMPARE(job.findText(QStringLiteral("( Transf 10/03/2004 )"))->x, 164.0);
         QCOMPARE(job.findText(QStringLiteral("( Ativo  )"))->x, 164.0);
         const qv::PrintItem *igual = job.findText(QString(90, QLatin1Char('=')));
         QCOMPARE(QPointF(igual->x, igual->y), QPointF(10, 70));

@@ -101,7 +101,7 @@ private slots:
         QCOMPARE(QPointF(rotuloB->x, rotuloB->y), QPointF(86, 35));
         QCOMPARE(rotuloB->font, QStringLiteral("Ms Serif"));
         QCOMPARE(rotuloB->size, 11.0);
-        const qv::PrintItem *transf = job.findText(QStringLiteral("( Transf 10/03/04 )"));
+        const qv::PrintItem *transf = job.findText(QStringLiteral("( Transf 10/03/2004 )"));
         QCOMPARE(QPointF(transf->x, transf->y), QPointF(150, 51));
         QCOMPARE(job.findText(QStringLiteral("( Ativo  )"))->x, 150.0);
         QVERIFY(!job.findText(QStringLiteral("Davi Melo")));
