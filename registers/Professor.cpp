@@ -1,7 +1,7 @@
 #include "registers/Professor.h"
 
 #include "common/Padrao.h"
-#include "platform/Text.h"
+#include "platform/basics/Text.h"
 
 #include <QAction>
 #include <QCheckBox>

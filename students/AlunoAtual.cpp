@@ -2,8 +2,8 @@
 
 #include "common/Numeracao.h"
 #include "common/Numero.h"
-#include "platform/Forms.h"
-#include "platform/Text.h"
+#include "platform/windows/Forms.h"
+#include "platform/basics/Text.h"
 #include "students/Cadastro.h"
 
 #include <QAbstractButton>

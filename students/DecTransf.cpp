@@ -2,7 +2,7 @@
 
 #include "common/Frases.h"
 #include "common/Padrao.h"
-#include "platform/Printer.h"
+#include "platform/printing/Printer.h"
 #include "students/AvisoImpressora.h"
 #include "students/AlunoAtual.h"
 #include "students/RegistroMostrado.h"

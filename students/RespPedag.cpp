@@ -1,7 +1,7 @@
 #include "students/RespPedag.h"
 
 #include "common/Padrao.h"
-#include "platform/Text.h"
+#include "platform/basics/Text.h"
 #include "students/AlunoAtual.h"
 #include "students/Cadastro.h"
 

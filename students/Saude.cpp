@@ -1,7 +1,7 @@
 #include "students/Saude.h"
 
 #include "common/Padrao.h"
-#include "platform/Environment.h"
+#include "platform/basics/Environment.h"
 #include "students/AlunoAtual.h"
 
 #include <QCheckBox>

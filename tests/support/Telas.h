@@ -9,10 +9,10 @@
 // "Washington Washington Washin…" (the word and a blank, repeated, cut to the limit), in the
 // box's font. One capital a word, no run of the widest letters (M, W) nor of the narrowest
 // (i, l): what a name or an address of that length takes, give or take.
-#include "platform/DataGrid.h"
-#include "platform/DisplayGrid.h"
-#include "platform/Forms.h"
-#include "platform/WindowDrawing.h"
+#include "platform/windows/DataGrid.h"
+#include "platform/windows/DisplayGrid.h"
+#include "platform/windows/Forms.h"
+#include "platform/windows/WindowDrawing.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemModel>

@@ -1,0 +1,77 @@
+// The failing-write seam (platform/database/DatabaseSeam.h).
+#include "platform/database/DatabaseSeam.h"
+
+#include "platform/database/DatabasePrivate.h"
+
+#include <QHash>
+
+namespace qv {
+
+namespace {
+struct Armed {
+    int writesToLet = 0;
+    int errorNumber = err::Locked;
+};
+QHash<QString, Armed> &armed() {
+    static QHash<QString, Armed> tables;   // lower-case table name -> failure to come
+    return tables;
+}
+
+bool isWord(const dbi::Token &t, const char *w) {
+    return t.kind == dbi::Token::Ident && t.text.compare(QLatin1String(w), Qt::CaseInsensitive) == 0;
+}
+
+// The table an INSERT, UPDATE or DELETE writes ("" for anything else).
+QString writtenTable(const QString &statement) {
+    QList<dbi::Token> t;
+    for (const dbi::Token &tk : dbi::tokenize(statement))
+        if (tk.kind != dbi::Token::Space) t.append(tk);
+    if (t.isEmpty()) return QString();
+    auto nameAfter = [&](int i) -> QString { return i < t.size() ? t[i].ident() : QString(); };
+    auto afterWord = [&](const char *w) -> QString {
+        for (int i = 1; i < t.size(); ++i)
+            if (isWord(t[i], w)) return nameAfter(i + 1);
+        return QString();
+    };
+    if (isWord(t[0], "INSERT")) return afterWord("INTO");
+    if (isWord(t[0], "DELETE")) return afterWord("FROM");
+    if (isWord(t[0], "UPDATE")) return nameAfter(1);
+    return QString();
+}
+}  // namespace
+
+void DatabaseSeam::failNextWrite(const QString &table, int errorNumber) {
+    failWriteAfter(table, 0, errorNumber);
+}
+
+void DatabaseSeam::failWriteAfter(const QString &table, int writesToLet, int errorNumber) {
+    armed().insert(table.toLower(), Armed{qMax(0, writesToLet), errorNumber});
+}
+
+bool DatabaseSeam::pending() { return !armed().isEmpty(); }
+
+void DatabaseSeam::clear() { armed().clear(); }
+
+namespace dbi {
+
+void seamBeforeWrite(const QString &table) {
+    if (armed().isEmpty()) return;
+    auto it = armed().find(table.toLower());
+    if (it == armed().end()) return;
+    if (it->writesToLet > 0) {
+        --it->writesToLet;
+        return;
+    }
+    const int number = it->errorNumber;
+    armed().erase(it);
+    throw Error(number, QStringLiteral("Falha de gravação simulada em '%1'.").arg(table));
+}
+
+void seamBeforeStatement(const QString &statement) {
+    if (armed().isEmpty()) return;
+    const QString table = writtenTable(statement);
+    if (!table.isEmpty()) seamBeforeWrite(table);
+}
+
+}  // namespace dbi
+}  // namespace qv
