@@ -2,7 +2,6 @@
 // DatabaseRecordset.cpp.
 #include "platform/database/Database.h"
 #include "platform/database/DatabasePrivate.h"
-#include "platform/database/DatabaseSeam.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -161,6 +160,8 @@ static QString fileIdentity(const QString &path) {
 }
 
 std::function<void(const QString &)> statementTrace;
+void (*beforeWrite)(const QString &) = nullptr;
+void (*beforeStatement)(const QString &) = nullptr;
 
 void fileReplaced(const QString &path) {
     const auto it = fileChanges().constFind(QFileInfo(path).absoluteFilePath());
@@ -656,12 +657,6 @@ Database::Impl *Database::live() const {
     if (!m_open) throw Error(err::ObjectInvalid, QStringLiteral("Objeto inválido ou não mais definido."));
     d->checkOpen();
     return d.get();
-}
-
-DatabasePtr DatabaseSeam::openAsAnotherCopy(const QString &path) {
-    if (path.isEmpty() || !QFileInfo(path).isFile())
-        throw Error(err::FileNotFound, QStringLiteral("Não foi possível localizar o arquivo '%1'.").arg(path));
-    return openDatabaseFile(path, false, true);
 }
 
 DatabasePtr openDatabaseFile(const QString &path, bool create, bool separate) {
@@ -1471,7 +1466,7 @@ int Database::execute(const QString &statement, const QVariantList &params) {
         if (intoAt >= 0) {
             result = selectInto(x, all, intoAt, params);
         } else {
-            seamBeforeStatement(text);
+            if (beforeStatement) beforeStatement(text);
             QList<Token> tokens = all;
             const QString sql = joinTokens(tokens);
             QVariantList typed = typedWrites(x, tokens, params);

@@ -261,6 +261,10 @@ ReaderConnection takeReader(const QString &path);
 void giveBackReader(const QString &path, ReaderConnection c);
 // Test seam: sees every statement the layer prepares, as SQLite gets it.
 extern std::function<void(const QString &)> statementTrace;
+// Test seam (platform/database/DatabaseSeam.h): told just before a write on a table and before
+// a statement runs, and may throw to fail it. Null unless a test arms a failure.
+extern void (*beforeWrite)(const QString &table);
+extern void (*beforeStatement)(const QString &statement);
 }  // namespace dbi
 
 }  // namespace qv

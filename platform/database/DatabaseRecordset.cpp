@@ -3,7 +3,6 @@
 // it stands and how it moves is its cursor's (DatabaseRecordsetPrivate.h).
 #include "platform/database/Database.h"
 #include "platform/database/DatabaseRecordsetPrivate.h"
-#include "platform/database/DatabaseSeam.h"
 
 #include <cmath>
 
@@ -451,7 +450,7 @@ void Recordset::update() {
     } settle{db};
     const auto &meta = d->meta;
     const EditBuffer &edit = d->edit;
-    seamBeforeWrite(meta->name);
+    if (beforeWrite) beforeWrite(meta->name);
     const bool adding = edit.mode() == EditMode::Adding;
     // The statement depends only on which fields changed: made once per recordset for each set.
     QByteArray changed(d->fields.size() + 2, '-');
@@ -538,7 +537,7 @@ void Recordset::remove() {
     d->check();
     d->writable_();
     d->requireCurrent();
-    seamBeforeWrite(d->meta->name);
+    if (beforeWrite) beforeWrite(d->meta->name);
     Database::Impl *db = d->dbi();
     const qint64 id = d->cursor->currentRowid();
     const bool gone = db->underWriteLock([&] {

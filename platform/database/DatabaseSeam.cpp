@@ -3,6 +3,7 @@
 
 #include "platform/database/DatabasePrivate.h"
 
+#include <QFileInfo>
 #include <QHash>
 
 namespace qv {
@@ -38,23 +39,8 @@ QString writtenTable(const QString &statement) {
     if (isWord(t[0], "UPDATE")) return nameAfter(1);
     return QString();
 }
-}  // namespace
 
-void DatabaseSeam::failNextWrite(const QString &table, int errorNumber) {
-    failWriteAfter(table, 0, errorNumber);
-}
-
-void DatabaseSeam::failWriteAfter(const QString &table, int writesToLet, int errorNumber) {
-    armed().insert(table.toLower(), Armed{qMax(0, writesToLet), errorNumber});
-}
-
-bool DatabaseSeam::pending() { return !armed().isEmpty(); }
-
-void DatabaseSeam::clear() { armed().clear(); }
-
-namespace dbi {
-
-void seamBeforeWrite(const QString &table) {
+void failIfArmed(const QString &table) {
     if (armed().isEmpty()) return;
     auto it = armed().find(table.toLower());
     if (it == armed().end()) return;
@@ -67,11 +53,35 @@ void seamBeforeWrite(const QString &table) {
     throw Error(number, QStringLiteral("Falha de gravação simulada em '%1'.").arg(table));
 }
 
-void seamBeforeStatement(const QString &statement) {
+void failIfArmedStatement(const QString &statement) {
     if (armed().isEmpty()) return;
     const QString table = writtenTable(statement);
-    if (!table.isEmpty()) seamBeforeWrite(table);
+    if (!table.isEmpty()) failIfArmed(table);
+}
+}  // namespace
+
+void DatabaseSeam::failNextWrite(const QString &table, int errorNumber) {
+    failWriteAfter(table, 0, errorNumber);
 }
 
-}  // namespace dbi
+void DatabaseSeam::failWriteAfter(const QString &table, int writesToLet, int errorNumber) {
+    armed().insert(table.toLower(), Armed{qMax(0, writesToLet), errorNumber});
+    dbi::beforeWrite = failIfArmed;
+    dbi::beforeStatement = failIfArmedStatement;
+}
+
+bool DatabaseSeam::pending() { return !armed().isEmpty(); }
+
+void DatabaseSeam::clear() {
+    armed().clear();
+    dbi::beforeWrite = nullptr;
+    dbi::beforeStatement = nullptr;
+}
+
+DatabasePtr DatabaseSeam::openAsAnotherCopy(const QString &path) {
+    if (path.isEmpty() || !QFileInfo(path).isFile())
+        throw Error(err::FileNotFound, QStringLiteral("Não foi possível localizar o arquivo '%1'.").arg(path));
+    return openDatabaseFile(path, false, true);
+}
+
 }  // namespace qv

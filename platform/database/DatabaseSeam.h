@@ -32,10 +32,4 @@ public:
     static DatabasePtr openAsAnotherCopy(const QString &path);
 };
 
-namespace dbi {
-// Internal to platform/: called just before a write on `table` / before running `statement`.
-void seamBeforeWrite(const QString &table);
-void seamBeforeStatement(const QString &statement);
-}  // namespace dbi
-
 }  // namespace qv

@@ -1,7 +1,6 @@
 // One prepared insert for the rows of a loop.
 #include "platform/database/TableInsert.h"
 #include "platform/database/DatabasePrivate.h"
-#include "platform/database/DatabaseSeam.h"
 
 namespace qv {
 
@@ -48,7 +47,7 @@ void TableInsert::add(const QVariantList &values) {
         Database::Impl *x;
         ~Settle() { x->settle(); }
     } settle{x};
-    seamBeforeWrite(d->meta->name);
+    if (dbi::beforeWrite) dbi::beforeWrite(d->meta->name);
     Stmt s = x->prepare(d->sql);
     s.bindAll(stored);
     s.step();

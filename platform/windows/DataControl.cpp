@@ -1,6 +1,5 @@
 #include "platform/windows/DataControl.h"
 
-#include "platform/windows/DataControlSeam.h"
 #include "platform/basics/Text.h"
 
 #include <QAbstractButton>
@@ -11,6 +10,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QRegularExpression>
 
 #include <cmath>
@@ -226,7 +226,26 @@ QVariant controlValue(const QWidget *control) {
 
 // ---- DataControl -------------------------------------------------------------------------------
 
-DataControl::DataControl(QObject *parent) : QObject(parent) { DataControlSeam::registerControl(this); }
+namespace {
+QList<QPointer<DataControl>> &livingControls() {
+    static QList<QPointer<DataControl>> controls;
+    return controls;
+}
+}  // namespace
+
+void (*DataControl::rowWritten)(const QString &, const QStringList &, bool) = nullptr;
+
+QList<DataControl *> DataControl::living() {
+    QList<DataControl *> out;
+    for (const QPointer<DataControl> &c : livingControls())
+        if (c) out.append(c);
+    return out;
+}
+
+DataControl::DataControl(QObject *parent) : QObject(parent) {
+    livingControls().removeIf([](const QPointer<DataControl> &c) { return c.isNull(); });
+    livingControls().append(this);
+}
 
 DataControl::~DataControl() {
     // A window closing saves through close(); here only the connection is let go.
@@ -409,11 +428,10 @@ bool DataControl::submit(const QList<QPair<QString, QVariant>> &extra) {
             }
         }
         m_rs->update();
-        if (DataControlSeam::recording()) {
+        if (rowWritten) {
             QStringList columns;
             for (const Write &w : writes) columns.append(w.column);
-            DataControlSeam::recordWrite(
-                {m_recordSource.isEmpty() ? m_rs->tableName() : m_recordSource, columns, adding});
+            rowWritten(m_recordSource.isEmpty() ? m_rs->tableName() : m_recordSource, columns, adding);
         }
     } catch (const Error &e) {
         // Nothing of the row is written; a new row stays pending with what the window holds.

@@ -27,6 +27,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QStringList>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -141,6 +142,12 @@ public:
 
     Binding &bind(QWidget *control, const QString &column);
     const std::vector<std::unique_ptr<Binding>> &bindings() const { return m_bindings; }
+
+    // For the test seam (platform/windows/DataControlSeam.h): the living data controls in the
+    // order they were made, and a listener told of every row a control writes (none unless a
+    // test records): its record source, the columns written in that order, whether it was new.
+    static QList<DataControl *> living();
+    static void (*rowWritten)(const QString &recordSource, const QStringList &columns, bool newRow);
     Binding *binding(const QWidget *control) const;
 
     // Raised before each move, seek, find or refresh writes and leaves the row; returning false

@@ -1,8 +1,5 @@
 #include "platform/windows/DataControlSeam.h"
 
-#include "platform/windows/DataControl.h"
-
-#include <QPointer>
 #include <QWidget>
 
 namespace qv {
@@ -10,12 +7,16 @@ namespace qv {
 namespace {
 bool g_recording = false;
 QList<DataControlSeam::Write> g_writes;
-QList<QPointer<DataControl>> g_controls;
+
+void recordRow(const QString &recordSource, const QStringList &columns, bool newRow) {
+    g_writes.append({recordSource, columns, newRow});
+}
 }  // namespace
 
 void DataControlSeam::record(bool on) {
     g_recording = on;
     g_writes.clear();
+    DataControl::rowWritten = on ? recordRow : nullptr;
 }
 
 bool DataControlSeam::recording() { return g_recording; }
@@ -24,12 +25,12 @@ QList<DataControlSeam::Write> DataControlSeam::writes() { return g_writes; }
 void DataControlSeam::clear() {
     g_recording = false;
     g_writes.clear();
+    DataControl::rowWritten = nullptr;
 }
 
 QList<DataControl *> DataControlSeam::controlsOf(const QWidget *window) {
     QList<DataControl *> found;
-    for (const QPointer<DataControl> &c : g_controls) {
-        if (!c) continue;
+    for (DataControl *c : DataControl::living()) {
         for (const auto &b : c->bindings()) {
             if (b->control() && b->control()->window() == window) {
                 found.append(c);
@@ -38,15 +39,6 @@ QList<DataControl *> DataControlSeam::controlsOf(const QWidget *window) {
         }
     }
     return found;
-}
-
-void DataControlSeam::registerControl(DataControl *control) {
-    g_controls.removeIf([](const QPointer<DataControl> &c) { return c.isNull(); });
-    g_controls.append(control);
-}
-
-void DataControlSeam::recordWrite(const Write &write) {
-    if (g_recording) g_writes.append(write);
 }
 
 }  // namespace qv

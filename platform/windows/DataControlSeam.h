@@ -11,6 +11,8 @@
 //     box->setText("Rua Nova");
 //     qv::DataControlSeam::controlsOf(window).first()->submit();
 //     QCOMPARE(qv::DataControlSeam::writes().first().columns, QStringList{"endereco"});
+#include "platform/windows/DataControl.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -18,8 +20,6 @@
 class QWidget;
 
 namespace qv {
-
-class DataControl;
 
 class DataControlSeam {
 public:
@@ -38,10 +38,6 @@ public:
     // The living data controls with at least one bound box on `window`, in the order they were
     // made.
     static QList<DataControl *> controlsOf(const QWidget *window);
-
-    // Internal to platform/: called by every data control.
-    static void registerControl(DataControl *control);
-    static void recordWrite(const Write &write);
 };
 
 }  // namespace qv
