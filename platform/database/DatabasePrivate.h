@@ -1,5 +1,6 @@
 #pragma once
 // Internals shared by the Database*.cpp files. Nothing outside platform/ includes this.
+// README.md in this folder tells how the parts fit together.
 #include "platform/database/Database.h"
 
 #include <QCollatorSortKey>
@@ -237,6 +238,15 @@ void fileReplaced(const QString &path);
 // A new stamp for content about to be put in place of a file (see FileChanges::generation),
 // unlike the working file's and the saved copy's.
 quint32 newGeneration(quint32 working, quint32 copy);
+// The file itself (its inode and device): a restored copy is another file even at the same path.
+QString fileIdentity(const QString &path);
+// The change tracking of the file at `path` (absolute), shared by this program's connections.
+std::shared_ptr<FileChanges> changesOf(const QString &path);
+// Sets the connection's hooks that tell it of its own writes, commits and rollbacks.
+void followChanges(Database::Impl *d);
+// Whether `name` is a TEMPORARY table of the connection (`declared`: its name as made).
+bool temporaryTable(Database::Impl *d, const QString &name, QString *declared = nullptr);
+Error notFound(const QString &name);   // error 3011 for a table or index
 void endSnapshotsOf(const Database *db);   // its connection closes: they read no further
 void endQueriesOf(const Database *db);     // its handle closes: their statements let go at once
 // Snapshots read through connections of their own: a snapshot reading lazily holds a read
