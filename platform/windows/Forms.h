@@ -142,6 +142,9 @@ void setEnterButton(QWidget *box, QAbstractButton *button);
 
 // The font of every window (set with the first window, or by the program at start).
 void useWindowFont();
+// The keyboard rules above and the focus mark, with the windows' font: set up once for the
+// application when its first window is made (platform/windows/FormKeyboard.cpp).
+void installKeyboardRules();
 
 // Makes a box at least wide enough to show `characters` characters of its font.
 void widenForCharacters(QWidget *box, int characters);
