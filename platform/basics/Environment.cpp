@@ -84,6 +84,5 @@ QString executableName() {
 }
 int versionMajor() { return QV_VERSION_MAJOR; }
 int versionMinor() { return QV_VERSION_MINOR; }
-int versionRevision() { return 0; }
 
 }  // namespace qv

@@ -47,6 +47,5 @@ public:
 QString executableName();
 int versionMajor();
 int versionMinor();
-int versionRevision();
 
 }  // namespace qv

@@ -423,7 +423,6 @@ void Printer::setFontUnderline(bool on) { d->underline = on; }
 QString Printer::fontName() const { return d->fontName; }
 double Printer::fontSize() const { return d->fontSize; }
 bool Printer::fontBold() const { return d->bold; }
-bool Printer::fontUnderline() const { return d->underline; }
 
 double Printer::currentX() const { return d->x; }
 double Printer::currentY() const { return d->y; }

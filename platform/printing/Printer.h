@@ -65,7 +65,6 @@ public:
     QString fontName() const;
     double fontSize() const;
     bool fontBold() const;
-    bool fontUnderline() const;
 
     double currentX() const;   // mm
     double currentY() const;   // mm

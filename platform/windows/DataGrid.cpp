@@ -460,7 +460,6 @@ void DataGrid::refused(const Error &e) {
 }
 
 RecordsetPtr DataGrid::recordset() const { return d->model->rs; }
-DataControl *DataGrid::dataControl() const { return d->control; }
 int DataGrid::rowCount() const { return int(d->model->rows.size()); }
 int DataGrid::currentRow() const { return d->current; }
 QTableView *DataGrid::view() const { return d->view; }

@@ -69,9 +69,6 @@ public:
     // Closes the recordset and its connection; the grid shows no rows.
     void unbind();
     RecordsetPtr recordset() const;
-    // The data control under the grid; its moves (moveFirst, moveNext...) write the changed row
-    // and carry the grid's current row along, as the grid's own moves below do.
-    DataControl *dataControl() const;
 
     int rowCount() const;
     int currentRow() const;   // -1 when there is no row

@@ -88,8 +88,6 @@ void DisplayGrid::setFormatString(const QString &format) {
     }
 }
 
-QString DisplayGrid::formatString() const { return d->format; }
-
 int DisplayGrid::rows() const { return d->table->rowCount(); }
 void DisplayGrid::setRows(int n) {
     const int before = d->table->rowCount();
@@ -165,17 +163,11 @@ void DisplayGrid::setCellAlignment(int r, int c, Qt::Alignment a) {
 }
 
 void DisplayGrid::setForeColorFixed(const QColor &c) { d->foreFixed = c; restyle(); }
-QColor DisplayGrid::foreColorFixed() const { return d->foreFixed; }
 void DisplayGrid::setBackColorFixed(const QColor &c) { d->backFixed = c; restyle(); }
-QColor DisplayGrid::backColorFixed() const { return d->backFixed; }
 void DisplayGrid::setForeColor(const QColor &c) { d->fore = c; restyle(); }
-QColor DisplayGrid::foreColor() const { return d->fore; }
 void DisplayGrid::setBackColor(const QColor &c) { d->back = c; restyle(); }
-QColor DisplayGrid::backColor() const { return d->back; }
 void DisplayGrid::setGridColor(const QColor &c) { d->grid = c; restyle(); }
-QColor DisplayGrid::gridColor() const { return d->grid; }
 void DisplayGrid::setBackColorBkg(const QColor &c) { d->bkg = c; restyle(); }
-QColor DisplayGrid::backColorBkg() const { return d->bkg; }
 
 QColor DisplayGrid::cellForeColor(int r, int c) const {
     return (r < d->fixedRows || c < d->fixedCols) ? d->foreFixed : d->fore;

@@ -27,7 +27,6 @@ public:
     // Empties every cell's text; rows, columns, widths and alignments stay.
     void clear();
     void setFormatString(const QString &format);
-    QString formatString() const;
 
     int rows() const;
     void setRows(int n);
@@ -59,18 +58,12 @@ public:
     void setCellAlignment(int r, int c, Qt::Alignment a);
 
     void setForeColorFixed(const QColor &c);
-    QColor foreColorFixed() const;
     void setBackColorFixed(const QColor &c);
-    QColor backColorFixed() const;
     void setForeColor(const QColor &c);
-    QColor foreColor() const;
     void setBackColor(const QColor &c);
-    QColor backColor() const;
     void setGridColor(const QColor &c);
-    QColor gridColor() const;
     // The area below the last row and right of the last column.
     void setBackColorBkg(const QColor &c);
-    QColor backColorBkg() const;
     // What a cell is drawn with: a fixed cell in the fixed colours, any other in the others.
     QColor cellForeColor(int r, int c) const;
     QColor cellBackColor(int r, int c) const;
