@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
-# The fence between platform/'s parts holds: a file of one part compiled as the build compiles it
-# (its include root under build/layers) finds the headers of the parts it is built on and not
-# those of the others, nor any folder above platform/.
+# The fence between platform/'s parts holds: a file of one part, preprocessed with the include
+# root the build gives that part (under build/layers), finds the headers of the parts it is built
+# on and not those of the others, nor any folder above platform/.
 # Usage: test_cercas.sh <compiler> <build folder> <Qt include folders, separated by ;>
 set -uo pipefail
 compilador="$1"
 camadas="$(cd "$2" && pwd)/layers"
 IFS=';' read -ra qt <<<"$3"
-opcoes=(-std=c++20 -fPIC -fsyntax-only -x c++)
-for d in "${qt[@]}"; do [ -n "$d" ] && opcoes+=(-isystem "$d"); done
+opcoes=(-std=c++20 -fPIC -E -o /dev/null -x c++)
+# The system's own folder stays out: named with -isystem it hides the C library from the C++ one.
+for d in "${qt[@]}"; do [ -n "$d" ] && [ "$d" != /usr/include ] && opcoes+=(-isystem "$d"); done
 falhas=0
 # A quoted include is looked for beside the file first: the probes are compiled far from the sources.
 vazia="$(mktemp -d)"

@@ -8,13 +8,14 @@ cd "$root" || exit 2
 pares="$(mktemp)"
 trap 'rm -f "$pares" "$pares.erro"' EXIT
 pastas=(platform common shell registers students grades reportcards results transcripts turnover finance)
-while IFS= read -r arquivo; do
-  de="${arquivo%.*}"
-  echo "$de $de" >>"$pares"
-  sed -n 's/^#include "\([^"]*\)".*/\1/p' "$arquivo" | while read -r incluido; do
-    [ -f "$incluido" ] && echo "$de ${incluido%.*}" >>"$pares"
-  done
-done < <(find "${pastas[@]}" -name '*.cpp' -o -name '*.h' | sort)
+mapfile -t arquivos < <(find "${pastas[@]}" \( -name '*.cpp' -o -name '*.h' \) | sort)
+for arquivo in "${arquivos[@]}"; do echo "${arquivo%.*} ${arquivo%.*}"; done >>"$pares"
+# One grep for every file: "file:#include "header"".
+grep -H '^#include "' "${arquivos[@]}" | while IFS=: read -r arquivo linha; do
+  incluido="${linha#\#include \"}"
+  incluido="${incluido%%\"*}"
+  [ -f "$incluido" ] && echo "${arquivo%.*} ${incluido%.*}"
+done >>"$pares"
 if ! tsort "$pares" >/dev/null 2>"$pares.erro"; then
   echo "Arquivos que se incluem em círculo:" >&2
   grep -v 'input contains a loop' "$pares.erro" | sed 's/^tsort: /  /' >&2
