@@ -2,12 +2,12 @@
 #include "Bench.h"
 
 #include "common/Padrao.h"
-#include "platform/Database.h"
-#include "platform/DatabaseBuilder.h"
-#include "platform/DatabaseUpgrade.h"
-#include "platform/Environment.h"
-#include "platform/Forms.h"
-#include "platform/MessageBox.h"
+#include "platform/database/Database.h"
+#include "platform/database/DatabaseBuilder.h"
+#include "platform/database/DatabaseUpgrade.h"
+#include "platform/basics/Environment.h"
+#include "platform/windows/Forms.h"
+#include "platform/windows/MessageBox.h"
 
 #include <QApplication>
 #include <QFile>

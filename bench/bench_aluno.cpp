@@ -9,11 +9,11 @@
 #include "Bench.h"
 
 #include "common/Padrao.h"
-#include "platform/Database.h"
-#include "platform/DatabaseBuilder.h"
-#include "platform/Environment.h"
-#include "platform/Forms.h"
-#include "platform/MessageBox.h"
+#include "platform/database/Database.h"
+#include "platform/database/DatabaseBuilder.h"
+#include "platform/basics/Environment.h"
+#include "platform/windows/Forms.h"
+#include "platform/windows/MessageBox.h"
 #include "students/Aluno.h"
 #include "students/DemoNota.h"
 

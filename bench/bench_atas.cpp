@@ -5,12 +5,12 @@
 // followed by the same print of the same lines.
 #include "Bench.h"
 
-#include "platform/Database.h"
-#include "platform/DatabaseBuilder.h"
-#include "platform/Environment.h"
-#include "platform/Forms.h"
-#include "platform/MessageBox.h"
-#include "platform/Printer.h"
+#include "platform/database/Database.h"
+#include "platform/database/DatabaseBuilder.h"
+#include "platform/basics/Environment.h"
+#include "platform/windows/Forms.h"
+#include "platform/windows/MessageBox.h"
+#include "platform/printing/Printer.h"
 #include "results/DadosAta.h"
 
 #include <QComboBox>

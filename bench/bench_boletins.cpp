@@ -4,10 +4,10 @@
 // (the printer lays text out in fonts, which needs a window system).
 #include "Bench.h"
 
-#include "platform/Database.h"
-#include "platform/Environment.h"
-#include "platform/Printer.h"
-#include "platform/RunningCopy.h"
+#include "platform/database/Database.h"
+#include "platform/basics/Environment.h"
+#include "platform/printing/Printer.h"
+#include "platform/database/RunningCopy.h"
 #include "reportcards/LinhasImpressas.h"
 #include "reportcards/TabelasBoletim.h"
 

@@ -5,9 +5,9 @@
 #include "Bench.h"
 
 #include "finance/Boletos.h"
-#include "platform/Database.h"
-#include "platform/Printer.h"
-#include "platform/RunningCopy.h"
+#include "platform/database/Database.h"
+#include "platform/printing/Printer.h"
+#include "platform/database/RunningCopy.h"
 
 #include <QVariant>
 

@@ -1,6 +1,6 @@
 // The database layer against plain SQLite, on a school of 2,000 students.
 #include "Bench.h"
-#include "platform/Database.h"
+#include "platform/database/Database.h"
 
 #include <QRandomGenerator>
 #include <QVariant>

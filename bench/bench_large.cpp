@@ -2,7 +2,7 @@
 // about 1.2 million rows in Notas and a quarter of a million in NotasFinais, tried as the grade
 // windows use them; and a register of 20,000 students for the text indexes.
 #include "Bench.h"
-#include "platform/Database.h"
+#include "platform/database/Database.h"
 
 #include <QCoreApplication>
 #include <QProcess>

@@ -7,13 +7,13 @@
 #include "Bench.h"
 
 #include "common/Padrao.h"
-#include "platform/Database.h"
-#include "platform/Query.h"
-#include "platform/TableInsert.h"
-#include "platform/Environment.h"
-#include "platform/Forms.h"
-#include "platform/MessageBox.h"
-#include "platform/Printer.h"
+#include "platform/database/Database.h"
+#include "platform/database/Query.h"
+#include "platform/database/TableInsert.h"
+#include "platform/basics/Environment.h"
+#include "platform/windows/Forms.h"
+#include "platform/windows/MessageBox.h"
+#include "platform/printing/Printer.h"
 #include "students/Aluno.h"
 
 #include <QAbstractButton>

@@ -11,8 +11,8 @@
 #include "grades/Gravacao.h"
 #include "grades/Manutencao.h"
 #include "grades/Lotes.h"
-#include "platform/Database.h"
-#include "platform/RunningCopy.h"
+#include "platform/database/Database.h"
+#include "platform/database/RunningCopy.h"
 
 #include <QVariant>
 

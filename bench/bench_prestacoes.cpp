@@ -4,7 +4,7 @@
 #include "Bench.h"
 
 #include "finance/Vencimentos.h"
-#include "platform/Database.h"
+#include "platform/database/Database.h"
 
 #include <QVariant>
 

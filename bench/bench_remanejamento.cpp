@@ -7,7 +7,7 @@
 #include "Bench.h"
 
 #include "common/RotuloTurma.h"
-#include "platform/Database.h"
+#include "platform/database/Database.h"
 #include "turnover/PlanoTurmas.h"
 
 #include <QFile>

@@ -2,7 +2,7 @@
 // The default run times the small school; --school=large times the large one (generated once
 // into a file beside the program, and copied for each run so the cases' writes do not pile up).
 #include "Bench.h"
-#include "platform/Database.h"
+#include "platform/database/Database.h"
 
 #include <QGuiApplication>
 #include <QDir>

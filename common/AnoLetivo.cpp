@@ -2,7 +2,7 @@
 
 #include "common/Padrao.h"
 
-#include "platform/Text.h"
+#include "platform/basics/Text.h"
 
 #include <QComboBox>
 

@@ -2,7 +2,7 @@
 // month names.
 #include "common/Frases.h"
 #include "common/Padrao.h"
-#include "platform/Printer.h"
+#include "platform/printing/Printer.h"
 
 namespace Padrao {
 

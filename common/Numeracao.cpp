@@ -1,8 +1,8 @@
 #include "common/Numeracao.h"
 
 #include "common/RotuloTurma.h"
-#include "platform/Query.h"
-#include "platform/Text.h"
+#include "platform/database/Query.h"
+#include "platform/basics/Text.h"
 
 #include <QHash>
 #include <QList>

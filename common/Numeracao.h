@@ -6,8 +6,8 @@
 // Each service runs in a transaction of its own, or inside the caller's when one is open (the
 // new student's save takes its numbers inside its own), so what it writes lands whole or not at
 // all. A rule that refuses throws Numeracao::Recusa with the office's words; nothing is written.
-#include "platform/Database.h"
-#include "platform/Error.h"
+#include "platform/database/Database.h"
+#include "platform/basics/Error.h"
 
 #include <QDate>
 #include <QString>

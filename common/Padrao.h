@@ -2,12 +2,12 @@
 // The shared module: the database connection and table opener, the shared recordsets and
 // variables through which windows hand values to each other, message boxes and the print
 // helpers every printout uses.
-#include "platform/Database.h"
-#include "platform/Error.h"
-#include "platform/Forms.h"
-#include "platform/MessageBox.h"
-#include "platform/Text.h"
-#include "platform/Environment.h"
+#include "platform/database/Database.h"
+#include "platform/basics/Error.h"
+#include "platform/windows/Forms.h"
+#include "platform/windows/MessageBox.h"
+#include "platform/basics/Text.h"
+#include "platform/basics/Environment.h"
 
 #include <QString>
 #include <array>

@@ -1,7 +1,7 @@
 #include "common/TabelasDaCopia.h"
 
-#include "platform/Error.h"
-#include "platform/RunningCopy.h"
+#include "platform/basics/Error.h"
+#include "platform/database/RunningCopy.h"
 
 namespace TabelasDaCopia {
 

@@ -6,7 +6,7 @@
 // A copy's work table is named after the copy (qv::RunningCopy), so copies sharing the file
 // never meet in one: each makes and drops its own, and the tables of copies that have ended are
 // dropped by the next copy that makes one of their kind.
-#include "platform/Database.h"
+#include "platform/database/Database.h"
 
 #include <QString>
 

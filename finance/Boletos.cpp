@@ -5,12 +5,12 @@
 #include "common/Frases.h"
 #include "common/Padrao.h"
 #include "common/TabelasDaCopia.h"
-#include "platform/Environment.h"
-#include "platform/Money.h"
-#include "platform/Printer.h"
-#include "platform/Query.h"
-#include "platform/RunningCopy.h"
-#include "platform/Text.h"
+#include "platform/basics/Environment.h"
+#include "platform/basics/Money.h"
+#include "platform/printing/Printer.h"
+#include "platform/database/Query.h"
+#include "platform/database/RunningCopy.h"
+#include "platform/basics/Text.h"
 
 #include <QRegularExpression>
 

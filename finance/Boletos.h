@@ -1,7 +1,7 @@
 #pragma once
 // The bank-slip batch of one class and due day, and the printing of the slips' variable fields
 // on the pre-printed forms, three to a sheet.
-#include "platform/Database.h"
+#include "platform/database/Database.h"
 
 #include <QDate>
 #include <QList>

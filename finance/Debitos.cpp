@@ -4,8 +4,8 @@
 #include "finance/CaixaLimitada.h"
 #include "finance/Dinheiro.h"
 #include "finance/Valor.h"
-#include "platform/FormHelpers.h"
-#include "platform/Printer.h"
+#include "platform/windows/FormHelpers.h"
+#include "platform/printing/Printer.h"
 #include "students/AlunoAtual.h"
 #include "students/AvisoImpressora.h"
 

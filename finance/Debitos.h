@@ -1,9 +1,9 @@
 #pragma once
 // The debits of the student shown in the student window: a new debit is added, or the
 // student's unpaid debits are found one at a time, corrected and settled with a printed receipt.
-#include "platform/Database.h"
-#include "platform/Forms.h"
-#include "platform/Money.h"
+#include "platform/database/Database.h"
+#include "platform/windows/Forms.h"
+#include "platform/basics/Money.h"
 
 #include <QImage>
 #include <optional>

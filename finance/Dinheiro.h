@@ -1,6 +1,6 @@
 #pragma once
 // Amounts of the debits as the finance windows show and print them, always from whole cents.
-#include "platform/Money.h"
+#include "platform/basics/Money.h"
 
 #include <QVariant>
 

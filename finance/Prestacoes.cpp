@@ -5,9 +5,9 @@
 #include "common/Padrao.h"
 #include "finance/CaixaLimitada.h"
 #include "finance/Valor.h"
-#include "platform/DataControl.h"
-#include "platform/FormHelpers.h"
-#include "platform/Money.h"
+#include "platform/windows/DataControl.h"
+#include "platform/windows/FormHelpers.h"
+#include "platform/basics/Money.h"
 #include "students/AlunoAtual.h"
 
 #include <QCheckBox>

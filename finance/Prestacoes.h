@@ -3,7 +3,7 @@
 // 13 installments with due date, amount and paid mark, made by the due-date generator, edited
 // in place and cancelled.
 #include "finance/Vencimentos.h"
-#include "platform/Forms.h"
+#include "platform/windows/Forms.h"
 
 #include <QDate>
 #include <QList>

@@ -1,6 +1,6 @@
 #pragma once
 // Amounts as the finance windows take and write them.
-#include "platform/Money.h"
+#include "platform/basics/Money.h"
 
 #include <QString>
 #include <optional>

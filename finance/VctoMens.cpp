@@ -4,7 +4,7 @@
 #include "finance/Prestacoes.h"
 #include "finance/Valor.h"
 #include "finance/Vencimentos.h"
-#include "platform/Money.h"
+#include "platform/basics/Money.h"
 
 #include <QComboBox>
 #include <QGridLayout>

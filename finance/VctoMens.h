@@ -1,7 +1,7 @@
 #pragma once
 // The due-date generator of a new installment card: one amount, the first month and the day,
 // and the card's year, count and rule; the dates and amounts go back to the card.
-#include "platform/Forms.h"
+#include "platform/windows/Forms.h"
 
 #include <QDate>
 #include <QSet>

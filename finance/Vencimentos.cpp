@@ -1,5 +1,5 @@
 #include "finance/Vencimentos.h"
-#include "platform/Query.h"
+#include "platform/database/Query.h"
 
 namespace Vencimentos {
 

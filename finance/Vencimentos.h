@@ -1,7 +1,7 @@
 #pragma once
 // Due dates of an installment card: one per month from a first month on, always on a working
 // day (a weekday that is not a holiday).
-#include "platform/Database.h"
+#include "platform/database/Database.h"
 
 #include <QDate>
 #include <QList>

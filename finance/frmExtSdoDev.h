@@ -1,9 +1,9 @@
 #pragma once
 // The statement of account of the student shown in the student window: every debit with its
 // balance, the total still owed, and its printout.
-#include "platform/Database.h"
-#include "platform/Forms.h"
-#include "platform/Money.h"
+#include "platform/database/Database.h"
+#include "platform/windows/Forms.h"
+#include "platform/basics/Money.h"
 
 #include <QImage>
 #include <QList>

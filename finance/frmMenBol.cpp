@@ -1,7 +1,7 @@
 #include "finance/frmMenBol.h"
 
 #include "common/Padrao.h"
-#include "platform/DataControl.h"
+#include "platform/windows/DataControl.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>

@@ -1,6 +1,6 @@
 #pragma once
 // The one bank-slip message, kept in the one-row table Mens.
-#include "platform/Forms.h"
+#include "platform/windows/Forms.h"
 
 class QPlainTextEdit;
 namespace qv {

@@ -4,10 +4,10 @@
 #include "common/Padrao.h"
 #include "common/RotuloTurma.h"
 #include "finance/Boletos.h"
-#include "platform/CodeList.h"
-#include "platform/DataControl.h"
-#include "platform/DataGrid.h"
-#include "platform/Larguras.h"
+#include "platform/windows/CodeList.h"
+#include "platform/windows/DataControl.h"
+#include "platform/windows/DataGrid.h"
+#include "platform/windows/Larguras.h"
 
 #include <QApplication>
 #include <QComboBox>

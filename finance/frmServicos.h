@@ -2,7 +2,7 @@
 // The bank-slip batch of a class: the class, due day and installment chosen, the students who
 // pay by slip on that day gathered and numbered, the scanned bar codes taken row after row, and
 // the slips printed three a sheet or one alone.
-#include "platform/Forms.h"
+#include "platform/windows/Forms.h"
 
 class QAction;
 class QComboBox;

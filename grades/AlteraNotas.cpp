@@ -4,9 +4,9 @@
 #include "common/Numeracao.h"
 #include "common/Numero.h"
 #include "common/Padrao.h"
-#include "platform/FormHelpers.h"
-#include "platform/Query.h"
-#include "platform/Text.h"
+#include "platform/windows/FormHelpers.h"
+#include "platform/database/Query.h"
+#include "platform/basics/Text.h"
 
 #include <QComboBox>
 #include <QGridLayout>

@@ -1,7 +1,7 @@
 #pragma once
 // Grade correction by student: one grade row of one student, subject, bimester and year shown
 // for editing, or added when missing, outside any batch.
-#include "platform/Forms.h"
+#include "platform/windows/Forms.h"
 
 #include <QVariant>
 #include <optional>

@@ -8,9 +8,9 @@
 #include "grades/Gravacao.h"
 #include "grades/Ocorrencias.h"
 #include "grades/Tela1DigitacaoNotas.h"
-#include "platform/DataGrid.h"
-#include "platform/FormHelpers.h"
-#include "platform/Printer.h"
+#include "platform/windows/DataGrid.h"
+#include "platform/windows/FormHelpers.h"
+#include "platform/printing/Printer.h"
 
 #include <QComboBox>
 #include <QGridLayout>

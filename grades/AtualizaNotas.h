@@ -4,7 +4,7 @@
 // grade and one absence count per student in the grid.
 #include "grades/ImpressaoLote.h"
 #include "grades/Lotes.h"
-#include "platform/Forms.h"
+#include "platform/windows/Forms.h"
 
 #include <optional>
 

@@ -1,6 +1,6 @@
 #pragma once
 // Cancelling a posted batch: its grade rows and its register row go together, or none of them.
-#include "platform/Database.h"
+#include "platform/database/Database.h"
 
 namespace Cancelamento {
 

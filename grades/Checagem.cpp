@@ -2,7 +2,7 @@
 
 #include "common/Padrao.h"
 #include "grades/Caixas.h"
-#include "platform/DataGrid.h"
+#include "platform/windows/DataGrid.h"
 
 #include <QHeaderView>
 #include <QTableView>

@@ -4,9 +4,9 @@
 #include "common/Padrao.h"
 #include "grades/Caixas.h"
 #include "grades/Manutencao.h"
-#include "platform/FormHelpers.h"
-#include "platform/Text.h"
-#include "platform/WindowDrawing.h"
+#include "platform/windows/FormHelpers.h"
+#include "platform/basics/Text.h"
+#include "platform/windows/WindowDrawing.h"
 
 #include <QComboBox>
 #include <QFrame>

@@ -1,6 +1,6 @@
 #pragma once
 // The on-screen batch query: the rows of one posted batch drawn on the window, 13 a screen.
-#include "platform/Forms.h"
+#include "platform/windows/Forms.h"
 
 class QComboBox;
 class QLineEdit;

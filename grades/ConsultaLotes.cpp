@@ -4,11 +4,11 @@
 #include "common/Padrao.h"
 #include "grades/Caixas.h"
 #include "grades/ImpressaoLote.h"
-#include "platform/DisplayGrid.h"
-#include "platform/Environment.h"
-#include "platform/Printer.h"
-#include "platform/Text.h"
-#include "platform/WindowDrawing.h"
+#include "platform/windows/DisplayGrid.h"
+#include "platform/basics/Environment.h"
+#include "platform/printing/Printer.h"
+#include "platform/basics/Text.h"
+#include "platform/windows/WindowDrawing.h"
 
 #include <QComboBox>
 #include <QFrame>

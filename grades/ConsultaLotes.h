@@ -1,7 +1,7 @@
 #pragma once
 // The typed-batches report: the dialog with the year and the bimester, and the window that lists
 // the posted batches of that year and bimester in a grid and prints them.
-#include "platform/Forms.h"
+#include "platform/windows/Forms.h"
 
 #include <QString>
 

@@ -2,7 +2,7 @@
 
 #include "common/Padrao.h"
 #include "grades/Caixas.h"
-#include "platform/FormHelpers.h"
+#include "platform/windows/FormHelpers.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

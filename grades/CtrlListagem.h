@@ -1,6 +1,6 @@
 #pragma once
 // The pause between screens of the batch query: "Continuar listando ?".
-#include "platform/Forms.h"
+#include "platform/windows/Forms.h"
 
 class CtrlListagem : public qv::FormWindow {
     Q_OBJECT

@@ -1,8 +1,8 @@
 #include "grades/Digitacao.h"
 
-#include "platform/Query.h"
-#include "platform/RunningCopy.h"
-#include "platform/Text.h"
+#include "platform/database/Query.h"
+#include "platform/database/RunningCopy.h"
+#include "platform/basics/Text.h"
 
 #include <algorithm>
 

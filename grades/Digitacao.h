@@ -2,7 +2,7 @@
 // The typing work table `digitacao`: the rows of the batch being typed. Several running copies
 // share the file, so each row carries its copy (qv::RunningCopy) and every reader (the grid, the
 // check, the posting, the listing) goes through the source below, seeing this copy's rows only.
-#include "platform/Database.h"
+#include "platform/database/Database.h"
 
 #include <QList>
 #include <QString>

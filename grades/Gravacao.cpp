@@ -1,7 +1,7 @@
 #include "grades/Gravacao.h"
 
 #include "grades/Digitacao.h"
-#include "platform/Text.h"
+#include "platform/basics/Text.h"
 
 namespace Gravacao {
 

@@ -3,7 +3,7 @@
 // or `NotasFinais` ("F"), never over a grade that exists (that row becomes an occurrence line),
 // and the batch's register row, all in one transaction.
 #include "grades/Lotes.h"
-#include "platform/Database.h"
+#include "platform/database/Database.h"
 
 #include <QStringList>
 

@@ -1,9 +1,9 @@
 #include "grades/ImpressaoLote.h"
 
 #include "common/Padrao.h"
-#include "platform/Environment.h"
-#include "platform/Printer.h"
-#include "platform/Text.h"
+#include "platform/basics/Environment.h"
+#include "platform/printing/Printer.h"
+#include "platform/basics/Text.h"
 
 namespace ImpressaoLote {
 

@@ -1,7 +1,7 @@
 #pragma once
 // What the printouts of a batch share: the header lines that describe the batch being typed, as
 // the typing window hands them over (the dialog's choices, its subject and classes given).
-#include "platform/Error.h"
+#include "platform/basics/Error.h"
 
 #include <QString>
 

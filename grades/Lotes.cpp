@@ -1,6 +1,6 @@
 #include "grades/Lotes.h"
 
-#include "platform/RunningCopy.h"
+#include "platform/database/RunningCopy.h"
 
 #include <limits>
 

@@ -1,7 +1,7 @@
 #pragma once
 // Batch bookkeeping shared by the grade windows: whether a class, subject, bimester and year
 // already has a posted batch, and the handing out of batch numbers.
-#include "platform/Database.h"
+#include "platform/database/Database.h"
 
 #include <QString>
 #include <optional>

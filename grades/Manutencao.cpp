@@ -1,7 +1,7 @@
 #include "grades/Manutencao.h"
 
-#include "platform/Query.h"
-#include "platform/Text.h"
+#include "platform/database/Query.h"
+#include "platform/basics/Text.h"
 
 namespace Manutencao {
 

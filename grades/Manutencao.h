@@ -2,7 +2,7 @@
 // A posted batch brought back for correction, and the batch query's reading of it: the batch's
 // grade rows with their students and subject.
 #include "grades/Digitacao.h"
-#include "platform/Database.h"
+#include "platform/database/Database.h"
 
 #include <QHash>
 #include <QList>

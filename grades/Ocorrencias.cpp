@@ -2,9 +2,9 @@
 
 #include "common/Padrao.h"
 #include "grades/Caixas.h"
-#include "platform/FormHelpers.h"
-#include "platform/Printer.h"
-#include "platform/WindowDrawing.h"
+#include "platform/windows/FormHelpers.h"
+#include "platform/printing/Printer.h"
+#include "platform/windows/WindowDrawing.h"
 
 #include <QFrame>
 #include <QLabel>

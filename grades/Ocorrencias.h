@@ -2,7 +2,7 @@
 // The occurrences of a posting: the grades that were already there, drawn on the window a screen
 // page at a time, and printed with the header of the batch posted.
 #include "grades/ImpressaoLote.h"
-#include "platform/Forms.h"
+#include "platform/windows/Forms.h"
 
 #include <QStringList>
 

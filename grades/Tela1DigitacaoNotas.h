@@ -2,7 +2,7 @@
 // The batch parameters: class, bimester and school year of the grade batch to be typed. Confirma
 // only hides the dialog, so the typing window reads the choices while it stays loaded; Cancela
 // and the close box unload it.
-#include "platform/Forms.h"
+#include "platform/windows/Forms.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
 #pragma once
 // Cancels a posted batch: asks first, then deletes its grades and its register row.
-#include "platform/Forms.h"
+#include "platform/windows/Forms.h"
 
 class QComboBox;
 class QLineEdit;

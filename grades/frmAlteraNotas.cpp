@@ -5,10 +5,10 @@
 #include "grades/Checagem.h"
 #include "grades/Digitacao.h"
 #include "grades/Manutencao.h"
-#include "platform/DataGrid.h"
-#include "platform/FormHelpers.h"
-#include "platform/Query.h"
-#include "platform/Text.h"
+#include "platform/windows/DataGrid.h"
+#include "platform/windows/FormHelpers.h"
+#include "platform/database/Query.h"
+#include "platform/basics/Text.h"
 
 #include <QGridLayout>
 #include <QGroupBox>

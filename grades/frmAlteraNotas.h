@@ -1,7 +1,7 @@
 #pragma once
 // Batch maintenance: a posted batch's grades and absences loaded into the typing grid, checked
 // and written back, only the values changed.
-#include "platform/Forms.h"
+#include "platform/windows/Forms.h"
 
 #include <QHash>
 #include <QVariant>

@@ -1,6 +1,6 @@
 #include "registers/CadastroCodigoNome.h"
 
-#include "platform/FormHelpers.h"
+#include "platform/windows/FormHelpers.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

@@ -1,6 +1,6 @@
 #include "registers/Disciplinas.h"
 
-#include "platform/FormHelpers.h"
+#include "platform/windows/FormHelpers.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

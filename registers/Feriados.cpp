@@ -1,6 +1,6 @@
 #include "registers/Feriados.h"
 
-#include "platform/FormHelpers.h"
+#include "platform/windows/FormHelpers.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

@@ -1,7 +1,7 @@
 #include "registers/Listagens.h"
 
 #include "common/Padrao.h"
-#include "platform/Printer.h"
+#include "platform/printing/Printer.h"
 
 #include <QApplication>
 #include <QLabel>

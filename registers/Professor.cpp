@@ -1,8 +1,8 @@
 #include "registers/Professor.h"
 
 #include "common/Padrao.h"
-#include "platform/CodeList.h"
-#include "platform/Text.h"
+#include "platform/windows/CodeList.h"
+#include "platform/basics/Text.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -1,9 +1,9 @@
 #pragma once
 // The teacher register: finds a teacher by code, name or nickname, shows and saves the record,
 // adds teachers with the next code of ControleProf, browses and deletes.
-#include "platform/DataControl.h"
-#include "platform/Database.h"
-#include "platform/Forms.h"
+#include "platform/windows/DataControl.h"
+#include "platform/database/Database.h"
+#include "platform/windows/Forms.h"
 
 #include <QString>
 #include <array>

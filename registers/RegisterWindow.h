@@ -4,7 +4,7 @@
 // addition, and closing the window saving the shown record. Each window supplies its recordset,
 // its insert flag and the binding of its boxes to the record's fields; the rest lives here once.
 #include "common/Padrao.h"
-#include "platform/DataControl.h"
+#include "platform/windows/DataControl.h"
 
 #include <QPointer>
 #include <functional>

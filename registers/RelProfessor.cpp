@@ -1,10 +1,10 @@
 #include "registers/RelProfessor.h"
 
 #include "common/Padrao.h"
-#include "platform/Environment.h"
-#include "platform/FormHelpers.h"
-#include "platform/Printer.h"
-#include "platform/Text.h"
+#include "platform/basics/Environment.h"
+#include "platform/windows/FormHelpers.h"
+#include "platform/printing/Printer.h"
+#include "platform/basics/Text.h"
 
 #include <QApplication>
 #include <QFrame>

@@ -1,8 +1,8 @@
 #pragma once
 // The teacher card: one teacher at a time written over the blank card picture, browsed in name
 // order and printed as the image of the window.
-#include "platform/DataControl.h"
-#include "platform/Forms.h"
+#include "platform/windows/DataControl.h"
+#include "platform/windows/Forms.h"
 
 #include <QList>
 #include <QString>

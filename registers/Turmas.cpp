@@ -1,7 +1,7 @@
 #include "registers/Turmas.h"
 
 #include "common/RotuloTurma.h"
-#include "platform/FormHelpers.h"
+#include "platform/windows/FormHelpers.h"
 
 #include <QComboBox>
 #include <QGridLayout>

@@ -2,7 +2,7 @@
 
 #include "common/AnoLetivo.h"
 #include "common/Padrao.h"
-#include "platform/Printer.h"
+#include "platform/printing/Printer.h"
 #include "reportcards/LinhasImpressas.h"
 #include "reportcards/TabelasBoletim.h"
 #include "students/AlunoAtual.h"

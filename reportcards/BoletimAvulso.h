@@ -2,7 +2,7 @@
 // The single report card of the student shown in the student window, for a year and bimester
 // picked here: the student's grades of that year gathered into `Avulsos`, one card printed as one
 // job, and the window closes. The student window keeps showing the student.
-#include "platform/Forms.h"
+#include "platform/windows/Forms.h"
 
 class QComboBox;
 class QLabel;

@@ -1,8 +1,8 @@
 #include "reportcards/LayoutBoletim.h"
 
 #include "common/Padrao.h"
-#include "platform/Printer.h"
-#include "platform/Text.h"
+#include "platform/printing/Printer.h"
+#include "platform/basics/Text.h"
 
 #include <algorithm>
 #include <cmath>

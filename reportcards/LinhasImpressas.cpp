@@ -1,8 +1,8 @@
 #include "reportcards/LinhasImpressas.h"
 
 #include "common/Padrao.h"
-#include "platform/PrintRun.h"
-#include "platform/Printer.h"
+#include "platform/printing/PrintRun.h"
+#include "platform/printing/Printer.h"
 
 namespace LinhasImpressas {
 

@@ -1,10 +1,10 @@
 #include "reportcards/TabelasBoletim.h"
 
-#include "platform/Error.h"
-#include "platform/Query.h"
-#include "platform/RunningCopy.h"
-#include "platform/TableInsert.h"
-#include "platform/Text.h"
+#include "platform/basics/Error.h"
+#include "platform/database/Query.h"
+#include "platform/database/RunningCopy.h"
+#include "platform/database/TableInsert.h"
+#include "platform/basics/Text.h"
 
 #include <QMap>
 #include <algorithm>

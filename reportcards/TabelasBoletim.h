@@ -3,7 +3,7 @@
 // single card of the student shown. Every row carries this running copy (qv::RunningCopy), so
 // copies sharing the file never mix or empty each other's cards. Both fills read only the grades
 // they need: the class's students (or the one student) in the chosen year.
-#include "platform/Database.h"
+#include "platform/database/Database.h"
 
 #include <QHash>
 #include <QList>

@@ -1,8 +1,8 @@
 #include "reportcards/Visualiza.h"
 
 #include "common/Padrao.h"
-#include "platform/DisplayGrid.h"
-#include "platform/Printer.h"
+#include "platform/windows/DisplayGrid.h"
+#include "platform/printing/Printer.h"
 #include "reportcards/LayoutBoletim.h"
 #include "reportcards/emissaoBoletim.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // The report-card preview: opens the selection dialog while it loads, then shows the built cards
 // of the class one student at a time (roll number, then RM) and prints the card shown.
-#include "platform/Forms.h"
+#include "platform/windows/Forms.h"
 #include "reportcards/TabelasBoletim.h"
 
 class QLabel;

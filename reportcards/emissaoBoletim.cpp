@@ -4,8 +4,8 @@
 #include "common/Numero.h"
 #include "common/Padrao.h"
 #include "common/RotuloTurma.h"
-#include "platform/Printer.h"
-#include "platform/Query.h"
+#include "platform/printing/Printer.h"
+#include "platform/database/Query.h"
 #include "reportcards/LinhasImpressas.h"
 #include "reportcards/TabelasBoletim.h"
 

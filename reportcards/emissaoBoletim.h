@@ -2,7 +2,7 @@
 // The class report-card run: class, bimester and year chosen, then the cards built for the
 // preview ("&Visualizar") or printed for a range of roll numbers ("&Imprimir"), one job per
 // student. The preview shows this dialog while it loads and reads its choices afterwards.
-#include "platform/Forms.h"
+#include "platform/windows/Forms.h"
 
 #include <QString>
 

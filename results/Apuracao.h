@@ -1,8 +1,8 @@
 #pragma once
 // The final tally: every final grade of one school year gets "Aprovado" or "Recuperação" from a
 // pass band and an absence limit, and a short report lists the grades whose student is missing.
-#include "platform/Database.h"
-#include "platform/Forms.h"
+#include "platform/database/Database.h"
+#include "platform/windows/Forms.h"
 
 #include <QList>
 #include <QStringList>

@@ -1,9 +1,9 @@
 #include "results/CabecalhoRelatorio.h"
 
 #include "common/Padrao.h"
-#include "platform/Environment.h"
-#include "platform/Printer.h"
-#include "platform/Text.h"
+#include "platform/basics/Environment.h"
+#include "platform/printing/Printer.h"
+#include "platform/basics/Text.h"
 
 namespace CabecalhoRelatorio {
 

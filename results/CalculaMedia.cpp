@@ -3,11 +3,11 @@
 #include "common/AnoLetivo.h"
 #include "common/Padrao.h"
 #include "common/RotuloTurma.h"
-#include "platform/Environment.h"
-#include "platform/FormHelpers.h"
-#include "platform/Query.h"
-#include "platform/TableInsert.h"
-#include "platform/Text.h"
+#include "platform/basics/Environment.h"
+#include "platform/windows/FormHelpers.h"
+#include "platform/database/Query.h"
+#include "platform/database/TableInsert.h"
+#include "platform/basics/Text.h"
 
 #include <QComboBox>
 #include <QGroupBox>

@@ -1,8 +1,8 @@
 #pragma once
 // The class averages: per active student of a class and per subject, the year's bimester grades
 // summed, counted and averaged into the work table `Apuracao`, read outside the program.
-#include "platform/Database.h"
-#include "platform/Forms.h"
+#include "platform/database/Database.h"
+#include "platform/windows/Forms.h"
 
 #include <functional>
 

@@ -2,9 +2,9 @@
 
 #include "common/AnoLetivo.h"
 #include "common/Padrao.h"
-#include "platform/FormHelpers.h"
-#include "platform/Query.h"
-#include "platform/Text.h"
+#include "platform/windows/FormHelpers.h"
+#include "platform/database/Query.h"
+#include "platform/basics/Text.h"
 #include "results/CaixaComRotulo.h"
 #include "students/AlunoAtual.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // The outcome editor: one row of `Situacao` (the student shown in the student window, a typed
 // year) shown and corrected.
-#include "platform/Forms.h"
+#include "platform/windows/Forms.h"
 
 #include <optional>
 

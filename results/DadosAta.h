@@ -5,7 +5,7 @@
 //
 // The work tables EmAta and EmAtaFinal are shared by every running copy on the file, so each row
 // carries its copy (qv::RunningCopy): a copy empties and fills only its own rows.
-#include "platform/Database.h"
+#include "platform/database/Database.h"
 #include "results/PaginaAta.h"
 
 #include <QList>

@@ -2,8 +2,8 @@
 
 #include "common/AnoLetivo.h"
 #include "common/Padrao.h"
-#include "platform/FormHelpers.h"
-#include "platform/Query.h"
+#include "platform/windows/FormHelpers.h"
+#include "platform/database/Query.h"
 #include "results/CaixaComRotulo.h"
 
 #include <QLabel>

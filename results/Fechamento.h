@@ -1,8 +1,8 @@
 #pragma once
 // The year closing: rebuilds the year's rows of the outcome table `Situacao`, one per student
 // with final grades of that year, from the words the final tally gave them.
-#include "platform/Database.h"
-#include "platform/Forms.h"
+#include "platform/database/Database.h"
+#include "platform/windows/Forms.h"
 
 #include <functional>
 

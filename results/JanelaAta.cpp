@@ -3,9 +3,9 @@
 #include "common/AnoLetivo.h"
 #include "common/Padrao.h"
 #include "common/RotuloTurma.h"
-#include "platform/FormHelpers.h"
-#include "platform/Printer.h"
-#include "platform/Query.h"
+#include "platform/windows/FormHelpers.h"
+#include "platform/printing/Printer.h"
+#include "platform/database/Query.h"
 
 #include <QComboBox>
 #include <QCoreApplication>

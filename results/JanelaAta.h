@@ -2,7 +2,7 @@
 // What both class-minutes windows share: the pickers of year, class (and bimester), the progress
 // display, the reading of the choices and the run from the grades to the printed minutes. Each
 // window gives its caption and the messages that differ.
-#include "platform/Forms.h"
+#include "platform/windows/Forms.h"
 #include "results/DadosAta.h"
 
 #include <optional>

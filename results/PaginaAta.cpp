@@ -1,7 +1,7 @@
 #include "results/PaginaAta.h"
 
 #include "common/Padrao.h"
-#include "platform/Printer.h"
+#include "platform/printing/Printer.h"
 
 #include <QStringList>
 #include <algorithm>

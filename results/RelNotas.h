@@ -1,8 +1,8 @@
 #pragma once
 // The grades listing: the grades of one bimester (or the final grades) of one year for the
 // active students of a range of classes, one class a page on, on the default printer.
-#include "platform/Database.h"
-#include "platform/Forms.h"
+#include "platform/database/Database.h"
+#include "platform/windows/Forms.h"
 
 #include <QList>
 #include <QString>

@@ -1,11 +1,11 @@
 #include "shell/Backup.h"
 
 #include "common/Padrao.h"
-#include "platform/Database.h"
-#include "platform/DatabaseRestore.h"
-#include "platform/Environment.h"
-#include "platform/Error.h"
-#include "platform/MessageBox.h"
+#include "platform/database/Database.h"
+#include "platform/database/DatabaseRestore.h"
+#include "platform/basics/Environment.h"
+#include "platform/basics/Error.h"
+#include "platform/windows/MessageBox.h"
 
 #include <QApplication>
 #include <QDir>

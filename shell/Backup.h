@@ -3,7 +3,7 @@
 // copy mode (Flag false when it loads) it starts in the program folder; in restore mode (Flag
 // true) in the restore folder, and puts a saved copy back over the working database. The
 // database stays closed while the window is open and is opened again when it closes.
-#include "platform/Forms.h"
+#include "platform/windows/Forms.h"
 
 #include <QHash>
 #include <QPoint>

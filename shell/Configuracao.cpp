@@ -1,6 +1,6 @@
 #include "shell/Configuracao.h"
 
-#include "platform/Environment.h"
+#include "platform/basics/Environment.h"
 
 #include <QFile>
 #include <QFileInfo>

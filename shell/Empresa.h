@@ -1,7 +1,7 @@
 #pragma once
 // The school record: the one Empresa row, saved whenever the window closes.
-#include "platform/DataControl.h"
-#include "platform/Forms.h"
+#include "platform/windows/DataControl.h"
+#include "platform/windows/Forms.h"
 
 class QLabel;
 

@@ -1,6 +1,6 @@
 #pragma once
 // The splash: the program's name and version, the school and a greeting, for six seconds.
-#include "platform/Forms.h"
+#include "platform/windows/Forms.h"
 
 class QLabel;
 class QLineEdit;

@@ -1,7 +1,7 @@
 #include "shell/Logon.h"
 
 #include "common/Padrao.h"
-#include "platform/DatabaseUpgrade.h"
+#include "platform/database/DatabaseUpgrade.h"
 #include "shell/Configuracao.h"
 #include "shell/PasswordHash.h"
 #include "shell/Principal.h"

@@ -1,6 +1,6 @@
 #pragma once
 // The login window: checks a user name and password against Usuarios and registers new users.
-#include "platform/Forms.h"
+#include "platform/windows/Forms.h"
 
 class QLineEdit;
 class QPushButton;

@@ -1,6 +1,6 @@
 #include "shell/PasswordHash.h"
 
-#include "platform/Environment.h"
+#include "platform/basics/Environment.h"
 #include "shell/Configuracao.h"
 
 #include <QCryptographicHash>

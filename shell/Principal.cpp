@@ -1,8 +1,8 @@
 #include "shell/Principal.h"
 
 #include "common/Padrao.h"
-#include "platform/LockKeys.h"
-#include "platform/Printer.h"
+#include "platform/windows/LockKeys.h"
+#include "platform/printing/Printer.h"
 
 #include <QAction>
 #include <QDir>

@@ -1,7 +1,7 @@
 #pragma once
 // The main window: menus, toolbar and status bar from which every first window opens, the
 // background picture, and the two orderly ways of ending the program.
-#include "platform/Forms.h"
+#include "platform/windows/Forms.h"
 
 #include <QString>
 #include <array>

@@ -1,8 +1,8 @@
 #include "shell/Sobre.h"
 
-#include "platform/Environment.h"
-#include "platform/FormHelpers.h"
-#include "platform/Text.h"
+#include "platform/basics/Environment.h"
+#include "platform/windows/FormHelpers.h"
+#include "platform/basics/Text.h"
 
 #include <QFrame>
 #include <QGridLayout>

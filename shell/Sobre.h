@@ -1,6 +1,6 @@
 #pragma once
 // The about window: the program's name and version.
-#include "platform/Forms.h"
+#include "platform/windows/Forms.h"
 
 class QLabel;
 class QPushButton;

@@ -1,9 +1,9 @@
 #include "shell/Startup.h"
 
-#include "platform/DatabaseRestore.h"
-#include "platform/Environment.h"
-#include "platform/Forms.h"
-#include "platform/MessageBox.h"
+#include "platform/database/DatabaseRestore.h"
+#include "platform/basics/Environment.h"
+#include "platform/windows/Forms.h"
+#include "platform/windows/MessageBox.h"
 #include "shell/Configuracao.h"
 
 #include <QApplication>

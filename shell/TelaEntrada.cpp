@@ -1,7 +1,7 @@
 #include "shell/TelaEntrada.h"
 
-#include "platform/Environment.h"
-#include "platform/FormHelpers.h"
+#include "platform/basics/Environment.h"
+#include "platform/windows/FormHelpers.h"
 
 #include <QGuiApplication>
 #include <QImage>

@@ -1,6 +1,6 @@
 #pragma once
 // The entry window: the entry picture, and the login over it.
-#include "platform/Forms.h"
+#include "platform/windows/Forms.h"
 
 class QLabel;
 

@@ -1,8 +1,8 @@
 #pragma once
 // The student window: finds a student by RM, first name or surname, shows and edits the record,
 // enrols a new student, and is the current student for the windows opened from it.
-#include "platform/Database.h"
-#include "platform/Forms.h"
+#include "platform/database/Database.h"
+#include "platform/windows/Forms.h"
 #include "students/AlunoFicha.h"
 
 #include <QList>

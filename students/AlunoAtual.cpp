@@ -2,8 +2,11 @@
 
 #include "common/Numeracao.h"
 #include "common/Numero.h"
-#include "platform/Forms.h"
-#include "platform/Text.h"
+#include "common/Padrao.h"
+#include "platform/basics/Environment.h"
+#include "platform/windows/DataControl.h"
+#include "platform/windows/Forms.h"
+#include "platform/basics/Text.h"
 #include "students/Cadastro.h"
 
 #include <QAbstractButton>
@@ -74,6 +77,19 @@ void defineTransferencia(const QString &status, const QString &data) {
         const QDate d = qv::parseDate(data);
         qv::setBoxText(box, d.isValid() && data.size() > 8 ? qv::shortDate(d) : data);
     }
+}
+
+bool abreFicha(qv::DataControl &dados, const QString &tabela) {
+    try {
+        dados.setDatabaseName(qv::ProgramFolder::databasePath());
+        dados.setRecordSource(tabela);
+        dados.setRecordsetKind(qv::RecordsetKind::Dynaset);
+        dados.refresh();
+    } catch (const qv::Error &e) {
+        Padrao::MsgBox(e.description());
+        return false;
+    }
+    return true;
 }
 
 }  // namespace AlunoAtual

@@ -6,7 +6,10 @@
 #include <QDate>
 #include <QString>
 
-namespace qv { class FormWindow; }
+namespace qv {
+class DataControl;
+class FormWindow;
+}
 
 namespace AlunoAtual {
 
@@ -43,5 +46,9 @@ void defineTurma(const QString &rotulo);
 void defineNumOrdem(const QString &numero);
 // The transfer declaration: status and transfer date.
 void defineTransferencia(const QString &status, const QString &data);
+
+// A companion window's rows of the student (RespPed, tblSaude): opens `tabela` on the window's
+// data control as a dynaset of the program's database. A failure is told; false then.
+bool abreFicha(qv::DataControl &dados, const QString &tabela);
 
 }  // namespace AlunoAtual

@@ -1,6 +1,6 @@
 #include "students/AlunoFicha.h"
 
-#include "platform/Text.h"
+#include "platform/basics/Text.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -3,8 +3,8 @@
 // to the columns of tblCadastro. It finds the boxes on the window by their names and knows
 // nothing else of the window; what the window does around a show or a save (the guardian
 // option, the messages, closing) stays there.
-#include "platform/DataControl.h"
-#include "platform/Database.h"
+#include "platform/windows/DataControl.h"
+#include "platform/database/Database.h"
 #include "students/Cadastro.h"
 
 #include <QHash>

@@ -1,8 +1,8 @@
 #include "students/AvisoImpressora.h"
 
 #include "common/Padrao.h"
-#include "platform/PrintRun.h"
-#include "platform/Printer.h"
+#include "platform/printing/PrintRun.h"
+#include "platform/printing/Printer.h"
 
 namespace {
 

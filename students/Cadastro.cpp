@@ -1,8 +1,8 @@
 #include "students/Cadastro.h"
 
 #include "common/Numeracao.h"
-#include "platform/Error.h"
-#include "platform/Text.h"
+#include "platform/basics/Error.h"
+#include "platform/basics/Text.h"
 
 #include <QCheckBox>
 #include <QComboBox>

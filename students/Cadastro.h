@@ -1,8 +1,8 @@
 #pragma once
 // What the student windows share about the student record: the fixed lists, the masks, the way
 // a stored text is put into a pick list, and the numbers a new student takes when it is stored.
-#include "platform/DataControl.h"
-#include "platform/Database.h"
+#include "platform/windows/DataControl.h"
+#include "platform/database/Database.h"
 
 #include <QList>
 #include <QPair>

@@ -1,8 +1,8 @@
 #pragma once
 // The RM counter: shows the last student number given and lets the office set it, refusing a
 // number that a student already has.
-#include "platform/Database.h"
-#include "platform/Forms.h"
+#include "platform/database/Database.h"
+#include "platform/windows/Forms.h"
 
 class QLineEdit;
 class QPushButton;

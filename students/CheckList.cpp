@@ -1,7 +1,7 @@
 #include "students/CheckList.h"
 
 #include "common/Padrao.h"
-#include "platform/Printer.h"
+#include "platform/printing/Printer.h"
 #include "students/AvisoImpressora.h"
 #include "students/AlunoAtual.h"
 #include "students/RegistroMostrado.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The documents of the student shown in the student window that are not on file: a document is
 // missing exactly when the student window's box holding its number (or street) is empty.
-#include "platform/Forms.h"
+#include "platform/windows/Forms.h"
 
 class CheckList : public qv::FormWindow {
     Q_OBJECT

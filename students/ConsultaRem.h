@@ -1,6 +1,6 @@
 #pragma once
 // The moves of the student shown in the student window, in the order they were recorded.
-#include "platform/Forms.h"
+#include "platform/windows/Forms.h"
 
 class QTableWidget;
 

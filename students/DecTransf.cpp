@@ -2,8 +2,8 @@
 
 #include "common/Frases.h"
 #include "common/Padrao.h"
-#include "platform/Printer.h"
-#include "platform/Text.h"
+#include "platform/printing/Printer.h"
+#include "platform/basics/Text.h"
 #include "students/AvisoImpressora.h"
 #include "students/AlunoAtual.h"
 #include "students/RegistroMostrado.h"

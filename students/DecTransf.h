@@ -1,7 +1,7 @@
 #pragma once
 // The transfer of the student shown in the student window: prints the transfer declaration when
 // wanted, records the transfer and marks the student as transferred in the student window.
-#include "platform/Forms.h"
+#include "platform/windows/Forms.h"
 
 class QLabel;
 class QLineEdit;

@@ -3,7 +3,7 @@
 #include "common/AnoLetivo.h"
 #include "common/Padrao.h"
 #include "students/AlunoAtual.h"
-#include "platform/Query.h"
+#include "platform/database/Query.h"
 
 #include <QComboBox>
 #include <QGridLayout>

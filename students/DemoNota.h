@@ -1,7 +1,7 @@
 #pragma once
 // The grades of the student shown in the student window, subject by subject, for one bimester
 // of a year or the final grades of a year, on screen.
-#include "platform/Forms.h"
+#include "platform/windows/Forms.h"
 
 class QComboBox;
 class QPushButton;

@@ -1,8 +1,8 @@
 #pragma once
 // Free observations about the student shown in the student window (tblCadastro.Observ).
 // Closing the window saves them.
-#include "platform/DataControl.h"
-#include "platform/Forms.h"
+#include "platform/windows/DataControl.h"
+#include "platform/windows/Forms.h"
 
 class QPlainTextEdit;
 

@@ -2,7 +2,7 @@
 
 #include "common/Padrao.h"
 #include "common/TabelasDaCopia.h"
-#include "platform/Query.h"
+#include "platform/database/Query.h"
 
 #include <QHeaderView>
 #include <QLabel>

@@ -1,7 +1,7 @@
 #pragma once
 // The name search: lists the students whose first name, or surname, begins with the text typed
 // in the student window, and hands the RM of the one clicked back to it.
-#include "platform/Forms.h"
+#include "platform/windows/Forms.h"
 
 class QTableWidget;
 

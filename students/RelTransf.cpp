@@ -1,7 +1,7 @@
 #include "students/RelTransf.h"
 
 #include "common/Padrao.h"
-#include "platform/Printer.h"
+#include "platform/printing/Printer.h"
 #include "students/AvisoImpressora.h"
 
 #include <QGridLayout>

@@ -1,6 +1,6 @@
 #pragma once
 // The printed list of the transfers recorded in a period.
-#include "platform/Forms.h"
+#include "platform/windows/Forms.h"
 
 class QLineEdit;
 class QPushButton;

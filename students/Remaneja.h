@@ -1,7 +1,7 @@
 #pragma once
 // The move of the student shown in the student window to another class: records the move, gives
 // the student the next roll number of the target class and shows both in the student window.
-#include "platform/Forms.h"
+#include "platform/windows/Forms.h"
 
 class QComboBox;
 class QLineEdit;

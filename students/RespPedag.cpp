@@ -1,7 +1,7 @@
 #include "students/RespPedag.h"
 
 #include "common/Padrao.h"
-#include "platform/Text.h"
+#include "platform/basics/Text.h"
 #include "students/AlunoAtual.h"
 #include "students/Cadastro.h"
 
@@ -84,15 +84,7 @@ RespPedag::RespPedag() {
 RespPedag::~RespPedag() = default;
 
 bool RespPedag::formLoad() {
-    try {
-        Data1.setDatabaseName(qv::ProgramFolder::databasePath());
-        Data1.setRecordSource(QStringLiteral("RespPed"));
-        Data1.setRecordsetKind(qv::RecordsetKind::Dynaset);
-        Data1.refresh();
-    } catch (const qv::Error &e) {
-        MsgBox(e.description());
-        return false;
-    }
+    if (!AlunoAtual::abreFicha(Data1, QStringLiteral("RespPed"))) return false;
     // The neighbourhoods the student window read, kept in alphabetical order.
     QStringList bairros;
     try {

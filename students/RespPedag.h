@@ -2,8 +2,8 @@
 // The pedagogical guardian of the student shown in the student window: one row of RespPed,
 // filled from the person chosen in the student window and edited in place through a connection
 // of the window's own. Closing brings the names and addresses of every row into proper case.
-#include "platform/Forms.h"
-#include "platform/DataControl.h"
+#include "platform/windows/Forms.h"
+#include "platform/windows/DataControl.h"
 
 class QComboBox;
 class QGroupBox;

@@ -1,7 +1,6 @@
 #include "students/Saude.h"
 
 #include "common/Padrao.h"
-#include "platform/Environment.h"
 #include "students/AlunoAtual.h"
 
 #include <QCheckBox>
@@ -163,18 +162,7 @@ Saude::Saude() {
 
 Saude::~Saude() = default;
 
-bool Saude::formLoad() {
-    try {
-        Data1.setDatabaseName(qv::ProgramFolder::databasePath());
-        Data1.setRecordSource(QStringLiteral("tblSaude"));
-        Data1.setRecordsetKind(qv::RecordsetKind::Dynaset);
-        Data1.refresh();
-    } catch (const qv::Error &e) {
-        MsgBox(e.description());
-        return false;
-    }
-    return true;
-}
+bool Saude::formLoad() { return AlunoAtual::abreFicha(Data1, QStringLiteral("tblSaude")); }
 
 void Saude::formActivate() {
     bool temRm = false;

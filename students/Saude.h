@@ -1,8 +1,8 @@
 #pragma once
 // The health record of the student shown in the student window: one row of tblSaude, edited in
 // place through a connection of the window's own.
-#include "platform/Forms.h"
-#include "platform/DataControl.h"
+#include "platform/windows/Forms.h"
+#include "platform/windows/DataControl.h"
 
 class Saude : public qv::FormWindow {
     Q_OBJECT

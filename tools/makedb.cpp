@@ -1,6 +1,6 @@
 // Builds the delivered database from database/*.sql.
-#include "platform/DatabaseBuilder.h"
-#include "platform/Error.h"
+#include "platform/database/DatabaseBuilder.h"
+#include "platform/basics/Error.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,6 +1,6 @@
 #pragma once
 // Which série columns of the transcript's front carry a decree text instead of grades.
-#include "platform/Forms.h"
+#include "platform/windows/Forms.h"
 
 class QCheckBox;
 

@@ -1,8 +1,8 @@
 #include "transcripts/DefHistorico.h"
 
 #include "common/Padrao.h"
-#include "platform/Environment.h"
-#include "platform/PrintRun.h"
+#include "platform/basics/Environment.h"
+#include "platform/printing/PrintRun.h"
 #include "students/AlunoAtual.h"
 #include "students/AvisoImpressora.h"
 #include "transcripts/DefColHisto.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The transcript of the student shown in the student window: the level and side to fill in,
 // a tick beside each side filled, and the print of both sides.
-#include "platform/Forms.h"
+#include "platform/windows/Forms.h"
 
 class QLabel;
 class QPushButton;

@@ -1,7 +1,7 @@
 #pragma once
 // Observation lines 3 to 5 of the transcript's back. "Inserir" hides the dialog and keeps them
 // for the print; closing it by its frame discards them.
-#include "platform/Forms.h"
+#include "platform/windows/Forms.h"
 
 class QLineEdit;
 

@@ -1,8 +1,8 @@
 #include "transcripts/EntradaHistorico.h"
 
 #include "common/Padrao.h"
-#include "platform/WindowDrawing.h"
-#include "platform/Text.h"
+#include "platform/windows/WindowDrawing.h"
+#include "platform/basics/Text.h"
 
 #include <QApplication>
 #include <QCheckBox>

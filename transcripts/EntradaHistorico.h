@@ -3,7 +3,7 @@
 // subject of the Ensino Fundamental, built at the first activation with the subject's name drawn
 // beside it, a function key that opens the window's dialog, and a close by the user that only
 // hides the window (its entries stay for the print) and shows its tick in the transcript window.
-#include "platform/Forms.h"
+#include "platform/windows/Forms.h"
 #include "transcripts/ImpressaoHistorico.h"
 
 #include <QList>

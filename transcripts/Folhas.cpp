@@ -3,7 +3,7 @@
 
 #include "common/Frases.h"
 #include "common/Padrao.h"
-#include "platform/Printer.h"
+#include "platform/printing/Printer.h"
 
 #include <QStringList>
 #include <initializer_list>

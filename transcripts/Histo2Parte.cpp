@@ -1,9 +1,9 @@
 #include "transcripts/Histo2Parte.h"
 
 #include "common/Padrao.h"
-#include "platform/WindowDrawing.h"
-#include "platform/Environment.h"
-#include "platform/Query.h"
+#include "platform/windows/WindowDrawing.h"
+#include "platform/basics/Environment.h"
+#include "platform/database/Query.h"
 #include "students/AlunoAtual.h"
 #include "transcripts/DigObservacao.h"
 #include "transcripts/ImpressaoHistorico.h"

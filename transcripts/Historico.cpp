@@ -1,6 +1,6 @@
 #include "transcripts/Historico.h"
 
-#include "platform/WindowDrawing.h"
+#include "platform/windows/WindowDrawing.h"
 #include "transcripts/DefColHisto.h"
 
 #include <QCheckBox>

@@ -1,8 +1,8 @@
 #include "turnover/Aniversario.h"
 
 #include "common/Padrao.h"
-#include "platform/FormHelpers.h"
-#include "platform/Printer.h"
+#include "platform/windows/FormHelpers.h"
+#include "platform/printing/Printer.h"
 #include "turnover/ListasAlunos.h"
 
 #include <QComboBox>

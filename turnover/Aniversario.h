@@ -1,6 +1,6 @@
 #pragma once
 // The birthday list of one month: students, their parents and the teachers born in it.
-#include "platform/Forms.h"
+#include "platform/windows/Forms.h"
 
 #include <QImage>
 

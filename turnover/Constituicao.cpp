@@ -3,7 +3,7 @@
 #include "common/AnoLetivo.h"
 #include "common/Numeracao.h"
 #include "common/Padrao.h"
-#include "platform/Printer.h"
+#include "platform/printing/Printer.h"
 #include "turnover/ImpressaoCorrida.h"
 #include "turnover/PlanoTurmas.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // Applies the year's turnover plan to the student register, after the questions on the plan and
 // the backup copy, and prints the result of the run.
-#include "platform/Forms.h"
+#include "platform/windows/Forms.h"
 
 class QLineEdit;
 class QProgressBar;

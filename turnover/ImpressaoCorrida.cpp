@@ -1,6 +1,6 @@
 #include "turnover/ImpressaoCorrida.h"
 
-#include "platform/Printer.h"
+#include "platform/printing/Printer.h"
 
 namespace ImpressaoCorrida {
 

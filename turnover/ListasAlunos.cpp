@@ -1,8 +1,8 @@
 #include "turnover/ListasAlunos.h"
 
-#include "platform/Forms.h"
-#include "platform/Printer.h"
-#include "platform/Text.h"
+#include "platform/windows/Forms.h"
+#include "platform/printing/Printer.h"
+#include "platform/basics/Text.h"
 #include "students/AvisoImpressora.h"
 
 namespace ListasAlunos {

@@ -1,8 +1,8 @@
 #pragma once
 // What the printed student lists share: the rule under a line, the situation column, a field
 // printed by itself and the first letter a name is filed under.
-#include "platform/Database.h"
-#include "platform/Query.h"
+#include "platform/database/Database.h"
+#include "platform/database/Query.h"
 
 #include <QString>
 #include <functional>

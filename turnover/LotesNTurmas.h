@@ -1,7 +1,7 @@
 #pragma once
 // Corrects the turnover plan one student at a time: the student's planned destination class
 // is changed before the plan is applied.
-#include "platform/Forms.h"
+#include "platform/windows/Forms.h"
 
 class QLabel;
 class QLineEdit;

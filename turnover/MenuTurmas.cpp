@@ -1,7 +1,7 @@
 #include "turnover/MenuTurmas.h"
 
 #include "common/Padrao.h"
-#include "platform/LockKeys.h"
+#include "platform/windows/LockKeys.h"
 #include "turnover/PlanoTurmas.h"
 
 #include <QAction>

@@ -1,7 +1,7 @@
 #pragma once
 // The home of the year turnover: its menus run the steps in their usual order (plan, single
 // corrections, application, renumbering), beside a clock and the program's version.
-#include "platform/Forms.h"
+#include "platform/windows/Forms.h"
 
 class QLabel;
 class QLineEdit;

@@ -2,7 +2,7 @@
 
 #include "common/Numeracao.h"
 #include "common/RotuloTurma.h"
-#include "platform/Query.h"
+#include "platform/database/Query.h"
 
 #include <QHash>
 #include <QSet>

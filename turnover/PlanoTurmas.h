@@ -6,7 +6,7 @@
 // Every service that writes does so in one transaction: a turnover applied halfway would
 // scramble the register. A rule that refuses throws Numeracao::Recusa with the office's words
 // and writes nothing; any other failure is a qv::Error and writes nothing either.
-#include "platform/Database.h"
+#include "platform/database/Database.h"
 
 #include <QList>
 #include <QString>

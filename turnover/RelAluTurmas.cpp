@@ -2,9 +2,9 @@
 
 #include "common/Padrao.h"
 #include "common/RotuloTurma.h"
-#include "platform/Printer.h"
-#include "platform/RunningCopy.h"
-#include "platform/TableInsert.h"
+#include "platform/printing/Printer.h"
+#include "platform/database/RunningCopy.h"
+#include "platform/database/TableInsert.h"
 #include "turnover/ListasAlunos.h"
 
 #include <QComboBox>

@@ -1,8 +1,8 @@
 #pragma once
 // The printed list of the students of a range of classes, class by class in roll-number order,
 // through the work table RelTurmas.
-#include "platform/Database.h"
-#include "platform/Forms.h"
+#include "platform/database/Database.h"
+#include "platform/windows/Forms.h"
 
 #include <QHash>
 

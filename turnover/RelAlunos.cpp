@@ -1,7 +1,7 @@
 #include "turnover/RelAlunos.h"
 
 #include "common/Padrao.h"
-#include "platform/Printer.h"
+#include "platform/printing/Printer.h"
 #include "turnover/ListasAlunos.h"
 
 #include <QGridLayout>

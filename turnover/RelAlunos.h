@@ -1,7 +1,7 @@
 #pragma once
 // The printed list of the students in alphabetical order of first name, for a range of first
 // letters.
-#include "platform/Forms.h"
+#include "platform/windows/Forms.h"
 
 class QLineEdit;
 class QPushButton;

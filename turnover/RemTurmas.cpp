@@ -4,8 +4,8 @@
 #include "common/Numeracao.h"
 #include "common/Padrao.h"
 #include "common/RotuloTurma.h"
-#include "platform/DisplayGrid.h"
-#include "platform/Printer.h"
+#include "platform/windows/DisplayGrid.h"
+#include "platform/printing/Printer.h"
 #include "turnover/ImpressaoCorrida.h"
 
 #include <QComboBox>

@@ -2,7 +2,7 @@
 // Plans the year-end move of one class at a time: the active students of the class are listed
 // in name order with their new roll numbers, the held-back ones set apart, and the list is
 // stored as the class's part of the year's plan and optionally printed.
-#include "platform/Forms.h"
+#include "platform/windows/Forms.h"
 #include "turnover/PlanoTurmas.h"
 
 class QComboBox;

@@ -1,6 +1,6 @@
 #pragma once
 // Rewrites every roll number with two digits ("7" becomes "07"), keeping its value and class.
-#include "platform/Forms.h"
+#include "platform/windows/Forms.h"
 
 class QLabel;
 class QProgressBar;

@@ -8,7 +8,7 @@
 //
 // Each sample is one opening, with its list of names and its pick; the first opening of the run
 // is reported apart. Without Xvfb the run says so and ends.
-#include "platform/Database.h"
+#include "platform/database/Database.h"
 
 #include <QCoreApplication>
 #include <QDir>

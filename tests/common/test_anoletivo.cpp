@@ -1,7 +1,7 @@
 // The school year as every window reads it, and the year lists.
 #include "common/AnoLetivo.h"
-#include "platform/Environment.h"
-#include "platform/MessageBox.h"
+#include "platform/basics/Environment.h"
+#include "platform/windows/MessageBox.h"
 #include "support/Fixture.h"
 
 #include <QComboBox>

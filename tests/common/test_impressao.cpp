@@ -1,7 +1,7 @@
 // The shared print helpers: positioned text, the standard page header and footer, month names.
 #include "common/Padrao.h"
-#include "platform/MessageBox.h"
-#include "platform/Printer.h"
+#include "platform/windows/MessageBox.h"
+#include "platform/printing/Printer.h"
 #include "support/Fixture.h"
 #include "support/Pages.h"
 

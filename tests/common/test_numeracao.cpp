@@ -1,8 +1,8 @@
 // The school's numbering rules, without windows: RM, roll numbers, class moves and renumbering.
 #include "common/Numeracao.h"
 
-#include "platform/Database.h"
-#include "platform/DatabaseSeam.h"
+#include "platform/database/Database.h"
+#include "platform/database/DatabaseSeam.h"
 #include "support/Errors.h"
 #include "support/Escola.h"
 

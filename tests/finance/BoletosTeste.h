@@ -1,6 +1,6 @@
 #pragma once
 // Students who pay by bank slip, and the slip batch window driven as the office drives it.
-#include "platform/DataGrid.h"
+#include "platform/windows/DataGrid.h"
 #include "support/Janelas.h"
 
 #include <QVariant>

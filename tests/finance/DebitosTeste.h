@@ -3,10 +3,10 @@
 #include "support/Escola.h"
 #include "support/Fixture.h"
 
-#include "platform/Environment.h"
+#include "platform/basics/Environment.h"
 
-#include "platform/Database.h"
-#include "platform/Money.h"
+#include "platform/database/Database.h"
+#include "platform/basics/Money.h"
 
 #include <QDate>
 #include <QStringList>

@@ -2,9 +2,9 @@
 #include "support/Janelas.h"
 #include "DebitosTeste.h"
 
-#include "platform/DatabaseRestore.h"
-#include "platform/MessageBox.h"
-#include "platform/Printer.h"
+#include "platform/database/DatabaseRestore.h"
+#include "platform/windows/MessageBox.h"
+#include "platform/printing/Printer.h"
 
 #include <QDir>
 #include <QTemporaryDir>

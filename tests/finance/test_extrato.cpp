@@ -3,8 +3,8 @@
 #include "DebitosTeste.h"
 #include "support/SemImpressora.h"
 
-#include "platform/DisplayGrid.h"
-#include "platform/Printer.h"
+#include "platform/windows/DisplayGrid.h"
+#include "platform/printing/Printer.h"
 #include "support/Pages.h"
 
 #include <QDir>

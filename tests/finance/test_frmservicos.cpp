@@ -4,10 +4,10 @@
 
 #include "finance/Boletos.h"
 #include "finance/frmServicos.h"
-#include "platform/DatabaseSeam.h"
-#include "platform/Money.h"
-#include "platform/Printer.h"
-#include "platform/RunningCopy.h"
+#include "platform/database/DatabaseSeam.h"
+#include "platform/basics/Money.h"
+#include "platform/printing/Printer.h"
+#include "platform/database/RunningCopy.h"
 #include "support/Pages.h"
 
 #include <QPlainTextEdit>

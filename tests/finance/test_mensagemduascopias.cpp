@@ -3,11 +3,11 @@
 #include "support/Fixture.h"
 
 #include "common/Padrao.h"
-#include "platform/Database.h"
-#include "platform/Environment.h"
-#include "platform/Forms.h"
-#include "platform/MessageBox.h"
-#include "platform/Printer.h"
+#include "platform/database/Database.h"
+#include "platform/basics/Environment.h"
+#include "platform/windows/Forms.h"
+#include "platform/windows/MessageBox.h"
+#include "platform/printing/Printer.h"
 
 #include <QApplication>
 #include <QDir>

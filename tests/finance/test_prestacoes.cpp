@@ -3,8 +3,8 @@
 #include "support/Janelas.h"
 
 #include "finance/Vencimentos.h"
-#include "platform/FormHelpers.h"
-#include "platform/Money.h"
+#include "platform/windows/FormHelpers.h"
+#include "platform/basics/Money.h"
 
 #include <QGroupBox>
 

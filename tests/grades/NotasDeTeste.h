@@ -3,9 +3,9 @@
 // database, and the batch typing window driven through the modal seam.
 #include "common/Padrao.h"
 #include "grades/AtualizaNotas.h"
-#include "platform/DataGrid.h"
-#include "platform/Forms.h"
-#include "platform/MessageBox.h"
+#include "platform/windows/DataGrid.h"
+#include "platform/windows/Forms.h"
+#include "platform/windows/MessageBox.h"
 #include "support/Fixture.h"
 
 #include <QComboBox>

@@ -5,7 +5,7 @@
 
 #include "grades/Digitacao.h"
 #include "grades/Tela1DigitacaoNotas.h"
-#include "platform/RunningCopy.h"
+#include "platform/database/RunningCopy.h"
 #include "support/Janelas.h"
 #include "support/Teclado.h"
 

@@ -1,10 +1,10 @@
 // The on-screen batch query and the typed-batches report.
 #include "NotasDeTeste.h"
 
-#include "platform/DisplayGrid.h"
-#include "platform/Environment.h"
-#include "platform/Printer.h"
-#include "platform/WindowDrawing.h"
+#include "platform/windows/DisplayGrid.h"
+#include "platform/basics/Environment.h"
+#include "platform/printing/Printer.h"
+#include "platform/windows/WindowDrawing.h"
 #include "support/Janelas.h"
 
 using namespace notas;

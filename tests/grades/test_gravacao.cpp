@@ -3,11 +3,11 @@
 
 #include "grades/Gravacao.h"
 #include "grades/Ocorrencias.h"
-#include "platform/DatabaseSeam.h"
-#include "platform/Environment.h"
-#include "platform/Printer.h"
-#include "platform/RunningCopy.h"
-#include "platform/WindowDrawing.h"
+#include "platform/database/DatabaseSeam.h"
+#include "platform/basics/Environment.h"
+#include "platform/printing/Printer.h"
+#include "platform/database/RunningCopy.h"
+#include "platform/windows/WindowDrawing.h"
 #include "support/TrabalhoGravado.h"
 
 using namespace notas;

@@ -4,7 +4,7 @@
 
 #include "grades/Digitacao.h"
 #include "grades/Lotes.h"
-#include "platform/RunningCopy.h"
+#include "platform/database/RunningCopy.h"
 
 #include <QCoreApplication>
 #include <QSysInfo>

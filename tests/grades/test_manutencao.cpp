@@ -1,8 +1,8 @@
 // Cancelling a batch, batch maintenance and the correction of one student's grade.
 #include "NotasDeTeste.h"
 
-#include "platform/DatabaseSeam.h"
-#include "platform/RunningCopy.h"
+#include "platform/database/DatabaseSeam.h"
+#include "platform/database/RunningCopy.h"
 
 #include <QGroupBox>
 #include <QRadioButton>

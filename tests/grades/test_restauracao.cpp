@@ -4,12 +4,12 @@
 #include "NotasDeTeste.h"
 
 #include "grades/Digitacao.h"
-#include "platform/Database.h"
-#include "platform/DatabaseRestore.h"
-#include "platform/Environment.h"
-#include "platform/Printer.h"
-#include "platform/RunningCopy.h"
-#include "platform/Text.h"
+#include "platform/database/Database.h"
+#include "platform/database/DatabaseRestore.h"
+#include "platform/basics/Environment.h"
+#include "platform/printing/Printer.h"
+#include "platform/database/RunningCopy.h"
+#include "platform/basics/Text.h"
 #include "shell/Backup.h"
 
 #include <QApplication>

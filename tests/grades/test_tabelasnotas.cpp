@@ -2,7 +2,7 @@
 // typing work table.
 #include "support/Fixture.h"
 
-#include "platform/Database.h"
+#include "platform/database/Database.h"
 
 #include <QtTest>
 

@@ -1,7 +1,7 @@
 // A combo box over a list of codes: typed key by key through its window it holds only an item of
 // its list (or the beginning of one being typed), and a text that names no item is refused.
-#include "platform/CodeList.h"
-#include "platform/Forms.h"
+#include "platform/windows/CodeList.h"
+#include "platform/windows/Forms.h"
 #include "support/Teclado.h"
 
 #include <QComboBox>

@@ -1,8 +1,8 @@
 // The database layer: connections, recordset kinds, Seek and index order, FindFirst, the edit
 // buffer, type checks, schema statements, transactions and backups.
-#include "platform/Database.h"
-#include "platform/TableInsert.h"
-#include "platform/Money.h"
+#include "platform/database/Database.h"
+#include "platform/database/TableInsert.h"
+#include "platform/basics/Money.h"
 
 #include <QCollator>
 #include <QTemporaryDir>

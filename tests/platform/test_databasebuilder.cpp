@@ -1,6 +1,6 @@
 // Building a database file from schema files.
-#include "platform/Database.h"
-#include "platform/DatabaseBuilder.h"
+#include "platform/database/Database.h"
+#include "platform/database/DatabaseBuilder.h"
 
 #include <QTemporaryDir>
 #include <QtTest>

@@ -2,8 +2,8 @@
 // additions, Seek with every comparison and Null keys, finds with parameters, what a recordset
 // sees of other connections' changes, transactions, closed connections, type checks, Like and
 // the mapping of index names to their tables.
-#include "platform/Database.h"
-#include "platform/Money.h"
+#include "platform/database/Database.h"
+#include "platform/basics/Money.h"
 
 #include <QTemporaryDir>
 #include <QtTest>

@@ -1,11 +1,11 @@
 // Where the database layer's work ends: a handle closed under a read or inside a transaction,
 // a rollback under open recordsets, a transaction SQLite gave up by itself, a key written by
 // different paths, and the failures SQLite reports, as they reach the windows.
-#include "platform/Database.h"
-#include "platform/DatabasePrivate.h"
-#include "platform/DatabaseSeam.h"
-#include "platform/Query.h"
-#include "platform/TableInsert.h"
+#include "platform/database/Database.h"
+#include "platform/database/DatabasePrivate.h"
+#include "platform/database/DatabaseSeam.h"
+#include "platform/database/Query.h"
+#include "platform/database/TableInsert.h"
 
 #include <QDir>
 #include <QTemporaryDir>

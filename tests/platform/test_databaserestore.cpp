@@ -1,12 +1,12 @@
 // Saved copies and older files: a file of an older version, with narrower telephone fields,
 // still opens, is accepted as a copy, and gets today's widths without losing a row; a copy is
 // checked by the schema version it keeps, and one of an earlier version arrives up to date.
-#include "platform/Database.h"
-#include "platform/DatabaseBuilder.h"
-#include "platform/DatabaseRestore.h"
-#include "platform/DatabaseUpgrade.h"
-#include "platform/DatabaseVersions.h"
-#include "platform/Environment.h"
+#include "platform/database/Database.h"
+#include "platform/database/DatabaseBuilder.h"
+#include "platform/database/DatabaseRestore.h"
+#include "platform/database/DatabaseUpgrade.h"
+#include "platform/database/DatabaseVersions.h"
+#include "platform/basics/Environment.h"
 #include "support/Fixture.h"
 
 #include <QProcess>

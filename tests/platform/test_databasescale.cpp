@@ -2,8 +2,8 @@
 // against a reference computed here; what open recordsets see of another connection's and another
 // process's changes; change tracking per table; statements that SQLite answers from its indexes;
 // and files the plain sqlite3 shell still reads.
-#include "platform/Database.h"
-#include "platform/DatabasePrivate.h"
+#include "platform/database/Database.h"
+#include "platform/database/DatabasePrivate.h"
 
 #include <QProcess>
 #include <QRandomGenerator>

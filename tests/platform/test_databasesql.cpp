@@ -1,5 +1,5 @@
 // The rewrite of SQL text from the engine's spellings to SQLite's.
-#include "platform/DatabasePrivate.h"
+#include "platform/database/DatabasePrivate.h"
 
 #include <QtTest>
 

@@ -1,8 +1,8 @@
 // Bringing a file of an older version up to the schema files, and schema statements run by two
 // running copies at the same moment.
-#include "platform/Database.h"
-#include "platform/DatabaseBuilder.h"
-#include "platform/DatabaseUpgrade.h"
+#include "platform/database/Database.h"
+#include "platform/database/DatabaseBuilder.h"
+#include "platform/database/DatabaseUpgrade.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -2,12 +2,12 @@
 // back when the row changes or the control closes.
 #include "support/Fixture.h"
 
-#include "platform/DataControl.h"
-#include "platform/DataControlSeam.h"
-#include "platform/Money.h"
-#include "platform/Database.h"
-#include "platform/DatabaseRestore.h"
-#include "platform/Text.h"
+#include "platform/windows/DataControl.h"
+#include "platform/windows/DataControlSeam.h"
+#include "platform/basics/Money.h"
+#include "platform/database/Database.h"
+#include "platform/database/DatabaseRestore.h"
+#include "platform/basics/Text.h"
 
 #include <QCheckBox>
 #include <QDir>

@@ -4,11 +4,11 @@
 #include "support/Fixture.h"
 #include "support/Teclado.h"
 
-#include "platform/DataControl.h"
-#include "platform/DataGrid.h"
-#include "platform/Database.h"
-#include "platform/DatabaseSeam.h"
-#include "platform/MessageBox.h"
+#include "platform/windows/DataControl.h"
+#include "platform/windows/DataGrid.h"
+#include "platform/database/Database.h"
+#include "platform/database/DatabaseSeam.h"
+#include "platform/windows/MessageBox.h"
 
 #include <QTableView>
 #include <QtTest>

@@ -1,4 +1,4 @@
-#include "platform/DisplayGrid.h"
+#include "platform/windows/DisplayGrid.h"
 
 #include <QtTest>
 

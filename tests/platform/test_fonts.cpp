@@ -1,8 +1,8 @@
 // The fonts the windows and printouts name: each reaches its metric twin where the system has
 // one, and windows, window drawings and printouts measure a text in the same installed family.
-#include "platform/Fonts.h"
-#include "platform/Forms.h"
-#include "platform/Printer.h"
+#include "platform/printing/Fonts.h"
+#include "platform/windows/Forms.h"
+#include "platform/printing/Printer.h"
 
 #include <QFontInfo>
 #include <QLabel>

@@ -1,5 +1,5 @@
 // The helpers the windows share for their boxes, and the twips of the window designs.
-#include "platform/FormHelpers.h"
+#include "platform/windows/FormHelpers.h"
 
 #include <QLineEdit>
 #include <QtTest>

@@ -1,5 +1,5 @@
 // Windows by name: loading, modal showing through the seam, activation moments, Enter as Tab.
-#include "platform/Forms.h"
+#include "platform/windows/Forms.h"
 
 #include <QApplication>
 #include <QComboBox>

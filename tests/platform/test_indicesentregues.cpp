@@ -1,7 +1,7 @@
 // The indexes the pick lists, the professions listing, the class averages and the renumbering
 // read by come with the database: using those windows never makes or drops an index, so another
 // running copy reading by one at the same moment keeps it under its feet.
-#include "platform/DatabaseSeam.h"
+#include "platform/database/DatabaseSeam.h"
 #include "support/Errors.h"
 #include "support/Janelas.h"
 

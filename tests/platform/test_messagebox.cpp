@@ -1,6 +1,6 @@
 // The message box seam: answers taken in order, OK-only boxes never taking an answer meant for a
 // question, and an unanswered question reported instead of waiting for a person.
-#include "platform/MessageBox.h"
+#include "platform/windows/MessageBox.h"
 
 #include <QtTest>
 

@@ -1,5 +1,5 @@
 // Money: exact cents, pt-BR text both ways.
-#include "platform/Money.h"
+#include "platform/basics/Money.h"
 
 #include <QtTest>
 

@@ -1,8 +1,8 @@
 // The default printer: millimetre layout, the line-ending rule, jobs, PDF output and the seam.
-#include "platform/Environment.h"
-#include "platform/Error.h"
-#include "platform/PrintRun.h"
-#include "platform/Printer.h"
+#include "platform/basics/Environment.h"
+#include "platform/basics/Error.h"
+#include "platform/printing/PrintRun.h"
+#include "platform/printing/Printer.h"
 
 #include <QDir>
 #include <QApplication>

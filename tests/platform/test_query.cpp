@@ -1,8 +1,8 @@
 // The forward-only query: the rows and values a snapshot of the same SELECT gives, read one
 // after the other; the end, a missing row or field, and a connection closed under a loop.
-#include "platform/Database.h"
-#include "platform/Money.h"
-#include "platform/Query.h"
+#include "platform/database/Database.h"
+#include "platform/basics/Money.h"
+#include "platform/database/Query.h"
 
 #include <QTemporaryDir>
 #include <QtTest>

@@ -1,6 +1,6 @@
 // The identity of a running copy, and whether a copy named by it may still be running: rows of
 // the typing work table are removed only for copies that have ended.
-#include "platform/RunningCopy.h"
+#include "platform/database/RunningCopy.h"
 
 #include <QProcess>
 #include <QSysInfo>

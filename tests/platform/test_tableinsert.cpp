@@ -1,10 +1,10 @@
 // Rows added through one prepared insert: stored as a table recordset stores the same values
 // (conversions and refusals alike), a refused row writes nothing, the write seam and a
 // transaction around the adds hold for them too.
-#include "platform/Database.h"
-#include "platform/DatabaseSeam.h"
-#include "platform/Money.h"
-#include "platform/TableInsert.h"
+#include "platform/database/Database.h"
+#include "platform/database/DatabaseSeam.h"
+#include "platform/basics/Money.h"
+#include "platform/database/TableInsert.h"
 
 #include <QTemporaryDir>
 #include <QtTest>

@@ -1,5 +1,5 @@
 // Text, number and date helpers: pt-BR forms whatever the machine's locale.
-#include "platform/Text.h"
+#include "platform/basics/Text.h"
 
 #include <QComboBox>
 #include <QLineEdit>

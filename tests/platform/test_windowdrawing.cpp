@@ -1,7 +1,7 @@
 // Drawing on a window: positions in millimetres, the next line after a text, clearing that leaves
 // the controls, the texts painted again when the window is shown anew, and a drawing of its own
 // size holding controls placed in millimetres.
-#include "platform/WindowDrawing.h"
+#include "platform/windows/WindowDrawing.h"
 
 #include <QCheckBox>
 #include <QImage>

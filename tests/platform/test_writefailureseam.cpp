@@ -1,8 +1,8 @@
 // The seam that makes a chosen write fail, so tests can break an operation half-way.
 #include "support/Fixture.h"
 
-#include "platform/Database.h"
-#include "platform/DatabaseSeam.h"
+#include "platform/database/Database.h"
+#include "platform/database/DatabaseSeam.h"
 
 #include <QtTest>
 

@@ -4,8 +4,8 @@
 #include "support/Fixture.h"
 
 #include "common/Padrao.h"
-#include "platform/Database.h"
-#include "platform/MessageBox.h"
+#include "platform/database/Database.h"
+#include "platform/windows/MessageBox.h"
 
 #include <QListWidget>
 #include <QtTest>

@@ -4,7 +4,7 @@
 #include "support/Fixture.h"
 
 #include "common/Padrao.h"
-#include "platform/MessageBox.h"
+#include "platform/windows/MessageBox.h"
 
 #include <QtTest>
 #include <memory>

@@ -4,10 +4,10 @@
 #include "support/Pages.h"
 
 #include "common/Padrao.h"
-#include "platform/Database.h"
-#include "platform/Forms.h"
-#include "platform/MessageBox.h"
-#include "platform/Printer.h"
+#include "platform/database/Database.h"
+#include "platform/windows/Forms.h"
+#include "platform/windows/MessageBox.h"
+#include "platform/printing/Printer.h"
 #include "registers/Listagens.h"
 
 #include <QLabel>

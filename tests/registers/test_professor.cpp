@@ -1,10 +1,10 @@
 // The teacher register: new codes from the counter, search, saving with its conversions,
 // browsing, deleting and the masks of a new teacher.
 #include "common/Padrao.h"
-#include "platform/Database.h"
-#include "platform/Forms.h"
-#include "platform/MessageBox.h"
-#include "platform/Text.h"
+#include "platform/database/Database.h"
+#include "platform/windows/Forms.h"
+#include "platform/windows/MessageBox.h"
+#include "platform/basics/Text.h"
 #include "registers/Professor.h"
 #include "support/BoxNames.h"
 #include "support/Fixture.h"

@@ -1,10 +1,10 @@
 // The teacher card: name order, the percentage, the school's name and logo, and printing the
 // window's image without its controls.
 #include "common/Padrao.h"
-#include "platform/Environment.h"
-#include "platform/Forms.h"
-#include "platform/MessageBox.h"
-#include "platform/Printer.h"
+#include "platform/basics/Environment.h"
+#include "platform/windows/Forms.h"
+#include "platform/windows/MessageBox.h"
+#include "platform/printing/Printer.h"
 #include "registers/RelProfessor.h"
 #include "support/Fixture.h"
 #include "support/Pages.h"

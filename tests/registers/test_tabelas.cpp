@@ -1,7 +1,7 @@
 // The code tables as other windows read them: by field position, and by their indexes.
 #include "support/Fixture.h"
 
-#include "platform/Database.h"
+#include "platform/database/Database.h"
 
 #include <QtTest>
 #include <memory>

@@ -5,11 +5,11 @@
 
 #include "common/Padrao.h"
 #include "common/RotuloTurma.h"
-#include "platform/Database.h"
-#include "platform/DatabaseRestore.h"
-#include "platform/DatabaseSeam.h"
-#include "platform/DatabaseUpgrade.h"
-#include "platform/MessageBox.h"
+#include "platform/database/Database.h"
+#include "platform/database/DatabaseRestore.h"
+#include "platform/database/DatabaseSeam.h"
+#include "platform/database/DatabaseUpgrade.h"
+#include "platform/windows/MessageBox.h"
 
 #include <QComboBox>
 #include <QDir>

@@ -3,9 +3,9 @@
 // outcomes in the fixture's database, the school logo, and the printed items read back by
 // position.
 #include "common/Padrao.h"
-#include "platform/Forms.h"
-#include "platform/MessageBox.h"
-#include "platform/Printer.h"
+#include "platform/windows/Forms.h"
+#include "platform/windows/MessageBox.h"
+#include "platform/printing/Printer.h"
 #include "support/Escola.h"
 #include "support/Fixture.h"
 

@@ -1,7 +1,7 @@
 // The single report card of the student shown in the student window.
 #include "BoletimTeste.h"
 
-#include "platform/Database.h"
+#include "platform/database/Database.h"
 #include "support/Janelas.h"
 
 using namespace boletim;

@@ -2,8 +2,8 @@
 // card (positions in mm), the range dialog and the end of the run.
 #include "BoletimTeste.h"
 
-#include "platform/DatabaseSeam.h"
-#include "platform/RunningCopy.h"
+#include "platform/database/DatabaseSeam.h"
+#include "platform/database/RunningCopy.h"
 #include "support/Pages.h"
 #include "support/SemImpressora.h"
 

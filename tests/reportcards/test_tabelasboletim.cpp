@@ -3,8 +3,8 @@
 // one file.
 #include "BoletimTeste.h"
 
-#include "platform/Database.h"
-#include "platform/RunningCopy.h"
+#include "platform/database/Database.h"
+#include "platform/database/RunningCopy.h"
 #include "reportcards/TabelasBoletim.h"
 
 using namespace boletim;

@@ -2,7 +2,7 @@
 // the main menu's item that opens it.
 #include "BoletimTeste.h"
 
-#include "platform/DisplayGrid.h"
+#include "platform/windows/DisplayGrid.h"
 #include "reportcards/Visualiza.h"
 #include "support/Janelas.h"
 

@@ -2,11 +2,11 @@
 // Helpers of the class-minutes tests: subjects, students, grades and outcomes in the fixture
 // database, a minutes window run with its pickers set, and the items of the printed job.
 #include "common/Padrao.h"
-#include "platform/DatabaseBuilder.h"
-#include "platform/Environment.h"
-#include "platform/Forms.h"
-#include "platform/MessageBox.h"
-#include "platform/Printer.h"
+#include "platform/database/DatabaseBuilder.h"
+#include "platform/basics/Environment.h"
+#include "platform/windows/Forms.h"
+#include "platform/windows/MessageBox.h"
+#include "platform/printing/Printer.h"
 #include "support/Escola.h"
 #include "support/Fixture.h"
 #include "support/Pages.h"

@@ -4,7 +4,7 @@
 #include "support/Janelas.h"
 #include "support/Pages.h"
 
-#include "platform/Printer.h"
+#include "platform/printing/Printer.h"
 
 #include <QProgressBar>
 #include <QtTest>

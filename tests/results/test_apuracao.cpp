@@ -1,8 +1,8 @@
 // The final tally: the words written into the year's final grades and the printed report.
 #include "ResultadosTeste.h"
 
-#include "platform/DatabaseSeam.h"
-#include "platform/Environment.h"
+#include "platform/database/DatabaseSeam.h"
+#include "platform/basics/Environment.h"
 
 using namespace qvtest;
 using namespace resultados;

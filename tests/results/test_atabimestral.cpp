@@ -2,7 +2,7 @@
 // refusals and messages, a failing printer, the work table kept per running copy, and the menu.
 #include "AtaTeste.h"
 
-#include "platform/RunningCopy.h"
+#include "platform/database/RunningCopy.h"
 #include "support/Janelas.h"
 
 #include <QMdiArea>

@@ -2,7 +2,7 @@
 // closing per student, positions by the number of columns, and the runs that print nothing.
 #include "AtaTeste.h"
 
-#include "platform/RunningCopy.h"
+#include "platform/database/RunningCopy.h"
 #include "support/Janelas.h"
 
 using namespace ata;

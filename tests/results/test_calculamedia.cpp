@@ -1,9 +1,9 @@
 // The class averages: the work table Apuracao filled for the active students of one class.
 #include "ResultadosTeste.h"
 
-#include "platform/DatabaseSeam.h"
-#include "platform/Environment.h"
-#include "platform/Text.h"
+#include "platform/database/DatabaseSeam.h"
+#include "platform/basics/Environment.h"
+#include "platform/basics/Text.h"
 
 using namespace qvtest;
 using namespace resultados;

@@ -1,7 +1,7 @@
 // The year closing: the year's rows of Situacao rebuilt from the tallied final grades.
 #include "ResultadosTeste.h"
 
-#include "platform/DatabaseSeam.h"
+#include "platform/database/DatabaseSeam.h"
 
 #include <QPointer>
 

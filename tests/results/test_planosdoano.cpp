@@ -5,8 +5,8 @@
 #include "ResultadosTeste.h"
 #include "support/Escola.h"
 
-#include "platform/Database.h"
-#include "platform/DatabaseSeam.h"
+#include "platform/database/Database.h"
+#include "platform/database/DatabaseSeam.h"
 #include "reportcards/TabelasBoletim.h"
 #include "results/Apuracao.h"
 #include "results/CalculaMedia.h"

@@ -1,7 +1,7 @@
 // The grades listing of a range of classes.
 #include "ResultadosTeste.h"
 
-#include "platform/Environment.h"
+#include "platform/basics/Environment.h"
 #include "support/Teclado.h"
 
 using namespace qvtest;

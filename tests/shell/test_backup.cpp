@@ -1,13 +1,13 @@
 // The backup window: copying the database out, restoring a saved copy over it, and the
 // database closed while the window is open.
 #include "common/Padrao.h"
-#include "platform/Database.h"
-#include "platform/DatabaseBuilder.h"
-#include "platform/DatabaseRestore.h"
-#include "platform/DatabaseSeam.h"
-#include "platform/Environment.h"
-#include "platform/Forms.h"
-#include "platform/MessageBox.h"
+#include "platform/database/Database.h"
+#include "platform/database/DatabaseBuilder.h"
+#include "platform/database/DatabaseRestore.h"
+#include "platform/database/DatabaseSeam.h"
+#include "platform/basics/Environment.h"
+#include "platform/windows/Forms.h"
+#include "platform/windows/MessageBox.h"
 #include "shell/Backup.h"
 #include "support/Fixture.h"
 

@@ -1,7 +1,7 @@
 // The settings file written on the first start: every setting the README names, at its default,
 // and never over a file the office already has.
 #include "finance/Boletos.h"
-#include "platform/Environment.h"
+#include "platform/basics/Environment.h"
 #include "shell/Configuracao.h"
 #include "support/Fixture.h"
 

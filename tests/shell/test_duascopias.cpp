@@ -3,12 +3,12 @@
 // round after round. Neither shows a message box and each window has its classes.
 #include "support/Fixture.h"
 #include "common/Padrao.h"
-#include "platform/Database.h"
-#include "platform/DatabaseBuilder.h"
-#include "platform/Environment.h"
-#include "platform/Forms.h"
-#include "platform/MessageBox.h"
-#include "platform/Printer.h"
+#include "platform/database/Database.h"
+#include "platform/database/DatabaseBuilder.h"
+#include "platform/basics/Environment.h"
+#include "platform/windows/Forms.h"
+#include "platform/windows/MessageBox.h"
+#include "platform/printing/Printer.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,8 +1,8 @@
 // The school record: boxes, limits, tab order, saving on every close.
 #include "support/Janelas.h"
 
-#include "platform/Database.h"
-#include "platform/Printer.h"
+#include "platform/database/Database.h"
+#include "platform/printing/Printer.h"
 
 #include <QLabel>
 

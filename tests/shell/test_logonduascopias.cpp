@@ -4,10 +4,10 @@
 #include "support/Janelas.h"
 
 #include "common/Padrao.h"
-#include "platform/Database.h"
-#include "platform/Environment.h"
-#include "platform/Forms.h"
-#include "platform/MessageBox.h"
+#include "platform/database/Database.h"
+#include "platform/basics/Environment.h"
+#include "platform/windows/Forms.h"
+#include "platform/windows/MessageBox.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,7 +1,7 @@
 // The one-way form of the users' passwords.
 #include "shell/PasswordHash.h"
 
-#include "platform/Environment.h"
+#include "platform/basics/Environment.h"
 #include "support/Fixture.h"
 
 #include <QtTest>

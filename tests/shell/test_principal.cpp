@@ -2,7 +2,7 @@
 // both shutdown paths.
 #include "support/Janelas.h"
 
-#include "platform/Printer.h"
+#include "platform/printing/Printer.h"
 
 #include <QAction>
 #include <QApplication>

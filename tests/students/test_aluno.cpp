@@ -5,12 +5,12 @@
 #include "support/Teclado.h"
 
 #include "common/Padrao.h"
-#include "platform/Database.h"
-#include "platform/DatabaseRestore.h"
-#include "platform/DatabaseSeam.h"
-#include "platform/DatabaseUpgrade.h"
-#include "platform/Money.h"
-#include "platform/MessageBox.h"
+#include "platform/database/Database.h"
+#include "platform/database/DatabaseRestore.h"
+#include "platform/database/DatabaseSeam.h"
+#include "platform/database/DatabaseUpgrade.h"
+#include "platform/basics/Money.h"
+#include "platform/windows/MessageBox.h"
 
 #include <QApplication>
 #include <QDir>

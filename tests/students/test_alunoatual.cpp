@@ -1,7 +1,7 @@
 // The current student as the windows opened from the student window read and change it.
 #include "support/Janelas.h"
 
-#include "platform/MessageBox.h"
+#include "platform/windows/MessageBox.h"
 #include "common/Padrao.h"
 #include "students/AlunoAtual.h"
 #include "students/Pesquisa.h"

@@ -1,7 +1,7 @@
 // The RM counter window: shows the counter, stores a free number, refuses a used one.
 #include "support/Janelas.h"
 
-#include "platform/MessageBox.h"
+#include "platform/windows/MessageBox.h"
 #include "students/CadastroRM.h"
 
 #include <QPushButton>

@@ -2,8 +2,8 @@
 #include "support/Janelas.h"
 #include "support/Pages.h"
 
-#include "platform/MessageBox.h"
-#include "platform/Printer.h"
+#include "platform/windows/MessageBox.h"
+#include "platform/printing/Printer.h"
 
 #include <QCheckBox>
 #include <QtTest>

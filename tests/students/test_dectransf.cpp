@@ -4,9 +4,9 @@
 #include "support/Teclado.h"
 
 #include "common/Padrao.h"
-#include "platform/Environment.h"
-#include "platform/MessageBox.h"
-#include "platform/Printer.h"
+#include "platform/basics/Environment.h"
+#include "platform/windows/MessageBox.h"
+#include "platform/printing/Printer.h"
 
 #include <QPushButton>
 #include <QtTest>

@@ -1,7 +1,7 @@
 // The on-screen grade statement of the student shown in the student window.
 #include "support/Janelas.h"
 
-#include "platform/MessageBox.h"
+#include "platform/windows/MessageBox.h"
 
 #include <QPushButton>
 #include <QTableWidget>

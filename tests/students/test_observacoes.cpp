@@ -1,7 +1,7 @@
 // Observations about the student shown in the student window.
 #include "support/Janelas.h"
 
-#include "platform/MessageBox.h"
+#include "platform/windows/MessageBox.h"
 
 #include <QPlainTextEdit>
 #include <QtTest>

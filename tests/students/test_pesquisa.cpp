@@ -3,7 +3,7 @@
 #include "support/Janelas.h"
 
 #include "common/Padrao.h"
-#include "platform/MessageBox.h"
+#include "platform/windows/MessageBox.h"
 #include "students/Pesquisa.h"
 
 #include <QFile>

@@ -2,9 +2,9 @@
 #include "support/Janelas.h"
 
 #include "common/Padrao.h"
-#include "platform/DatabaseSeam.h"
-#include "platform/Environment.h"
-#include "platform/MessageBox.h"
+#include "platform/database/DatabaseSeam.h"
+#include "platform/basics/Environment.h"
+#include "platform/windows/MessageBox.h"
 
 #include <QPushButton>
 #include <QTableWidget>

@@ -1,9 +1,9 @@
 // The pedagogical guardian of the student shown in the student window.
 #include "support/Janelas.h"
 
-#include "platform/Database.h"
-#include "platform/DatabaseSeam.h"
-#include "platform/MessageBox.h"
+#include "platform/database/Database.h"
+#include "platform/database/DatabaseSeam.h"
+#include "platform/windows/MessageBox.h"
 
 #include <QGroupBox>
 #include <QtTest>

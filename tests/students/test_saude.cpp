@@ -1,8 +1,8 @@
 // The health record of the student shown in the student window.
 #include "support/Janelas.h"
 
-#include "platform/Database.h"
-#include "platform/MessageBox.h"
+#include "platform/database/Database.h"
+#include "platform/windows/MessageBox.h"
 
 #include <QCheckBox>
 #include <QtTest>

@@ -1,7 +1,7 @@
 // The student tables as delivered: fields, indexes and starting rows.
 #include "support/Fixture.h"
 
-#include "platform/Database.h"
+#include "platform/database/Database.h"
 
 #include <QtTest>
 

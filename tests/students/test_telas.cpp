@@ -4,7 +4,7 @@
 #include "support/Janelas.h"
 #include "support/Telas.h"
 #include "common/Padrao.h"
-#include "platform/MessageBox.h"
+#include "platform/windows/MessageBox.h"
 
 #include <QtTest>
 

@@ -1,7 +1,7 @@
 #pragma once
 // The names a window's data controls give its bound boxes in messages.
-#include "platform/DataControl.h"
-#include "platform/DataControlSeam.h"
+#include "platform/windows/DataControl.h"
+#include "platform/windows/DataControlSeam.h"
 
 #include <QSet>
 #include <QStringList>

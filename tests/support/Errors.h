@@ -1,6 +1,6 @@
 #pragma once
 // The condition number a piece of code raises (0 when it raises none).
-#include "platform/Error.h"
+#include "platform/basics/Error.h"
 
 #include <functional>
 

@@ -2,14 +2,14 @@
 #include "support/Pages.h"
 
 #include "common/Padrao.h"
-#include "platform/Database.h"
-#include "platform/DatabaseBuilder.h"
-#include "platform/DataControlSeam.h"
-#include "platform/DatabaseSeam.h"
-#include "platform/Environment.h"
-#include "platform/Forms.h"
-#include "platform/MessageBox.h"
-#include "platform/Printer.h"
+#include "platform/database/Database.h"
+#include "platform/database/DatabaseBuilder.h"
+#include "platform/windows/DataControlSeam.h"
+#include "platform/database/DatabaseSeam.h"
+#include "platform/basics/Environment.h"
+#include "platform/windows/Forms.h"
+#include "platform/windows/MessageBox.h"
+#include "platform/printing/Printer.h"
 
 #include <QtTest>
 

@@ -2,8 +2,8 @@
 // Driving the program's windows in tests: controls found by name, modal windows shown through
 // the seam with an action, the student window searched, the login and the main window.
 #include "common/Padrao.h"
-#include "platform/Forms.h"
-#include "platform/MessageBox.h"
+#include "platform/windows/Forms.h"
+#include "platform/windows/MessageBox.h"
 #include "shell/Principal.h"
 #include "students/Aluno.h"
 #include "support/Escola.h"

@@ -2,7 +2,7 @@
 // Checks of printed pages: every item of a recorded job, and every dark pixel of its rendered
 // PDF, stays inside the printable area; no value is cut; no text runs over another text or
 // across a rule that parts two cells.
-#include "platform/Printer.h"
+#include "platform/printing/Printer.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #pragma once
 // One field of every record of a recordset, in the recordset's order; a Null reads as nullText.
-#include "platform/Database.h"
+#include "platform/database/Database.h"
 
 #include <QStringList>
 

@@ -1,6 +1,6 @@
 #include "support/SemImpressora.h"
 
-#include "platform/Printer.h"
+#include "platform/printing/Printer.h"
 
 #include <QPrinterInfo>
 #include <QProcess>

@@ -10,10 +10,10 @@
 // cut to the limit), in the box's font; no run of the widest capitals (M, W) nor of the
 // narrowest (I). A box that takes only digits or a mask (it has a validator or an input mask)
 // is measured with ordinary letters, "Washington Washin…", one capital a word.
-#include "platform/DataGrid.h"
-#include "platform/DisplayGrid.h"
-#include "platform/Forms.h"
-#include "platform/WindowDrawing.h"
+#include "platform/windows/DataGrid.h"
+#include "platform/windows/DisplayGrid.h"
+#include "platform/windows/Forms.h"
+#include "platform/windows/WindowDrawing.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemModel>

@@ -1,7 +1,7 @@
 #pragma once
 // A print job written out item by item (page, kind, place, font, text), and its digest, so a test
 // can hold a printout against the one recorded before its code was reorganised.
-#include "platform/Printer.h"
+#include "platform/printing/Printer.h"
 
 #include <QCryptographicHash>
 #include <QStringList>

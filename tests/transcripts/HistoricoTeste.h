@@ -3,8 +3,8 @@
 // window, the transcript window opened from its toolbar, and reading the entry windows.
 #include "support/Janelas.h"
 
-#include "platform/WindowDrawing.h"
-#include "platform/Printer.h"
+#include "platform/windows/WindowDrawing.h"
+#include "platform/printing/Printer.h"
 
 #include <QCheckBox>
 #include <QPlainTextEdit>

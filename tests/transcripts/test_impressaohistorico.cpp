@@ -3,7 +3,7 @@
 #include "HistoricoTeste.h"
 
 #include "common/Padrao.h"
-#include "platform/Environment.h"
+#include "platform/basics/Environment.h"
 #include "support/Pages.h"
 #include "support/Teclado.h"
 #include "support/TrabalhoGravado.h"

@@ -1,7 +1,7 @@
 // The birthday list of a month: students, parents and teachers.
 #include "ListasTeste.h"
 
-#include "platform/Printer.h"
+#include "platform/printing/Printer.h"
 
 #include <QtTest>
 

@@ -2,8 +2,8 @@
 #include "EscolaRemanejamento.h"
 
 #include "common/Numeracao.h"
-#include "platform/DatabaseSeam.h"
-#include "platform/Printer.h"
+#include "platform/database/DatabaseSeam.h"
+#include "platform/printing/Printer.h"
 #include "support/Pages.h"
 
 #include <QtTest>

@@ -2,7 +2,7 @@
 // each printed to a PDF when there is no printer.
 #include "support/Janelas.h"
 
-#include "platform/Printer.h"
+#include "platform/printing/Printer.h"
 
 #include <QFileInfo>
 #include <QtTest>

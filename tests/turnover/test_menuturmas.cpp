@@ -1,8 +1,8 @@
 // The turnover's home window and the renumbering run from it.
 #include "EscolaRemanejamento.h"
 
-#include "platform/DatabaseSeam.h"
-#include "platform/LockKeys.h"
+#include "platform/database/DatabaseSeam.h"
+#include "platform/windows/LockKeys.h"
 #include "support/Teclado.h"
 
 #include <QLabel>

@@ -1,7 +1,7 @@
 // Two-digit roll numbers for every student record.
 #include "EscolaRemanejamento.h"
 
-#include "platform/DatabaseSeam.h"
+#include "platform/database/DatabaseSeam.h"
 
 #include <QtTest>
 

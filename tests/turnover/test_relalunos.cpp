@@ -1,7 +1,7 @@
 // The list of the students by first name, for a range of first letters.
 #include "ListasTeste.h"
 
-#include "platform/Printer.h"
+#include "platform/printing/Printer.h"
 
 #include <QtTest>
 

@@ -1,8 +1,8 @@
 // The list of the students of a range of classes, class by class.
 #include "ListasTeste.h"
 
-#include "platform/Printer.h"
-#include "platform/RunningCopy.h"
+#include "platform/printing/Printer.h"
+#include "platform/database/RunningCopy.h"
 
 #include <QtTest>
 

@@ -1,9 +1,9 @@
 // Planning each class's move into next year's class.
 #include "EscolaRemanejamento.h"
 
-#include "platform/DatabaseSeam.h"
-#include "platform/DisplayGrid.h"
-#include "platform/Printer.h"
+#include "platform/database/DatabaseSeam.h"
+#include "platform/windows/DisplayGrid.h"
+#include "platform/printing/Printer.h"
 
 #include <QtTest>
 

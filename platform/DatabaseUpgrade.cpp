@@ -1,7 +1,0 @@
-#include "platform/DatabaseUpgrade.h"
-
-namespace qv {
-
-int upgradeDatabase(const QString &path) { return bringUpToDate(path); }
-
-}  // namespace qv

@@ -1,0 +1,88 @@
+#include "platform/basics/Environment.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QSettings>
+#include <optional>
+
+namespace qv {
+
+namespace {
+QString &folderOverride() {
+    static QString folder;
+    return folder;
+}
+std::optional<QDateTime> &fixedClock() {
+    static std::optional<QDateTime> when;
+    return when;
+}
+}  // namespace
+
+QString ProgramFolder::path() {
+    if (!folderOverride().isEmpty()) return folderOverride();
+    if (QCoreApplication::instance()) return QCoreApplication::applicationDirPath();
+    return QDir::currentPath();
+}
+
+void ProgramFolder::setPath(const QString &folder) {
+    folderOverride() = folder.isEmpty() ? QString() : QDir(folder).absolutePath();
+}
+
+QString ProgramFolder::file(const QString &name) { return path() + QLatin1Char('/') + name; }
+QString ProgramFolder::databasePath() { return file(QStringLiteral("quorvantis.mdb")); }
+QString ProgramFolder::picturesPath() { return file(QStringLiteral("imagens")); }
+
+QDateTime Clock::now() {
+    if (fixedClock()) return *fixedClock();
+    return QDateTime::currentDateTime();
+}
+QDate Clock::today() { return now().date(); }
+QTime Clock::time() { return now().time(); }
+void Clock::setFixed(const QDateTime &when) { fixedClock() = when; }
+void Clock::release() { fixedClock().reset(); }
+
+QString Settings::fileName() { return ProgramFolder::file(QStringLiteral("quorvantis.ini")); }
+
+QVariant Settings::value(const QString &key, const QVariant &defaultValue) {
+    QSettings s(fileName(), QSettings::IniFormat);
+    return s.value(key, defaultValue);
+}
+
+void Settings::setValue(const QString &key, const QVariant &value) {
+    QSettings s(fileName(), QSettings::IniFormat);
+    s.setValue(key, value);
+    s.sync();
+}
+
+// A picture's name matches without regard to letter case ("Logo.gif" finds "logo.gif").
+static QString findInFolder(const QString &folder, const QString &name) {
+    const QString exact = folder + QLatin1Char('/') + name;
+    if (QFileInfo::exists(exact)) return exact;
+    const QStringList files = QDir(folder).entryList(QDir::Files);
+    for (const QString &f : files)
+        if (f.compare(name, Qt::CaseInsensitive) == 0) return folder + QLatin1Char('/') + f;
+    return QString();
+}
+
+QString Pictures::path(const QString &name) {
+    const QString inFolder = findInFolder(ProgramFolder::picturesPath(), name);
+    if (!inFolder.isEmpty()) return inFolder;
+#ifdef QV_SOURCE_DIR
+    // Running from the build tree: the pictures of the source tree.
+    const QString inSources = findInFolder(QStringLiteral(QV_SOURCE_DIR "/imagens"), name);
+    if (!inSources.isEmpty()) return inSources;
+#endif
+    return ProgramFolder::picturesPath() + QLatin1Char('/') + name;
+}
+
+QImage Pictures::image(const QString &name) { return QImage(path(name)); }
+
+QString executableName() {
+    return QStringLiteral("quorvantis");
+}
+int versionMajor() { return QV_VERSION_MAJOR; }
+int versionMinor() { return QV_VERSION_MINOR; }
+
+}  // namespace qv

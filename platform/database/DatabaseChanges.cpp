@@ -1,0 +1,214 @@
+// Noticing changes to a file: our own writes (the update, commit and rollback hooks), another
+// running copy's commits (SQLite's change counter) and a restore (the stamp it leaves in the
+// header). Recordsets keep what they read while their table's stamp stays. See README.md.
+#include "platform/database/Database.h"
+#include "platform/database/DatabasePrivate.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <sys/stat.h>
+
+namespace qv {
+
+using namespace dbi;
+
+namespace {
+
+// The change tracking of each file, shared by this program's connections to it.
+QHash<QString, std::shared_ptr<FileChanges>> &fileChanges() {
+    static QHash<QString, std::shared_ptr<FileChanges>> f;
+    return f;
+}
+
+// SQLite's file change counter and the restore's stamp, read through the connection's own file
+// handle (opening the file a second time and closing it would drop the locks SQLite holds on it).
+bool readChangeCounter(sqlite3_file *file, quint32 *out, quint32 *generation = nullptr) {
+    if (!file || !file->pMethods) return false;
+    unsigned char b[48] = {};
+    const int rc = file->pMethods->xRead(file, b, sizeof b, 24);
+    if (rc != SQLITE_OK && rc != SQLITE_IOERR_SHORT_READ) return false;   // short: an empty file
+    const auto word = [&b](int at) {
+        return (quint32(b[at]) << 24) | (quint32(b[at + 1]) << 16) | (quint32(b[at + 2]) << 8) | quint32(b[at + 3]);
+    };
+    *out = word(0);
+    if (generation) *generation = word(68 - 24);
+    return true;
+}
+
+void updateHook(void *arg, int, const char *, const char *table, sqlite3_int64 rowid) {
+    ++hookedRows;
+    // A row written: its commit will need every read lock gone, our lazy snapshots' too.
+    readPendingSnapshots();
+    static_cast<Database::Impl *>(arg)->rowChanged(table, rowid);
+}
+
+int commitHook(void *arg) {
+    auto *d = static_cast<Database::Impl *>(arg);
+    d->lockNoted = false;
+    if (!d->writing) {   // a write that changed no row (or only the schema)
+        d->noteForeign();
+        d->writing = true;
+    }
+    return 0;
+}
+
+void rollbackHook(void *arg) {
+    auto *d = static_cast<Database::Impl *>(arg);
+    d->writing = false;
+    d->lockNoted = false;
+    d->rolledBack();
+}
+
+}  // namespace
+
+namespace dbi {
+
+// The file itself: a restored copy is another file even at the same path.
+QString fileIdentity(const QString &path) {
+    struct stat st;
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0) return QString();
+    return QStringLiteral("%1:%2").arg(qulonglong(st.st_ino)).arg(qulonglong(st.st_dev));
+}
+
+std::shared_ptr<FileChanges> changesOf(const QString &path) {
+    auto &changes = fileChanges()[path];
+    if (!changes) changes = std::make_shared<FileChanges>();
+    return changes;
+}
+
+void followChanges(Database::Impl *d) {
+    sqlite3_update_hook(d->h, updateHook, d);
+    sqlite3_commit_hook(d->h, commitHook, d);
+    sqlite3_rollback_hook(d->h, rollbackHook, d);
+}
+
+void fileReplaced(const QString &path) {
+    const auto it = fileChanges().constFind(QFileInfo(path).absoluteFilePath());
+    if (it == fileChanges().constEnd() || !*it) return;
+    FileChanges &c = **it;
+    c.everything = c.touch();
+    c.replaced = c.everything;
+    c.generationKnown = false;   // the new stamp is taken as it is, not as another replacement
+}
+
+quint32 newGeneration(quint32 working, quint32 copy) {
+    quint32 g = 0;
+    while (g == 0 || g == working || g == copy) g = QRandomGenerator::global()->generate();
+    return g;
+}
+
+}  // namespace dbi
+
+void Database::Impl::noteForeign() {
+    quint32 now = 0, generation = 0;
+    if (!readChangeCounter(file, &now, &generation)) return;
+    if (changes->counterKnown && now != changes->counter) changes->everything = changes->touch();
+    if (changes->generationKnown && generation != changes->generation) {
+        changes->everything = changes->touch();
+        changes->replaced = changes->everything;
+    }
+    changes->counter = now;
+    changes->counterKnown = true;
+    changes->generation = generation;
+    changes->generationKnown = true;
+}
+
+// A schema statement looks at the schema only once it holds the file's write lock: another
+// running copy making the same table, index or field at the same moment has then either made it
+// (and the statement says it exists) or waits for this one. A row written back by rowid checks
+// under it that no restore replaced the rows since they were read.
+int Database::Impl::underWriteLock(const std::function<int()> &fn) {
+    if (!sqlite3_get_autocommit(h)) return fn();   // a transaction of ours holds the lock
+    exec(QStringLiteral("BEGIN IMMEDIATE"));
+    noteForeign();
+    lockNoted = true;
+    int result = 0;
+    try {
+        result = fn();
+        exec(QStringLiteral("COMMIT"));
+    } catch (...) {
+        sqlite3_exec(h, "ROLLBACK", nullptr, nullptr, nullptr);
+        schemaVersion = -1;
+        lockNoted = false;
+        throw;
+    }
+    lockNoted = false;
+    return result;
+}
+
+void Database::Impl::syncForeign() {
+    // While this program holds the file's write lock nobody else can commit.
+    if (!h || transactionDepth > 0) return;
+    settle();
+    // Asking the file is a system call and recordsets ask on every move and read: within a walk
+    // the answer of a moment ago stands (others' commits show "within a moment").
+    static QElapsedTimer clock;
+    if (!clock.isValid()) clock.start();
+    const qint64 now = clock.elapsed();
+    if (changes->counterKnown && now - changes->polledAt < 20) return;
+    changes->polledAt = now;
+    noteForeign();
+}
+
+qint64 Database::Impl::tableStamp(const QString &table) {
+    syncForeign();
+    return qMax(changes->everything, changes->tables.value(table.toLower(), 0));
+}
+
+void Database::Impl::changedAll() { changes->everything = changes->touch(); }
+
+void Database::Impl::changedSchema(const std::shared_ptr<const QHash<QString, std::shared_ptr<const TableMeta>>> &before) {
+    if (!before) return changedAll();
+    try {
+        refreshSchema();
+    } catch (const Error &) {
+        return changedAll();
+    }
+    if (!tables) return changedAll();
+    // A table read again (or made, or gone) is one whose statement or indexes changed.
+    const qint64 stamp = changes->touch();
+    for (auto t = before->cbegin(); t != before->cend(); ++t)
+        if (tables->value(t.key()) != t.value()) changes->tables.insert(t.key(), stamp);
+    for (auto t = tables->cbegin(); t != tables->cend(); ++t)
+        if (!before->contains(t.key())) changes->tables.insert(t.key(), stamp);
+}
+
+void Database::Impl::rolledBack() {
+    changedAll();
+    changes->rolledBack = changes->everything;
+}
+
+void Database::Impl::rowChanged(const char *table, qint64 rowid) {
+    if (!writing) {
+        // The first change of a write: SQLite holds the write lock now, so any commit we did not
+        // make shows in the counter before ours moves it.
+        noteForeign();
+        writing = true;
+    }
+    if (lastTable != table) {
+        lastTable = QByteArray(table);
+        lastTableKey = QString::fromUtf8(lastTable).toLower();
+    }
+    const qint64 stamp = changes->touch();
+    changes->tables.insert(lastTableKey, stamp);
+    FileChanges::RowLog &log = changes->rowLogs[lastTableKey];
+    log.entries.append({stamp, rowid});
+    if (log.entries.size() > 512) {
+        log.since = log.entries[255].first;
+        log.entries.remove(0, 256);
+    }
+}
+
+void Database::Impl::settle() {
+    if (!writing || !h || !sqlite3_get_autocommit(h)) return;
+    writing = false;
+    quint32 now = 0;
+    if (readChangeCounter(file, &now)) {
+        changes->counter = now;
+        changes->counterKnown = true;
+    }
+}
+
+}  // namespace qv

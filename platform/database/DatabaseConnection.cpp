@@ -1,0 +1,333 @@
+// The one connection a running copy holds to each file, shared by every handle opened on it:
+// opening and closing, prepared statements, transactions. See README.md.
+#include "platform/database/Database.h"
+#include "platform/database/DatabasePrivate.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QVariant>
+
+namespace qv {
+
+using namespace dbi;
+
+namespace {
+
+QList<std::weak_ptr<Database>> &registry() {
+    static QList<std::weak_ptr<Database>> list;
+    return list;
+}
+
+// The connection of this program to each file, by path, which every Database::open shares.
+QHash<QString, std::weak_ptr<Database::Impl>> &connections() {
+    static QHash<QString, std::weak_ptr<Database::Impl>> c;
+    return c;
+}
+
+Error transactionLost() {
+    return Error(3034, QStringLiteral("A transação foi desfeita pelo banco de dados depois de um erro; "
+                                      "nada do que ela gravou foi guardado."));
+}
+
+}  // namespace
+
+namespace dbi {
+int openTransactions = 0;
+
+std::function<void(const QString &)> statementTrace;
+void (*beforeWrite)(const QString &) = nullptr;
+void (*beforeStatement)(const QString &) = nullptr;
+void (*beforePrepare)(sqlite3 *, const QString &) = nullptr;
+qint64 hookedRows = 0;
+}  // namespace dbi
+
+// ---- Impl ------------------------------------------------------------------------------------
+
+void Database::Impl::checkOpen() const {
+    if (!open || transactionAbandoned)
+        throw Error(err::ObjectInvalid, QStringLiteral("Objeto inválido ou não mais definido."));
+    // SQLite rolled the whole transaction back after an error (an interruption, a full disk): a
+    // statement now would run and commit on its own, as if the operation were whole.
+    if (transactionDepth > 0 && sqlite3_get_autocommit(h)) throw transactionLost();
+}
+
+Stmt Database::Impl::prepare(const QString &sql) {
+    checkOpen();
+    auto it = cache.find(sql);
+    // The same statement still held (the same SQL open twice at once): a fresh one of its own.
+    if (it != cache.end() && lent.contains(it.value())) return prepareOnce(sql);
+    if (statementTrace) statementTrace(sql);
+    if (beforePrepare) beforePrepare(h, sql);
+    if (it != cache.end()) return Stmt(h, it.value(), &lent);
+    sqlite3_stmt *s = nullptr;
+    const QByteArray utf8 = sql.toUtf8();
+    const int rc = sqlite3_prepare_v3(h, utf8.constData(), int(utf8.size()), SQLITE_PREPARE_PERSISTENT,
+                                      &s, nullptr);
+    if (rc != SQLITE_OK) throwSqlite(h, rc);
+    if (cache.size() > 300) finalizeIdle();
+    cache.insert(sql, s);
+    return Stmt(h, s, &lent);
+}
+
+Stmt Database::Impl::prepareOnce(const QString &sql) {
+    checkOpen();
+    if (statementTrace) statementTrace(sql);
+    if (beforePrepare) beforePrepare(h, sql);
+    sqlite3_stmt *s = nullptr;
+    const QByteArray utf8 = sql.toUtf8();
+    const int rc = sqlite3_prepare_v2(h, utf8.constData(), int(utf8.size()), &s, nullptr);
+    if (rc != SQLITE_OK) throwSqlite(h, rc);
+    if (!s) throw Error(err::Syntax, QStringLiteral("Instrução SQL vazia."));
+    Stmt st(h, s);
+    st.setOwned();
+    return st;
+}
+
+void Database::Impl::exec(const QString &sql) {
+    Stmt s = prepareOnce(sql);
+    while (s.step()) {
+    }
+}
+
+void Database::Impl::finalizeAll() {
+    for (sqlite3_stmt *s : std::as_const(cache)) sqlite3_finalize(s);
+    cache.clear();
+    lent.clear();
+}
+
+void Database::Impl::closeConnection() {
+    finalizeAll();
+    open = false;
+    sqlite3_close_v2(h);
+    h = nullptr;
+    file = nullptr;
+    if (connections().value(path).lock().get() == this) connections().remove(path);
+}
+
+void Database::Impl::finalizeIdle() {
+    // Statements still held stay; their holders reset them.
+    for (auto i = cache.begin(); i != cache.end();) {
+        if (lent.contains(i.value())) {
+            ++i;
+        } else {
+            sqlite3_finalize(i.value());
+            i = cache.erase(i);
+        }
+    }
+}
+
+// ---- Database ----------------------------------------------------------------------------------
+
+
+Database::Database() = default;
+
+Database::~Database() { close(); }
+
+Database::Impl *Database::live() const {
+    if (!m_open) throw Error(err::ObjectInvalid, QStringLiteral("Objeto inválido ou não mais definido."));
+    d->checkOpen();
+    return d.get();
+}
+
+DatabasePtr openDatabaseFile(const QString &path, bool create, bool separate) {
+    DatabasePtr db(new Database());
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    if (!separate) {
+        if (const auto shared = connections().value(absolute).lock();
+            shared && shared->open && shared->identity == fileIdentity(absolute)) {
+            db->d = shared;
+            ++shared->handles;
+            db->m_open = true;
+            registry().append(db);
+            return db;
+        }
+    }
+    db->d = std::make_shared<Database::Impl>();
+    Database::Impl *d = db->d.get();
+    d->path = absolute;
+    const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0) | SQLITE_OPEN_NOMUTEX;
+    const int rc = sqlite3_open_v2(QFile::encodeName(d->path).constData(), &d->h, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        const QString why = d->h ? QString::fromUtf8(sqlite3_errmsg(d->h)) : QString::fromUtf8(sqlite3_errstr(rc));
+        sqlite3_close_v2(d->h);
+        d->h = nullptr;
+        throw Error(err::Generic, QStringLiteral("Não foi possível abrir %1: %2").arg(path, why));
+    }
+    d->identity = fileIdentity(d->path);
+    sqlite3_file_control(d->h, "main", SQLITE_FCNTL_FILE_POINTER, &d->file);
+    d->changes = changesOf(d->path);
+    d->open = true;
+    d->handles = 1;
+    db->m_open = true;
+    try {
+        sqlite3_busy_timeout(d->h, 5000);
+        sqlite3_extended_result_codes(d->h, 1);
+        registerConnectionFunctions(d->h);
+        followChanges(d);
+        // One file holds the whole database (no WAL side files): a file copy is a backup.
+        d->exec(QStringLiteral("PRAGMA journal_mode=DELETE"));
+        d->exec(QStringLiteral("PRAGMA synchronous=FULL"));
+        if (create) d->exec(QStringLiteral("PRAGMA user_version=1"));
+        d->refreshSchema();
+        d->syncForeign();
+    } catch (const Error &) {
+        db->close();
+        throw;
+    }
+    if (!separate) connections().insert(d->path, db->d);
+    registry().append(db);
+    static bool closingHooked = false;
+    if (!closingHooked && QCoreApplication::instance()) {
+        // Connections still open when the application object goes are closed with it.
+        qAddPostRoutine([] { Database::closeAll(); });
+        closingHooked = true;
+    }
+    return db;
+}
+
+DatabasePtr Database::open(const QString &path) {
+    if (path.isEmpty() || !QFileInfo(path).isFile())
+        throw Error(err::FileNotFound, QStringLiteral("Não foi possível localizar o arquivo '%1'.").arg(path));
+    return openDatabaseFile(path, false);
+}
+
+DatabasePtr Database::create(const QString &path) {
+    if (QFileInfo::exists(path))
+        throw Error(err::Generic, QStringLiteral("O arquivo '%1' já existe.").arg(path));
+    return openDatabaseFile(path, true);
+}
+
+QString Database::path() const { return d->path; }
+bool Database::isOpen() const { return m_open && d->open; }
+
+void Database::close() {
+    if (!m_open) return;
+    dbi::endSnapshotsOf(this);
+    m_open = false;
+    auto &reg = registry();
+    for (int i = reg.size() - 1; i >= 0; --i) {
+        auto p = reg[i].lock();
+        if (!p || p.get() == this) reg.removeAt(i);
+    }
+    if (!d->open) return;
+    dbi::endQueriesOf(this);
+    if (d->transactionDepth > 0 && d->transactionOwner == this) {
+        sqlite3_exec(d->h, "ROLLBACK", nullptr, nullptr, nullptr);
+        openTransactions -= d->transactionDepth;
+        d->transactionDepth = 0;
+        d->transactionAbandoned = true;
+    }
+    if (--d->handles > 0) return;
+    // Closed inside its transaction's function: the connection stays until that returns, so a
+    // handle opened meanwhile shares it and refuses, rather than writing on a connection of its own.
+    if (d->transactionAbandoned) return;
+    d->closeConnection();
+}
+
+QList<DatabasePtr> Database::openConnections() {
+    QList<DatabasePtr> out;
+    auto &reg = registry();
+    for (int i = reg.size() - 1; i >= 0; --i)
+        if (reg[i].expired()) reg.removeAt(i);
+    for (const auto &w : std::as_const(reg))
+        if (auto p = w.lock(); p && p->isOpen()) out.append(p);
+    return out;
+}
+
+void Database::closeAll() {
+    for (const DatabasePtr &db : openConnections()) db->close();
+}
+
+QVariant Database::scalar(const QString &select, const QVariantList &params) {
+    Impl *const x = live();
+    const auto fieldOf = statementFields(x, select);
+    Stmt s = x->prepare(rewriteQuery(moneyAggregates(select, fieldOf), statementTextColumns(x, select)));
+    s.bindAll(typedComparisons(select, params, false, fieldOf));
+    if (!s.step()) return QVariant();
+    const char *decl = sqlite3_column_decltype(s.get(), 0);
+    const QVariant raw = s.raw(0);
+    if (decl) {
+        FieldInfo f;
+        f.type = typeFromDeclared(QString::fromUtf8(decl), false, &f.size);
+        return readValue(f, raw);
+    }
+    return raw;
+}
+
+void Database::transaction(const std::function<void()> &fn) {
+    const DatabasePtr keep = shared_from_this();   // fn may replace the last other reference
+    Impl *const x = live();
+    const bool outer = sqlite3_get_autocommit(x->h) != 0;
+    const QString savepoint = QStringLiteral("qv_tx_%1").arg(x->transactionDepth + 1);
+    if (outer) readPendingSnapshots();   // what the transaction writes must not wait for them
+    x->exec(outer ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("SAVEPOINT ") + savepoint);
+    if (outer) {
+        x->noteForeign();   // the write lock is ours: whatever moved the counter was not
+        x->lockNoted = true;
+    }
+    ++x->transactionDepth;
+    ++openTransactions;
+    if (outer) x->transactionOwner = this;
+    // The owner was closed inside fn: close() rolled everything back already.
+    const auto abandoned = [x, outer] {
+        if (!x->transactionAbandoned && x->open) return false;
+        if (outer) {
+            x->transactionAbandoned = false;
+            x->transactionOwner = nullptr;
+            if (x->open && x->handles == 0) x->closeConnection();
+        }
+        return true;
+    };
+    try {
+        fn();
+    } catch (...) {
+        if (!abandoned()) {
+            --x->transactionDepth;
+            --openTransactions;
+            if (outer) x->transactionOwner = nullptr;
+            if (outer) sqlite3_exec(x->h, "ROLLBACK", nullptr, nullptr, nullptr);
+            else {
+                const QByteArray sp = savepoint.toUtf8();
+                sqlite3_exec(x->h, ("ROLLBACK TO " + sp + "; RELEASE " + sp).constData(), nullptr,
+                             nullptr, nullptr);
+            }
+            x->schemaVersion = -1;
+            x->rolledBack();
+            x->settle();
+        }
+        throw;
+    }
+    if (abandoned()) throw Error(err::ObjectInvalid, QStringLiteral("Objeto inválido ou não mais definido."));
+    --x->transactionDepth;
+    --openTransactions;
+    if (outer) x->transactionOwner = nullptr;
+    try {
+        // Rolled back by SQLite meanwhile: nothing to commit, and nothing may pass for committed.
+        if (sqlite3_get_autocommit(x->h)) throw transactionLost();
+        x->exec(outer ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE ") + savepoint);
+    } catch (...) {
+        if (outer) sqlite3_exec(x->h, "ROLLBACK", nullptr, nullptr, nullptr);
+        x->changedAll();
+        x->settle();
+        throw;
+    }
+    x->settle();
+}
+
+void Database::backupTo(const QString &targetPath) {
+    live();
+    if (QFileInfo::exists(targetPath))
+        throw Error(58, QStringLiteral("O arquivo '%1' já existe.").arg(targetPath));
+    Stmt s = d->prepareOnce(QStringLiteral("VACUUM INTO ?"));
+    s.bind(1, QFileInfo(targetPath).absoluteFilePath());
+    s.step();
+}
+
+bool Database::integrityOk() {
+    live();
+    Stmt s = d->prepareOnce(QStringLiteral("PRAGMA integrity_check"));
+    return s.step() && s.raw(0).toString() == QLatin1String("ok");
+}
+
+}  // namespace qv

@@ -1,0 +1,544 @@
+// The keyset cursor of table recordsets and table dynasets, and the order of SQLite's own index.
+#include "platform/database/DatabaseKeysetCursor.h"
+
+#include <cmath>
+
+namespace qv::dbi {
+
+namespace {
+
+// Whether SQLite's own index orders a field as the engine did: numbers, amounts (whole cents) and
+// dates (ISO text) yes; text (bytes, letter case counting) and yes/no (True first) no.
+bool sqliteOrders(FieldType t) {
+    return t != FieldType::Text && t != FieldType::Memo && t != FieldType::Boolean;
+}
+
+// A Seek key as bound against the stored column.
+QVariant boundKey(const FieldInfo &f, const KeyPart &k) {
+    if (k.kind == 0) return QVariant();
+    if (k.kind == 2) return k.text;
+    if (f.type == FieldType::Date) return QDate::fromJulianDay(qint64(k.num)).toString(Qt::ISODate);
+    if (k.num == std::floor(k.num) && std::fabs(k.num) < 9e15) return QVariant(qint64(k.num));
+    return k.num;
+}
+
+// The order of SQLite's index: every question is one query over the table.
+class IndexOrder final : public KeyOrder {
+public:
+    using KeyOrder::KeyOrder;
+
+    QVector<Fetched> walk(bool fromCursor, int dir, int limit, int skip) override {
+        const QList<Segment> all{Segment{QStringLiteral("1"), {}}};
+        return fetchSegments(fromCursor ? beyond(c.cursorKey(), c.parts(), c.cursorRowid(), false, dir) : all,
+                             dir, limit, skip);
+    }
+
+    int count() override {
+        const Recordset::Impl &r = c.recordset();
+        Stmt s = c.dbi()->prepare(QStringLiteral("SELECT count(*) FROM %1").arg(quoteId(r.meta->name)));
+        s.step();
+        return int(s.int64(0));
+    }
+
+    int rank() override {
+        int before = 0;
+        for (const Segment &seg : beyond(c.cursorKey(), c.parts(), c.cursorRowid(), false, -1))
+            before += countWhere(seg.where, seg.params);
+        return before;
+    }
+
+    std::optional<Fetched> seek(const QString &cmp, const Key &sk) override {
+        const int n = int(sk.size());
+        const Recordset::Impl &r = c.recordset();
+        QVector<QVariant> key;
+        for (int p = 0; p < n; ++p) key.append(boundKey(r.fields[c.indexDef().columns[p]], sk[p]));
+        QList<Segment> where;
+        int dir = 1;
+        if (cmp == QLatin1String("=")) {
+            // The commonest question, asked row after row in bulk work: its text made once.
+            QString &q = equalSql[n];
+            if (q.isEmpty()) {
+                QStringList parts;
+                for (int p = 0; p < n; ++p) parts.append(c.column(p) + QLatin1String(" IS ?"));
+                q = c.headSql() + QLatin1String(" WHERE ") + parts.join(QLatin1String(" AND ")) + orderBy(1)
+                    + QLatin1String(" LIMIT 1");
+            }
+            Stmt s = c.dbi()->prepare(q);
+            for (int p = 0; p < n; ++p) s.bind(p + 1, key[p]);
+            if (!s.step()) return std::nullopt;
+            return c.readFetched(s);
+        } else {
+            const bool inclusive = cmp == QLatin1String(">=") || cmp == QLatin1String("<=");
+            dir = cmp.startsWith(QLatin1Char('>')) ? 1 : -1;
+            where = beyond(key, n, -1, inclusive, dir);
+        }
+        const QVector<Fetched> got = fetchSegments(where, dir, 1, 0);
+        if (got.isEmpty()) return std::nullopt;
+        return got[0];
+    }
+
+    std::optional<Fetched> find(const QString &cond, const QVariantList &typed, const QSet<QString> &texts,
+                                int dir, bool fromCursor) override {
+        const QList<Segment> all{Segment{QStringLiteral("1"), {}}};
+        const QVector<Fetched> got =
+            fetchSegments(fromCursor ? beyond(c.cursorKey(), c.parts(), c.cursorRowid(), false, dir) : all, dir, 1, 0,
+                          cond, typed, texts);
+        if (got.isEmpty()) return std::nullopt;
+        return got[0];
+    }
+
+private:
+    QHash<int, QString> equalSql;   // by the number of key parts sought
+
+    // A condition to read one range after another, each a range SQLite's index can start from.
+    struct Segment {
+        QString where;
+        QVariantList params;
+    };
+
+    // SQL order: " ORDER BY <index columns>, rowid" for travelling in dir.
+    QString orderBy(int dir) const {
+        QStringList by;
+        const IndexMeta &index = c.indexDef();
+        for (int p = 0; p < c.parts(); ++p)
+            by.append(c.column(p) + (index.desc.value(p) != (dir < 0) ? QLatin1String(" DESC") : QLatin1String("")));
+        by.append(dir < 0 ? QStringLiteral("rowid DESC") : QStringLiteral("rowid"));
+        return QStringLiteral(" ORDER BY ") + by.join(QLatin1String(", "));
+    }
+    // A key part beyond `v` in the direction of travel (SQLite puts Null first).
+    QString beyondPart(int p, int dir, const QVariant &v, QVariantList *params) const {
+        const bool ascending = c.indexDef().desc.value(p) == (dir < 0);
+        const QString col = c.column(p);
+        if (v.isNull()) return ascending ? col + QLatin1String(" IS NOT NULL") : QStringLiteral("0");
+        params->append(v);
+        return ascending ? col + QLatin1String(" > ?") : QStringLiteral("(%1 < ? OR %1 IS NULL)").arg(col);
+    }
+    // Records whose first `n` key parts come beyond `key` in the direction of travel; with
+    // `rowid` >= 0 the rowid breaks ties, else ties count when `inclusive`.
+    QList<Segment> beyond(const QVector<QVariant> &key, int n, qint64 rowid, bool inclusive, int dir) const {
+        const IndexMeta &index = c.indexDef();
+        bool plain = rowid >= 0 && dir > 0;
+        for (int p = 0; p < n; ++p) plain = plain && !index.desc.value(p) && !key[p].isNull();
+        if (plain) {
+            // A row value: SQLite seeks its index straight to it. (Only forwards: a Null in a
+            // later part makes the comparison Null, and backwards those rows count.)
+            Segment s;
+            QStringList cols, marks;
+            for (int p = 0; p < n; ++p) {
+                cols.append(c.column(p));
+                marks.append(QStringLiteral("?"));
+                s.params.append(key[p]);
+            }
+            cols.append(QStringLiteral("rowid"));
+            marks.append(QStringLiteral("?"));
+            s.params.append(rowid);
+            s.where = QStringLiteral("(%1) > (%2)").arg(cols.join(QLatin1String(", ")), marks.join(QLatin1String(", ")));
+            return {s};
+        }
+        Segment chain;
+        if (rowid >= 0) {
+            chain.where = dir > 0 ? QStringLiteral("rowid > ?") : QStringLiteral("rowid < ?");
+            chain.params.append(rowid);
+        } else {
+            chain.where = inclusive ? QStringLiteral("1") : QStringLiteral("0");
+        }
+        for (int p = n - 1; p >= 0; --p) {
+            QVariantList mine;
+            const QString past = beyondPart(p, dir, key[p], &mine);
+            chain.where = QStringLiteral("(%1 OR (%2 IS ? AND %3))").arg(past, c.column(p), chain.where);
+            mine.append(key[p]);
+            chain.params = mine + chain.params;
+        }
+        if (n == 0 || key[0].isNull()) return {chain};
+        // The leading part as a range too, so SQLite starts its index there; travelling towards
+        // the Nulls, they follow as a range of their own.
+        chain.params.prepend(key[0]);
+        if (index.desc.value(0) == (dir < 0)) {
+            chain.where = QStringLiteral("%1 >= ? AND %2").arg(c.column(0), chain.where);
+            return {chain};
+        }
+        chain.where = QStringLiteral("%1 <= ? AND %2").arg(c.column(0), chain.where);
+        return {chain, Segment{c.column(0) + QLatin1String(" IS NULL"), {}}};
+    }
+    // Up to `limit` records of the segments in the direction of travel, after skipping `skip`,
+    // that also meet `cond` (a condition as written, its parameters already typed).
+    QVector<Fetched> fetchSegments(const QList<Segment> &segments, int dir, int limit, int skip,
+                                   const QString &cond = QString(), const QVariantList &condParams = {},
+                                   const QSet<QString> &texts = {}) {
+        QVector<Fetched> out;
+        for (int k = 0; k < segments.size() && out.size() < limit; ++k) {
+            QVariantList params = condParams + segments[k].params;
+            const QString where = cond.isEmpty() ? segments[k].where
+                                                 : QStringLiteral("(%1) AND %2").arg(cond, segments[k].where);
+            if (skip > 0 && k + 1 < segments.size()) {
+                const int here = countWhere(where, params, texts);
+                if (skip >= here) {
+                    skip -= here;
+                    continue;
+                }
+            }
+            QString q = c.headSql() + QLatin1String(" WHERE ") + where + orderBy(dir)
+                        + QStringLiteral(" LIMIT %1").arg(limit - out.size());
+            if (skip > 0) q += QStringLiteral(" OFFSET %1").arg(skip);
+            skip = 0;
+            Stmt s = c.dbi()->prepare(cond.isEmpty() ? q : rewriteQuery(q, texts));
+            s.bindAll(params);
+            while (s.step()) out.append(c.readFetched(s));
+        }
+        return out;
+    }
+    int countWhere(const QString &where, const QVariantList &params, const QSet<QString> &texts = {}) {
+        const QString q = QStringLiteral("SELECT count(*) FROM %1 WHERE ").arg(quoteId(c.recordset().meta->name)) + where;
+        Stmt s = c.dbi()->prepare(texts.isEmpty() ? q : rewriteQuery(q, texts));
+        s.bindAll(params);
+        s.step();
+        return int(s.int64(0));
+    }
+};
+
+}  // namespace
+
+std::unique_ptr<KeyOrder> makeIndexOrder(KeysetCursor &c) { return std::make_unique<IndexOrder>(c); }
+
+std::unique_ptr<Cursor> makeKeysetCursor(Recordset::Impl &r) { return std::make_unique<KeysetCursor>(r); }
+
+KeysetCursor::KeysetCursor(Recordset::Impl &r) : Cursor(r), order(makeIndexOrder(*this)) {
+    QStringList cols;
+    for (const FieldInfo &f : std::as_const(r.fields)) cols.append(quoteId(f.name));
+    head = QStringLiteral("SELECT rowid%1%2 FROM %3")
+               .arg(cols.isEmpty() ? QString() : QStringLiteral(", "), cols.join(QLatin1String(", ")),
+                    quoteId(r.meta->name));
+    start();
+}
+
+QVector<QVariant> KeysetCursor::keyValues(const Row &row) const {
+    QVector<QVariant> k;
+    for (int p = 0; p < parts(); ++p) k.append(row[indexMeta.columns[p]]);
+    return k;
+}
+
+Key KeysetCursor::memKey(const QVector<QVariant> &stored) const {
+    Key k;
+    for (int p = 0; p < parts(); ++p) {
+        const FieldInfo &f = r.fields[indexMeta.columns[p]];
+        k.append(makeKeyPart(f, readValue(f, stored[p])));
+    }
+    return k;
+}
+
+void KeysetCursor::land(const Fetched &f, qint64 now) {
+    at = At::On;
+    r.deletedCurrent = false;
+    curRowid = f.rowid;
+    curRow = f.row;
+    curStamp = now;
+    curKey = keyValues(f.row);
+}
+
+void KeysetCursor::resetAhead() {
+    ahead.clear();
+    aheadAt = 0;
+    aheadDir = 0;
+    aheadEnd = false;
+}
+
+const Row &KeysetCursor::current() {
+    r.requireCurrent();
+    const qint64 now = stamp();
+    if (curStamp == now) return curRow;
+    try {
+        curRow = r.fetchFresh(curRowid);
+        curStamp = now;
+    } catch (const Error &e) {
+        // Deleted elsewhere: say so. The table unreadable (dropped meanwhile): what was read.
+        if (e.number() == 3167 || curStamp < 0) throw;
+    }
+    return curRow;
+}
+
+Fetched KeysetCursor::readFetched(Stmt &s) const {
+    Fetched f;
+    f.rowid = s.int64(0);
+    f.row.resize(r.fields.size());
+    for (int i = 0; i < r.fields.size(); ++i) f.row[i] = s.raw(i + 1);
+    return f;
+}
+
+QVector<Fetched> KeysetCursor::rowsOf(const QVector<qint64> &ids) {
+    QHash<qint64, Row> got;
+    for (int from = 0; from < ids.size(); from += BlockSize) {
+        Stmt s = dbi()->prepare(r.blockSql);
+        for (int k = 0; k < BlockSize; ++k) s.bind(k + 1, ids[qMin(from + k, int(ids.size()) - 1)]);
+        while (s.step()) {
+            Fetched f = readFetched(s);
+            got.insert(f.rowid, std::move(f.row));
+        }
+    }
+    QVector<Fetched> out;
+    for (qint64 id : ids) {
+        auto it = got.constFind(id);
+        if (it != got.constEnd()) out.append(Fetched{id, it.value()});
+    }
+    return out;
+}
+
+// Lands on the first (dir > 0) or last record; false when there is none.
+bool KeysetCursor::goEnd(int dir) {
+    resetAhead();
+    const qint64 now = stamp();
+    QVector<Fetched> got = order->walk(false, dir, BlockSize, 0);
+    if (got.isEmpty()) return false;
+    land(got[0], now);
+    keepAhead(std::move(got), dir, now);
+    return true;
+}
+
+void KeysetCursor::keepAhead(QVector<Fetched> &&got, int dir, qint64 now) {
+    aheadEnd = got.size() < BlockSize;
+    ahead = std::move(got);
+    aheadAt = 1;
+    aheadDir = dir;
+    aheadStamp = now;
+}
+
+// The next record in the direction of travel from the cursor; false at the end.
+bool KeysetCursor::step(int dir) {
+    const qint64 now = stamp();
+    if (aheadDir == dir && aheadStamp == now) {
+        if (aheadAt < ahead.size()) {
+            land(ahead[aheadAt++], now);
+            return true;
+        }
+        if (aheadEnd) return false;
+    }
+    resetAhead();
+    QVector<Fetched> got = order->walk(true, dir, BlockSize, 0);
+    if (got.isEmpty()) {
+        aheadDir = dir;
+        aheadStamp = now;
+        aheadEnd = true;
+        return false;
+    }
+    land(got[0], now);
+    keepAhead(std::move(got), dir, now);
+    return true;
+}
+
+int KeysetCursor::count() {
+    const qint64 now = stamp();
+    if (countStamp == now) return countCache;
+    countCache = order->count();
+    countStamp = now;
+    return countCache;
+}
+
+bool KeysetCursor::empty() {
+    if (countStamp == stamp()) return countCache == 0;
+    try {
+        Stmt s = dbi()->prepare(QStringLiteral("SELECT 1 FROM %1 LIMIT 1").arg(quoteId(r.meta->name)));
+        return !s.step();
+    } catch (const Error &) {
+        // The table unreadable (dropped meanwhile): the record read before still shows.
+        return !(at == At::On && curStamp >= 0);
+    }
+}
+
+bool KeysetCursor::goTo(int position) {
+    resetAhead();
+    const qint64 now = stamp();
+    if (position < 0) return false;
+    const QVector<Fetched> got = order->walk(false, 1, 1, position);
+    if (got.isEmpty()) return false;
+    land(got[0], now);
+    return true;
+}
+
+// The first record, or the end of an empty table.
+void KeysetCursor::start() {
+    if (!goEnd(1)) at = At::Eof;
+}
+
+void KeysetCursor::moveFirst() {
+    r.leave();
+    if (!goEnd(1)) throw noCurrentError();
+}
+
+void KeysetCursor::moveLast() {
+    r.leave();
+    if (!goEnd(-1)) throw noCurrentError();
+}
+
+// One record on: from Bof the first, from a record (or where a deleted one stood) the next; past
+// the end, Eof.
+void KeysetCursor::moveOne(int dir) {
+    const At end = dir > 0 ? At::Eof : At::Bof;
+    const At startAt = dir > 0 ? At::Bof : At::Eof;
+    if (r.deletedCurrent) {
+        r.leave();   // the record after the deleted one takes its place
+        if (!step(dir)) at = end;
+        return;
+    }
+    if (at == end) throw noCurrentError();
+    if (at == startAt) {
+        if (empty()) throw noCurrentError();
+        r.leave();
+        if (!goEnd(dir)) at = end;
+        return;
+    }
+    r.leave();
+    if (!step(dir)) at = end;
+}
+
+void KeysetCursor::move(int rows) {
+    // From a deleted record, count from where it stood.
+    const int dir = rows > 0 ? 1 : -1;
+    r.leave();
+    resetAhead();
+    const qint64 now = stamp();
+    const QVector<Fetched> got = order->walk(true, dir, 1, std::abs(rows) - 1);
+    if (got.isEmpty()) at = dir > 0 ? At::Eof : At::Bof;
+    else land(got[0], now);
+}
+
+bool KeysetCursor::bof() {
+    // Standing on a record answers without asking the table.
+    return at == At::Bof || (at == At::Eof && empty());
+}
+
+bool KeysetCursor::eof() {
+    if (at == At::Eof) return true;
+    if (at == At::Bof) return empty();
+    // A deleted current record at the end leaves nothing to move on to.
+    return r.deletedCurrent && order->walk(true, 1, 1, 0).isEmpty();
+}
+
+bool KeysetCursor::setBookmark(Bookmark b) {
+    const QVector<Fetched> got = rowsOf({b});
+    if (got.isEmpty()) return false;
+    r.leave();
+    resetAhead();
+    land(got[0], stamp());
+    return true;
+}
+
+void KeysetCursor::setIndex(const QString &indexName) {
+    auto meta = dbi()->table(r.tableName);
+    if (!meta) throw deletedRecord();
+    const IndexMeta *im = nullptr;
+    if (!indexName.trimmed().isEmpty()) {
+        im = meta->index(indexName.trimmed());
+        if (!im)
+            throw Error(3800, QStringLiteral("'%1' não é um índice nesta tabela.").arg(indexName));
+        // The index may name columns added after this recordset opened.
+        for (int col : im->columns)
+            if (col >= r.fields.size())
+                throw Error(3800, QStringLiteral("'%1' não é um índice nesta tabela.").arg(indexName));
+    }
+    const bool had = hasCurrent();
+    const bool wasEof = !had && !r.deletedCurrent && at == At::Eof;
+    Row row;
+    if (had) row = current();
+    r.leave();
+    hasIndex = im != nullptr;
+    indexMeta = im ? *im : IndexMeta();
+    bool inMemory = false;
+    for (int col : indexMeta.columns) inMemory = inMemory || !sqliteOrders(r.fields[col].type);
+    order = inMemory ? makeTextOrder(*this) : makeIndexOrder(*this);
+    countStamp = -1;
+    resetAhead();
+    if (had) curKey = keyValues(row);   // the same record, placed in the new order
+    else if (wasEof) at = At::Eof;
+    else start();
+}
+
+bool KeysetCursor::seek(const QString &comparison, const QVariantList &keyValues) {
+    if (!hasIndex) throw Error(err::NotIndexed, QStringLiteral("Operação inválida sem um índice atual."));
+    const int n = int(keyValues.size());
+    if (n < 1 || n > 4 || n > indexMeta.columns.size()) throw invalidArgument();
+    Key sk;
+    for (int k = 0; k < n; ++k) {
+        const FieldInfo &f = r.fields[indexMeta.columns[k]];
+        QVariant v = keyValues[k];
+        // A text key for a number or date field must read as one ("" and "abc" do not).
+        if (f.type != FieldType::Text && f.type != FieldType::Memo && !v.isNull()
+            && v.typeId() == QMetaType::QString) {
+            if (v.toString().trimmed().isEmpty())
+                throw Error(err::TypeMismatch, QStringLiteral("Tipos incompatíveis"));
+            FieldInfo wide = f;
+            if (wide.type == FieldType::Byte || wide.type == FieldType::Integer) wide.type = FieldType::Long;
+            v = readValue(wide, storeValue(wide, v));
+        }
+        sk.append(makeKeyPart(f, v));
+    }
+    const QString cmp = comparison.trimmed();
+    if (cmp != QLatin1String("=") && cmp != QLatin1String(">=") && cmp != QLatin1String(">")
+        && cmp != QLatin1String("<=") && cmp != QLatin1String("<"))
+        throw invalidArgument();
+    r.leave();
+    resetAhead();
+    // The record found, as one indexed query (or a binary search of a text order).
+    const qint64 now = stamp();
+    const std::optional<Fetched> found = order->seek(cmp, sk);
+    if (found) land(*found, now);
+    else at = At::Eof;
+    return found.has_value();
+}
+
+bool KeysetCursor::find(int direction, bool fromEnd, const QString &cond, const QVariantList &params) {
+    // Beyond the end in the direction of travel there is nothing to find.
+    const bool past = !fromEnd && !r.deletedCurrent && (direction > 0 ? at == At::Eof : at == At::Bof);
+    if (past) return false;
+    const bool fromCursor = !fromEnd && at == At::On;
+    const qint64 now = stamp();
+    const auto m = r.meta;
+    const QVariantList typed = typedComparisons(cond, params, true, [m](const QString &n) -> const FieldInfo * {
+        const int f = m->fieldIndex(n);
+        return f >= 0 ? &m->fields[f] : nullptr;
+    });
+    QSet<QString> texts;
+    for (const FieldInfo &f : std::as_const(r.fields))
+        if (kindOf(f.type) == 't') texts.insert(f.name.toLower());
+    std::optional<Fetched> found;
+    try {
+        found = order->find(cond, typed, texts, direction, fromCursor);
+    } catch (const Error &e) {
+        if (e.number() == 3061) throw unknownField(cond);
+        throw;
+    }
+    if (!found) return false;
+    land(*found, now);
+    r.edit.clear();
+    resetAhead();
+    return true;
+}
+
+std::optional<Row> KeysetCursor::heldCurrent() {
+    if (!hasCurrent() || curStamp != stamp()) return std::nullopt;
+    return curRow;
+}
+
+void KeysetCursor::updated(qint64 rowid, const Row &written) {
+    // The edited record moves to where its new key puts it; its stored values are read when
+    // next asked for (a run of seeks and edits never asks).
+    if (at == At::On && !r.deletedCurrent && curRowid == rowid) {
+        resetAhead();
+        land(Fetched{rowid, written}, -1);
+    }
+}
+
+void KeysetCursor::requery() {
+    auto meta = dbi()->table(r.tableName);
+    if (!meta)
+        throw Error(err::ObjectNotFound, QStringLiteral("Não foi possível localizar o objeto '%1'.").arg(r.tableName));
+    order->reset();
+    countStamp = -1;
+    start();
+}
+
+void KeysetCursor::release() {
+    curRow.clear();
+    resetAhead();
+    order->reset();
+}
+
+}  // namespace qv::dbi

@@ -1,0 +1,119 @@
+#pragma once
+// The cursor of table recordsets and of dynasets of a whole table: it holds its current record's
+// key and rowid, never a copy of the table, and reads the records it moves to a block at a time
+// in index order. What it read stays valid while its table's change stamp does (FileChanges).
+#include "platform/database/DatabaseRecordsetPrivate.h"
+
+namespace qv::dbi {
+
+class KeysetCursor;
+
+// How the cursor's index order is read. An index of numbers, amounts and dates is read through
+// SQLite's own index (IndexOrder: Seek, moves, FindFirst and positions are each one indexed
+// query). SQLite's stored indexes order text by bytes, so an index with a text (or yes/no) part
+// keeps its order in memory instead (TextOrder).
+class KeyOrder {
+public:
+    explicit KeyOrder(KeysetCursor &c) : c(c) {}
+    virtual ~KeyOrder() = default;
+    KeyOrder(const KeyOrder &) = delete;
+    KeyOrder &operator=(const KeyOrder &) = delete;
+    // Up to `limit` records beyond the cursor (fromCursor) or from the start of the order in the
+    // direction of travel, after skipping `skip` of them.
+    virtual QVector<Fetched> walk(bool fromCursor, int dir, int limit, int skip) = 0;
+    virtual int count() = 0;
+    virtual int rank() = 0;   // the records before the cursor
+    // The record a Seek finds (comparison "=", ">=", ">", "<=" or "<").
+    virtual std::optional<Fetched> seek(const QString &cmp, const Key &key) = 0;
+    // The first record satisfying a condition (its parameters typed; `texts` its text columns)
+    // beyond the cursor or from an end, in the direction of travel.
+    virtual std::optional<Fetched> find(const QString &cond, const QVariantList &typed,
+                                        const QSet<QString> &texts, int dir, bool fromCursor) = 0;
+    virtual void reset() {}   // forget what was read (a requery, the recordset closing)
+
+protected:
+    KeysetCursor &c;
+};
+
+std::unique_ptr<KeyOrder> makeIndexOrder(KeysetCursor &c);
+std::unique_ptr<KeyOrder> makeTextOrder(KeysetCursor &c);
+
+class KeysetCursor final : public Cursor {
+public:
+    explicit KeysetCursor(Recordset::Impl &r);
+
+    bool hasCurrent() override { return at == At::On && !r.deletedCurrent; }
+    const Row &current() override;
+    qint64 currentRowid() override { return curRowid; }
+    void moveFirst() override;
+    void moveLast() override;
+    void moveNext() override { moveOne(1); }
+    void movePrevious() override { moveOne(-1); }
+    void move(int rows) override;
+    bool bof() override;
+    bool eof() override;
+    int count() override;
+    int position() override { return order->rank(); }
+    bool goTo(int position) override;
+    Bookmark bookmark() override { return curRowid; }
+    bool setBookmark(Bookmark b) override;
+    bool find(int direction, bool fromEnd, const QString &cond, const QVariantList &params) override;
+    void added(qint64) override {}   // the cursor stays where it was
+    std::optional<Row> heldCurrent() override;
+    void updated(qint64 rowid, const Row &written) override;
+    void removed() override { resetAhead(); }
+    void requery() override;
+    void release() override;
+    void setIndex(const QString &indexName) override;
+    QString index() const override { return hasIndex ? indexMeta.name : QString(); }
+    bool seek(const QString &comparison, const QVariantList &keyValues) override;
+
+    // For the orders.
+    Recordset::Impl &recordset() { return r; }
+    Database::Impl *dbi() const { return r.dbi(); }
+    qint64 stamp() { return dbi()->tableStamp(r.meta->name); }
+    int parts() const { return hasIndex ? int(indexMeta.columns.size()) : 0; }
+    QString column(int part) const { return quoteId(r.fields[indexMeta.columns[part]].name); }
+    const IndexMeta &indexDef() const { return indexMeta; }
+    QVector<QVariant> keyValues(const Row &row) const;
+    Key memKey(const QVector<QVariant> &stored) const;
+    Fetched readFetched(Stmt &s) const;
+    // The rows of some rowids, in that order (any deleted meanwhile left out).
+    QVector<Fetched> rowsOf(const QVector<qint64> &ids);
+    const QString &headSql() const { return head; }   // "SELECT rowid, <fields> FROM <table>"
+    const QVector<QVariant> &cursorKey() const { return curKey; }   // as stored
+    qint64 cursorRowid() const { return curRowid; }
+
+private:
+    enum class At { Bof, On, Eof };
+    void land(const Fetched &f, qint64 now);
+    void resetAhead();
+    bool goEnd(int dir);
+    void keepAhead(QVector<Fetched> &&got, int dir, qint64 now);
+    bool step(int dir);
+    bool empty();
+    void start();
+    void moveOne(int dir);
+
+    QString head;
+    bool hasIndex = false;
+    IndexMeta indexMeta;
+    std::unique_ptr<KeyOrder> order;
+    // The position. "On" with a deleted current record is one deleted since: moves go on from
+    // where it stood.
+    At at = At::Bof;
+    qint64 curRowid = -1;
+    Row curRow;                   // the current record as read
+    qint64 curStamp = -1;         // its table's stamp then
+    QVector<QVariant> curKey;     // its index key as stored, where the cursor stands
+    // The records read ahead of the current one in the direction of travel.
+    QVector<Fetched> ahead;
+    int aheadAt = 0;
+    int aheadDir = 0;
+    bool aheadEnd = false;        // nothing beyond them
+    qint64 aheadStamp = -1;
+    int countCache = -1;
+    qint64 countStamp = -1;
+};
+
+}  // namespace qv::dbi

@@ -1,0 +1,586 @@
+// Recordsets: table (index order, Seek), dynaset (FindFirst, updatable) and snapshot (a copy).
+// What every recordset does alike is here (fields, values, the edit buffer and the writes); where
+// it stands and how it moves is its cursor's (DatabaseRecordsetPrivate.h).
+#include "platform/database/Database.h"
+#include "platform/database/DatabaseRecordsetPrivate.h"
+
+#include <cmath>
+
+namespace qv {
+
+using namespace dbi;
+
+namespace dbi {
+
+Error noCurrentError() { return Error(err::NoCurrentRecord, QStringLiteral("Nenhum registro atual.")); }
+Error deletedRecord() { return Error(3167, QStringLiteral("O registro foi excluído.")); }
+Error replacedRecord() {
+    return Error(err::ReplacedByRestore,
+                 QStringLiteral("Os dados foram substituídos pela restauração de uma cópia de segurança; "
+                                "o registro mostrado não foi gravado. Pesquise-o novamente."));
+}
+Error invalidArgument() { return Error(3001, QStringLiteral("Argumento inválido.")); }
+Error unknownField(const QString &cond) {
+    return Error(3070, QStringLiteral("O mecanismo de banco de dados não reconhece um nome de campo da "
+                                      "expressão '%1'.").arg(cond));
+}
+Error unsupportedOperation() {
+    return Error(3251, QStringLiteral("Operação não suportada para este tipo de objeto."));
+}
+
+int compareKeys(const Key &a, const Key &b, const QVector<bool> &desc, int parts) {
+    for (int k = 0; k < parts; ++k) {
+        int c = compareKeyPart(a[k], b[k]);
+        if (desc.value(k)) c = -c;
+        if (c) return c;
+    }
+    return 0;
+}
+
+char kindOf(FieldType t) {
+    switch (t) {
+    case FieldType::Text: case FieldType::Memo: return 't';
+    case FieldType::Date: return 'o';
+    default: return 'n';
+    }
+}
+
+}  // namespace dbi
+
+// ---- Recordset::Impl -------------------------------------------------------------------------
+
+Recordset::Impl::Impl() = default;
+Recordset::Impl::~Impl() = default;
+
+void Recordset::Impl::check() const {
+    if (!open) throw Error(err::ObjectInvalid, QStringLiteral("Objeto inválido ou não mais definido."));
+    db->live();
+}
+
+bool Recordset::Impl::hasCurrent() const { return cursor->hasCurrent(); }
+
+void Recordset::Impl::noteRead() {
+    Database::Impl *x = db->impl();
+    // Under a write lock whose taking looked at the file the header cannot have moved since.
+    if (!x->holdsNotedLock()) x->noteForeign();
+    readSince = x->changes->seq;
+}
+
+void Recordset::Impl::checkNotReplaced() const {
+    Database::Impl *x = db->impl();
+    // Under a write lock whose taking looked at the file, no restore can have come since.
+    if (!x->holdsNotedLock()) x->noteForeign();
+    if (x->changes->replaced > readSince) throw replacedRecord();
+}
+
+void Recordset::Impl::requireCurrent() const {
+    if (deletedCurrent) throw deletedRecord();
+    if (!hasCurrent()) throw noCurrentError();
+}
+
+int Recordset::Impl::fieldPos(const QString &name) const { return fieldPosition(byName, bySpelling, name); }
+
+void Recordset::Impl::checkIndex(int i) const {
+    if (i < 0 || i >= fields.size())
+        throw Error(err::ItemNotFound, QStringLiteral("Item não encontrado nesta coleção."));
+}
+
+void Recordset::Impl::writable_() const {
+    if (!writable)
+        throw Error(err::ReadOnly, QStringLiteral("Não é possível atualizar. Banco de dados ou "
+                                                  "objeto é somente leitura."));
+}
+
+void Recordset::Impl::setupTable(std::shared_ptr<const TableMeta> m) {
+    meta = std::move(m);
+    tableName = meta->name;
+    fields = meta->fields;
+    QStringList cols;
+    for (int i = 0; i < fields.size(); ++i) {
+        byName.insert(fields[i].name.toLower(), i);
+        baseCol.append(i);
+        fieldKinds.append(kindOf(fields[i].type));
+        cols.append(quoteId(fields[i].name));
+    }
+    buildFetchSql(cols);
+}
+
+void Recordset::Impl::buildFetchSql(const QStringList &cols) {
+    const QString list = cols.isEmpty() ? QStringLiteral("rowid") : cols.join(QLatin1String(", "));
+    fetchSql = QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?").arg(list, quoteId(meta->name));
+    QStringList marks;
+    for (int i = 0; i < BlockSize; ++i) marks.append(QStringLiteral("?"));
+    blockSql = QStringLiteral("SELECT rowid, %1 FROM %2 WHERE rowid IN (%3)")
+                   .arg(list, quoteId(meta->name), marks.join(QLatin1Char(',')));
+}
+
+Row Recordset::Impl::fetchFresh(qint64 rowid) const {
+    Stmt s = dbi()->prepare(fetchSql);
+    s.bind(1, rowid);
+    if (!s.step()) throw deletedRecord();
+    Row row(fields.size());
+    for (int i = 0; i < fields.size(); ++i) row[i] = s.raw(i);
+    return row;
+}
+
+QVariant Recordset::Impl::valueAt(int i) const {
+    check();
+    checkIndex(i);
+    if (edit.pending()) return readValue(fields[i], edit.value(i));
+    return readValue(fields[i], cursor->current()[i]);
+}
+
+// ---- opening -----------------------------------------------------------------------------------
+
+static bool simpleSelect(const QString &sql, QString *table) {
+    const QList<Token> all = tokenize(sql);
+    QList<Token> t;
+    for (const Token &k : all)
+        if (k.kind != Token::Space) t.append(k);
+    if (t.isEmpty() || t[0].text.toUpper() != QLatin1String("SELECT")) return false;
+    int depth = 0, from = -1;
+    static const QSet<QString> refuse = {QStringLiteral("DISTINCT"), QStringLiteral("GROUP"),
+                                         QStringLiteral("UNION"), QStringLiteral("JOIN"),
+                                         QStringLiteral("COUNT"), QStringLiteral("SUM"),
+                                         QStringLiteral("AVG"), QStringLiteral("MIN"),
+                                         QStringLiteral("MAX"), QStringLiteral("HAVING"),
+                                         QStringLiteral("TOP"), QStringLiteral("EXCEPT"),
+                                         QStringLiteral("INTERSECT"), QStringLiteral("INTO")};
+    for (int i = 1; i < t.size(); ++i) {
+        if (t[i].kind == Token::Punct && t[i].text == QLatin1String("(")) ++depth;
+        if (t[i].kind == Token::Punct && t[i].text == QLatin1String(")")) --depth;
+        if (t[i].kind == Token::Ident && refuse.contains(t[i].text.toUpper())) return false;
+        if (depth == 0 && from < 0 && t[i].kind == Token::Ident && t[i].text.toUpper() == QLatin1String("FROM"))
+            from = i;
+    }
+    if (from < 0 || from + 1 >= t.size()) return false;
+    const Token &name = t[from + 1];
+    if (name.kind != Token::Ident && name.kind != Token::Quoted) return false;
+    if (from + 2 < t.size()) {
+        const Token &next = t[from + 2];
+        const QString up = next.text.toUpper();
+        if (next.kind != Token::Ident || (up != QLatin1String("WHERE") && up != QLatin1String("ORDER")))
+            return false;
+    }
+    *table = name.ident();
+    return true;
+}
+
+RecordsetPtr Database::openRecordset(const QString &source, RecordsetKind kind, const QVariantList &params) {
+    live();
+    QString src = source.trimmed();
+    RecordsetPtr rs(new Recordset());
+    rs->d = std::make_unique<Recordset::Impl>();
+    Recordset::Impl *r = rs->d.get();
+    r->db = shared_from_this();
+    r->kind = kind;
+    r->noteRead();
+    const bool isSql = src.section(QLatin1Char(' '), 0, 0).compare(QLatin1String("SELECT"), Qt::CaseInsensitive) == 0
+                       || src.startsWith(QLatin1String("select\n"), Qt::CaseInsensitive)
+                       || src.startsWith(QLatin1String("select\t"), Qt::CaseInsensitive);
+    if (!isSql) {
+        auto meta = d->table(src);
+        if (!meta)
+            throw Error(err::ObjectNotFound, QStringLiteral("Não foi possível localizar o objeto '%1'.").arg(src));
+        r->setupTable(meta);
+        if (kind == RecordsetKind::Snapshot) {
+            r->cursor = makeTableSnapshot(*r);
+        } else {
+            r->writable = true;
+            r->cursor = makeKeysetCursor(*r);
+        }
+        return rs;
+    }
+    if (kind == RecordsetKind::Table)
+        throw Error(err::OperationNotAllowed, QStringLiteral("Operação inválida."));
+    QString base;
+    if (kind == RecordsetKind::Dynaset && simpleSelect(src, &base)) r->meta = d->table(base);
+    r->cursor = makeSqlRows(*r, src, params);
+    if (r->meta) {
+        QStringList cols;
+        for (int i = 0; i < r->fields.size(); ++i)
+            cols.append(r->baseCol[i] >= 0 ? quoteId(r->meta->fields[r->baseCol[i]].name) : QStringLiteral("NULL"));
+        r->buildFetchSql(cols);
+        r->writable = true;
+    }
+    return rs;
+}
+
+// ---- Recordset -------------------------------------------------------------------------------
+
+RecordsetKind Recordset::kind() const { return d->kind; }
+QString Recordset::tableName() const { return d->tableName; }
+bool Recordset::isOpen() const { return d->open && d->db->isOpen(); }
+
+void Recordset::close() {
+    d->check();
+    d->open = false;
+    d->cursor->release();
+    d->edit.clear();
+}
+
+int Recordset::fieldCount() const {
+    d->check();
+    return int(d->fields.size());
+}
+
+FieldInfo Recordset::field(int index) const {
+    d->check();
+    d->checkIndex(index);
+    return d->fields[index];
+}
+
+FieldInfo Recordset::field(const QString &name) const {
+    d->check();
+    return d->fields[d->fieldPos(name)];
+}
+
+bool Recordset::hasField(const QString &name) const {
+    d->check();
+    return d->byName.contains(name.toLower());
+}
+
+QVariant Recordset::value(const QString &name) const {
+    d->check();
+    return d->valueAt(d->fieldPos(name));
+}
+
+QVariant Recordset::value(int index) const { return d->valueAt(index); }
+
+void Recordset::setValue(const QString &name, const QVariant &v) {
+    d->check();
+    setValue(d->fieldPos(name), v);
+}
+
+void Recordset::setValue(int index, const QVariant &v) {
+    d->check();
+    d->checkIndex(index);
+    if (!d->edit.pending())
+        throw Error(err::UpdateWithoutEdit, QStringLiteral("Update ou CancelUpdate sem AddNew ou Edit."));
+    const FieldInfo &f = d->fields[index];
+    if (f.type == FieldType::Counter || d->baseCol[index] < 0
+        || (d->meta && d->baseCol[index] == d->meta->counter))
+        throw Error(3164, QStringLiteral("O campo '%1' não pode ser atualizado.").arg(f.name));
+    d->edit.setValue(index, storeValue(f, v));
+}
+
+void Recordset::moveFirst() {
+    d->check();
+    d->cursor->moveFirst();
+}
+
+void Recordset::moveLast() {
+    d->check();
+    d->cursor->moveLast();
+}
+
+void Recordset::moveNext() {
+    d->check();
+    d->cursor->moveNext();
+}
+
+void Recordset::movePrevious() {
+    d->check();
+    d->cursor->movePrevious();
+}
+
+void Recordset::move(int rows) {
+    d->check();
+    if (rows == 0) {
+        d->requireCurrent();
+        d->leave();
+        return;
+    }
+    if (!d->hasCurrent() && !d->deletedCurrent) throw noCurrentError();
+    d->cursor->move(rows);
+}
+
+bool Recordset::bof() const {
+    d->check();
+    return d->cursor->bof();
+}
+
+bool Recordset::eof() const {
+    d->check();
+    return d->cursor->eof();
+}
+
+int Recordset::recordCount() const {
+    d->check();
+    return d->cursor->count();
+}
+
+int Recordset::absolutePosition() const {
+    d->check();
+    if (!d->hasCurrent()) return -1;
+    return d->cursor->position();
+}
+
+void Recordset::setAbsolutePosition(int pos) {
+    d->check();
+    if (pos < 0 || pos >= recordCount()) throw invalidArgument();
+    d->leave();
+    if (!d->cursor->goTo(pos)) throw invalidArgument();
+}
+
+double Recordset::percentPosition() const {
+    d->check();
+    if (!d->hasCurrent()) return 0;
+    const int n = recordCount();
+    if (n == 0) return 0;
+    if (n == 1) return 100;
+    return double(absolutePosition()) * 100.0 / double(n - 1);
+}
+
+void Recordset::setPercentPosition(double pct) {
+    d->check();
+    if (pct < 0 || pct > 100) throw invalidArgument();
+    const int n = recordCount();
+    if (n == 0) throw noCurrentError();
+    d->leave();
+    const int at = qBound(0, int(std::lround(pct * (n - 1) / 100.0)), n - 1);
+    if (!d->cursor->goTo(at)) throw noCurrentError();
+}
+
+Bookmark Recordset::bookmark() const {
+    d->check();
+    d->requireCurrent();
+    return d->cursor->bookmark();
+}
+
+void Recordset::setBookmark(Bookmark b) {
+    d->check();
+    if (!d->cursor->setBookmark(b)) throw Error(3159, QStringLiteral("Indicador inválido."));
+}
+
+void Recordset::setIndex(const QString &indexName) {
+    d->check();
+    if (d->kind != RecordsetKind::Table) throw unsupportedOperation();
+    d->cursor->setIndex(indexName);
+}
+
+QString Recordset::index() const {
+    d->check();
+    return d->cursor->index();
+}
+
+void Recordset::seek(const QString &comparison, const QVariantList &keyValues) {
+    d->check();
+    if (d->kind != RecordsetKind::Table) throw unsupportedOperation();
+    // A search reads the row it lands on afresh: after a restore it is one of the restored rows.
+    // A miss leaves the recordset as read before.
+    const qint64 before = d->readSince;
+    d->noteRead();
+    d->noMatch = !d->cursor->seek(comparison, keyValues);
+    if (d->noMatch) d->readSince = before;
+}
+
+bool Recordset::noMatch() const {
+    d->check();
+    return d->noMatch;
+}
+
+static void find(Recordset::Impl *d, int direction, bool fromEnd, const QString &cond,
+                 const QVariantList &params) {
+    d->check();
+    // A table's search reads the row it lands on afresh (see seek); rows held in memory were read
+    // when the recordset was opened.
+    const qint64 before = d->readSince;
+    if (d->kind == RecordsetKind::Table) d->noteRead();
+    // A miss keeps the current record where it was, as read before.
+    d->noMatch = !d->cursor->find(direction, fromEnd, cond, params);
+    if (d->noMatch) d->readSince = before;
+}
+
+void Recordset::findFirst(const QString &c, const QVariantList &p) { find(d.get(), 1, true, c, p); }
+void Recordset::findNext(const QString &c, const QVariantList &p) { find(d.get(), 1, false, c, p); }
+void Recordset::findPrevious(const QString &c, const QVariantList &p) { find(d.get(), -1, false, c, p); }
+void Recordset::findLast(const QString &c, const QVariantList &p) { find(d.get(), -1, true, c, p); }
+
+void Recordset::edit() {
+    d->check();
+    d->writable_();
+    d->requireCurrent();
+    d->checkNotReplaced();
+    const qint64 id = d->cursor->currentRowid();
+    // The engine reads the record again when editing starts. Under our own write lock nobody else
+    // can have changed it, so the copy the cursor holds does when it was read since our last write.
+    std::optional<Row> held;
+    if (d->dbi()->holdsNotedLock()) held = d->cursor->heldCurrent();
+    d->edit.startEditing(id, held ? std::move(*held) : d->fetchFresh(id));
+}
+
+void Recordset::addNew() {
+    d->check();
+    d->writable_();
+    Row buffer(d->fields.size());
+    // A new record shows its columns' defaults (the database writes them too).
+    if (d->meta)
+        for (int i = 0; i < d->fields.size(); ++i)
+            if (d->baseCol[i] >= 0) buffer[i] = d->meta->defaults.value(d->baseCol[i]);
+    // The counter shows its coming value while the new record is pending.
+    if (d->meta && d->meta->counter >= 0) {
+        const int f = int(d->baseCol.indexOf(d->meta->counter));
+        if (f >= 0) {
+            Database::Impl *db = d->dbi();
+            qint64 next = 0;
+            {
+                Stmt s = db->prepare(QStringLiteral("SELECT seq FROM sqlite_sequence WHERE name = ?"));
+                s.bind(1, d->meta->name);
+                if (s.step()) next = s.int64(0);
+            }
+            {
+                Stmt s = db->prepare(QStringLiteral("SELECT max(rowid) FROM %1").arg(quoteId(d->meta->name)));
+                if (s.step()) next = qMax(next, s.int64(0));
+            }
+            buffer[f] = QVariant(next + 1);
+        }
+    }
+    d->edit.startAdding(std::move(buffer));
+}
+
+void Recordset::update() {
+    d->check();
+    if (!d->edit.pending())
+        throw Error(err::UpdateWithoutEdit, QStringLiteral("Update ou CancelUpdate sem AddNew ou Edit."));
+    Database::Impl *db = d->dbi();
+    struct Settle {
+        Database::Impl *db;
+        ~Settle() { db->settle(); }
+    } settle{db};
+    const auto &meta = d->meta;
+    const EditBuffer &edit = d->edit;
+    if (beforeWrite) beforeWrite(meta->name);
+    const bool adding = edit.mode() == EditMode::Adding;
+    // The statement depends only on which fields changed: made once per recordset for each set.
+    QByteArray changed(d->fields.size() + 2, '-');
+    changed[0] = adding ? 'a' : 'e';
+    QVariantList values;
+    for (int i = 0; i < d->fields.size(); ++i) {
+        if (!edit.changed(i)) continue;
+        changed[i + 1] = '+';
+        values.append(edit.value(i));
+    }
+    const auto columns = [&] {
+        QStringList cols;
+        for (int i = 0; i < d->fields.size(); ++i)
+            if (changed[i + 1] == '+') cols.append(quoteId(meta->fields[d->baseCol[i]].name));
+        if (changed[d->fields.size() + 1] == '+') cols.append(quoteId(meta->fields[meta->counter].name));
+        return cols;
+    };
+    if (adding) {
+        // Keep the counter shown during AddNew when nobody took it meanwhile.
+        if (meta->counter >= 0) {
+            const int f = int(d->baseCol.indexOf(meta->counter));
+            if (f >= 0 && !edit.value(f).isNull()) {
+                Stmt s = db->prepare(QStringLiteral("SELECT 1 FROM %1 WHERE rowid = ?").arg(quoteId(meta->name)));
+                s.bind(1, edit.value(f));
+                if (!s.step()) {
+                    changed[d->fields.size() + 1] = '+';
+                    values.append(edit.value(f));
+                }
+            }
+        }
+        QString &q = d->writeSql[changed];
+        if (q.isEmpty()) {
+            const QStringList cols = columns();
+            if (cols.isEmpty()) {
+                q = QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quoteId(meta->name));
+            } else {
+                QStringList marks;
+                for (int i = 0; i < cols.size(); ++i) marks.append(QStringLiteral("?"));
+                q = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                        .arg(quoteId(meta->name), cols.join(QLatin1String(", ")), marks.join(QLatin1String(", ")));
+            }
+        }
+        {
+            Stmt s = db->prepare(q);
+            s.bindAll(values);
+            s.step();
+        }
+        const qint64 id = sqlite3_last_insert_rowid(db->h);
+        d->lastModified = id;
+        d->edit.clear();
+        d->cursor->added(id);
+        return;
+    }
+    // Edit: write only what changed, under the write lock, so no restore comes between the check
+    // that the record is still the one read and the write.
+    const qint64 id = edit.rowid();
+    if (!values.isEmpty()) {
+        QString &q = d->writeSql[changed];
+        if (q.isEmpty()) {
+            QStringList sets;
+            for (const QString &c : columns()) sets.append(c + QLatin1String(" = ?"));
+            q = QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(quoteId(meta->name), sets.join(QLatin1String(", ")));
+        }
+        values.append(id);
+        db->underWriteLock([&] {
+            d->checkNotReplaced();
+            Stmt s = db->prepare(q);
+            s.bindAll(values);
+            s.step();
+            if (sqlite3_changes(db->h) == 0) throw deletedRecord();
+            return 0;
+        });
+    }
+    d->lastModified = id;
+    d->cursor->updated(id, d->edit.take());
+}
+
+void Recordset::cancelUpdate() {
+    d->check();
+    d->edit.clear();
+}
+
+void Recordset::remove() {
+    d->check();
+    d->writable_();
+    d->requireCurrent();
+    if (beforeWrite) beforeWrite(d->meta->name);
+    Database::Impl *db = d->dbi();
+    const qint64 id = d->cursor->currentRowid();
+    const bool gone = db->underWriteLock([&] {
+        d->checkNotReplaced();
+        Stmt s = db->prepare(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(quoteId(d->meta->name)));
+        s.bind(1, id);
+        s.step();
+        return sqlite3_changes(db->h);
+    }) > 0;
+    db->settle();
+    if (!gone) throw deletedRecord();
+    d->edit.clear();
+    d->cursor->removed();
+    d->deletedCurrent = true;
+}
+
+bool Recordset::editing() const {
+    d->check();
+    return d->edit.pending();
+}
+
+bool Recordset::adding() const {
+    d->check();
+    return d->edit.mode() == EditMode::Adding;
+}
+
+Bookmark Recordset::lastModified() const {
+    d->check();
+    if (d->lastModified < 0) throw noCurrentError();
+    return d->lastModified;
+}
+
+void Recordset::checkNotReplaced() const {
+    d->check();
+    d->checkNotReplaced();
+}
+
+void Recordset::requery() {
+    d->check();
+    d->leave();
+    d->noMatch = false;
+    d->noteRead();
+    d->cursor->requery();
+}
+
+}  // namespace qv

@@ -1,0 +1,190 @@
+#pragma once
+// Internals of recordsets, shared by the DatabaseRecordset*.cpp files and the files of their
+// cursors: what every recordset has (its fields, the edit buffer) and the cursor that holds its
+// position, one class per way of holding it:
+//   KeysetCursor  (DatabaseKeysetCursor.cpp) table recordsets and dynasets of a whole table: the
+//                 current record's key and rowid, the records read a block at a time in index
+//                 order; the order is SQLite's index (IndexOrder) or, for a text index, an
+//                 order kept in memory (TextOrder, DatabaseTextOrder.cpp);
+//   HeldRows      (DatabaseHeldRows.cpp) snapshots and SQL recordsets: the rows themselves, a
+//                 snapshot's read lazily on a connection of its own (LazySnapshot,
+//                 DatabaseLazySnapshot.cpp).
+#include "platform/database/DatabasePrivate.h"
+
+#include <memory>
+#include <optional>
+
+namespace qv {
+
+namespace dbi {
+
+using Row = QVector<QVariant>;   // stored values, converted when read
+
+constexpr int BlockSize = 48;    // the records a cursor reads at once
+
+struct Fetched {
+    qint64 rowid = -1;
+    Row row;
+};
+
+Error noCurrentError();
+Error deletedRecord();
+// A row read before a restore put other content in place (the rowid may now hold another row).
+Error replacedRecord();
+Error invalidArgument();
+Error unknownField(const QString &cond);
+Error unsupportedOperation();
+
+int compareKeys(const Key &a, const Key &b, const QVector<bool> &desc, int parts);
+// 't' text, 'n' number, 'o' other (dates).
+char kindOf(FieldType t);
+
+// A change pending between edit()/addNew() and update()/cancelUpdate(): the record's stored
+// values with the fields set so far.
+enum class EditMode { None, Editing, Adding };
+
+class EditBuffer {
+public:
+    EditMode mode() const { return m_mode; }
+    bool pending() const { return m_mode != EditMode::None; }
+    void startEditing(qint64 rowid, Row stored) { start(EditMode::Editing, rowid, std::move(stored)); }
+    void startAdding(Row defaults) { start(EditMode::Adding, -1, std::move(defaults)); }
+    void clear() { m_mode = EditMode::None; }
+    Row take() {   // the row as written, the buffer cleared
+        m_mode = EditMode::None;
+        return std::move(m_row);
+    }
+    const QVariant &value(int i) const { return m_row[i]; }
+    void setValue(int i, const QVariant &stored) {
+        m_row[i] = stored;
+        m_changed[i] = true;
+    }
+    bool changed(int i) const { return m_changed[i]; }
+    qint64 rowid() const { return m_rowid; }   // the record being edited
+
+private:
+    void start(EditMode mode, qint64 rowid, Row row) {
+        m_changed = QVector<bool>(row.size(), false);
+        m_row = std::move(row);
+        m_rowid = rowid;
+        m_mode = mode;
+    }
+    EditMode m_mode = EditMode::None;
+    Row m_row;
+    QVector<bool> m_changed;
+    qint64 m_rowid = -1;
+};
+
+class Cursor;
+
+}  // namespace dbi
+
+struct Recordset::Impl {
+    DatabasePtr db;
+    RecordsetKind kind = RecordsetKind::Dynaset;
+    bool open = true;
+    bool writable = false;
+    std::shared_ptr<const dbi::TableMeta> meta;   // the table written to (null: read-only SQL)
+    QString tableName;            // "" for SQL
+    QList<FieldInfo> fields;
+    QHash<QString, int> byName;
+    mutable QHash<QString, int> bySpelling;   // see fieldPosition
+    QHash<QByteArray, QString> writeSql;      // the insert or update of each set of changed fields
+    QVector<int> baseCol;         // recordset field -> table column, -1 for none
+    QVector<char> fieldKinds;
+    QString fetchSql;             // the fields of one row by rowid
+    QString blockSql;             // the fields of BlockSize rows by rowid
+    // The current record was deleted: moves go on from where it stood.
+    bool deletedCurrent = false;
+    bool noMatch = false;
+    dbi::EditBuffer edit;
+    qint64 lastModified = -1;
+    std::unique_ptr<dbi::Cursor> cursor;
+    qint64 readSince = 0;         // the change stamp when its rows were (re)read
+
+    // The rows it holds were read before the file was given other content by a restore: their
+    // rowids may now name other records, so nothing is written back through them.
+    void noteRead();
+    void checkNotReplaced() const;
+
+    Impl();
+    ~Impl();
+    Database::Impl *dbi() const { return db->live(); }
+    void check() const;
+    bool hasCurrent() const;
+    void requireCurrent() const;
+    int fieldPos(const QString &name) const;
+    void checkIndex(int i) const;
+    // Moving away drops a pending edit, as the engine did.
+    void leave() {
+        edit.clear();
+        deletedCurrent = false;
+    }
+    void writable_() const;
+
+    void setupTable(std::shared_ptr<const dbi::TableMeta> m);
+    void buildFetchSql(const QStringList &cols);
+    dbi::Row fetchFresh(qint64 rowid) const;
+    QVariant valueAt(int i) const;
+};
+
+namespace dbi {
+
+// Where a recordset stands and how it moves. The recordset checks that it is open, and the
+// cursor does the rest of each operation the way its kind of recordset does it.
+class Cursor {
+public:
+    explicit Cursor(Recordset::Impl &r) : r(r) {}
+    virtual ~Cursor() = default;
+    Cursor(const Cursor &) = delete;
+    Cursor &operator=(const Cursor &) = delete;
+
+    virtual bool hasCurrent() = 0;       // a record to read (a deleted one is not)
+    virtual const Row &current() = 0;    // its stored values; requires one
+    virtual qint64 currentRowid() = 0;   // requires one
+    virtual void moveFirst() = 0;
+    virtual void moveLast() = 0;
+    virtual void moveNext() = 0;
+    virtual void movePrevious() = 0;
+    virtual void move(int rows) = 0;     // rows != 0, from the current or a deleted record
+    virtual bool bof() = 0;
+    virtual bool eof() = 0;
+    virtual int count() = 0;
+    virtual int position() = 0;          // of the current record
+    virtual bool goTo(int position) = 0; // lands there; false when there is no such record
+    virtual Bookmark bookmark() = 0;     // of the current record
+    virtual bool setBookmark(Bookmark b) = 0;   // false for a bookmark of no record
+    // FindFirst (1, fromEnd), FindNext (1), FindPrevious (-1), FindLast (-1, fromEnd): lands on
+    // the record found; false on a miss, which keeps the position.
+    virtual bool find(int direction, bool fromEnd, const QString &cond, const QVariantList &params) = 0;
+    // The current record's stored values as the cursor holds them, when nothing written since it
+    // read them can have changed them (a field not of the table Null, as fetchFresh gives it).
+    virtual std::optional<Row> heldCurrent() = 0;
+    // After a write through this recordset. `written`: the record as the edit left it; what the
+    // database stored is read again when next asked for.
+    virtual void added(qint64 rowid) = 0;
+    virtual void updated(qint64 rowid, const Row &written) = 0;
+    virtual void removed() = 0;          // the current record
+    virtual void requery() = 0;
+    virtual void release() = 0;          // the recordset closes: let go of what was read
+
+    // Table recordsets only.
+    virtual void setIndex(const QString &) { throw unsupportedOperation(); }
+    virtual QString index() const { return {}; }
+    virtual bool seek(const QString &, const QVariantList &) { throw unsupportedOperation(); }
+
+protected:
+    Recordset::Impl &r;
+};
+
+// The cursor of a table recordset or a dynaset of a table (r describes the table).
+std::unique_ptr<Cursor> makeKeysetCursor(Recordset::Impl &r);
+// The rows of a snapshot of a table (r describes the table).
+std::unique_ptr<Cursor> makeTableSnapshot(Recordset::Impl &r);
+// The rows of a SELECT, which describe r's fields; kept with their rowids when r.meta names the
+// one table they come from.
+std::unique_ptr<Cursor> makeSqlRows(Recordset::Impl &r, const QString &sql, const QVariantList &params);
+
+}  // namespace dbi
+
+}  // namespace qv

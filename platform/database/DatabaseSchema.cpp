@@ -1,0 +1,575 @@
+#include "platform/database/DatabaseSchema.h"
+
+#include "platform/database/Database.h"
+#include "platform/database/DatabaseBuilder.h"
+#include "platform/database/DatabasePrivate.h"
+#include "platform/database/DatabaseSchemaPrivate.h"
+#include "platform/database/DatabaseVersions.h"
+#include "platform/basics/Environment.h"
+#include "platform/basics/Error.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
+#include <QMutex>
+#include <QRegularExpression>
+#include <QSet>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace qv {
+
+namespace {
+
+struct Column {
+    FieldType type;
+    int size = 0;
+};
+struct Table {
+    QString name;                  // declared spelling
+    QHash<QString, Column> cols;   // by lower-case name
+    QStringList order;             // declared spellings, in order
+};
+using Schema = QHash<QString, Table>;   // by lower-case name
+
+struct Delivered {
+    Schema tables;
+    int items = 0;     // tables and fields
+    int version = 0;   // as the builder stamps it
+    QString digest;    // of the shape: tables, fields (type, width) and indexes
+    QList<SchemaVersionEntry> versions;
+};
+
+Schema readSchema(sqlite3 *db) {
+    Schema out;
+    dbs::Statement tables(db, "SELECT name FROM sqlite_master WHERE type = 'table' "
+                              "AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'");
+    while (sqlite3_step(tables.st) == SQLITE_ROW) {
+        Table t;
+        t.name = tables.text(0);
+        dbs::Statement cols(db, "SELECT name, type, pk, (SELECT count(*) FROM pragma_table_info(?1) "
+                                "WHERE pk > 0) FROM pragma_table_info(?1) ORDER BY cid");
+        cols.bind(1, t.name);
+        while (sqlite3_step(cols.st) == SQLITE_ROW) {
+            const QString name = cols.text(0);
+            const bool onlyKey = sqlite3_column_int(cols.st, 2) > 0 &&
+                                 sqlite3_column_int(cols.st, 3) == 1;
+            Column c;
+            c.type = dbi::typeFromDeclared(cols.text(1), onlyKey, &c.size);
+            t.cols.insert(name.toLower(), c);
+            t.order.append(name);
+        }
+        out.insert(t.name.toLower(), t);
+    }
+    return out;
+}
+
+int userVersion(sqlite3 *db) {
+    dbs::Statement read(db, "PRAGMA user_version");
+    return sqlite3_step(read.st) == SQLITE_ROW ? sqlite3_column_int(read.st, 0) : 0;
+}
+
+// Types that hold the same values for the program's purposes.
+int typeFamily(FieldType t) {
+    switch (t) {
+    case FieldType::Byte:
+    case FieldType::Integer:
+    case FieldType::Long: return 1;
+    case FieldType::Counter: return 2;
+    case FieldType::Single:
+    case FieldType::Double: return 3;
+    case FieldType::Currency: return 4;
+    case FieldType::Date: return 5;
+    case FieldType::Boolean: return 6;
+    case FieldType::Text:
+    case FieldType::Memo: return 7;
+    }
+    return 0;
+}
+
+// A digest of what a schema is made of: any table, field, type, width or index changes it.
+QString shapeDigest(sqlite3 *db, const Schema &tables) {
+    QStringList lines;
+    for (const Table &t : tables) {
+        for (const QString &name : t.order) {
+            const Column c = t.cols.value(name.toLower());
+            lines << QStringLiteral("%1.%2 %3 %4").arg(t.name.toLower(), name.toLower()).arg(int(c.type)).arg(c.size);
+        }
+        if (t.order.isEmpty()) lines << t.name.toLower();
+    }
+    dbs::Statement indexes(db, "SELECT lower(m.name), lower(m.tbl_name), "
+                               "(SELECT \"unique\" FROM pragma_index_list(m.tbl_name) l WHERE l.name = m.name), "
+                               "(SELECT group_concat(lower(i.name), ',') FROM "
+                               "(SELECT name FROM pragma_index_info(m.name) ORDER BY seqno) i) "
+                               "FROM sqlite_master m WHERE m.type = 'index' AND m.sql IS NOT NULL");
+    while (sqlite3_step(indexes.st) == SQLITE_ROW)
+        lines << QStringLiteral("index %1 on %2 %3 (%4)")
+                     .arg(indexes.text(0), indexes.text(1), indexes.text(2), indexes.text(3));
+    lines.sort();
+    return QString::fromLatin1(
+        QCryptographicHash::hash(lines.join(QLatin1Char('\n')).toUtf8(), QCryptographicHash::Sha1).toHex().left(16));
+}
+
+// The schema of a folder's files, built once per content into a scratch file.
+std::shared_ptr<const Delivered> deliveredSchema(const QString &folder) {
+    static QMutex lock;
+    static QHash<QString, std::shared_ptr<const Delivered>> built;   // by the files' statements
+    QString key = schemaStatements(folder).join(QLatin1Char('\n'));
+    if (QFile versions(QDir(folder).filePath(QStringLiteral("versions"))); versions.open(QIODevice::ReadOnly))
+        key += QString::fromUtf8(versions.readAll());
+    QMutexLocker guard(&lock);
+    if (const auto found = built.value(key)) return found;
+    QTemporaryDir dir;
+    if (!dir.isValid())
+        throw Error(err::Generic, QStringLiteral("Não foi possível criar uma pasta temporária."));
+    const QString file = dir.filePath(QStringLiteral("esquema.mdb"));
+    buildDatabase(folder, file);
+    dbs::Handle h;
+    if (sqlite3_open_v2(QFile::encodeName(file).constData(), &h.db, SQLITE_OPEN_READONLY, nullptr) !=
+        SQLITE_OK)
+        throw Error(err::Generic, QStringLiteral("Não foi possível ler o esquema do banco."));
+    auto d = std::make_shared<Delivered>();
+    d->tables = readSchema(h.db);
+    for (const Table &t : std::as_const(d->tables)) d->items += 1 + int(t.cols.size());
+    d->version = userVersion(h.db);
+    d->digest = shapeDigest(h.db, d->tables);
+    // A folder that declares no versions has one: its count, as files were numbered before.
+    d->versions = declaresVersions(folder) ? declaredVersions(folder)
+                                           : QList<SchemaVersionEntry>{{d->version, d->items, d->digest, {}}};
+    built.insert(key, d);
+    return d;
+}
+
+// ---- what a file lacks ------------------------------------------------------------------------
+
+QString unbracketed(const QString &name) {
+    QString n = name.trimmed();
+    if ((n.startsWith(QLatin1Char('[')) && n.endsWith(QLatin1Char(']'))) ||
+        (n.startsWith(QLatin1Char('"')) && n.endsWith(QLatin1Char('"'))))
+        n = n.mid(1, n.size() - 2);
+    return n;
+}
+
+// The column definitions of a CREATE TABLE's list, split at the commas outside parentheses.
+QStringList definitions(const QString &list) {
+    QStringList out;
+    QString current;
+    int depth = 0;
+    for (const QChar c : list) {
+        if (c == QLatin1Char('(')) ++depth;
+        else if (c == QLatin1Char(')')) --depth;
+        if (c == QLatin1Char(',') && depth == 0) {
+            out << current.trimmed();
+            current.clear();
+        } else {
+            current += c;
+        }
+    }
+    if (!current.trimmed().isEmpty()) out << current.trimmed();
+    return out;
+}
+
+bool isConstraint(const QString &definition) {
+    static const QRegularExpression word(QStringLiteral("^(constraint|primary|unique|foreign)\\b"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    return word.match(definition).hasMatch();
+}
+
+// The schema statements that would make what the file lacks.
+QStringList missingStatements(Database &db, const QStringList &schema) {
+    static const QRegularExpression table(
+        QStringLiteral("^create\\s+table\\s+(\\S+?)\\s*\\((.*)\\)$"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression index(
+        QStringLiteral("^create\\s+(?:unique\\s+)?index\\s+(\\S+)\\s+on\\s+([^\\s(]+)"),
+        QRegularExpression::CaseInsensitiveOption);
+    QStringList out;
+    QSet<QString> made;   // tables this run makes: their indexes come too
+    for (const QString &statement : schema) {
+        if (const QRegularExpressionMatch m = table.match(statement); m.hasMatch()) {
+            const QString name = unbracketed(m.captured(1));
+            if (!db.hasTable(name)) {
+                out << statement;
+                made << name.toLower();
+                continue;
+            }
+            QSet<QString> have;
+            for (const FieldInfo &f : db.fields(name)) have << f.name.toLower();
+            for (const QString &def : definitions(m.captured(2))) {
+                if (def.isEmpty() || isConstraint(def)) continue;
+                const QString field = unbracketed(def.section(QRegularExpression(QStringLiteral("\\s+")), 0, 0));
+                if (!have.contains(field.toLower()))
+                    out << QStringLiteral("Alter Table %1 Add Column %2").arg(name, def);
+            }
+        } else if (const QRegularExpressionMatch m = index.match(statement); m.hasMatch()) {
+            const QString name = unbracketed(m.captured(1));
+            const QString on = unbracketed(m.captured(2));
+            if (made.contains(on.toLower()) ||
+                (db.hasTable(on) && !db.indexNames(on).contains(name, Qt::CaseInsensitive)))
+                out << statement;
+        }
+    }
+    return out;
+}
+
+int stampedVersion(Database &db) { return db.scalar(QStringLiteral("PRAGMA user_version")).toInt(); }
+
+// A newer program may have renamed or dropped what this one would add back: its file is left as
+// it is.
+void refuseNewer(Database &db, int version) {
+    const int stamp = stampedVersion(db);
+    if (stamp > version)
+        throw Error(err::NewerDatabase,
+                    QStringLiteral("O banco de dados %1 foi gravado por uma versão mais nova do programa "
+                                   "(versão %2 do banco de dados; este programa conhece até a versão %3). "
+                                   "Instale a versão mais nova do programa para usá-lo.")
+                        .arg(QFileInfo(db.path()).fileName())
+                        .arg(stamp)
+                        .arg(version));
+}
+
+QString quoted(const QString &name) {
+    return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+}
+
+bool hasTable(sqlite3 *db, const QString &table) {
+    dbs::Statement find(db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND lower(name) = lower(?)");
+    find.bind(1, table);
+    return sqlite3_step(find.st) == SQLITE_ROW;
+}
+
+bool hasField(sqlite3 *db, const QString &table, const QString &field) {
+    if (!hasTable(db, table)) return false;
+    dbs::Statement find(db, "SELECT 1 FROM pragma_table_info(?) WHERE lower(name) = lower(?)");
+    find.bind(1, table);
+    find.bind(2, field);
+    return sqlite3_step(find.st) == SQLITE_ROW;
+}
+
+void execText(sqlite3 *db, const QString &sql) { dbs::exec(db, sql.toUtf8().constData()); }
+
+// One declared step; a step whose object is already gone (a file that never had it, or one
+// another running copy brought up a moment ago) has nothing to do.
+void runStep(sqlite3 *db, const SchemaStep &st) {
+    switch (st.kind) {
+    case SchemaStep::RenameField:
+        if (hasField(db, st.table, st.field) && !hasField(db, st.table, st.to))
+            execText(db, QStringLiteral("ALTER TABLE %1 RENAME COLUMN %2 TO %3")
+                             .arg(quoted(st.table), quoted(st.field), quoted(st.to)));
+        break;
+    case SchemaStep::RenameTable:
+        if (hasTable(db, st.table) && !hasTable(db, st.to))
+            execText(db, QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(quoted(st.table), quoted(st.to)));
+        break;
+    case SchemaStep::DropField:
+        if (hasField(db, st.table, st.field))
+            execText(db, QStringLiteral("ALTER TABLE %1 DROP COLUMN %2").arg(quoted(st.table), quoted(st.field)));
+        break;
+    case SchemaStep::DropTable:
+        if (hasTable(db, st.table)) execText(db, QStringLiteral("DROP TABLE %1").arg(quoted(st.table)));
+        break;
+    case SchemaStep::DropIndex:
+        execText(db, QStringLiteral("DROP INDEX IF EXISTS %1").arg(quoted(st.table)));
+        break;
+    }
+}
+
+// The declared steps of every version above the file's, each version in one transaction that
+// ends with its stamp. Returns the number of versions whose steps ran.
+int runDeclaredSteps(const QString &path, const QString &schemaFolder) {
+    const auto delivered = deliveredSchema(schemaFolder);
+    dbs::Handle h;
+    dbs::openWorking(path, h);
+    if (userVersion(h.db) > delivered->version) return 0;   // refused by the additive step
+    int ran = 0;
+    for (const SchemaVersionEntry &v : delivered->versions) {
+        if (v.steps.isEmpty() || userVersion(h.db) >= v.number) continue;
+        dbs::exec(h.db, "BEGIN IMMEDIATE");
+        try {
+            // Looked at again under the write lock: another copy may have run them meanwhile.
+            if (const int stamp = userVersion(h.db); stamp < v.number && stamp > 0) {
+                for (const SchemaStep &st : v.steps) runStep(h.db, st);
+                execText(h.db, QStringLiteral("PRAGMA user_version = %1").arg(v.number));
+                ++ran;
+            }
+            dbs::exec(h.db, "COMMIT");
+        } catch (...) {
+            sqlite3_exec(h.db, "ROLLBACK", nullptr, nullptr, nullptr);
+            throw;
+        }
+    }
+    return ran;
+}
+
+// ---- text widths ------------------------------------------------------------------------------
+
+// The declared text size of `column` in a CREATE TABLE statement, set to `size`.
+QString withTextSize(const QString &createSql, const QString &column, int size) {
+    const QRegularExpression re(
+        QStringLiteral("([(,]\\s*[\"\\[`]?%1[\"\\]`]?\\s+[A-Za-z ]+?\\s*\\(\\s*)(\\d+)(\\s*\\))")
+            .arg(QRegularExpression::escape(column)),
+        QRegularExpression::CaseInsensitiveOption);
+    QString out = createSql;
+    const QRegularExpressionMatch m = re.match(out);
+    if (!m.hasMatch()) return out;
+    out.replace(m.capturedStart(2), m.capturedLength(2), QString::number(size));
+    return out;
+}
+
+int widenOpen(sqlite3 *db) {
+    const auto delivered = deliveredSchema(schemaReferenceFolder());
+    const Schema &want = delivered->tables;
+    struct Change {
+        QString table;
+        QString sql;
+        int fields = 0;
+    };
+    QList<Change> changes;
+    {
+        const Schema have = readSchema(db);
+        for (const Table &t : want) {
+            const auto found = have.constFind(t.name.toLower());
+            if (found == have.constEnd()) continue;
+            dbs::Statement read(db, "SELECT sql FROM sqlite_master WHERE type = 'table' AND name = ?");
+            read.bind(1, found->name);
+            if (sqlite3_step(read.st) != SQLITE_ROW) continue;
+            Change ch{found->name, read.text(0), 0};
+            for (const QString &name : t.order) {
+                const Column &c = t.cols.value(name.toLower());
+                const auto col = found->cols.constFind(name.toLower());
+                if (c.type != FieldType::Text || col == found->cols.constEnd() ||
+                    col->type != FieldType::Text || col->size >= c.size)
+                    continue;
+                const QString changed = withTextSize(ch.sql, name, c.size);
+                if (changed == ch.sql) continue;
+                ch.sql = changed;
+                ++ch.fields;
+            }
+            if (ch.fields) changes.append(ch);
+        }
+    }
+    if (changes.isEmpty()) return 0;
+
+    // Only the declared size changes: the column keeps its text affinity, so the rows on disk
+    // read exactly as before and the table need not be rebuilt.
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 0, nullptr);
+    dbs::exec(db, "BEGIN IMMEDIATE");
+    int widened = 0;
+    try {
+        int version = 0;
+        {
+            dbs::Statement v(db, "PRAGMA schema_version");
+            if (sqlite3_step(v.st) == SQLITE_ROW) version = sqlite3_column_int(v.st, 0);
+        }
+        dbs::exec(db, "PRAGMA writable_schema = ON");
+        for (const Change &ch : changes) {
+            dbs::Statement up(db, "UPDATE sqlite_master SET sql = ? WHERE type = 'table' AND name = ?");
+            up.bind(1, ch.sql);
+            up.bind(2, ch.table);
+            if (sqlite3_step(up.st) != SQLITE_DONE) throw dbs::failure(db);
+            widened += ch.fields;
+        }
+        // Every connection reads the schema again at its next statement.
+        const QByteArray bump = "PRAGMA schema_version = " + QByteArray::number(version + 1);
+        dbs::exec(db, bump.constData());
+        dbs::exec(db, "PRAGMA writable_schema = OFF");
+        dbs::exec(db, "COMMIT");
+    } catch (...) {
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_exec(db, "PRAGMA writable_schema = OFF", nullptr, nullptr, nullptr);
+        throw;
+    }
+    return widened;
+}
+
+}  // namespace
+
+dbs::SchemaCheck dbs::checkSchemaOfItsVersion(sqlite3 *db) {
+    SchemaCheck out;
+    out.stamp = userVersion(db);
+    const auto want = deliveredSchema(schemaReferenceFolder());
+    out.latest = want->version;
+    if (out.stamp <= 0) {   // not a database the program made
+        out.result = SchemaCheck::NotStamped;
+        return out;
+    }
+    if (out.stamp > want->version) {
+        out.result = SchemaCheck::Newer;
+        return out;
+    }
+    // The file's schema as the declared steps of the later versions would leave it: names as
+    // today's, and what a drop removes no longer expected.
+    Schema have = readSchema(db);
+    int dropped = 0;
+    int required = countedItems(out.stamp);
+    for (const SchemaVersionEntry &v : want->versions) {
+        if (v.number == out.stamp) required = v.items;
+        if (v.number <= out.stamp) continue;
+        for (const SchemaStep &st : v.steps) {
+            const QString t = st.table.toLower();
+            auto found = have.find(t);
+            switch (st.kind) {
+            case SchemaStep::RenameTable:
+                if (found != have.end() && !have.contains(st.to.toLower())) {
+                    Table moved = *found;
+                    moved.name = st.to;
+                    have.erase(found);
+                    have.insert(st.to.toLower(), moved);
+                }
+                break;
+            case SchemaStep::DropTable:
+                if (found != have.end()) {
+                    dropped += 1 + int(found->cols.size());
+                    have.erase(found);
+                }
+                break;
+            case SchemaStep::RenameField:
+                if (found != have.end() && found->cols.contains(st.field.toLower()) &&
+                    !found->cols.contains(st.to.toLower()))
+                    found->cols.insert(st.to.toLower(), found->cols.take(st.field.toLower()));
+                break;
+            case SchemaStep::DropField:
+                if (found != have.end() && found->cols.remove(st.field.toLower())) ++dropped;
+                break;
+            case SchemaStep::DropIndex: break;
+            }
+        }
+    }
+    int held = 0;
+    QStringList missingTables, missingFields;
+    for (const Table &t : want->tables) {
+        const auto found = have.constFind(t.name.toLower());
+        if (found == have.constEnd()) {
+            missingTables << t.name;
+            continue;
+        }
+        ++held;
+        for (const QString &name : t.order) {
+            const Column &c = t.cols.value(name.toLower());
+            const auto col = found->cols.constFind(name.toLower());
+            if (col == found->cols.constEnd()) {
+                missingFields << t.name + QLatin1Char('.') + name;
+                continue;
+            }
+            if (typeFamily(col->type) != typeFamily(c.type)) {
+                out.result = SchemaCheck::OtherType;
+                out.detail = t.name + QLatin1Char('.') + name;
+                return out;
+            }
+            ++held;
+        }
+    }
+    const bool holds = out.stamp >= want->version ? held == want->items : held >= required - dropped;
+    if (!holds) {
+        out.result = SchemaCheck::Lacks;
+        missingTables.sort(Qt::CaseInsensitive);
+        missingFields.sort(Qt::CaseInsensitive);
+        out.detail = !missingTables.isEmpty() ? QStringLiteral("a tabela %1").arg(missingTables.first())
+                                              : QStringLiteral("o campo %1").arg(missingFields.value(0));
+    }
+    return out;
+}
+
+QString dbs::SchemaCheck::refusal(const QString &file) const {
+    switch (result) {
+    case Holds: return {};
+    case NotStamped:
+        return QStringLiteral("O arquivo %1 não é um banco de dados válido do sistema.").arg(file);
+    case Newer:
+        return QStringLiteral("O arquivo %1 foi gravado por uma versão mais nova do programa (versão %2 do "
+                              "banco de dados; este programa conhece até a versão %3). Instale a versão mais "
+                              "nova do programa para usá-lo.")
+            .arg(file).arg(stamp).arg(latest);
+    case Lacks:
+        return QStringLiteral("O arquivo %1 não é um banco de dados válido do sistema: não tem %2, que a "
+                              "versão %3 do banco de dados tem.")
+            .arg(file, detail).arg(stamp);
+    case OtherType:
+        return QStringLiteral("O arquivo %1 não é um banco de dados válido do sistema: o campo %2 guarda "
+                              "outro tipo de dado.")
+            .arg(file, detail);
+    }
+    return {};
+}
+
+QString schemaReferenceFolder() {
+    const QString installed = ProgramFolder::file(QStringLiteral("database"));
+    if (!QDir(installed).entryList({QStringLiteral("*.sql")}, QDir::Files).isEmpty())
+        return installed;
+    return schemaFolder();
+}
+
+int schemaVersion(const QString &folder) { return deliveredSchema(folder)->version; }
+
+QString nextVersionLine(const QString &folder) {
+    const auto d = deliveredSchema(folder);
+    return QStringLiteral("%1 %2 %3").arg(d->versions.last().number + 1).arg(d->items).arg(d->digest);
+}
+
+QString undeclaredShapeChange(const QString &folder) {
+    const auto d = deliveredSchema(folder);
+    const SchemaVersionEntry &last = d->versions.last();
+    if (last.digest == d->digest && last.items == d->items) return {};
+    return QStringLiteral("Os arquivos *.sql de %1 mudaram de forma desde a versão %2 declarada em \"versions\": "
+                          "declare uma versão nova com a linha \"%3\" (mais os passos de uma troca de nome "
+                          "ou de uma remoção).")
+        .arg(QDir::toNativeSeparators(folder))
+        .arg(last.number)
+        .arg(nextVersionLine(folder));
+}
+
+int fileSchemaVersion(const QString &path) {
+    dbs::Handle h;
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &h.db, SQLITE_OPEN_READONLY, nullptr) !=
+        SQLITE_OK)
+        throw Error(err::Generic, h.message());
+    dbs::waitWhenBusy(h.db);
+    return userVersion(h.db);
+}
+
+int addMissingSchema(Database &db, const QString &schemaFolder) {
+    const QStringList schema = schemaStatements(schemaFolder);
+    const int version = deliveredSchema(schemaFolder)->version;
+    refuseNewer(db, version);
+    // Most logins find nothing to do and take no write lock.
+    if (stampedVersion(db) >= version && missingStatements(db, schema).isEmpty()) return 0;
+    int made = 0;
+    db.transaction([&] {
+        made = 0;
+        // Looked at again under the write lock: another copy may have made some of it meanwhile.
+        for (const QString &statement : missingStatements(db, schema))
+            if (db.executeIgnoring(statement, {err::TableExists, err::IndexExists, err::FieldExists}) >= 0)
+                ++made;
+        refuseNewer(db, version);
+        if (stampedVersion(db) < version)
+            db.execute(QStringLiteral("PRAGMA user_version = %1").arg(version));
+    });
+    return made;
+}
+
+int widenTextFields(const QString &path) {
+    dbs::Handle h;
+    dbs::openWorking(path, h);
+    return widenOpen(h.db);
+}
+
+int bringUpToDate(const QString &path) {
+    int changes = 0;
+    {
+        changes = runDeclaredSteps(path, schemaReferenceFolder());
+        const DatabasePtr db = Database::open(path);
+        try {
+            changes += addMissingSchema(*db, schemaReferenceFolder());
+        } catch (...) {
+            db->close();
+            throw;
+        }
+        db->close();
+    }
+    return changes + widenTextFields(path);
+}
+
+}  // namespace qv

@@ -1,0 +1,18 @@
+#pragma once
+// Small helpers the windows share for their boxes: a typed whole number read back, a box limited
+// to digits, and the window designs' measures in twips. Boxes bound to a record's columns use the
+// data control (platform/windows/DataControl.h).
+#include <QVariant>
+
+class QLineEdit;
+
+// Twips (1/1440 inch) of the window designs to pixels at 96 dots per inch (15 twips a pixel),
+// to the nearest pixel, so a measure that is no whole number of pixels (100, 700, 10600) lands
+// within half a pixel of its design. Pictures are measured the same way: 870 twips are 58 pixels.
+constexpr int twips(int t) { return t >= 0 ? (t + 7) / 15 : -((-t + 7) / 15); }
+
+// The whole number typed in a box (a fraction to the nearest, a half to the even one); Null when
+// the box is empty.
+QVariant numeroDaCaixa(const QLineEdit *caixa);
+// Limits a box to digits.
+void aceitaSoDigitos(QLineEdit *caixa);

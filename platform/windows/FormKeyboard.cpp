@@ -1,0 +1,372 @@
+// The keyboard and the focus mark of every window of the program: Enter and Escape as its users
+// expect them, characters typed with Alt on the keypad, the focused control's mark.
+#include "platform/windows/Forms.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFont>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLayout>
+#include <QTextDocument>
+#include <QCloseEvent>
+#include <QDataStream>
+#include <QEventLoop>
+#include <QHash>
+#include <QKeyEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QPainter>
+#include <QPixmap>
+#include <QProxyStyle>
+#include <QScreen>
+#include <QSet>
+#include <QScrollArea>
+#include <QStyle>
+#include <QVBoxLayout>
+#include <QPushButton>
+#include <QStyleOption>
+#include <QTextEdit>
+#include <QThreadPool>
+#include <QToolBar>
+#include <QTimer>
+#include <QtGlobal>
+
+#include <memory>
+
+namespace qv {
+
+namespace {
+
+const char *const kEnterButton = "qvEnterButton";
+
+FormWindow *formOf(QObject *obj) {
+    for (auto *w = qobject_cast<QWidget *>(obj); w; w = w->parentWidget())
+        if (auto *f = qobject_cast<FormWindow *>(w)) return f;
+    return nullptr;
+}
+
+bool usable(const QAbstractButton *b) { return b && b->isEnabled() && b->isVisible(); }
+
+// The characters of the codes 128 to 255 typed with Alt on the keypad: the office keyboards'
+// code page 850, or Windows-1252 when the code starts with 0 (from 160 on it is Latin-1).
+const char16_t kPagina850[128] = {
+    0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x00E0, 0x00E5, 0x00E7,
+    0x00EA, 0x00EB, 0x00E8, 0x00EF, 0x00EE, 0x00EC, 0x00C4, 0x00C5,
+    0x00C9, 0x00E6, 0x00C6, 0x00F4, 0x00F6, 0x00F2, 0x00FB, 0x00F9,
+    0x00FF, 0x00D6, 0x00DC, 0x00F8, 0x00A3, 0x00D8, 0x00D7, 0x0192,
+    0x00E1, 0x00ED, 0x00F3, 0x00FA, 0x00F1, 0x00D1, 0x00AA, 0x00BA,
+    0x00BF, 0x00AE, 0x00AC, 0x00BD, 0x00BC, 0x00A1, 0x00AB, 0x00BB,
+    0x2591, 0x2592, 0x2593, 0x2502, 0x2524, 0x00C1, 0x00C2, 0x00C0,
+    0x00A9, 0x2563, 0x2551, 0x2557, 0x255D, 0x00A2, 0x00A5, 0x2510,
+    0x2514, 0x2534, 0x252C, 0x251C, 0x2500, 0x253C, 0x00E3, 0x00C3,
+    0x255A, 0x2554, 0x2569, 0x2566, 0x2560, 0x2550, 0x256C, 0x00A4,
+    0x00F0, 0x00D0, 0x00CA, 0x00CB, 0x00C8, 0x0131, 0x00CD, 0x00CE,
+    0x00CF, 0x2518, 0x250C, 0x2588, 0x2584, 0x00A6, 0x00CC, 0x2580,
+    0x00D3, 0x00DF, 0x00D4, 0x00D2, 0x00F5, 0x00D5, 0x00B5, 0x00FE,
+    0x00DE, 0x00DA, 0x00DB, 0x00D9, 0x00FD, 0x00DD, 0x00AF, 0x00B4,
+    0x00AD, 0x00B1, 0x2017, 0x00BE, 0x00B6, 0x00A7, 0x00F7, 0x00B8,
+    0x00B0, 0x00A8, 0x00B7, 0x00B9, 0x00B3, 0x00B2, 0x25A0, 0x00A0,
+};
+const char16_t kPagina1252[32] = {
+    0x20AC, 0, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0, 0x017D, 0,
+    0, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0, 0x017E, 0x0178,
+};
+
+// The character of a code typed with Alt; none for a control code.
+QChar charOfAltCode(int code, bool windowsPage) {
+    const int c = code % 256;
+    if (c < 32 || c == 127) return {};
+    if (c < 128) return QChar(c);
+    if (windowsPage) return c < 160 ? QChar(kPagina1252[c - 128]) : QChar(c);
+    return QChar(kPagina850[c - 128]);
+}
+
+// The digit of a keypad key, with Num Lock on or off; -1 for any other key.
+int keypadDigit(const QKeyEvent *ke) {
+    if (!(ke->modifiers() & Qt::KeypadModifier)) return -1;
+    const int k = ke->key();
+    if (k >= Qt::Key_0 && k <= Qt::Key_9) return k - Qt::Key_0;
+    switch (k) {
+    case Qt::Key_Insert: return 0;
+    case Qt::Key_End: return 1;
+    case Qt::Key_Down: return 2;
+    case Qt::Key_PageDown: return 3;
+    case Qt::Key_Left: return 4;
+    case Qt::Key_Clear: return 5;
+    case Qt::Key_Right: return 6;
+    case Qt::Key_Home: return 7;
+    case Qt::Key_Up: return 8;
+    case Qt::Key_PageUp: return 9;
+    default: return -1;
+    }
+}
+
+// The keyboard of every window of the program, as its users expect it: Enter on a focused
+// button presses it; Enter in a box tied to a button presses that button; Enter moves on as Tab
+// in the windows that ask for it; Enter elsewhere presses the window's default button; Escape
+// closes a window that has no buttons to close it with.
+class KeyboardRules : public QObject {
+public:
+    static KeyboardRules *instance() {
+        static KeyboardRules *f = [] {
+            auto *filter = new KeyboardRules;
+            qApp->installEventFilter(filter);
+            return filter;
+        }();
+        return f;
+    }
+    QList<QPointer<QWidget>> enterAsTab;
+
+    bool eventFilter(QObject *obj, QEvent *e) override {
+        if (altCode(obj, e)) return true;
+        if (e->type() != QEvent::KeyPress) return false;
+        auto *ke = static_cast<QKeyEvent *>(e);
+        if (ke->modifiers() & ~Qt::KeypadModifier) return false;
+        auto *target = qobject_cast<QWidget *>(obj);
+        if (!target || !target->isEnabled()) return false;
+        // An open list (a drop-down's, a menu) keeps its keys: Enter picks the item there.
+        if (target->window()->windowType() == Qt::Popup) return false;
+        if (ke->key() == Qt::Key_Escape) return escape(target);
+        if (ke->key() != Qt::Key_Return && ke->key() != Qt::Key_Enter) return false;
+
+        if (auto *button = qobject_cast<QPushButton *>(target)) {
+            if (!formOf(button) || !usable(button)) return false;
+            button->click();
+            return true;
+        }
+        if (auto *tied = qobject_cast<QAbstractButton *>(
+                target->property(kEnterButton).value<QObject *>())) {
+            if (usable(tied)) tied->click();
+            return true;
+        }
+        enterAsTab.removeIf([](const QPointer<QWidget> &p) { return p.isNull(); });
+        for (const QPointer<QWidget> &win : enterAsTab) {
+            if (win == target || win->isAncestorOf(target)) {
+                // The box does not receive the Enter, unless there is no other control to go to.
+                return focusNext(win, target);
+            }
+        }
+        if (qobject_cast<QTextEdit *>(target) || qobject_cast<QPlainTextEdit *>(target))
+            return false;
+        FormWindow *form = formOf(target);
+        if (!form) return false;
+        for (QPushButton *b : form->findChildren<QPushButton *>()) {
+            if (b->isDefault() && usable(b) && formOf(b) == form) {
+                b->click();
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // Alt held while a code is typed on the keypad types that code's character when Alt is
+    // let go, as the office's keyboards always did ("Alt + 166" gives "ª").
+    QPointer<QWidget> codeTarget;
+    int code = 0, codeDigits = 0;
+    bool codeFromZero = false;
+
+    bool altCode(QObject *obj, QEvent *e) {
+        const QEvent::Type t = e->type();
+        if (t != QEvent::KeyPress && t != QEvent::KeyRelease && t != QEvent::ShortcutOverride) return false;
+        // The window system hands each key to the window first, which passes it on to the
+        // focused control: the code is taken there, where the character goes.
+        if (!obj->isWidgetType()) return false;
+        auto *ke = static_cast<QKeyEvent *>(e);
+        if (t == QEvent::KeyRelease && ke->key() == Qt::Key_Alt) {
+            if (codeDigits > 0 && codeTarget) {
+                const QChar ch = charOfAltCode(code, codeFromZero);
+                if (!ch.isNull()) {
+                    QKeyEvent typed(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+                    QCoreApplication::sendEvent(codeTarget, &typed);
+                }
+            }
+            codeTarget = nullptr;
+            code = codeDigits = 0;
+            return false;
+        }
+        const int digit = keypadDigit(ke);
+        const bool onlyAlt = (ke->modifiers() & ~Qt::KeypadModifier) == Qt::KeyboardModifiers(Qt::AltModifier);
+        if (digit < 0 || !onlyAlt) {
+            if (t == QEvent::KeyPress && ke->key() != Qt::Key_Alt) code = codeDigits = 0;
+            return false;
+        }
+        if (t == QEvent::ShortcutOverride) {
+            e->accept();   // a digit of a code, never a shortcut
+            return true;
+        }
+        if (t == QEvent::KeyPress && !ke->isAutoRepeat()) {
+            if (codeDigits == 0) codeFromZero = digit == 0;
+            codeTarget = qobject_cast<QWidget *>(obj);
+            code = (code * 10 + digit) % 100000;
+            ++codeDigits;
+        }
+        return true;
+    }
+
+    static bool escape(QWidget *target) {
+        FormWindow *form = formOf(target);
+        if (!form || !form->loaded() || !form->isVisible() || !form->isModalShown()) return false;
+        for (QPushButton *b : form->findChildren<QPushButton *>())
+            if (b->isVisible()) return false;
+        form->unload();
+        return true;
+    }
+
+    // False when no other control can take the focus.
+    static bool focusNext(QWidget *win, QWidget *from) {
+        QWidget *start = QApplication::focusWidget();
+        if (!start || !(win == start || win->isAncestorOf(start))) start = from;
+        QWidget *w = start;
+        for (int guard = 0; guard < 10000; ++guard) {
+            w = w->nextInFocusChain();
+            if (!w || w == start) return false;
+            if (!win->isAncestorOf(w)) continue;
+            if (w->focusProxy()) continue;
+            if (!(w->focusPolicy() & Qt::TabFocus)) continue;
+            if (!w->isEnabled() || !w->isVisibleTo(win)) continue;
+            w->setFocus(Qt::TabFocusReason);
+            return true;
+        }
+        return false;
+    }
+};
+
+// The focused control always shows its focus mark, however the focus got there (the style
+// would show it only after a Tab).
+//
+// A box's frame is drawn from pieces kept once per look: drawing its rounded outline
+// anti-aliased each time took about two fifths of painting a window full of boxes.
+class FocusMarkStyle : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+    void drawPrimitive(PrimitiveElement pe, const QStyleOption *opt, QPainter *p,
+                       const QWidget *w) const override {
+        if (pe == PE_FrameLineEdit && drawFrameFromPieces(opt, p, w)) return;
+        withMark(opt, [&](const QStyleOption *o) { QProxyStyle::drawPrimitive(pe, o, p, w); });
+    }
+    void drawControl(ControlElement ce, const QStyleOption *opt, QPainter *p,
+                     const QWidget *w) const override {
+        withMark(opt, [&](const QStyleOption *o) { QProxyStyle::drawControl(ce, o, p, w); });
+    }
+
+private:
+    // The frame drawn at a small size is cut into four corners and four edges; a larger frame
+    // is the corners in place and the edges repeated between them. Its inside stays untouched.
+    static constexpr int Margin = 6;
+    struct Pieces {
+        QPixmap corner[4];   // top left, top right, bottom left, bottom right
+        QPixmap edge[4];     // top, bottom, left, right
+    };
+    bool drawFrameFromPieces(const QStyleOption *opt, QPainter *p, const QWidget *w) const {
+        const QRect r = opt ? opt->rect : QRect();
+        if (r.width() < 2 * Margin + 1 || r.height() < 2 * Margin + 1) return false;
+        if (!p->device() || p->device()->devicePixelRatioF() != 1.0) return false;
+        if (p->worldTransform().type() > QTransform::TxTranslate) return false;
+        const QByteArray k = frameKey(opt, w);
+        auto found = m_frames.constFind(k);
+        if (found == m_frames.cend()) {
+            if (m_frames.size() > 64) m_frames.clear();
+            found = m_frames.insert(k, framePieces(opt, w));
+        }
+        const Pieces &f = *found;
+        const int l = r.left(), t = r.top(), rr = r.right() - Margin + 1, b = r.bottom() - Margin + 1;
+        const int innerW = r.width() - 2 * Margin, innerH = r.height() - 2 * Margin;
+        p->drawPixmap(l, t, f.corner[0]);
+        p->drawPixmap(rr, t, f.corner[1]);
+        p->drawPixmap(l, b, f.corner[2]);
+        p->drawPixmap(rr, b, f.corner[3]);
+        p->drawTiledPixmap(QRect(l + Margin, t, innerW, Margin), f.edge[0]);
+        p->drawTiledPixmap(QRect(l + Margin, b, innerW, Margin), f.edge[1]);
+        p->drawTiledPixmap(QRect(l, t + Margin, Margin, innerH), f.edge[2]);
+        p->drawTiledPixmap(QRect(rr, t + Margin, Margin, innerH), f.edge[3]);
+        return true;
+    }
+    // Everything the frame's look can depend on but its size.
+    static QByteArray frameKey(const QStyleOption *opt, const QWidget *w) {
+        QByteArray k;
+        QDataStream out(&k, QIODevice::WriteOnly);
+        out << quint32(opt->state) << qint32(opt->direction) << quintptr(w ? w->metaObject() : nullptr);
+        if (auto *f = qstyleoption_cast<const QStyleOptionFrame *>(opt))
+            out << f->lineWidth << f->midLineWidth << quint32(f->features) << qint32(f->frameShape);
+        out << qint32(opt->palette.currentColorGroup());
+        for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Disabled, QPalette::Inactive})
+            for (int role = 0; role < QPalette::NColorRoles; ++role)
+                out << opt->palette.color(group, QPalette::ColorRole(role)).rgba();
+        return k;
+    }
+    Pieces framePieces(const QStyleOption *opt, const QWidget *w) const {
+        const int side = 3 * Margin;
+        QPixmap whole(side, side);
+        whole.fill(Qt::transparent);
+        {
+            QPainter pp(&whole);
+            std::unique_ptr<QStyleOption> small;
+            if (auto *fr = qstyleoption_cast<const QStyleOptionFrame *>(opt)) small = std::make_unique<QStyleOptionFrame>(*fr);
+            else small = std::make_unique<QStyleOption>(*opt);
+            small->rect = QRect(0, 0, side, side);
+            withMark(small.get(), [&](const QStyleOption *o) { QProxyStyle::drawPrimitive(PE_FrameLineEdit, o, &pp, w); });
+        }
+        const int far = side - Margin;
+        Pieces f;
+        f.corner[0] = whole.copy(0, 0, Margin, Margin);
+        f.corner[1] = whole.copy(far, 0, Margin, Margin);
+        f.corner[2] = whole.copy(0, far, Margin, Margin);
+        f.corner[3] = whole.copy(far, far, Margin, Margin);
+        f.edge[0] = whole.copy(Margin, 0, Margin, Margin);
+        f.edge[1] = whole.copy(Margin, far, Margin, Margin);
+        f.edge[2] = whole.copy(0, Margin, Margin, Margin);
+        f.edge[3] = whole.copy(far, Margin, Margin, Margin);
+        return f;
+    }
+    mutable QHash<QByteArray, Pieces> m_frames;
+
+    template <class Draw> static void withMark(const QStyleOption *opt, Draw draw) {
+        if (opt && (opt->state & State_HasFocus)) {
+            std::unique_ptr<QStyleOption> marked(copyOf(opt));
+            if (marked) {
+                marked->state |= State_KeyboardFocusChange;
+                draw(marked.get());
+                return;
+            }
+        }
+        draw(opt);
+    }
+    static QStyleOption *copyOf(const QStyleOption *opt) {
+        if (auto *b = qstyleoption_cast<const QStyleOptionButton *>(opt))
+            return new QStyleOptionButton(*b);
+        if (auto *f = qstyleoption_cast<const QStyleOptionFocusRect *>(opt))
+            return new QStyleOptionFocusRect(*f);
+        return nullptr;
+    }
+};
+
+}  // namespace
+
+void installKeyboardRules() {
+    if (!qApp || !qobject_cast<QApplication *>(qApp)) return;
+    useWindowFont();
+    KeyboardRules::instance();
+    limitPaintHelperThreads();   // also for windows made outside the program's start (tests)
+    if (!dynamic_cast<FocusMarkStyle *>(QApplication::style()))
+        QApplication::setStyle(new FocusMarkStyle);
+}
+
+void enableEnterAsTab(QWidget *window) {
+    if (!window) return;
+    KeyboardRules *f = KeyboardRules::instance();
+    for (const QPointer<QWidget> &p : f->enterAsTab)
+        if (p == window) return;
+    f->enterAsTab.append(window);
+}
+
+void setEnterButton(QWidget *box, QAbstractButton *button) {
+    if (!box) return;
+    KeyboardRules::instance();
+    box->setProperty(kEnterButton, QVariant::fromValue<QObject *>(button));
+}
+
+}  // namespace qv
