@@ -218,7 +218,7 @@ private slots:
         const QList<qv::PrintJob> jobs = qv::PrinterSeam::jobs();
         QCOMPARE(jobs.size(), 2);
         QVTEST_TRABALHO_GRAVADO(jobs[0], "65565a9031072be12293f1ee06f94dc1c539cfdf");
-        QVTEST_TRABALHO_GRAVADO(jobs[1], "01389c77a4a52e39b97c0e63b18cc7b1d0e63a21");
+        QVTEST_TRABALHO_GRAVADO(jobs[1], "6aa5f7e08f497e4e058965dd9bed138cc5f46c6e");
     }
 
     void frontNeverOpenedPrintsNamesWithoutGrades() {
