@@ -5,6 +5,7 @@
 #include "platform/windows/FormHelpers.h"
 #include "platform/printing/Printer.h"
 #include "platform/database/Query.h"
+#include "platform/database/TableInsert.h"
 #include "platform/basics/Text.h"
 #include "results/CabecalhoRelatorio.h"
 #include "results/CaixaComRotulo.h"
@@ -30,9 +31,6 @@ namespace {
 
 const QString Aprovado = QStringLiteral("Aprovado");
 const QString Recuperacao = QStringLiteral("Recuperação");
-
-// The most students one write names.
-constexpr qsizetype AlunosPorEscrita = 500;
 
 // Below this row a page takes no more lines.
 constexpr int FimDaPagina = 260;
@@ -86,8 +84,12 @@ Resultado apura(qv::Database &db, int ano, Faixa faixa, const std::function<void
             if (!rs.value(0).isNull()) disciplinas.insert(rs.value(0).toInt());
     }
 
-    // The students of each word and subject: one statement writes a group, not a row.
-    QMap<QPair<QString, int>, QList<int>> grupos;
+    // The rows whose word changes, written after the read through one prepared update.
+    struct Escrita {
+        int rm, disciplina;
+        const QString *palavra;
+    };
+    QList<Escrita> escritas;
     // The year's rows come through its index; the warnings keep the table's order (its rowid).
     std::vector<std::pair<qint64, QVariant>> semAluno;
     std::vector<std::pair<qint64, QString>> avisos;
@@ -108,11 +110,13 @@ Resultado apura(qv::Database &db, int ano, Faixa faixa, const std::function<void
                                                               aluno.value() + QStringLiteral(" não identificada."));
         } else {
             const QString p = palavra(rs.value(2), rs.value(3), rs.value(4), faixa);
-            if (p == Aprovado) ++r.aprovados;
+            const bool aprovado = p == Aprovado;
+            if (aprovado) ++r.aprovados;
             else ++r.recuperacao;
             // A row that already holds its word needs no write.
             const QVariant atual = rs.value(5);
-            if (atual.isNull() || atual.toString() != p) grupos[{p, disciplina.toInt()}].append(rm.toInt());
+            if (atual.isNull() || atual.toString() != p)
+                escritas.append({rm.toInt(), disciplina.toInt(), aprovado ? &Aprovado : &Recuperacao});
         }
         ++r.processados;
         if (progresso) progresso(r.processados);
@@ -124,18 +128,9 @@ Resultado apura(qv::Database &db, int ano, Faixa faixa, const std::function<void
     for (const auto &a : avisos) r.avisosDisciplina.append(a.second);
 
     db.transaction([&] {
-        for (auto g = grupos.cbegin(); g != grupos.cend(); ++g) {
-            const QList<int> &rms = g.value();
-            for (qsizetype inicio = 0; inicio < rms.size(); inicio += AlunosPorEscrita) {
-                const QList<int> parte = rms.mid(inicio, AlunosPorEscrita);
-                QVariantList parametros{g.key().first, ano, g.key().second};
-                for (int rm : parte) parametros.append(rm);
-                const QString marcas = QStringLiteral("?, ").repeated(parte.size() - 1) + QLatin1Char('?');
-                db.execute(QStringLiteral("Update NotasFinais Set Situacao = ? Where notAnoLetivo = ? "
-                                          "And Disciplina = ? And Rm In (%1)").arg(marcas),
-                           parametros);
-            }
-        }
+        qv::TableUpdate situacao(db, QStringLiteral("NotasFinais"), {QStringLiteral("Situacao")},
+                                 {QStringLiteral("Rm"), QStringLiteral("Disciplina"), QStringLiteral("notAnoLetivo")});
+        for (const Escrita &e : std::as_const(escritas)) situacao.set({*e.palavra}, {e.rm, e.disciplina, ano});
     });
     return r;
 }

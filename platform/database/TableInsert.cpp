@@ -53,4 +53,63 @@ void TableInsert::add(const QVariantList &values) {
     s.step();
 }
 
+struct TableUpdate::Impl {
+    DatabasePtr db;
+    std::shared_ptr<const TableMeta> meta;
+    QList<FieldInfo> fields, keys;
+    QString sql;
+};
+
+TableUpdate::TableUpdate(Database &db, const QString &table, const QStringList &fields, const QStringList &keys)
+    : d(std::make_unique<Impl>()) {
+    d->db = db.shared_from_this();
+    d->meta = db.live()->table(table);
+    if (!d->meta) throw Error(err::ObjectNotFound, QStringLiteral("Não foi possível localizar o objeto '%1'.").arg(table));
+    const auto field = [&](const QString &name) -> const FieldInfo & {
+        const int f = d->meta->fieldIndex(name);
+        if (f < 0) throw Error(err::ItemNotFound, QStringLiteral("Item não encontrado nesta coleção: '%1'.").arg(name));
+        return d->meta->fields[f];
+    };
+    QStringList sets, wheres;
+    for (const QString &name : fields) {
+        const FieldInfo &info = field(name);
+        if (info.type == FieldType::Counter || d->meta->fieldIndex(name) == d->meta->counter)
+            throw Error(3164, QStringLiteral("O campo '%1' não pode ser atualizado.").arg(info.name));
+        d->fields.append(info);
+        sets.append(quoteId(info.name) + QStringLiteral(" = ?"));
+    }
+    for (const QString &name : keys) {
+        const FieldInfo &info = field(name);
+        // Text compares in the Portuguese order everywhere else: a key here compares numbers only.
+        if (info.type == FieldType::Text || info.type == FieldType::Memo)
+            throw Error(3164, QStringLiteral("O campo '%1' não pode ser chave desta atualização.").arg(info.name));
+        d->keys.append(info);
+        wheres.append(quoteId(info.name) + QStringLiteral(" = ?"));
+    }
+    d->sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+                 .arg(quoteId(d->meta->name), sets.join(QLatin1String(", ")), wheres.join(QLatin1String(" AND ")));
+}
+
+TableUpdate::~TableUpdate() = default;
+
+int TableUpdate::set(const QVariantList &values, const QVariantList &keys) {
+    Database::Impl *x = d->db->live();
+    if (values.size() != d->fields.size() || keys.size() != d->keys.size())
+        throw Error(err::Generic, QStringLiteral("Número de valores diferente do número de campos."));
+    QVariantList stored;
+    stored.reserve(values.size() + keys.size());
+    for (int i = 0; i < values.size(); ++i) stored.append(storeValue(d->fields[i], values[i]));
+    for (int i = 0; i < keys.size(); ++i) stored.append(storeValue(d->keys[i], keys[i]));
+    struct Settle {
+        Database::Impl *x;
+        ~Settle() { x->settle(); }
+    } settle{x};
+    seamBeforeWrite(d->meta->name);
+    Stmt s = x->prepare(d->sql);
+    s.bindAll(stored);
+    s.step();
+    return sqlite3_changes(x->h);
+}
+
 }  // namespace qv
+

@@ -26,4 +26,27 @@ private:
     std::unique_ptr<Impl> d;
 };
 
+// Many rows of one table changed alike: one prepared update of the same fields, each row found
+// by the same key fields (numbers, compared as stored), each change only binding its values.
+// Values are checked and converted as TableInsert's; each set() is one write.
+class TableUpdate {
+public:
+    // Missing table: ObjectNotFound (3011); missing field: ItemNotFound (3265); a counter field
+    // set, or a text field as a key: 3164.
+    TableUpdate(Database &db, const QString &table, const QStringList &fields, const QStringList &keys);
+    ~TableUpdate();
+    TableUpdate(const TableUpdate &) = delete;
+    TableUpdate &operator=(const TableUpdate &) = delete;
+
+    // Sets `values` (in the order of the fields) in the rows whose keys hold `keys`; returns how
+    // many rows changed.
+    int set(const QVariantList &values, const QVariantList &keys);
+
+    struct Impl;
+
+private:
+    std::unique_ptr<Impl> d;
+};
+
 }  // namespace qv
+

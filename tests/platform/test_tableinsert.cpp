@@ -105,6 +105,28 @@ private slots:
         QCOMPARE(count(), 5);
         QCOMPARE(db->scalar(QStringLiteral("Select Sum(Rm) From Alunos")).toInt(), 15);
     }
+
+    // Rows changed through one prepared update: the rows whose number keys match get the values
+    // converted as a write converts them; a text key, a counter or a missing field is refused.
+    void updateChangesTheRowsOfItsKeys() {
+        TableInsert add(*db, QStringLiteral("Alunos"), {QStringLiteral("Rm"), QStringLiteral("Byte"), QStringLiteral("Nome")});
+        add.add({1, 7, QStringLiteral("Ana")});
+        add.add({1, 8, QStringLiteral("Bia")});
+        add.add({2, 7, QStringLiteral("Caio")});
+        TableUpdate set(*db, QStringLiteral("alunos"), {QStringLiteral("nota"), QStringLiteral("Nome")},
+                        {QStringLiteral("RM"), QStringLiteral("Byte")});
+        QCOMPARE(set.set({QStringLiteral("12,5"), QStringLiteral("Zé")}, {1, 8}), 1);
+        QCOMPARE(set.set({1, QStringLiteral("X")}, {3, 7}), 0);
+        QCOMPARE(db->scalar(QStringLiteral("Select Nota From Alunos Where Rm = 1 And Byte = 8")).toDouble(), 12.5);
+        QCOMPARE(db->scalar(QStringLiteral("Select Nome From Alunos Where Rm = 1 And Byte = 8")).toString(), QStringLiteral("Zé"));
+        QVERIFY(db->scalar(QStringLiteral("Select Nota From Alunos Where Rm = 1 And Byte = 7")).isNull());
+        QVERIFY(db->scalar(QStringLiteral("Select Nota From Alunos Where Rm = 2")).isNull());
+        QCOMPARE(qvtest::errorOf([&] { set.set({QStringLiteral("abc"), QString()}, {1, 7}); }), int(err::TypeMismatch));
+        QCOMPARE(qvtest::errorOf([&] { TableUpdate(*db, QStringLiteral("Alunos"), {QStringLiteral("Rm")}, {QStringLiteral("Nome")}); }), 3164);
+        QCOMPARE(qvtest::errorOf([&] { TableUpdate(*db, QStringLiteral("Alunos"), {QStringLiteral("Codigo")}, {QStringLiteral("Rm")}); }), 3164);
+        QCOMPARE(qvtest::errorOf([&] { TableUpdate(*db, QStringLiteral("Alunos"), {QStringLiteral("Turma")}, {QStringLiteral("Rm")}); }),
+                 int(err::ItemNotFound));
+    }
 };
 
 QTEST_MAIN(TestTableInsert)

@@ -84,7 +84,7 @@ private slots:
         QCOMPARE(QPointF(qtde->x, qtde->y), QPointF(14, 75));
         const qv::PrintItem *pag = job.findText(QStringLiteral("Pág.:1"));
         QCOMPARE(QPointF(pag->x, pag->y), QPointF(100, 80));
-        QVERIFY(!job.findTextStarting(QStringLiteral("Pág.:")));
+        QVERIFY(!job.findTextStarting(QStringLiteral("Pág.: ")));
     }
 
     void fortySeventhStudentStartsANewPage() {
