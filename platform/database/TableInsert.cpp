@@ -104,7 +104,7 @@ int TableUpdate::set(const QVariantList &values, const QVariantList &keys) {
         Database::Impl *x;
         ~Settle() { x->settle(); }
     } settle{x};
-    seamBeforeWrite(d->meta->name);
+    if (dbi::beforeWrite) dbi::beforeWrite(d->meta->name);
     Stmt s = x->prepare(d->sql);
     s.bindAll(stored);
     s.step();

@@ -651,7 +651,7 @@ QString PrintRun::finish() {
     RunState &r = runState();
     // Runs end in the order they began: the code that began a run ends it, after the runs it
     // opened inside.
-    if (r.depth != m_level) throw std::logic_error("print run ended before the runs opened inside it");
+    if (r.depth != m_level) throw std::logic_error("serviço de impressão encerrado antes dos que começaram dentro dele");
     m_open = false;
     if (--r.depth > 0) return QString();
     r.printerLooked = false;

@@ -234,7 +234,7 @@ private slots:
         const QList<qv::PrintJob> jobs = qv::PrinterSeam::jobs();
         QCOMPARE(jobs.size(), 2);
         QVTEST_TRABALHO_GRAVADO(jobs[0], "fe9e1c82c891010ec0cb790bd5156200c22bb118");
-        QVTEST_TRABALHO_GRAVADO(jobs[1], "01389c77a4a52e39b97c0e63b18cc7b1d0e63a21");
+        QVTEST_TRABALHO_GRAVADO(jobs[1], "6aa5f7e08f497e4e058965dd9bed138cc5f46c6e");
     }
 
     void frontNeverOpenedPrintsNamesWithoutGrades() {
