@@ -1,6 +1,7 @@
 // The article that agrees with the name of a school, a class or a course, told by the name's
 // first word.
 #include "common/Frases.h"
+#include "platform/basics/Text.h"
 
 #include <QRegularExpression>
 #include <QSet>
@@ -14,10 +15,7 @@ enum class Genero { Masculino, Feminino, Incerto };
 
 // Lower case without accents, so that "Colegio" typed without its accent is the same word.
 QString chave(const QString &palavra) {
-    const QString decomposta = palavra.toLower().normalized(QString::NormalizationForm_D);
-    QString out;
-    for (const QChar c : decomposta)
-        if (c.category() != QChar::Mark_NonSpacing) out += c;
+    QString out = qv::withoutAccents(palavra.toLower());
     while (out.endsWith(QLatin1Char('.')) || out.endsWith(QLatin1Char(','))) out.chop(1);
     return out;
 }

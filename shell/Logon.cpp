@@ -1,6 +1,7 @@
 #include "shell/Logon.h"
 
 #include "common/Padrao.h"
+#include "platform/basics/Text.h"
 #include "platform/database/DatabaseUpgrade.h"
 #include "shell/Configuracao.h"
 #include "shell/PasswordHash.h"
@@ -40,12 +41,7 @@ const QString kAjudaCadastro = QStringLiteral(
 // do not count ("  João " and "joao" are one user). The same rule finds a user at the login
 // and keeps a second one of that name out.
 QString chaveDoNome(const QString &nome) {
-    const QString decomposto = nome.trimmed().normalized(QString::NormalizationForm_D);
-    QString chave;
-    chave.reserve(decomposto.size());
-    for (const QChar c : decomposto)
-        if (c.category() != QChar::Mark_NonSpacing) chave.append(c);
-    return chave.toCaseFolded();
+    return qv::withoutAccents(nome.trimmed()).toCaseFolded();
 }
 }  // namespace
 

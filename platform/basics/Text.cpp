@@ -169,6 +169,15 @@ QString properCase(const QString &text) { return withParticles(text, false); }
 
 QString properCaseSurname(const QString &text) { return withParticles(text, true); }
 
+QString withoutAccents(const QString &text) {
+    const QString decomposed = text.normalized(QString::NormalizationForm_D);
+    QString out;
+    out.reserve(decomposed.size());
+    for (const QChar c : decomposed)
+        if (c.category() != QChar::Mark_NonSpacing) out.append(c);
+    return out;
+}
+
 QString applyMask(const QString &text, const QString &mask) {
     QString out;
     int t = text.size() - 1;

@@ -20,6 +20,8 @@ namespace qv {
 QString properCase(const QString &text);
 // The same for a surname box, where a joining word leads too: "dos santos" -> "dos Santos".
 QString properCaseSurname(const QString &text);
+// The text with its accents taken off the letters ("Conceição" -> "Conceicao"), case kept.
+QString withoutAccents(const QString &text);
 
 // "@" masks: each "@" takes one character of the text, mask and text paired from their right
 // ends; a "@" without a character gives a space; other mask characters are copied.

@@ -6,6 +6,34 @@ namespace qv {
 
 using namespace dbi;
 
+namespace {
+
+// A field a prepared write may set: missing is 3265, a counter 3164.
+const FieldInfo &writableField(const TableMeta &meta, const QString &name) {
+    const int f = meta.fieldIndex(name);
+    if (f < 0) throw Error(err::ItemNotFound, QStringLiteral("Item não encontrado nesta coleção: '%1'.").arg(name));
+    const FieldInfo &info = meta.fields[f];
+    if (info.type == FieldType::Counter || f == meta.counter)
+        throw Error(3164, QStringLiteral("O campo '%1' não pode ser atualizado.").arg(info.name));
+    return info;
+}
+
+// One row's write through the prepared statement `sql`, its values already in their stored form;
+// the rows it changed, counted before the connection settles.
+int writeRow(Database::Impl *x, const QString &table, const QString &sql, const QVariantList &stored) {
+    struct Settle {
+        Database::Impl *x;
+        ~Settle() { x->settle(); }
+    } settle{x};
+    if (dbi::beforeWrite) dbi::beforeWrite(table);
+    Stmt s = x->prepare(sql);
+    s.bindAll(stored);
+    s.step();
+    return sqlite3_changes(x->h);
+}
+
+}  // namespace
+
 struct TableInsert::Impl {
     DatabasePtr db;
     std::shared_ptr<const TableMeta> meta;
@@ -21,11 +49,7 @@ TableInsert::TableInsert(Database &db, const QString &table, const QStringList &
     if (!d->meta) throw Error(err::ObjectNotFound, QStringLiteral("Não foi possível localizar o objeto '%1'.").arg(table));
     QStringList cols, marks;
     for (const QString &name : fields) {
-        const int f = d->meta->fieldIndex(name);
-        if (f < 0) throw Error(err::ItemNotFound, QStringLiteral("Item não encontrado nesta coleção: '%1'.").arg(name));
-        const FieldInfo &info = d->meta->fields[f];
-        if (info.type == FieldType::Counter || f == d->meta->counter)
-            throw Error(3164, QStringLiteral("O campo '%1' não pode ser atualizado.").arg(info.name));
+        const FieldInfo &info = writableField(*d->meta, name);
         d->fields.append(info);
         cols.append(quoteId(info.name));
         marks.append(QStringLiteral("?"));
@@ -43,14 +67,7 @@ void TableInsert::add(const QVariantList &values) {
     QVariantList stored;
     stored.reserve(values.size());
     for (int i = 0; i < values.size(); ++i) stored.append(storeValue(d->fields[i], values[i]));
-    struct Settle {
-        Database::Impl *x;
-        ~Settle() { x->settle(); }
-    } settle{x};
-    if (dbi::beforeWrite) dbi::beforeWrite(d->meta->name);
-    Stmt s = x->prepare(d->sql);
-    s.bindAll(stored);
-    s.step();
+    writeRow(x, d->meta->name, d->sql, stored);
 }
 
 struct TableUpdate::Impl {
@@ -65,21 +82,16 @@ TableUpdate::TableUpdate(Database &db, const QString &table, const QStringList &
     d->db = db.shared_from_this();
     d->meta = db.live()->table(table);
     if (!d->meta) throw Error(err::ObjectNotFound, QStringLiteral("Não foi possível localizar o objeto '%1'.").arg(table));
-    const auto field = [&](const QString &name) -> const FieldInfo & {
-        const int f = d->meta->fieldIndex(name);
-        if (f < 0) throw Error(err::ItemNotFound, QStringLiteral("Item não encontrado nesta coleção: '%1'.").arg(name));
-        return d->meta->fields[f];
-    };
     QStringList sets, wheres;
     for (const QString &name : fields) {
-        const FieldInfo &info = field(name);
-        if (info.type == FieldType::Counter || d->meta->fieldIndex(name) == d->meta->counter)
-            throw Error(3164, QStringLiteral("O campo '%1' não pode ser atualizado.").arg(info.name));
+        const FieldInfo &info = writableField(*d->meta, name);
         d->fields.append(info);
         sets.append(quoteId(info.name) + QStringLiteral(" = ?"));
     }
     for (const QString &name : keys) {
-        const FieldInfo &info = field(name);
+        const int f = d->meta->fieldIndex(name);
+        if (f < 0) throw Error(err::ItemNotFound, QStringLiteral("Item não encontrado nesta coleção: '%1'.").arg(name));
+        const FieldInfo &info = d->meta->fields[f];
         // Text compares in the Portuguese order everywhere else: a key here compares numbers only.
         if (info.type == FieldType::Text || info.type == FieldType::Memo)
             throw Error(3164, QStringLiteral("O campo '%1' não pode ser chave desta atualização.").arg(info.name));
@@ -100,15 +112,7 @@ int TableUpdate::set(const QVariantList &values, const QVariantList &keys) {
     stored.reserve(values.size() + keys.size());
     for (int i = 0; i < values.size(); ++i) stored.append(storeValue(d->fields[i], values[i]));
     for (int i = 0; i < keys.size(); ++i) stored.append(storeValue(d->keys[i], keys[i]));
-    struct Settle {
-        Database::Impl *x;
-        ~Settle() { x->settle(); }
-    } settle{x};
-    if (dbi::beforeWrite) dbi::beforeWrite(d->meta->name);
-    Stmt s = x->prepare(d->sql);
-    s.bindAll(stored);
-    s.step();
-    return sqlite3_changes(x->h);
+    return writeRow(x, d->meta->name, d->sql, stored);
 }
 
 }  // namespace qv

@@ -29,6 +29,21 @@ inline void digita(const QString &texto) {
     }
 }
 
+// Text typed as the window system delivers it: each character a key pressed and let go on the
+// window of the control with the focus, carrying the character as its text, so accented letters,
+// "º" and "ª" arrive as typed.
+inline void escreve(const QString &texto) {
+    for (const QChar c : texto) {
+        QWindow *janela = foco()->window()->windowHandle();
+        if (!janela) qFatal("janela sem identificador do sistema");
+        const int codigo = c == QLatin1Char(' ') ? int(Qt::Key_Space) : int(c.toUpper().unicode());
+        const Qt::KeyboardModifiers m = c.isUpper() ? Qt::ShiftModifier : Qt::NoModifier;
+        QTest::simulateEvent(janela, true, codigo, m, QString(c), false);
+        QTest::simulateEvent(janela, false, codigo, m, QString(c), false);
+        QCoreApplication::processEvents();
+    }
+}
+
 // `texto` typed into `caixa` key by key as the window system delivers it: each key reaches the
 // window's handle first, which hands it to the control with the focus. The window is shown and
 // made active first when it is not.
@@ -43,33 +58,7 @@ inline void digitaNaJanela(QWidget *caixa, const QString &texto) {
         if (!QTest::qWaitForWindowActive(janela)) qFatal("janela não ficou ativa");
     }
     caixa->setFocus(Qt::OtherFocusReason);
-    QWindow *alca = janela->windowHandle();
-    if (!alca) qFatal("janela sem identificador do sistema");
-    for (const QChar c : texto) {
-        if (c.unicode() < 0x80) {
-            QTest::keyClick(alca, c.toLatin1());
-        } else {
-            // An accented letter comes as its text, with no key of its own.
-            QTest::simulateEvent(alca, true, 0, Qt::NoModifier, QString(c), false);
-            QTest::simulateEvent(alca, false, 0, Qt::NoModifier, QString(c), false);
-        }
-        QCoreApplication::processEvents();
-    }
-}
-
-// Text typed as the window system delivers it: each character a key pressed and let go on the
-// window of the control with the focus, carrying the character as its text, so accented letters,
-// "º" and "ª" arrive as typed.
-inline void escreve(const QString &texto) {
-    for (const QChar c : texto) {
-        QWindow *janela = foco()->window()->windowHandle();
-        if (!janela) qFatal("janela sem identificador do sistema");
-        const int codigo = c == QLatin1Char(' ') ? int(Qt::Key_Space) : int(c.toUpper().unicode());
-        const Qt::KeyboardModifiers m = c.isUpper() ? Qt::ShiftModifier : Qt::NoModifier;
-        QTest::simulateEvent(janela, true, codigo, m, QString(c), false);
-        QTest::simulateEvent(janela, false, codigo, m, QString(c), false);
-        QCoreApplication::processEvents();
-    }
+    escreve(texto);
 }
 
 // What the control with the focus holds, selected with Ctrl+A on its window and erased.
