@@ -1,6 +1,7 @@
 // The installment card and its due-date generator: working-day dates by each rule, amounts in
 // exact cents, the card created, shown, refused, cancelled, and opened from the student window.
 #include "support/Janelas.h"
+#include "support/Teclado.h"
 
 #include "finance/Vencimentos.h"
 #include "platform/windows/FormHelpers.h"
@@ -26,12 +27,13 @@ struct Geracao {
     QString dia = QStringLiteral("05");
 };
 
-// What a box held replaced by a text typed key by key.
+// What a box held replaced by a text typed key by key, the keys sent to its window as the window
+// system delivers them.
 void digitaEm(QLineEdit *box, const QString &texto) {
-    box->setFocus();
+    digitaNaJanela(box, QString());
     box->selectAll();
-    QTest::keyClick(box, Qt::Key_Delete);
-    QTest::keyClicks(box, texto);
+    QTest::keyClick(box->window()->windowHandle(), Qt::Key_Delete);
+    escreve(texto);
 }
 
 // Fills the rule and count on the card and runs the generator with the amount, month and day.
