@@ -98,6 +98,8 @@ Principal::Principal() {
     // The office's busiest window, and the one with the most controls: made while the program
     // waits, so it opens at once.
     qv::Forms::buildAhead(QStringLiteral("Aluno"));
+    // Its list of names, opened at each search from it.
+    qv::Forms::buildAhead(QStringLiteral("Pesquisa"));
 
     montaMenus();
     montaBarra();

@@ -64,6 +64,7 @@ Aluno::Aluno() {
     for (int i = 0; i < 16; ++i) m_botaoLigado.append(false);
     montaJanela();
     m_ficha = std::make_unique<AlunoFicha>(this);
+    m_feita = {m_botaoLigado, m_menusLigados, m_checkLigado};
 }
 
 Aluno::~Aluno() = default;
@@ -593,6 +594,24 @@ void Aluno::formActivate() {
     } catch (const qv::Error &) {
         // The next save reports what went wrong.
     }
+}
+
+// After the unload the student shown is saved or dropped and the row let go; what is left of it
+// here goes, so the next opening starts as the first.
+bool Aluno::formReset() {
+    defineEstado(false, false);
+    m_botaoLigado = m_feita.botoes;
+    m_menusLigados = m_feita.menus;
+    m_checkLigado = m_feita.check;
+    m_numOrdemProposto = -1;
+    m_rmMostrado = QVariant();
+    m_ficha->defineCadastro({});
+    m_cadastro.reset();
+    m_turmas.reset();
+    m_saude.reset();
+    m_respPed.reset();
+    m_banco.reset();
+    return true;
 }
 
 bool Aluno::formUnload() {

@@ -32,6 +32,7 @@ public:
     bool formLoad() override;      // Form_Load
     bool formUnload() override;    // Form_QueryUnload: saves the student shown
     void formActivate() override;  // back from a window opened here
+    bool formReset() override;     // closed: ready to open again as made
 
     // Handlers.
     void txtPesq_KeyPress(int keyAscii);
@@ -175,6 +176,10 @@ private:
     bool m_menusLigados = false;
     bool m_checkLigado = false;
     QList<bool> m_botaoLigado;
+    struct {
+        QList<bool> botoes;
+        bool menus = false, check = false;
+    } m_feita;   // the enabling as the constructor left it
     int m_numOrdemProposto = -1;   // the roll number the class picker proposed while adding
     std::unique_ptr<AlunoFicha> m_ficha;   // the boxes bound to the student's row
     QVariant m_rmMostrado;   // the RM of the student shown, to find the row again

@@ -10,6 +10,7 @@ class Pesquisa : public qv::FormWindow {
 public:
     Pesquisa();
     bool formLoad() override;     // Form_Load: fills the grid
+    bool formReset() override { return true; }   // nothing of its own besides the grid
     void grade_Click();           // hands the clicked student back and closes
 
     // The text typed, as a pattern that takes it literally at the start of the field.

@@ -23,6 +23,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XShm.h>
+#include <X11/extensions/Xdamage.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 #include <sys/ipc.h>
@@ -117,9 +118,15 @@ public:
     bool open(int display) {
         dpy = XOpenDisplay(QByteArray(":" + QByteArray::number(display)).constData());
         if (!dpy) return false;
+        // A window may go between listing the windows and reading one of them (a menu closing).
+        XSetErrorHandler([](Display *, XErrorEvent *e) { return e->error_code == BadWindow ? 0 : 1; });
         int a, b, c, d;
         if (!XShmQueryExtension(dpy) || !XTestQueryExtension(dpy, &a, &b, &c, &d)) return false;
+        if (!XDamageQueryExtension(dpy, &m_damageEvent, &a)) return false;
         root = DefaultRootWindow(dpy);
+        // Every drawing the server does on the screen, reported as it does it: the timing neither
+        // reads the framebuffer nor keeps the server busy while the program draws.
+        m_damage = XDamageCreate(dpy, root, XDamageReportRawRectangles);
         m_image = XShmCreateImage(dpy, DefaultVisual(dpy, 0), unsigned(DefaultDepth(dpy, 0)), ZPixmap, nullptr,
                                   &m_shm, ScreenWidth, ScreenHeight);
         if (!m_image) return false;
@@ -156,20 +163,35 @@ public:
             .copy();
     }
 
-    // Milliseconds from `from` to the last change of the screen, once it has stayed still.
+    // Milliseconds from `from` to the last drawing on the screen, once it has stayed still.
     double settle(qint64 from) {
-        grab();
-        qint64 last = from, t = now(clock);
+        qint64 last = from;
         bool changed = false;
-        // The first change may come late (a first opening); from then on the screen must rest.
-        while ((changed ? t - last < StillNs : true) && t - from < GiveUpNs) {
-            if (grab()) {
+        for (;;) {
+            const qint64 t = now(clock);
+            // The first drawing may come late (a first opening); from then on the screen must rest.
+            if (changed ? t - last >= StillNs : t - from >= GiveUpNs) break;
+            if (!XPending(dpy)) {
+                pollfd p{ConnectionNumber(dpy), POLLIN, 0};
+                poll(&p, 1, 2);
+                continue;
+            }
+            XEvent e;
+            XNextEvent(dpy, &e);
+            if (e.type == m_damageEvent + XDamageNotify) {
                 last = now(clock);
                 changed = true;
             }
-            t = now(clock);
         }
         return changed ? double(last - from) / 1e6 : 0;
+    }
+    // Drawings reported before now are not the next action's.
+    void forgetDrawings() {
+        XSync(dpy, False);
+        while (XPending(dpy)) {
+            XEvent e;
+            XNextEvent(dpy, &e);
+        }
     }
     void waitStill(qint64 ns) {
         grab();
@@ -191,6 +213,7 @@ public:
         XTestFakeButtonEvent(dpy, 1, True, CurrentTime);
         XSync(dpy, False);
         QThread::msleep(30);
+        forgetDrawings();
         const qint64 t = now(clock);
         XTestFakeButtonEvent(dpy, 1, False, CurrentTime);
         XSync(dpy, False);
@@ -201,7 +224,7 @@ public:
         const KeyCode code = XKeysymToKeycode(dpy, sym);
         const KeyCode shiftCode = XKeysymToKeycode(dpy, XK_Shift_L);
         if (shift) XTestFakeKeyEvent(dpy, shiftCode, True, CurrentTime);
-        XSync(dpy, False);
+        forgetDrawings();
         const qint64 t = now(clock);
         XTestFakeKeyEvent(dpy, code, True, CurrentTime);
         XTestFakeKeyEvent(dpy, code, False, CurrentTime);
@@ -278,6 +301,8 @@ public:
 
 private:
     XImage *m_image = nullptr;
+    int m_damageEvent = 0;
+    Damage m_damage = 0;
     XShmSegmentInfo m_shm{};
     std::vector<char> m_last;
 };

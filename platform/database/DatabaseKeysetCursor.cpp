@@ -282,19 +282,20 @@ QVector<Fetched> KeysetCursor::rowsOf(const QVector<qint64> &ids) {
     return out;
 }
 
-// Lands on the first (dir > 0) or last record; false when there is none.
-bool KeysetCursor::goEnd(int dir) {
+// Lands on the first (dir > 0) or last record, reading `block` records ahead; false when there
+// is none.
+bool KeysetCursor::goEnd(int dir, int block) {
     resetAhead();
     const qint64 now = stamp();
-    QVector<Fetched> got = order->walk(false, dir, BlockSize, 0);
+    QVector<Fetched> got = order->walk(false, dir, block, 0);
     if (got.isEmpty()) return false;
     land(got[0], now);
-    keepAhead(std::move(got), dir, now);
+    keepAhead(std::move(got), dir, now, block);
     return true;
 }
 
-void KeysetCursor::keepAhead(QVector<Fetched> &&got, int dir, qint64 now) {
-    aheadEnd = got.size() < BlockSize;
+void KeysetCursor::keepAhead(QVector<Fetched> &&got, int dir, qint64 now, int asked) {
+    aheadEnd = got.size() < asked;
     ahead = std::move(got);
     aheadAt = 1;
     aheadDir = dir;
@@ -353,9 +354,10 @@ bool KeysetCursor::goTo(int position) {
     return true;
 }
 
-// The first record, or the end of an empty table.
+// The first record, or the end of an empty table. Only that record is read: a window opens its
+// tables and mostly seeks; a walk reads its blocks from the first step on.
 void KeysetCursor::start() {
-    if (!goEnd(1)) at = At::Eof;
+    if (!goEnd(1, 1)) at = At::Eof;
 }
 
 void KeysetCursor::moveFirst() {

@@ -88,8 +88,8 @@ private:
     enum class At { Bof, On, Eof };
     void land(const Fetched &f, qint64 now);
     void resetAhead();
-    bool goEnd(int dir);
-    void keepAhead(QVector<Fetched> &&got, int dir, qint64 now);
+    bool goEnd(int dir, int block = BlockSize);
+    void keepAhead(QVector<Fetched> &&got, int dir, qint64 now, int asked = BlockSize);
     bool step(int dir);
     bool empty();
     void start();

@@ -1,6 +1,7 @@
 #include "platform/windows/Forms.h"
 
 #include "platform/printing/Fonts.h"
+#include "platform/windows/FirstState.h"
 #include "platform/windows/Larguras.h"
 
 #include <QAction>
@@ -101,6 +102,7 @@ void buildAheadWhenIdle(const QString &k) {
             // Styled and laid out now too, as showing it would do first.
             w->ensurePolished();
             if (QLayout *layout = w->layout()) layout->activate();
+            w->keepFirstState();
             r.ready.insert(k, w);
         }
     });
@@ -278,6 +280,10 @@ void limitPaintHelperThreads() {
 
 FormWindow::FormWindow(QWidget *parent) : QWidget(parent) { installKeyboardRules(); }
 
+FormWindow::~FormWindow() = default;
+
+void FormWindow::keepFirstState() { m_first = std::make_unique<FirstState>(this); }
+
 bool FormWindow::ensureLoaded() {
     if (m_unloaded) return false;
     if (m_loaded) return true;
@@ -311,10 +317,21 @@ void FormWindow::unload() {
     m_unloaded = true;
     m_loaded = false;
     forget(this);
-    buildAheadWhenIdle(key(formName(this)));
     auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget());
     hide();
     if (m_loop) m_loop->quit();
+    // Given back as made, it waits for its next opening; its native window stays.
+    Registry &r = reg();
+    const QString k = key(formName(this));
+    if (m_first && !sub && r.ahead.contains(k) && !r.ready.value(k)) {
+        m_first->restore();
+        if (formReset()) {
+            m_unloaded = false;
+            r.ready.insert(k, this);
+            return;
+        }
+    }
+    buildAheadWhenIdle(k);
     if (sub) {
         sub->hide();
         sub->deleteLater();

@@ -16,11 +16,14 @@
 #include <QString>
 #include <QWidget>
 #include <functional>
+#include <memory>
 
 class QAbstractButton;
 class QAction;
 
 namespace qv {
+
+class FirstState;
 
 // Base of the program's windows. Layouts are built in the constructor; the load, activate and
 // unload moments are the virtual handlers below, called by Forms at the moments the old run time
@@ -29,6 +32,7 @@ class FormWindow : public QWidget {
     Q_OBJECT
 public:
     explicit FormWindow(QWidget *parent = nullptr);
+    ~FormWindow() override;
     // Form_Load: before the window is first shown. Returning false (or calling unload() from
     // inside) cancels the showing.
     virtual bool formLoad() { return true; }
@@ -37,6 +41,14 @@ public:
     virtual void formActivate() {}
     // Form_QueryUnload/Unload: return false to keep the window open.
     virtual bool formUnload() { return true; }
+    // A window built ahead (Forms::buildAhead) that can be opened again once closed: after its
+    // unload, with its controls already back as they were made (see FirstState.h), it sets its
+    // own members as its constructor left them and returns true; the next load takes it again,
+    // with its native window. The default, false: the closed window is deleted.
+    virtual bool formReset() { return false; }
+    // Keeps the controls' state as they are now, the state formReset's window is given back in
+    // (Forms does it when it builds a window ahead).
+    void keepFirstState();
     // Closes and unloads the window (runs formUnload once; the object is deleted later).
     void unload();
     // Hides the window without unloading it (its controls stay readable).
@@ -55,6 +67,7 @@ private:
     bool m_modal = false;
     bool m_unloaded = false;
     class QEventLoop *m_loop = nullptr;
+    std::unique_ptr<FirstState> m_first;   // of a window built ahead
 };
 
 class Forms {
@@ -98,7 +111,8 @@ public:
     // A window slow to build is made ahead of its next opening: while the program waits for the
     // user, one instance is built (hidden, not loaded); the next load takes it and runs only its
     // load handler, and closing it has another made. Its constructor must build controls only,
-    // reading no data. Nothing is built before the event loop runs.
+    // reading no data. Nothing is built before the event loop runs. A window whose formReset()
+    // says so is not deleted when closed but given back as made and taken again.
     static void buildAhead(const QString &name);
 };
 
