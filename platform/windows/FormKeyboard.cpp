@@ -240,9 +240,19 @@ public:
 //
 // A box's frame is drawn from pieces kept once per look: drawing its rounded outline
 // anti-aliased each time took about two fifths of painting a window full of boxes.
+//
+// A scroll bar is drawn from a picture of it kept per look, size and position: the style fills
+// its length with gradients, which the raster engine hands in slices to a helper thread and waits
+// for; a window's tall scroll bar took about 4 ms of its opening so, and was drawn again with
+// every change elsewhere in the window.
 class FocusMarkStyle : public QProxyStyle {
 public:
     using QProxyStyle::QProxyStyle;
+    void drawComplexControl(ComplexControl cc, const QStyleOptionComplex *opt, QPainter *p,
+                            const QWidget *w) const override {
+        if (cc == CC_ScrollBar && drawScrollBarKept(opt, p, w)) return;
+        QProxyStyle::drawComplexControl(cc, opt, p, w);
+    }
     void drawPrimitive(PrimitiveElement pe, const QStyleOption *opt, QPainter *p,
                        const QWidget *w) const override {
         if (pe == PE_FrameLineEdit && drawFrameFromPieces(opt, p, w)) return;
@@ -323,6 +333,36 @@ private:
         return f;
     }
     mutable QHash<QByteArray, Pieces> m_frames;
+
+    bool drawScrollBarKept(const QStyleOptionComplex *opt, QPainter *p, const QWidget *w) const {
+        auto *bar = qstyleoption_cast<const QStyleOptionSlider *>(opt);
+        if (!bar || bar->rect.isEmpty()) return false;
+        if (!p->device() || p->device()->devicePixelRatioF() != 1.0) return false;
+        if (p->worldTransform().type() > QTransform::TxTranslate) return false;
+        QByteArray k = frameKey(opt, w);
+        {
+            QDataStream out(&k, QIODevice::Append);
+            out << bar->rect.size() << quint32(bar->subControls) << quint32(bar->activeSubControls)
+                << qint32(bar->orientation) << bar->minimum << bar->maximum << bar->sliderPosition
+                << bar->sliderValue << bar->singleStep << bar->pageStep << bar->upsideDown;
+        }
+        auto found = m_bars.constFind(k);
+        if (found == m_bars.cend()) {
+            if (m_bars.size() > 32) m_bars.clear();
+            QPixmap picture(bar->rect.size());
+            picture.fill(Qt::transparent);
+            {
+                QPainter pp(&picture);
+                QStyleOptionSlider at(*bar);
+                at.rect.moveTo(0, 0);
+                QProxyStyle::drawComplexControl(CC_ScrollBar, &at, &pp, w);
+            }
+            found = m_bars.insert(k, picture);
+        }
+        p->drawPixmap(bar->rect.topLeft(), *found);
+        return true;
+    }
+    mutable QHash<QByteArray, QPixmap> m_bars;
 
     template <class Draw> static void withMark(const QStyleOption *opt, Draw draw) {
         if (opt && (opt->state & State_HasFocus)) {
