@@ -263,20 +263,20 @@ double figure(const QString &dbPath, const char *key) { return childFigure(Child
 
 }  // namespace
 
-QV_BENCH_REGISTER(qvbench::Case{QString::fromUtf8(LargeSchool), QStringLiteral("Boletins: montar os de uma turma de 46 alunos"),
-                                buildLayer, buildBaseline})
+QV_BENCH_REGISTER(qvbench::perYear(qvbench::Case{QString::fromUtf8(LargeSchool), QStringLiteral("Boletins: montar os de uma turma de 46 alunos"),
+                                buildLayer, buildBaseline}))
 QV_BENCH_REGISTER(qvbench::Case{QString::fromUtf8(LargeSchool), QStringLiteral("Boletins: trocar de página na prévia"),
                                 pageLayer, pageBaseline})
-QV_BENCH_REGISTER(qvbench::Case{QString::fromUtf8(LargeSchool), QStringLiteral("Boletim avulso: preencher o de um aluno"),
-                                singleLayer, singleBaseline})
-QV_BENCH_REGISTER(qvbench::Case{QString::fromUtf8(LargeSchool),
+QV_BENCH_REGISTER(qvbench::perYear(qvbench::Case{QString::fromUtf8(LargeSchool), QStringLiteral("Boletim avulso: preencher o de um aluno"),
+                                singleLayer, singleBaseline}))
+QV_BENCH_REGISTER(qvbench::perYear(qvbench::Case{QString::fromUtf8(LargeSchool),
                                 QStringLiteral("Boletins: montar e imprimir em PDF os de uma turma (média)"),
                                 [](const QString &p) { return figure(p, "turma"); }, nullptr, false,
-                                QStringLiteral("imprime 46 boletins em PDF: a meta desta impressão da turma é 500 ms"), 500})
+                                QStringLiteral("imprime 46 boletins em PDF: a meta desta impressão da turma é 500 ms"), 500}))
 // A printout, like the transcript's front: each PDF embeds its fonts again (Qt reads the whole
 // character map of each font for that), about 7 ms of the card's 12 on a quiet machine. Filling
 // the card is the lookup, held to the frame above.
-QV_BENCH_REGISTER(qvbench::Case{QString::fromUtf8(LargeSchool),
+QV_BENCH_REGISTER(qvbench::perYear(qvbench::Case{QString::fromUtf8(LargeSchool),
                                 QStringLiteral("Boletim avulso: preencher e imprimir em PDF (média)"),
                                 [](const QString &p) { return figure(p, "avulso"); }, nullptr, false,
-                                QStringLiteral("imprime um boletim em PDF: a meta desta impressão é 1 s"), 1000})
+                                QStringLiteral("imprime um boletim em PDF: a meta desta impressão é 1 s"), 1000}))
