@@ -3,6 +3,8 @@
 // into a file beside the program, and copied for each run so the cases' writes do not pile up).
 #include "Bench.h"
 #include "platform/database/Database.h"
+#include "platform/database/DatabaseBuilder.h"
+#include "platform/database/DatabaseSchema.h"
 
 #include <QGuiApplication>
 #include <QDir>
@@ -36,6 +38,15 @@ Stats stats(std::vector<double> v) {
     if (v.empty()) return {};
     const size_t n = v.size();
     return {v.front(), n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2};
+}
+
+// A school file kept from an earlier build gets the tables and indexes it lacks, as the login
+// does, before either side reads it.
+void bringUpToDate(const QString &path) {
+    qv::DatabasePtr db = qv::Database::open(path);
+    qv::addMissingSchema(*db, qv::schemaFolder());
+    db->close();
+    qv::Database::closeAll();
 }
 
 // The group's data file: built now (small), or taken from the cache and copied (large). A padded
@@ -72,9 +83,12 @@ QString dataFile(const qvbench::Group &g, const QTemporaryDir &dir, bool padded,
         QFile::copy(paddedFile, path);
         *unpadded = dir.filePath(QStringLiteral("bench-10-anos.mdb"));
         QFile::copy(cached, *unpadded);
+        bringUpToDate(path);
+        bringUpToDate(*unpadded);
         return path;
     }
     QFile::copy(cached, path);
+    bringUpToDate(path);
     return path;
 }
 
