@@ -107,6 +107,11 @@ QString judge(const qvbench::Group &g, const qvbench::Case &c, double layer, dou
         return (ok ? QStringLiteral("atende") : QStringLiteral("NÃO ATENDE")) + QStringLiteral(" (%1)").arg(goal);
     };
     const QString unit = c.isFigure ? QStringLiteral("MB") : QStringLiteral("ms");
+    // A printout held to a time of its own is, with a plain side, also held to the ratio.
+    if (!c.exception.isEmpty() && plain > 0)
+        return told(c.exceptionLimit > 0 && layer <= c.exceptionLimit && layer / plain <= qvbench::BulkRatio,
+                    QStringLiteral("%1; limite %2 %3 e até %4x o SQLite puro")
+                        .arg(c.exception).arg(c.exceptionLimit).arg(unit).arg(qvbench::BulkRatio, 0, 'f', 1));
     if (!c.exception.isEmpty())
         return told(c.exceptionLimit > 0 && layer <= c.exceptionLimit,
                     QStringLiteral("exceção: %1; limite %2 %3").arg(c.exception).arg(c.exceptionLimit).arg(unit));
