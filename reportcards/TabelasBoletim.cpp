@@ -7,6 +7,7 @@
 #include "platform/basics/Text.h"
 
 #include <QMap>
+#include <deque>
 #include <algorithm>
 #include <vector>
 
@@ -93,7 +94,8 @@ QList<Linha> acumula(qv::Query &rs, const QHash<int, QString> &numOrdem, const Q
         int rm, disciplina, bimestre;
         QVariant nota, falta;
     };
-    std::vector<Nota> notas;
+    // A deque grows by blocks: a class's thousands of rows are never copied to a larger array.
+    std::deque<Nota> notas;
     while (rs.next()) {
         const QVariant bim = rs.value(2);
         notas.push_back({rs.value(0).toInt(), rs.value(1).toInt(), bim.isNull() ? 0 : bim.toInt(), rs.value(3), rs.value(4)});
