@@ -421,8 +421,9 @@ double figure(const QString &dbPath, const char *key) { return childFigure(Child
 
 }  // namespace
 
+// Bulk work in the group of lookups: held to the ratio.
 QV_BENCH_REGISTER(qvbench::perYear(qvbench::Case{QString::fromUtf8(LargeSchool), QStringLiteral("Boletins: montar os de uma turma de 46 alunos"),
-                                buildLayer, buildBaseline}))
+                                buildLayer, buildBaseline, false, {}, 0, true}))
 QV_BENCH_REGISTER(qvbench::Case{QString::fromUtf8(LargeSchool), QStringLiteral("Boletins: trocar de página na prévia"),
                                 pageLayer, pageBaseline})
 QV_BENCH_REGISTER(qvbench::perYear(qvbench::Case{QString::fromUtf8(LargeSchool), QStringLiteral("Boletim avulso: preencher o de um aluno"),
