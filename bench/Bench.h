@@ -38,7 +38,17 @@ struct Case {
     double exceptionLimit = 0;
     // Bulk work in a group of lookups: held to the ratio, not to the frame.
     bool bulk = false;
+    // The work of one school year: with --padded its program side is timed on the padded and the
+    // unpadded school alike, sample by sample, and held to PaddedRatio between them.
+    bool perYear = false;
 };
+
+// A year's work costs what the year's rows cost, whatever other years the file holds.
+constexpr double PaddedRatio = 1.3;
+inline Case perYear(Case c) {
+    c.perYear = true;
+    return c;
+}
 
 struct Group {
     QString name;
@@ -143,6 +153,9 @@ double childFigure(const char *variable, const QString &dbPath, const char *key)
 // The large school padded (--padded): Notas, NotasFinais and Situacao hold 20 more years, before
 // the school's ten, so the work of one year can be compared with the unpadded school's.
 void padYears(const QString &path);
+// The school years whose grades the file holds (ten, or thirty when padded), read through
+// NotasFinais' year index, so a case's row-count check follows the years it touches.
+int gradeYears(const QString &path);
 
 // Resident memory of this process, in MB: now (VmRSS) and at its peak (VmHWM).
 double residentMb();

@@ -70,8 +70,9 @@ double childFigure(const char *variable, const QString &dbPath, const char *key)
         QHash<QString, QList<double>> figures;   // the samples of each figure
         QHash<QString, int> handed;              // how many of them were handed out
     };
+    // One child copy per figure set and file: a padded run asks for both schools in turn.
     static QHash<QString, Run> runs;
-    Run &last = runs[QString::fromLatin1(variable)];
+    Run &last = runs[QString::fromLatin1(variable) + QLatin1Char('\n') + dbPath];
     if (last.path != dbPath) {
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();

@@ -236,22 +236,22 @@ double figure(const QString &dbPath, const char *key) { return childFigure(Child
 
 QV_BENCH_REGISTER(qvbench::Group{QString::fromUtf8(MinutesGroup), setup, true, QStringLiteral("escola-grande.mdb"), 2000, true})
 
-QV_BENCH_REGISTER(qvbench::Case{
+QV_BENCH_REGISTER(qvbench::perYear(qvbench::Case{
     QString::fromUtf8(MinutesGroup), QStringLiteral("ata bimestral de uma turma (janela, em PDF)"),
     [](const QString &p) { return figure(p, "bimestral"); },
-    [](const QString &p) { return figure(p, "bimestral_sqlite"); }})
+    [](const QString &p) { return figure(p, "bimestral_sqlite"); }}))
 
-QV_BENCH_REGISTER(qvbench::Case{
+QV_BENCH_REGISTER(qvbench::perYear(qvbench::Case{
     QString::fromUtf8(MinutesGroup), QStringLiteral("ata final de uma turma (janela, em PDF)"),
     [](const QString &p) { return figure(p, "final"); },
-    [](const QString &p) { return figure(p, "final_sqlite"); }})
+    [](const QString &p) { return figure(p, "final_sqlite"); }}))
 
-QV_BENCH_REGISTER(qvbench::Case{
+QV_BENCH_REGISTER(qvbench::perYear(qvbench::Case{
     QString::fromUtf8(MinutesGroup), QStringLiteral("ata bimestral: só leituras e tabela de trabalho"),
     [](const QString &p) { return figure(p, "bimestral_dados"); },
-    [](const QString &p) { return figure(p, "bimestral_dados_sqlite"); }})
+    [](const QString &p) { return figure(p, "bimestral_dados_sqlite"); }}))
 
-QV_BENCH_REGISTER(qvbench::Case{
+QV_BENCH_REGISTER(qvbench::perYear(qvbench::Case{
     QString::fromUtf8(MinutesGroup), QStringLiteral("ata final: só leituras e tabela de trabalho"),
     [](const QString &p) { return figure(p, "final_dados"); },
-    [](const QString &p) { return figure(p, "final_dados_sqlite"); }})
+    [](const QString &p) { return figure(p, "final_dados_sqlite"); }}))

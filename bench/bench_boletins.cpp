@@ -6,12 +6,15 @@
 
 #include "platform/database/Database.h"
 #include "platform/basics/Environment.h"
+#include "platform/printing/PrintRun.h"
 #include "platform/printing/Printer.h"
 #include "platform/database/RunningCopy.h"
+#include "reportcards/LayoutBoletim.h"
 #include "reportcards/LinhasImpressas.h"
 #include "reportcards/TabelasBoletim.h"
 
 #include <QHash>
+#include <QImage>
 #include <QMap>
 
 using namespace qvbench;
@@ -151,12 +154,7 @@ void emptyCopy(Plain &c, const char *table) {
 
 // Each side opens its connection and empties the work tables before the clock, as the dialog's
 // opening does; the build itself deletes the copy's rows again, as the program's does.
-double buildBaseline(const QString &path) {
-    Plain c(path);
-    c.exec("CREATE TABLE IF NOT EXISTS Indice (Indice varchar(2), Copia varchar(80))");
-    emptyCopy(c, "tblBoletim");
-    emptyCopy(c, "Indice");
-    return timeMs([&] {
+void plainBuild(Plain &c) {
         PlainStmt students(c, "SELECT Rm, Turma, numOrdem FROM tblCadastro WHERE Turma = ?");
         students.bind(1, classLabel());
         QHash<qint64, QString> roll;
@@ -182,7 +180,14 @@ double buildBaseline(const QString &path) {
                 index.reset();
             }
         c.exec("COMMIT");
-    });
+}
+
+double buildBaseline(const QString &path) {
+    Plain c(path);
+    c.exec("CREATE TABLE IF NOT EXISTS Indice (Indice varchar(2), Copia varchar(80))");
+    emptyCopy(c, "tblBoletim");
+    emptyCopy(c, "Indice");
+    return timeMs([&] { plainBuild(c); });
 }
 
 double pageBaseline(const QString &path) {
@@ -200,13 +205,7 @@ double pageBaseline(const QString &path) {
     });
 }
 
-double singleBaseline(const QString &path) {
-    Plain c(path);
-    c.exec("CREATE TABLE IF NOT EXISTS Avulsos AS SELECT * FROM tblBoletim WHERE 0");
-    emptyCopy(c, "Avulsos");
-    static int k = 0;
-    const int rm = studentOf(++k);
-    return timeMs([&] {
+void plainSingleFill(Plain &c, int rm) {
         PlainStmt grades(c, "SELECT Rm, Disciplina, notBimestre, notNota, notFalta FROM Notas WHERE Rm = ? AND notAnoLetivo = ?");
         grades.bind(1, qint64(rm)).bind(2, qint64(Year));
         const QList<Row> rows = gather(grades, {{rm, QStringLiteral("01")}});
@@ -216,7 +215,149 @@ double singleBaseline(const QString &path) {
         clear.bind(1, Copy).step();
         insertRows(c, "Avulsos", rows, seq);
         c.exec("COMMIT");
-    });
+}
+
+double singleBaseline(const QString &path) {
+    Plain c(path);
+    c.exec("CREATE TABLE IF NOT EXISTS Avulsos AS SELECT * FROM tblBoletim WHERE 0");
+    emptyCopy(c, "Avulsos");
+    static int k = 0;
+    const int rm = studentOf(++k);
+    return timeMs([&] { plainSingleFill(c, rm); });
+}
+
+// --- Plain SQLite to PDF: the reads of the printout, then the same cards laid out ------------
+
+QVariant valueOf(const PlainStmt &s, int col) {
+    switch (sqlite3_column_type(s.s, col)) {
+    case SQLITE_NULL: return QVariant();
+    case SQLITE_INTEGER: return QVariant(s.integer(col));
+    case SQLITE_FLOAT: return QVariant(sqlite3_column_double(s.s, col));
+    default: return QVariant(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s.s, col))));
+    }
+}
+
+// The work-table rows of the copy (of one student when rm > 0), in card order.
+QMap<QPair<QString, int>, QList<TabelasBoletim::Linha>> plainCards(const Plain &c, const char *table, int rm) {
+    QMap<QPair<QString, int>, QList<TabelasBoletim::Linha>> out;
+    PlainStmt s(c, QStringLiteral("SELECT notCliente, notDisciplina, numOrdem, Num, Ordena, notNota1, notNota2, notNota3, "
+                                  "notNota4, notfalta1, notfalta2, notfalta3, notfalta4 FROM %1 WHERE Copia = ?%2")
+                       .arg(QString::fromLatin1(table), rm > 0 ? QStringLiteral(" AND notCliente = ?") : QString())
+                       .toUtf8()
+                       .constData());
+    s.bind(1, Copy);
+    if (rm > 0) s.bind(2, qint64(rm));
+    while (s.step()) {
+        TabelasBoletim::Linha l;
+        l.rm = int(s.integer(0));
+        l.disciplina = int(s.integer(1));
+        l.numOrdem = valueOf(s, 2).toString();
+        l.num = valueOf(s, 3);
+        l.ordena = valueOf(s, 4).toString();
+        for (int k = 0; k < 4; ++k) {
+            l.nota[k] = valueOf(s, 5 + k);
+            l.falta[k] = valueOf(s, 9 + k);
+        }
+        out[{l.ordena, l.rm}].append(l);
+    }
+    for (QList<TabelasBoletim::Linha> &linhas : out)
+        std::stable_sort(linhas.begin(), linhas.end(), [](const TabelasBoletim::Linha &a, const TabelasBoletim::Linha &b) {
+            if (a.num.isNull() != b.num.isNull()) return b.num.isNull();
+            if (!a.num.isNull() && a.num.toString() != b.num.toString()) return a.num.toString() < b.num.toString();
+            return a.disciplina < b.disciplina;
+        });
+    return out;
+}
+
+QHash<int, TabelasBoletim::Disciplina> plainSubjects(const Plain &c) {
+    QHash<int, TabelasBoletim::Disciplina> out;
+    PlainStmt s(c, "SELECT discodigo, Nome, disNomeResumido FROM tblDisciplinas");
+    while (s.step()) out.insert(int(s.integer(0)), {valueOf(s, 1).toString(), valueOf(s, 2).toString()});
+    return out;
+}
+
+TabelasBoletim::NotasFinais plainFinals(PlainStmt &s) {
+    TabelasBoletim::NotasFinais out;
+    while (s.step()) {
+        const QPair<int, int> key{int(s.integer(0)), int(s.integer(1))};
+        if (!out.contains(key)) out.insert(key, {valueOf(s, 2), valueOf(s, 3)});
+    }
+    return out;
+}
+
+QString outcomeWord(const QVariant &v) {
+    return v.toString().trimmed().compare(QStringLiteral("Reprovado"), Qt::CaseInsensitive) == 0 ? QStringLiteral("Reprovado")
+                                                                                                : QStringLiteral("Aprovado");
+}
+
+// The class run to PDF on plain SQLite: the dialog's emptying, the build, the printout's reads and
+// the same cards laid out, one job each.
+void plainClassToPdf(const QString &path, const QImage &logo) {
+    Plain c(path);
+    c.exec("BEGIN IMMEDIATE");
+    emptyCopy(c, "tblBoletim");
+    emptyCopy(c, "Indice");
+    c.exec("COMMIT");
+    plainBuild(c);
+    const auto subjects = plainSubjects(c);
+    const auto cards = plainCards(c, "tblBoletim", 0);
+    const char *const ofRun = "Rm IN (SELECT notCliente FROM tblBoletim WHERE Copia = ?)";
+    QHash<int, TabelasBoletim::Aluno> students;
+    PlainStmt st(c, QStringLiteral("SELECT Rm, Nome, SobreNome, Turma, numOrdem FROM tblCadastro WHERE %1")
+                        .arg(QLatin1String(ofRun)).toUtf8().constData());
+    st.bind(1, Copy);
+    while (st.step())
+        students.insert(int(st.integer(0)), {valueOf(st, 1).toString(), valueOf(st, 2).toString(),
+                                             valueOf(st, 3).toString(), valueOf(st, 4).toString()});
+    PlainStmt fin(c, QStringLiteral("SELECT Rm, Disciplina, notNota, notFalta FROM NotasFinais WHERE notAnoLetivo = ? AND %1")
+                         .arg(QLatin1String(ofRun)).toUtf8().constData());
+    fin.bind(1, qint64(Year)).bind(2, Copy);
+    const TabelasBoletim::NotasFinais finals = plainFinals(fin);
+    QHash<int, QString> outcomes;
+    PlainStmt out(c, QStringLiteral("SELECT Rm, Situacao FROM Situacao WHERE Ano = ? AND %1")
+                         .arg(QLatin1String(ofRun)).toUtf8().constData());
+    out.bind(1, qint64(Year)).bind(2, Copy);
+    while (out.step())
+        if (!outcomes.contains(int(out.integer(0)))) outcomes.insert(int(out.integer(0)), outcomeWord(valueOf(out, 1)));
+    qv::Printer &p = qv::Printer::instance();
+    qv::PrintRun run;
+    int i = 0;
+    for (auto card = cards.cbegin(); card != cards.cend(); ++card, ++i) {
+        const int rm = card.key().second;
+        const TabelasBoletim::Aluno a = students.value(rm, TabelasBoletim::Aluno{QString(), QString(), classLabel(),
+                                                                               card.value().first().numOrdem});
+        const LayoutBoletim::Canhoto stub{QStringLiteral("Nome: ") + a.nome + QStringLiteral("  ") + a.sobrenome,
+                                          LayoutBoletim::turmaDoCanhoto(a.turma, a.numOrdem)};
+        LayoutBoletim::imprime({QStringLiteral("4º"), QString::number(rm), (a.nome + QLatin1Char(' ') + a.sobrenome).trimmed(),
+                                a.turma, a.numOrdem},
+                               LinhasImpressas::monta(card.value(), subjects, finals),
+                               LayoutBoletim::inferiorDaTurma(i == cards.size() - 1, true, outcomes.value(rm), stub), logo);
+        p.endDoc();
+    }
+    run.finish();
+}
+
+// The single card to PDF on plain SQLite: the window's emptying, the fill, the reads and the card.
+void plainSingleToPdf(const QString &path, int rm, const QImage &logo) {
+    Plain c(path);
+    c.exec("BEGIN IMMEDIATE");
+    emptyCopy(c, "Avulsos");
+    c.exec("COMMIT");
+    plainSingleFill(c, rm);
+    const auto cards = plainCards(c, "Avulsos", rm);
+    const auto subjects = plainSubjects(c);
+    PlainStmt fin(c, "SELECT Rm, Disciplina, notNota, notFalta FROM NotasFinais WHERE Rm = ? AND notAnoLetivo = ?");
+    fin.bind(1, qint64(rm)).bind(2, qint64(Year));
+    const TabelasBoletim::NotasFinais finals = plainFinals(fin);
+    PlainStmt out(c, "SELECT Situacao FROM Situacao WHERE Rm = ? AND Ano = ?");
+    out.bind(1, qint64(rm)).bind(2, qint64(Year));
+    const QString outcome = out.step() ? outcomeWord(valueOf(out, 0)) : QString();
+    QList<TabelasBoletim::Linha> rows;
+    for (const auto &card : cards) rows += card;
+    const LayoutBoletim::Canhoto stub{QStringLiteral("Nome: Ana  Silva"), LayoutBoletim::turmaDoCanhoto(classLabel(), QStringLiteral("01"))};
+    LayoutBoletim::imprime({QStringLiteral("4º"), QString::number(rm), QStringLiteral("Ana Silva"), classLabel(), QStringLiteral("01")},
+                           LinhasImpressas::monta(rows, subjects, finals), LayoutBoletim::inferiorAvulso(true, outcome, stub), logo);
+    qv::Printer::instance().endDoc();
 }
 
 // --- The child: the cards to PDF ------------------------------------------------------------
@@ -228,8 +369,15 @@ int runChild(const QString &dbPath) {
     const QImage logo = qv::Pictures::image(QStringLiteral("logo.gif"));
     constexpr int Runs = Repetitions;
 
-    Total total;
+    // The two sides alternate which goes first, sample by sample; each its own PDF.
+    Total total, plain;
     for (int r = 0; r < Runs; ++r) {
+        const auto plainSide = [&] {
+            qv::PrinterSeam::clear();
+            plain += timeMs([&] { plainClassToPdf(dbPath, logo); });
+            if (qv::PrinterSeam::jobs().size() < 40) std::exit(1);
+        };
+        if (r % 2 == 0) plainSide();
         qv::PrinterSeam::clear();
         total += timeMs([&] {
             TabelasBoletim::preparaTurma(*db);
@@ -237,13 +385,21 @@ int runChild(const QString &dbPath) {
             LinhasImpressas::imprimeTurma(*db, classLabel(), QStringLiteral("4º"), Year, logo);
         });
         if (qv::PrinterSeam::jobs().size() < 40) return 1;
+        if (r % 2 != 0) plainSide();
     }
     printFigure("turma", total, Runs);
+    printFigure("turma_sqlite", plain, Runs);
 
     total = 0;
+    plain = 0;
     for (int r = 0; r < Runs; ++r) {
-        qv::PrinterSeam::clear();
         const int rm = studentOf(r);
+        const auto plainSide = [&] {
+            qv::PrinterSeam::clear();
+            plain += timeMs([&] { plainSingleToPdf(dbPath, rm, logo); });
+        };
+        if (r % 2 == 0) plainSide();
+        qv::PrinterSeam::clear();
         total += timeMs([&] {
             TabelasBoletim::preparaAvulsos(*db);
             TabelasBoletim::preencheAvulsos(*db, rm, QStringLiteral("01"), Year);
@@ -251,8 +407,10 @@ int runChild(const QString &dbPath) {
                                                      classLabel(), QStringLiteral("01")},
                                            QStringLiteral("4º"), Year, logo);
         });
+        if (r % 2 != 0) plainSide();
     }
     printFigure("avulso", total, Runs);
+    printFigure("avulso_sqlite", plain, Runs);
     db->close();
     return 0;
 }
@@ -263,20 +421,23 @@ double figure(const QString &dbPath, const char *key) { return childFigure(Child
 
 }  // namespace
 
-QV_BENCH_REGISTER(qvbench::Case{QString::fromUtf8(LargeSchool), QStringLiteral("Boletins: montar os de uma turma de 46 alunos"),
-                                buildLayer, buildBaseline})
+// Bulk work in the group of lookups: held to the ratio.
+QV_BENCH_REGISTER(qvbench::perYear(qvbench::Case{QString::fromUtf8(LargeSchool), QStringLiteral("Boletins: montar os de uma turma de 46 alunos"),
+                                buildLayer, buildBaseline, false, {}, 0, true}))
 QV_BENCH_REGISTER(qvbench::Case{QString::fromUtf8(LargeSchool), QStringLiteral("Boletins: trocar de página na prévia"),
                                 pageLayer, pageBaseline})
-QV_BENCH_REGISTER(qvbench::Case{QString::fromUtf8(LargeSchool), QStringLiteral("Boletim avulso: preencher o de um aluno"),
-                                singleLayer, singleBaseline})
-QV_BENCH_REGISTER(qvbench::Case{QString::fromUtf8(LargeSchool),
+QV_BENCH_REGISTER(qvbench::perYear(qvbench::Case{QString::fromUtf8(LargeSchool), QStringLiteral("Boletim avulso: preencher o de um aluno"),
+                                singleLayer, singleBaseline}))
+QV_BENCH_REGISTER(qvbench::perYear(qvbench::Case{QString::fromUtf8(LargeSchool),
                                 QStringLiteral("Boletins: montar e imprimir em PDF os de uma turma (média)"),
-                                [](const QString &p) { return figure(p, "turma"); }, nullptr, false,
-                                QStringLiteral("imprime 46 boletins em PDF: a meta desta impressão da turma é 500 ms"), 500})
+                                [](const QString &p) { return figure(p, "turma"); },
+                                [](const QString &p) { return figure(p, "turma_sqlite"); }, false,
+                                QStringLiteral("imprime 46 boletins em PDF: a meta desta impressão da turma é 500 ms"), 500}))
 // A printout, like the transcript's front: each PDF embeds its fonts again (Qt reads the whole
 // character map of each font for that), about 7 ms of the card's 12 on a quiet machine. Filling
 // the card is the lookup, held to the frame above.
-QV_BENCH_REGISTER(qvbench::Case{QString::fromUtf8(LargeSchool),
+QV_BENCH_REGISTER(qvbench::perYear(qvbench::Case{QString::fromUtf8(LargeSchool),
                                 QStringLiteral("Boletim avulso: preencher e imprimir em PDF (média)"),
-                                [](const QString &p) { return figure(p, "avulso"); }, nullptr, false,
-                                QStringLiteral("imprime um boletim em PDF: a meta desta impressão é 1 s"), 1000})
+                                [](const QString &p) { return figure(p, "avulso"); },
+                                [](const QString &p) { return figure(p, "avulso_sqlite"); }, false,
+                                QStringLiteral("imprime um boletim em PDF: a meta desta impressão é 1 s"), 1000}))

@@ -133,9 +133,9 @@ QV_BENCH_REGISTER(qvbench::Case{QString::fromUtf8(LargeSchool),
 QV_BENCH_REGISTER(qvbench::Case{QString::fromUtf8(LargeSchool),
                                 QStringLiteral("histórico: Carregar a frente, 15 disciplinas (média)"),
                                 [](const QString &p) { return figure(p, "Historico"); }, frontBaseline})
-QV_BENCH_REGISTER(qvbench::Case{QString::fromUtf8(LargeSchool),
+QV_BENCH_REGISTER(qvbench::perYear(qvbench::Case{QString::fromUtf8(LargeSchool),
                                 QStringLiteral("histórico: Carregar o verso preenchido do ano (média)"),
-                                [](const QString &p) { return figure(p, "Histo2Parte"); }, backBaseline})
+                                [](const QString &p) { return figure(p, "Histo2Parte"); }, backBaseline}))
 QV_BENCH_REGISTER(qvbench::Case{QString::fromUtf8(LargeSchool),
                                 QStringLiteral("histórico: frente preenchida em PDF (meta < 1 s)"),
                                 [](const QString &p) { return figure(p, "pdf"); }, nullptr, false,

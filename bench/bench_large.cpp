@@ -20,7 +20,7 @@ constexpr int Bimesters = 5;   // four and the recovery
 constexpr int FirstYear = 2016;
 constexpr int Years = 10;
 constexpr int Seeks = 10000;
-constexpr int RowsOfStudent = Subjects * Bimesters * Years;   // 600
+constexpr int RowsOfStudentYear = Subjects * Bimesters;   // 60
 const char *const Group = "Escola grande (2.000 alunos, dez anos de notas)";
 const char *const Group20k = "Cadastro de 20.000 alunos (índices de texto)";
 constexpr int BigRegister = 20000;
@@ -99,6 +99,13 @@ void padYears(const QString &path) {
     c.exec("COMMIT");
 }
 
+int gradeYears(const QString &path) {
+    Plain c(path);
+    PlainStmt s(c, "SELECT min(notAnoLetivo), max(notAnoLetivo) FROM NotasFinais");
+    if (!s.step() || sqlite3_column_type(s.s, 0) == SQLITE_NULL) qFatal("anos de notas");
+    return int(s.integer(1) - s.integer(0) + 1);
+}
+
 }  // namespace qvbench
 
 namespace {
@@ -121,6 +128,7 @@ double studentGradesLayer(const QString &path, bool afterWrite) {
         s.step();
     }
     const int rm = rmOf(++k);
+    const int rows = RowsOfStudentYear * gradeYears(path);
     return timeMs([&] {
         qv::DatabasePtr db = qv::Database::open(path);
         qv::RecordsetPtr rs = db->openRecordset(QStringLiteral("Notas"), qv::RecordsetKind::Table);
@@ -129,7 +137,7 @@ double studentGradesLayer(const QString &path, bool afterWrite) {
         int n = 0;
         for (; !rs->eof() && rs->value(QStringLiteral("Rm")).toInt() == rm; rs->moveNext())
             n += rs->value(QStringLiteral("notNota")).toDouble() >= 0;
-        if (n != RowsOfStudent) qFatal("notas do aluno: %d", n);
+        if (n != rows) qFatal("notas do aluno: %d", n);
         db->close();
     });
 }
@@ -137,13 +145,14 @@ double studentGradesLayer(const QString &path, bool afterWrite) {
 double studentGradesBaseline(const QString &path) {
     static int k = 0;
     const int rm = rmOf(++k);
+    const int rows = RowsOfStudentYear * gradeYears(path);
     return timeMs([&] {
         Plain c(path);
         PlainStmt s(c, "SELECT * FROM Notas WHERE Rm = ? ORDER BY Rm, Disciplina, notBimestre, notAnoLetivo, rowid");
         s.bind(1, qint64(rm));
         int n = 0;
         while (s.step()) n += s.readRow() >= 0;
-        if (n != RowsOfStudent) qFatal("notas do aluno: %d", n);
+        if (n != rows) qFatal("notas do aluno: %d", n);
     });
 }
 
@@ -447,12 +456,13 @@ QV_BENCH_REGISTER(qvbench::Case{
 QV_BENCH_REGISTER(qvbench::Case{
     QString::fromUtf8(Group), QStringLiteral("memória: recordset de tabela em Notas aberto (MB a mais)"),
     [](const QString &path) {
+        const int rows = RowsOfStudentYear * gradeYears(path);
         const double before = residentMb();
         qv::DatabasePtr db = qv::Database::open(path);
         qv::RecordsetPtr rs = db->openRecordset(QStringLiteral("Notas"), qv::RecordsetKind::Table);
         rs->setIndex(QStringLiteral("Disciplina"));
         rs->seek(QStringLiteral("="), {rmOf(5)});
-        for (int n = 0; n < RowsOfStudent; ++n) rs->moveNext();
+        for (int n = 0; n < rows; ++n) rs->moveNext();
         const int count = rs->recordCount();
         const double open = residentMb();
         rs->close();
@@ -491,26 +501,28 @@ QV_BENCH_REGISTER(qvbench::Case{
     [](const QString &path) {
         static int k = 0;
         const int rm = rmOf(++k);
+        const int rows = RowsOfStudentYear * gradeYears(path);
         return timeMs([&] {
             qv::DatabasePtr db = qv::Database::open(path);
             qv::RecordsetPtr rs = db->openRecordset(QStringLiteral("Select * From Notas Where Rm = ?"),
                                                     qv::RecordsetKind::Snapshot, {rm});
             int n = 0;
             for (; !rs->eof(); rs->moveNext()) n += rs->value(QStringLiteral("notNota")).toDouble() >= 0;
-            if (n != RowsOfStudent) qFatal("snapshot do aluno: %d", n);
+            if (n != rows) qFatal("snapshot do aluno: %d", n);
             db->close();
         });
     },
     [](const QString &path) {
         static int k = 0;
         const int rm = rmOf(++k);
+        const int rows = RowsOfStudentYear * gradeYears(path);
         return timeMs([&] {
             Plain c(path);
             PlainStmt s(c, "SELECT * FROM Notas WHERE Rm = ?");
             s.bind(1, qint64(rm));
             int n = 0;
             while (s.step()) n += s.readRow() >= 0;
-            if (n != RowsOfStudent) qFatal("select");
+            if (n != rows) qFatal("select");
         });
     }})
 
@@ -519,7 +531,7 @@ QV_BENCH_REGISTER(qvbench::Case{
 // it is far past the goal, and stated as an exception since no window opens such a snapshot
 // (theirs are of one student's or one class's rows).
 QV_BENCH_REGISTER(qvbench::Case{
-    QString::fromUtf8(Group), QStringLiteral("memória: snapshot de Notas inteira, todas as linhas lidas (MB a mais)"),
+    QString::fromUtf8(Group), QStringLiteral("memória: snapshot de Notas inteira, todas as linhas lidas (MB a mais por milhão de linhas)"),
     [](const QString &path) {
         const double before = residentMb();
         qv::DatabasePtr db = qv::Database::open(path);
@@ -538,12 +550,12 @@ QV_BENCH_REGISTER(qvbench::Case{
         std::printf("   (residente: antes %.1f MB, aberto %.1f MB, após voltar ao laço de eventos %.1f MB"
                     " (%d linhas lidas em %.0f ms), depois de fechar %.1f MB)\n",
                     before, open, readAll, count, ms, after);
-        return readAll - before;
+        return (readAll - before) / (count / 1e6);
     },
     nullptr, true,
     QStringLiteral("nenhuma janela abre um snapshot da tabela inteira; guardar o que ele viu ao abrir "
-                   "pede as 1,2 milhão de linhas na memória: até 400 MB"),
-    400})
+                   "pede todas as linhas na memória: até 400 MB pelas 1,2 milhão de linhas da escola"),
+    400 / 1.2})
 
 // The register with 20,000 students: text indexes kept in Portuguese order.
 void setup20k(const QString &path) { buildSchool(path, BigRegister, 440); }

@@ -364,15 +364,15 @@ double listingBaseline(const QString &path) {
 }  // namespace
 
 QV_BENCH_REGISTER(qvbench::Group{QString::fromUtf8(ResultsGroup), setup, true, QStringLiteral("escola-grande.mdb"), 1000, true})
-QV_BENCH_REGISTER(qvbench::Case{QString::fromUtf8(ResultsGroup), QStringLiteral("Apuração final de um ano (relatório ao seam)"),
-                                tallyLayer, tallyBaseline})
-QV_BENCH_REGISTER(qvbench::Case{
+QV_BENCH_REGISTER(qvbench::perYear(qvbench::Case{QString::fromUtf8(ResultsGroup), QStringLiteral("Apuração final de um ano (relatório ao seam)"),
+                                tallyLayer, tallyBaseline}))
+QV_BENCH_REGISTER(qvbench::perYear(qvbench::Case{
     QString::fromUtf8(ResultsGroup), QStringLiteral("Fechamento geral de um ano (janela, com a barra)"),
     [](const QString &p) { return childFigure(ClosingChild, p, "fechamento"); },
-    [](const QString &p) { return childFigure(ClosingChild, p, "fechamento_sqlite"); }})
-QV_BENCH_REGISTER(qvbench::Case{QString::fromUtf8(ResultsGroup), QStringLiteral("Fechamento geral: só o banco"),
-                                closingLayer, closingBaseline})
-QV_BENCH_REGISTER(qvbench::Case{QString::fromUtf8(ResultsGroup), QStringLiteral("Médias de uma turma de 45 alunos"),
-                                averagesLayer, averagesBaseline})
-QV_BENCH_REGISTER(qvbench::Case{QString::fromUtf8(ResultsGroup), QStringLiteral("Notas por turmas: uma turma, um bimestre"),
-                                listingLayer, listingBaseline})
+    [](const QString &p) { return childFigure(ClosingChild, p, "fechamento_sqlite"); }}))
+QV_BENCH_REGISTER(qvbench::perYear(qvbench::Case{QString::fromUtf8(ResultsGroup), QStringLiteral("Fechamento geral: só o banco"),
+                                closingLayer, closingBaseline}))
+QV_BENCH_REGISTER(qvbench::perYear(qvbench::Case{QString::fromUtf8(ResultsGroup), QStringLiteral("Médias de uma turma de 45 alunos"),
+                                averagesLayer, averagesBaseline}))
+QV_BENCH_REGISTER(qvbench::perYear(qvbench::Case{QString::fromUtf8(ResultsGroup), QStringLiteral("Notas por turmas: uma turma, um bimestre"),
+                                listingLayer, listingBaseline}))

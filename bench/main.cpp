@@ -3,6 +3,8 @@
 // into a file beside the program, and copied for each run so the cases' writes do not pile up).
 #include "Bench.h"
 #include "platform/database/Database.h"
+#include "platform/database/DatabaseBuilder.h"
+#include "platform/database/DatabaseSchema.h"
 
 #include <QGuiApplication>
 #include <QDir>
@@ -38,8 +40,18 @@ Stats stats(std::vector<double> v) {
     return {v.front(), n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2};
 }
 
-// The group's data file: built now (small), or taken from the cache and copied (large).
-QString dataFile(const qvbench::Group &g, const QTemporaryDir &dir, bool padded) {
+// A school file kept from an earlier build gets the tables and indexes it lacks, as the login
+// does, before either side reads it.
+void bringUpToDate(const QString &path) {
+    qv::DatabasePtr db = qv::Database::open(path);
+    qv::addMissingSchema(*db, qv::schemaFolder());
+    db->close();
+    qv::Database::closeAll();
+}
+
+// The group's data file: built now (small), or taken from the cache and copied (large). A padded
+// run also copies the unpadded school into `unpadded`, for the per-year cases to compare.
+QString dataFile(const qvbench::Group &g, const QTemporaryDir &dir, bool padded, QString *unpadded) {
     const QString path = dir.filePath(QStringLiteral("bench.mdb"));
     if (!g.large) {
         const double ms = qvbench::timeMs([&] { g.setup(path); });
@@ -69,10 +81,22 @@ QString dataFile(const qvbench::Group &g, const QTemporaryDir &dir, bool padded)
             std::printf("   (dados gerados em %.0f ms)\n", ms);
         }
         QFile::copy(paddedFile, path);
+        *unpadded = dir.filePath(QStringLiteral("bench-10-anos.mdb"));
+        QFile::copy(cached, *unpadded);
+        bringUpToDate(path);
+        bringUpToDate(*unpadded);
         return path;
     }
     QFile::copy(cached, path);
+    bringUpToDate(path);
     return path;
+}
+
+// The machine's load average (1, 5 and 15 minutes), printed beside the figures it may sway.
+QString loadAverage() {
+    QFile f(QStringLiteral("/proc/loadavg"));
+    if (!f.open(QIODevice::ReadOnly)) return QStringLiteral("?");
+    return QString::fromLatin1(f.readLine()).section(QLatin1Char(' '), 0, 2);
 }
 
 // The verdict of a case of the large school (counting a goal missed). `layer` and `plain` are the
@@ -83,6 +107,11 @@ QString judge(const qvbench::Group &g, const qvbench::Case &c, double layer, dou
         return (ok ? QStringLiteral("atende") : QStringLiteral("NÃO ATENDE")) + QStringLiteral(" (%1)").arg(goal);
     };
     const QString unit = c.isFigure ? QStringLiteral("MB") : QStringLiteral("ms");
+    // A printout held to a time of its own is, with a plain side, also held to the ratio.
+    if (!c.exception.isEmpty() && plain > 0)
+        return told(c.exceptionLimit > 0 && layer <= c.exceptionLimit && layer / plain <= qvbench::BulkRatio,
+                    QStringLiteral("%1; limite %2 %3 e até %4x o SQLite puro")
+                        .arg(c.exception).arg(c.exceptionLimit).arg(unit).arg(qvbench::BulkRatio, 0, 'f', 1));
     if (!c.exception.isEmpty())
         return told(c.exceptionLimit > 0 && layer <= c.exceptionLimit,
                     QStringLiteral("exceção: %1; limite %2 %3").arg(c.exception).arg(c.exceptionLimit).arg(unit));
@@ -112,6 +141,7 @@ int main(int argc, char **argv) {
         else filter = a;
     }
     QStringList missed;
+    if (!makeOnly) std::printf("carga da máquina no início: %s\n", qPrintable(loadAverage()));
     for (const qvbench::Group &g : qvbench::groups()) {
         if (g.large != large) continue;
         std::vector<const qvbench::Case *> mine;
@@ -122,7 +152,8 @@ int main(int argc, char **argv) {
         if (mine.empty()) continue;
         std::printf("== %s\n", qPrintable(g.name));
         QTemporaryDir dir;
-        const QString path = dataFile(g, dir, padded);
+        QString unpadded;
+        const QString path = dataFile(g, dir, padded, &unpadded);
         if (makeOnly) continue;
         if (g.large && g.bulk)
             std::printf("   metas: trabalho em massa até %.1fx o SQLite puro (sem lado puro: < %.0f ms)\n",
@@ -141,19 +172,50 @@ int main(int argc, char **argv) {
                     std::printf("   %-62s %9.1f MB%s\n", qPrintable(c->name), mb, qPrintable(verdict));
                     continue;
                 }
-                std::vector<double> layer, base;
+                std::vector<double> layer, base, layerUnpadded, baseUnpadded;
+                const bool compareYears = c->perYear && !unpadded.isEmpty();
                 for (int r = 0; r < Repetitions; ++r) {
                     // Alternate which side goes first, so neither always meets a cold cache.
                     const bool baseFirst = r % 2 == 0;
                     if (baseFirst && c->baseline) base.push_back(c->baseline(path));
+                    if (baseFirst && compareYears) {
+                        if (c->baseline) baseUnpadded.push_back(c->baseline(unpadded));
+                        layerUnpadded.push_back(c->layer(unpadded));
+                    }
                     layer.push_back(c->layer(path));
+                    if (!baseFirst && compareYears) {
+                        layerUnpadded.push_back(c->layer(unpadded));
+                        if (c->baseline) baseUnpadded.push_back(c->baseline(unpadded));
+                    }
                     if (!baseFirst && c->baseline) base.push_back(c->baseline(path));
                 }
                 const Stats l = stats(layer);
+                // Printed under the case: the same work on the school of ten years (both sides), and
+                // the program's ratio of thirty years to ten; the plain side's, for comparison.
+                const auto yearsLine = [&] {
+                    if (!compareYears) return;
+                    const Stats u = stats(layerUnpadded);
+                    const double ratio = u.median > 0 ? l.median / u.median : 0;
+                    const bool ok = ratio <= qvbench::PaddedRatio;
+                    if (!ok) missed << c->name + QStringLiteral(" (30 anos)");
+                    QString plain = QStringLiteral("%1 %2").arg(QStringLiteral("-"), 9).arg(QStringLiteral("-"), 9);
+                    QString plainRatio;
+                    if (!baseUnpadded.empty()) {
+                        const Stats bu = stats(baseUnpadded), b = stats(base);
+                        plain = QStringLiteral("%1 %2").arg(bu.min, 9, 'f', 3).arg(bu.median, 9, 'f', 3);
+                        if (bu.median > 0)
+                            plainRatio = QStringLiteral("; SQLite puro: %1x").arg(b.median / bu.median, 0, 'f', 2);
+                    }
+                    std::printf("   %-62s %9.3f %9.3f %s %7.2f %s (30 anos até %.1fx os 10 anos%s)\n",
+                                qPrintable(QStringLiteral("  o mesmo na escola de 10 anos")), u.min, u.median,
+                                qPrintable(plain), ratio, ok ? "atende" : "NÃO ATENDE", qvbench::PaddedRatio,
+                                qPrintable(plainRatio));
+                };
                 // A window case with no plain side is held to the time alone.
                 if (!c->baseline) {
                     std::printf("   %-62s %9.3f %9.3f %9s %9s %7s %s\n", qPrintable(c->name), l.min, l.median, "-", "-",
                                 "-", g.large ? qPrintable(judge(g, *c, l.median, -1, missed)) : "");
+                    yearsLine();
                     continue;
                 }
                 const Stats b = stats(base);
@@ -161,6 +223,7 @@ int main(int argc, char **argv) {
                 const QString verdict = g.large ? judge(g, *c, l.median, b.median, missed) : QString();
                 std::printf("   %-62s %9.3f %9.3f %9.3f %9.3f %7.2f %s\n", qPrintable(c->name), l.min, l.median,
                             b.min, b.median, ratio, qPrintable(verdict));
+                yearsLine();
             } catch (const qv::Error &e) {
                 std::printf("   %-62s falhou: %s\n", qPrintable(c->name), e.what());
                 missed << c->name;
@@ -169,6 +232,7 @@ int main(int argc, char **argv) {
         }
         qv::Database::closeAll();
     }
+    if (!makeOnly) std::printf("carga da máquina no fim: %s\n", qPrintable(loadAverage()));
     if (large && !makeOnly)
         std::printf("%s\n", missed.isEmpty() ? "Todas as metas atendidas."
                                              : qPrintable(QStringLiteral("Metas não atendidas (%1): %2.")

@@ -7,6 +7,7 @@
 #include "platform/basics/Text.h"
 
 #include <QMap>
+#include <deque>
 #include <algorithm>
 #include <vector>
 
@@ -93,7 +94,8 @@ QList<Linha> acumula(qv::Query &rs, const QHash<int, QString> &numOrdem, const Q
         int rm, disciplina, bimestre;
         QVariant nota, falta;
     };
-    std::vector<Nota> notas;
+    // A deque grows by blocks: a class's thousands of rows are never copied to a larger array.
+    std::deque<Nota> notas;
     while (rs.next()) {
         const QVariant bim = rs.value(2);
         notas.push_back({rs.value(0).toInt(), rs.value(1).toInt(), bim.isNull() ? 0 : bim.toInt(), rs.value(3), rs.value(4)});
@@ -153,9 +155,12 @@ void preparaTurma(qv::Database &db) {
 
 void montaTurma(qv::Database &db, const QString &turma, int ano, int bimestre,
                 const Progresso &progresso) {
-    // Text conditions ignore letter case; the class label is matched exactly here.
+    // The class label is matched exactly: compared as stored, the condition is answered from the
+    // class index instead of a pass over the whole register (text conditions otherwise ignore
+    // letter case, which no stored index can follow).
     QHash<int, QString> numOrdem;
-    qv::Query alunos(db, QStringLiteral("Select Rm, Turma, numOrdem From tblCadastro Where Turma = ?"), {turma});
+    qv::Query alunos(db, QStringLiteral("Select Rm, Turma, numOrdem From tblCadastro Where Turma Collate Binary = ?"),
+                     {turma});
     while (alunos.next())
         if (alunos.value(1).toString() == turma && !alunos.value(0).isNull())
             numOrdem.insert(alunos.value(0).toInt(), alunos.value(2).toString());

@@ -2,6 +2,7 @@
 #include "platform/database/DatabasePrivate.h"
 #include "platform/basics/Money.h"
 
+#include <QHash>
 #include <QStack>
 
 namespace qv::dbi {
@@ -20,7 +21,7 @@ static bool isIdentChar(QChar c) {
     return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$');
 }
 
-QList<Token> tokenize(const QString &sql) {
+static QList<Token> tokenizeText(const QString &sql) {
     QList<Token> out;
     const int n = int(sql.size());
     int i = 0;
@@ -94,6 +95,18 @@ QList<Token> tokenize(const QString &sql) {
         }
     }
     return out;
+}
+
+// Every statement is read several times on its way to SQLite (its tables, text columns, typed
+// comparisons, rewrite), and a window runs the same few statements again and again: the tokens
+// of the texts met lately are kept (thread by thread; the lists are shared, not copied).
+QList<Token> tokenize(const QString &sql) {
+    constexpr qsizetype Kept = 512;
+    thread_local QHash<QString, QList<Token>> seen;
+    const auto found = seen.constFind(sql);
+    if (found != seen.constEnd()) return *found;
+    if (seen.size() >= Kept) seen.clear();
+    return *seen.insert(sql, tokenizeText(sql));
 }
 
 QString joinTokens(const QList<Token> &t) {

@@ -143,11 +143,25 @@ private:
         for (int p = 0; p < c.parts(); ++p) cols.append(c.column(p));
         Stmt s = c.dbi()->prepare(QStringLiteral("SELECT rowid, %1 FROM %2")
                                       .arg(cols.join(QLatin1String(", ")), quoteId(r.meta->name)));
-        QHash<qint64, int> oldSlot;
-        if (old) {
-            oldSlot.reserve(old->rowids.size());
-            for (int i = 0; i < old->rowids.size(); ++i) oldSlot.insert(old->rowids[i], i);
+        // Where each rowid stood in `old`: rowids of a register run from 1 nearly without gaps, so
+        // a plain array indexed by rowid answers every row of the table read below; a hash only
+        // when they are sparse.
+        QVector<int> slotByRowid;
+        QHash<qint64, int> slotHash;
+        if (old && !old->rowids.isEmpty()) {
+            const auto [lowest, highest] = std::minmax_element(old->rowids.cbegin(), old->rowids.cend());
+            if (*lowest >= 0 && *highest < 4 * qint64(old->rowids.size()) + 1024) {
+                slotByRowid.fill(-1, *highest + 1);
+                for (int i = 0; i < old->rowids.size(); ++i) slotByRowid[old->rowids[i]] = i;
+            } else {
+                slotHash.reserve(old->rowids.size());
+                for (int i = 0; i < old->rowids.size(); ++i) slotHash.insert(old->rowids[i], i);
+            }
         }
+        const auto oldSlotOf = [&](qint64 rowid) {
+            if (!slotByRowid.isEmpty()) return rowid >= 0 && rowid < slotByRowid.size() ? slotByRowid[rowid] : -1;
+            return slotHash.value(rowid, -1);
+        };
         const int n = c.parts();
         QVector<bool> kept(old ? old->rowids.size() : 0, false);
         QVector<qint64> ids;
@@ -157,7 +171,7 @@ private:
         while (s.step()) {
             const qint64 rowid = s.int64(0);
             for (int p = 0; p < n; ++p) stored[p] = s.raw(p + 1);
-            const int was = oldSlot.value(rowid, -1);
+            const int was = oldSlotOf(rowid);
             if (was >= 0 && sameKey(stored, old->keys[was])) {
                 kept[was] = true;
                 continue;

@@ -147,9 +147,10 @@ private slots:
         QTest::newRow("tabela") << QStringList{"Drop Table Mens"} << 1;
         QTest::newRow("tabela com seu índice") << QStringList{"Drop Table Carga"} << 2;
         QTest::newRow("tabela com linha de partida") << QStringList{"Drop Table UltLote"} << 1;
+        // Aplicado goes with the index that holds it: two fields and that index come back.
         QTest::newRow("campos") << QStringList{"Alter Table tblCadastro Drop Column Mensalidade",
                                                "Alter Table RemGeral Drop Column Aplicado"}
-                                << 2;
+                                << 3;
         QTest::newRow("índices") << QStringList{"Drop Index SituacaoFinal on NotasFinais",
                                                 "Drop Index Org on tblCadastro"}
                                  << 2;

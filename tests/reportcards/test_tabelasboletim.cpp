@@ -4,6 +4,7 @@
 #include "BoletimTeste.h"
 
 #include "platform/database/Database.h"
+#include "platform/database/DatabaseSeam.h"
 #include "platform/database/RunningCopy.h"
 #include "reportcards/TabelasBoletim.h"
 
@@ -85,6 +86,30 @@ private slots:
         QCOMPARE(TabelasBoletim::preencheAvulsos(*db, 105, QStringLiteral("05"), 2003), 3);
         TabelasBoletim::preparaAvulsos(*db);   // later uses pass over the table and its indexes
         QCOMPARE(db->scalar(QStringLiteral("Select Count(*) From Avulsos")).toInt(), 0);
+    }
+
+    // The run's students are sought through an index of the class label, not by reading the whole
+    // register; the label is matched exactly, so a class told apart only by letter case stays out.
+    void classStudentsAreSoughtByTheirLabel() {
+        escola(*fx);
+        const QString outraCaixa = kTurma.toUpper();
+        qvtest::novoAluno(*fx, 301, QStringLiteral("Ivo"), QStringLiteral("Reis"), outraCaixa, QStringLiteral("01"));
+        nota(*fx, 301, 2, 1, 2003, 6, 0);
+        TabelasBoletim::preparaTurma(*db);
+        QStringList planos;
+        qv::DatabaseSeam::tracePlans([&](const QString &sql, const QString &plano) { planos << sql + QStringLiteral(" => ") + plano; });
+        TabelasBoletim::montaTurma(*db, kTurma, 2003, 1);
+        qv::DatabaseSeam::tracePlans({});
+        QStringList rms;
+        for (const TabelasBoletim::Cartao &c : TabelasBoletim::cartoes(*db)) rms << QString::number(c.rm);
+        QCOMPARE(rms, QStringList{QStringLiteral("105")});
+        bool lida = false;
+        for (const QString &p : std::as_const(planos)) {
+            if (!p.contains(QStringLiteral("From tblCadastro"), Qt::CaseInsensitive)) continue;
+            lida = true;
+            QVERIFY2(p.contains(QStringLiteral("SEARCH tblCadastro USING")) && p.contains(QStringLiteral("(Turma=?")), qPrintable(p));
+        }
+        QVERIFY2(lida, qPrintable(planos.join(QLatin1Char('\n'))));
     }
 };
 

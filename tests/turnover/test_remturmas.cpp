@@ -225,6 +225,25 @@ private slots:
                               QStringLiteral("O remanejamento de 2003 já foi aplicado.")}));
         QCOMPARE(plano(*fx).size(), 3);
     }
+
+    // Each class stored asks whether the year's plan was applied: the answer comes from an index
+    // of the year and the mark, not from reading every row of the year planned so far.
+    void appliedYearIsAskedThroughAnIndex() {
+        planeja(T03, 5, 2003);
+        QStringList planos;
+        qv::DatabaseSeam::tracePlans([&](const QString &sql, const QString &plano) { planos << sql + QStringLiteral(" => ") + plano; });
+        planeja(T05, 7);
+        PlanoTurmas::estado(banco(), 2004, 8, 9);
+        PlanoTurmas::recusaDoPlano(banco(), 2004);
+        qv::DatabaseSeam::tracePlans({});
+        int perguntas = 0;
+        for (const QString &p : std::as_const(planos)) {
+            if (!p.contains(QStringLiteral("Ano = ? And Aplicado = ?"), Qt::CaseInsensitive)) continue;
+            ++perguntas;
+            QVERIFY2(p.contains(QStringLiteral("Ano=? AND Aplicado=?")), qPrintable(p));
+        }
+        QVERIFY2(perguntas >= 3, qPrintable(planos.join(QLatin1Char('\n'))));
+    }
 };
 
 QTEST_MAIN(TestRemTurmas)
