@@ -334,6 +334,7 @@ private:
     }
     mutable QHash<QByteArray, Pieces> m_frames;
 
+    static constexpr int BarMargin = 4;
     bool drawScrollBarKept(const QStyleOptionComplex *opt, QPainter *p, const QWidget *w) const {
         auto *bar = qstyleoption_cast<const QStyleOptionSlider *>(opt);
         if (!bar || bar->rect.isEmpty()) return false;
@@ -342,24 +343,25 @@ private:
         QByteArray k = frameKey(opt, w);
         {
             QDataStream out(&k, QIODevice::Append);
-            out << bar->rect.size() << quint32(bar->subControls) << quint32(bar->activeSubControls)
+            out << bar->rect << quint32(bar->subControls) << quint32(bar->activeSubControls)
                 << qint32(bar->orientation) << bar->minimum << bar->maximum << bar->sliderPosition
                 << bar->sliderValue << bar->singleStep << bar->pageStep << bar->upsideDown;
         }
         auto found = m_bars.constFind(k);
         if (found == m_bars.cend()) {
             if (m_bars.size() > 32) m_bars.clear();
-            QPixmap picture(bar->rect.size());
+            // With a margin: the style draws a pixel or two past the bar's rectangle.
+            QPixmap picture(bar->rect.size() + QSize(2 * BarMargin, 2 * BarMargin));
             picture.fill(Qt::transparent);
             {
                 QPainter pp(&picture);
-                QStyleOptionSlider at(*bar);
-                at.rect.moveTo(0, 0);
+                pp.translate(BarMargin - bar->rect.left(), BarMargin - bar->rect.top());
+                const QStyleOptionSlider &at = *bar;
                 QProxyStyle::drawComplexControl(CC_ScrollBar, &at, &pp, w);
             }
             found = m_bars.insert(k, picture);
         }
-        p->drawPixmap(bar->rect.topLeft(), *found);
+        p->drawPixmap(bar->rect.topLeft() - QPoint(BarMargin, BarMargin), *found);
         return true;
     }
     mutable QHash<QByteArray, QPixmap> m_bars;

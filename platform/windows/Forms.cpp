@@ -262,20 +262,6 @@ void fitToRoom(FormWindow *w) {
 
 }  // namespace
 
-void limitPaintHelperThreads() {
-    // Qt's raster engine hands every fill taller than about a hundred rows to the global thread
-    // pool and waits for it. Measured on the student window (60 boxes): with one helper instead
-    // of one per core its first paint took about three quarters of the time, about 100 thread
-    // wake-ups a paint fewer. The cap reaches every user of that pool, Qt's
-    // own included: nothing may wait on it from the interface thread for long work, and nothing of
-    // ours puts work on it.
-    static const bool oneHelper = [] {
-        QThreadPool::globalInstance()->setMaxThreadCount(1);
-        return true;
-    }();
-    Q_UNUSED(oneHelper);
-}
-
 // --- FormWindow ---------------------------------------------------------------------------
 
 FormWindow::FormWindow(QWidget *parent) : QWidget(parent) { installKeyboardRules(); }

@@ -158,7 +158,8 @@ void setEnterButton(QWidget *box, QAbstractButton *button);
 
 // The font of every window (set with the first window, or by the program at start).
 void useWindowFont();
-// A start-up step: Qt's painting helpers limited to one thread (see Forms.cpp for the measure).
+// A start-up step: Qt's painting helpers limited to one thread, and the fills of the interface
+// thread done on it (see PaintThreads.cpp for the measures).
 void limitPaintHelperThreads();
 // The keyboard rules above and the focus mark, with the windows' font: set up once for the
 // application when its first window is made (platform/windows/FormKeyboard.cpp).

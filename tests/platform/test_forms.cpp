@@ -17,7 +17,18 @@
 #include <QVBoxLayout>
 #include <QtTest>
 
+#include "support/EstadoDosControles.h"
 #include "support/Teclado.h"
+
+#include <QCheckBox>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QStyleOptionSlider>
+#include <QTableWidget>
+#include <QSemaphore>
+#include <QThread>
+#include <QThreadPool>
 
 using namespace qv;
 
@@ -81,6 +92,60 @@ public:
     static inline int constructed = 0;
 };
 
+// A window made ahead that can be opened again once closed: one of each kind of control.
+class Reaberta : public FormWindow {
+    Q_OBJECT
+public:
+    Reaberta() {
+        setWindowTitle("Reaberta");
+        auto *lay = new QVBoxLayout(this);
+        caixa = new QLineEdit(this);
+        caixa->setObjectName("caixa");
+        marca = new QCheckBox("Marca", this);
+        um = new QRadioButton("Um", this);
+        dois = new QRadioButton("Dois", this);
+        um->setChecked(true);
+        lista = new QComboBox(this);
+        lista->addItems({"A", "B"});
+        editavel = new QComboBox(this);
+        editavel->setEditable(true);
+        rotulo = new QLabel("Situação:", this);
+        oculto = new QLabel("oculto", this);
+        oculto->hide();
+        nota = new QPlainTextEdit(this);
+        grade = new QTableWidget(1, 2, this);
+        grade->setItem(0, 0, new QTableWidgetItem("cabeça"));
+        acao = new QAction("Gravar", this);
+        acao->setObjectName("acao");
+        acao->setEnabled(false);
+        addAction(acao);
+        for (QWidget *w : std::initializer_list<QWidget *>{caixa, marca, um, dois, lista, editavel, rotulo,
+                                                           oculto, nota, grade})
+            lay->addWidget(w);
+        ++constructed;
+    }
+    bool formLoad() override {
+        ++loads;
+        lista->addItem("carregado");   // a list the load fills
+        return true;
+    }
+    bool formReset() override {
+        ++resets;
+        return true;
+    }
+    QLineEdit *caixa;
+    QCheckBox *marca;
+    QRadioButton *um, *dois;
+    QComboBox *lista, *editavel;
+    QLabel *rotulo, *oculto;
+    QPlainTextEdit *nota;
+    QTableWidget *grade;
+    QAction *acao;
+    int loads = 0, resets = 0;
+    static inline int constructed = 0;
+};
+
+QV_REGISTER_FORM(Reaberta)
 QV_REGISTER_FORM(Dialogo)
 QV_REGISTER_FORM(Abridor)
 QV_REGISTER_FORM(SemBotoes)
@@ -330,6 +395,154 @@ private slots:
         QCOMPARE(Adiantada::constructed, 2);
         QCOMPARE(second->loads, 1);
         second->unload();
+    }
+
+    // Closed, a window that can reset itself is given back as made and kept with its native
+    // window: the next opening takes the same window and shows what the first one showed.
+    void windowClosedIsGivenBackAsMadeAndOpenedAgain() {
+        Forms::buildAhead("Reaberta");
+        QCoreApplication::processEvents();
+        QCOMPARE(Reaberta::constructed, 1);
+        QStringList primeira;
+        WId nativa = 0;
+        QWindow *janela = nullptr;
+        FormsSeam::onModal("Reaberta", [&](FormWindow *f) {
+            auto *w = static_cast<Reaberta *>(f);
+            primeira = qvtest::estadoDosControles(w);
+            nativa = w->winId();
+            janela = w->windowHandle();
+            w->caixa->setFocus();
+            qvtest::digitaNaJanela(w->caixa, "Maria");
+            w->marca->setChecked(true);
+            w->dois->setChecked(true);
+            w->lista->addItem("outro");
+            w->lista->setCurrentIndex(2);
+            w->editavel->setEditText("digitado");
+            w->rotulo->setText("Situação: transferido");
+            w->rotulo->setEnabled(false);
+            w->oculto->show();
+            w->nota->setPlainText("nota");
+            w->grade->setRowCount(5);
+            w->grade->setItem(4, 1, new QTableWidgetItem("linha"));
+            w->acao->setEnabled(true);
+            w->setWindowTitle("Reaberta - Maria");
+            w->unload();
+        });
+        QVERIFY(Forms::showModal("Reaberta"));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QPointer<Reaberta> fechada = qobject_cast<Reaberta *>(Forms::load("Reaberta"));
+        QVERIFY(fechada);
+        QCOMPARE(Reaberta::constructed, 1);
+        QCOMPARE(fechada->resets, 1);
+        QCOMPARE(fechada->loads, 2);
+        QStringList segunda;
+        WId nativaDeNovo = 0;
+        QWindow *janelaDeNovo = nullptr;
+        int itens = 0, linhas = 0;
+        FormsSeam::onModal("Reaberta", [&](FormWindow *f) {
+            auto *w = static_cast<Reaberta *>(f);
+            segunda = qvtest::estadoDosControles(w);
+            nativaDeNovo = w->winId();
+            janelaDeNovo = w->windowHandle();
+            itens = w->lista->count();
+            linhas = w->grade->rowCount();
+            w->unload();
+        });
+        QVERIFY(Forms::showModal(fechada));
+        QCOMPARE(segunda, primeira);
+        QCOMPARE(nativaDeNovo, nativa);
+        QCOMPARE(janelaDeNovo, janela);
+        QCOMPARE(itens, 3);   // the constructor's two and the load's one
+        QCOMPARE(linhas, 1);
+        QCOMPARE(fechada->grade->item(0, 0)->text(), QStringLiteral("cabeça"));
+        FormsSeam::discardBuiltAhead();
+    }
+
+    // A scroll bar drawn from its kept picture is the style's own, pixel for pixel, in each
+    // look and position.
+    void scrollBarAsTheStyleDrawsIt_data() {
+        QTest::addColumn<int>("orientation");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<int>("position");
+        QTest::addColumn<int>("state");
+        QTest::addColumn<int>("active");
+        const int on = QStyle::State_Enabled | QStyle::State_Active;
+        QTest::newRow("vertical no início") << int(Qt::Vertical) << QSize(14, 714) << 0 << on << 0;
+        QTest::newRow("vertical no meio") << int(Qt::Vertical) << QSize(14, 714) << 50 << on << 0;
+        QTest::newRow("vertical sob o ponteiro")
+            << int(Qt::Vertical) << QSize(14, 714) << 50 << (on | QStyle::State_MouseOver)
+            << int(QStyle::SC_ScrollBarSlider);
+        QTest::newRow("horizontal no fim") << int(Qt::Horizontal) << QSize(1340, 14) << 100 << on << 0;
+        QTest::newRow("desativada") << int(Qt::Horizontal) << QSize(300, 14) << 0 << int(QStyle::State_None) << 0;
+        QTest::newRow("janela inativa") << int(Qt::Vertical) << QSize(14, 200) << 30 << int(QStyle::State_Enabled) << 0;
+    }
+    void scrollBarAsTheStyleDrawsIt() {
+        QFETCH(int, orientation);
+        QFETCH(QSize, size);
+        QFETCH(int, position);
+        QFETCH(int, state);
+        QFETCH(int, active);
+        Dialogo window;   // the first window installs the program's style
+        auto *proxy = qobject_cast<QProxyStyle *>(QApplication::style());
+        QVERIFY(proxy);
+        QScrollBar bar(Qt::Orientation(orientation), &window);
+        QStyleOptionSlider opt;
+        opt.initFrom(&bar);
+        opt.rect = QRect(QPoint(0, 0), size);
+        opt.state = QStyle::State(state) | (orientation == Qt::Horizontal ? QStyle::State_Horizontal : QStyle::State_None);
+        opt.orientation = Qt::Orientation(orientation);
+        opt.subControls = QStyle::SC_All;
+        opt.activeSubControls = QStyle::SubControl(active);
+        opt.minimum = 0;
+        opt.maximum = 100;
+        opt.sliderPosition = opt.sliderValue = position;
+        opt.pageStep = 20;
+        opt.singleStep = 1;
+        const auto draw = [&](const QStyle *style) {
+            QImage image(size + QSize(6, 6), QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::transparent);
+            QPainter p(&image);
+            p.translate(3, 3);
+            style->drawComplexControl(QStyle::CC_ScrollBar, &opt, &p, &bar);
+            return image;
+        };
+        for (int twice = 0; twice < 2; ++twice)   // drawn, then from the picture kept
+            QCOMPARE(draw(proxy), draw(proxy->baseStyle()));
+    }
+
+    // What the interface thread hands to Qt's global pool (the raster engine's slices of a tall
+    // fill) runs there and then; other threads still get the pool's own threads.
+    void interfaceThreadWorkOnTheGlobalPoolRunsInPlace() {
+        QThread *ranOn = nullptr;
+        QThreadPool::globalInstance()->start([&] { ranOn = QThread::currentThread(); });
+        QCOMPARE(ranOn, QThread::currentThread());
+
+        QThread *worker = QThread::create([&] {
+            QSemaphore done;
+            QThreadPool::globalInstance()->start([&] {
+                ranOn = QThread::currentThread();
+                done.release();
+            });
+            done.acquire();
+        });
+        QThread *workerThread = worker;
+        worker->start();
+        QVERIFY(worker->wait(10000));
+        delete worker;
+        QVERIFY(ranOn != QThread::currentThread());
+        QVERIFY(ranOn != workerThread);
+
+        // A tall gradient painted here comes out whole.
+        QImage image(40, 700, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        QPainter p(&image);
+        QLinearGradient g(0, 0, 40, 0);
+        g.setColorAt(0, Qt::black);
+        g.setColorAt(1, Qt::black);
+        p.fillRect(image.rect(), g);
+        p.end();
+        QCOMPARE(image.pixel(20, 0), qRgb(0, 0, 0));
+        QCOMPARE(image.pixel(20, 699), qRgb(0, 0, 0));
     }
 
     // A box's frame drawn from its kept pieces is the style's own frame, pixel for pixel, at

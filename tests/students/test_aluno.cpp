@@ -1109,6 +1109,49 @@ private slots:
         QCOMPARE(campo(77, "Turma").toString(), QStringLiteral("99 - Transferidos"));
     }
 
+    // Closed, the window waits as it was made: the next opening is the same window and shows
+    // what the first one showed, after a student was shown and changed, and after a new one was
+    // begun and dropped; it still finds and saves.
+    void reabertaComoAPrimeira() {
+        escolaBasica();
+        aluno(*fx, 77, QStringLiteral("Carlos"), QStringLiteral("Prado"));
+        qv::Forms::buildAhead(QStringLiteral("Aluno"));
+        QCoreApplication::processEvents();
+        QPointer<Aluno> w = abre();
+        QVERIFY(w);
+        const QStringList primeira = estadoDosControles(w);
+
+        pesquisa(w, QStringLiteral("optRm"), QStringLiteral("77"));
+        QVERIFY(w->mostrando());
+        caixa(w, "txtCidade")->setText(QStringLiteral("Limeira"));
+        w->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!qv::Forms::find(QStringLiteral("Aluno")));
+        QCOMPARE(campo(77, "Cidade").toString(), QStringLiteral("Limeira"));
+        QVERIFY(w);
+
+        QCOMPARE(abre(), w.data());
+        QCOMPARE(estadoDosControles(w), primeira);
+        QVERIFY(!w->mostrando());
+        QVERIFY(!w->adicionando());
+
+        acao(w, "tlbNovo")->trigger();
+        escolheTurma(w, QStringLiteral("03 - 5ª Série A"));
+        caixa(w, "txtNomeAluno")->setText(QStringLiteral("JOANA"));
+        qv::MessageBoxSeam::queue(qv::mb::Yes);
+        w->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(abre(), w.data());
+        QCOMPARE(estadoDosControles(w), primeira);
+
+        pesquisa(w, QStringLiteral("optRm"), QStringLiteral("77"));
+        QCOMPARE(caixa(w, "txtCidade")->text(), QStringLiteral("Limeira"));
+        caixa(w, "txtCidade")->setText(QStringLiteral("Piracicaba"));
+        w->close();
+        QCOMPARE(campo(77, "Cidade").toString(), QStringLiteral("Piracicaba"));
+        qv::FormsSeam::discardBuiltAhead();
+    }
+
     void estadosDaJanela() {
         escolaBasica();
         aluno(*fx, 77, QStringLiteral("Carlos"), QStringLiteral("Prado"));

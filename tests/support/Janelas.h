@@ -7,6 +7,7 @@
 #include "shell/Principal.h"
 #include "students/Aluno.h"
 #include "support/Escola.h"
+#include "support/EstadoDosControles.h"
 
 #include <QAction>
 #include <QCheckBox>
