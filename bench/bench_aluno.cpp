@@ -131,7 +131,7 @@ void openDrawn(const QString &name) {
     }
 }
 
-// A window closed, and the program idle again (the closed window destroyed).
+// A window closed, and the program idle again (the closed window given back as made).
 void closeAndIdle(const QString &name) {
     qv::Forms::unload(name);
     QCoreApplication::processEvents();

@@ -1,8 +1,9 @@
 // The student window as the user meets it: the real program on the large school, on an X server
 // started here (Xvfb, 1366 x 768, no window manager), driven through XTest as a person does
 // (a click on Cadastros > Alunos, a name typed and "&OK", a student picked in the list), and timed
-// from outside the program by reading the server's framebuffer through MIT-SHM until it stays
-// still: the last change after the click is the time the user waits.
+// from outside the program by the server's own reports of its drawing (DAMAGE) until the screen
+// rests: the last drawing after the click is the time the user waits. The framebuffer is read
+// (MIT-SHM) only between timings, to find where to click.
 //
 //     ./build/bench/qv_bench_tela [openings]     (20 and more; 25 unless told)
 //
@@ -397,7 +398,7 @@ int main(int argc, char **argv) {
     }
     Tela screen;
     if (!screen.open(server.display)) {
-        std::printf("   o servidor X não tem MIT-SHM ou XTest: casos da tela pulados.\n");
+        std::printf("   o servidor X não tem MIT-SHM, XTest ou DAMAGE: casos da tela pulados.\n");
         return 0;
     }
     g_photo = [&screen](const QString &file) {

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QFont>
 #include <QGuiApplication>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLayout>
 #include <QTextDocument>
@@ -244,7 +245,7 @@ public:
 // A scroll bar is drawn from a picture of it kept per look, size and position: the style fills
 // its length with gradients, which the raster engine hands in slices to a helper thread and waits
 // for; a window's tall scroll bar took about 4 ms of its opening so, and was drawn again with
-// every change elsewhere in the window.
+// every change elsewhere in the window. A group box's frame likewise (see drawKept).
 class FocusMarkStyle : public QProxyStyle {
 public:
     using QProxyStyle::QProxyStyle;
@@ -256,6 +257,7 @@ public:
     void drawPrimitive(PrimitiveElement pe, const QStyleOption *opt, QPainter *p,
                        const QWidget *w) const override {
         if (pe == PE_FrameLineEdit && drawFrameFromPieces(opt, p, w)) return;
+        if (pe == PE_FrameGroupBox && drawKept(pe, opt, p, w)) return;
         withMark(opt, [&](const QStyleOption *o) { QProxyStyle::drawPrimitive(pe, o, p, w); });
     }
     void drawControl(ControlElement ce, const QStyleOption *opt, QPainter *p,
@@ -302,10 +304,9 @@ private:
         out << quint32(opt->state) << qint32(opt->direction) << quintptr(w ? w->metaObject() : nullptr);
         if (auto *f = qstyleoption_cast<const QStyleOptionFrame *>(opt))
             out << f->lineWidth << f->midLineWidth << quint32(f->features) << qint32(f->frameShape);
-        out << qint32(opt->palette.currentColorGroup());
-        for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Disabled, QPalette::Inactive})
-            for (int role = 0; role < QPalette::NColorRoles; ++role)
-                out << opt->palette.color(group, QPalette::ColorRole(role)).rgba();
+        // A palette's key names its colours (windows share the program's palette): reading every
+        // colour into the key took longer than drawing the frame from its pieces.
+        out << qint32(opt->palette.currentColorGroup()) << opt->palette.cacheKey();
         return k;
     }
     Pieces framePieces(const QStyleOption *opt, const QWidget *w) const {
@@ -334,35 +335,56 @@ private:
     }
     mutable QHash<QByteArray, Pieces> m_frames;
 
+    // A picture of what the style draws, kept by everything the drawing depends on; drawn with a
+    // margin, since the style draws a pixel or two past the rectangle it is given.
     static constexpr int BarMargin = 4;
-    bool drawScrollBarKept(const QStyleOptionComplex *opt, QPainter *p, const QWidget *w) const {
-        auto *bar = qstyleoption_cast<const QStyleOptionSlider *>(opt);
-        if (!bar || bar->rect.isEmpty()) return false;
+    template <class Draw>
+    bool drawPicture(const QStyleOption *opt, QPainter *p, QByteArray k, Draw draw) const {
         if (!p->device() || p->device()->devicePixelRatioF() != 1.0) return false;
         if (p->worldTransform().type() > QTransform::TxTranslate) return false;
-        QByteArray k = frameKey(opt, w);
+        const QRect r = opt->rect;
         {
             QDataStream out(&k, QIODevice::Append);
-            out << bar->rect << quint32(bar->subControls) << quint32(bar->activeSubControls)
-                << qint32(bar->orientation) << bar->minimum << bar->maximum << bar->sliderPosition
-                << bar->sliderValue << bar->singleStep << bar->pageStep << bar->upsideDown;
+            out << r;
         }
         auto found = m_bars.constFind(k);
         if (found == m_bars.cend()) {
-            if (m_bars.size() > 32) m_bars.clear();
-            // With a margin: the style draws a pixel or two past the bar's rectangle.
-            QPixmap picture(bar->rect.size() + QSize(2 * BarMargin, 2 * BarMargin));
+            if (m_bars.size() > 48) m_bars.clear();
+            QPixmap picture(r.size() + QSize(2 * BarMargin, 2 * BarMargin));
             picture.fill(Qt::transparent);
             {
                 QPainter pp(&picture);
-                pp.translate(BarMargin - bar->rect.left(), BarMargin - bar->rect.top());
-                const QStyleOptionSlider &at = *bar;
-                QProxyStyle::drawComplexControl(CC_ScrollBar, &at, &pp, w);
+                pp.translate(BarMargin - r.left(), BarMargin - r.top());
+                draw(&pp);
             }
             found = m_bars.insert(k, picture);
         }
-        p->drawPixmap(bar->rect.topLeft() - QPoint(BarMargin, BarMargin), *found);
+        p->drawPixmap(r.topLeft() - QPoint(BarMargin, BarMargin), *found);
         return true;
+    }
+    bool drawScrollBarKept(const QStyleOptionComplex *opt, QPainter *p, const QWidget *w) const {
+        auto *bar = qstyleoption_cast<const QStyleOptionSlider *>(opt);
+        if (!bar || bar->rect.isEmpty()) return false;
+        QByteArray k = frameKey(opt, w);
+        {
+            QDataStream out(&k, QIODevice::Append);
+            out << quint32(bar->subControls) << quint32(bar->activeSubControls)
+                << qint32(bar->orientation) << bar->minimum << bar->maximum << bar->sliderPosition
+                << bar->sliderValue << bar->singleStep << bar->pageStep << bar->upsideDown;
+        }
+        return drawPicture(opt, p, k, [&](QPainter *pp) { QProxyStyle::drawComplexControl(CC_ScrollBar, bar, pp, w); });
+    }
+    // A group box's frame: the style reads its picture from the program's resources at every
+    // drawing, asking the file's date each time.
+    bool drawKept(PrimitiveElement pe, const QStyleOption *opt, QPainter *p, const QWidget *w) const {
+        if (!opt || opt->rect.isEmpty()) return false;
+        QByteArray k = frameKey(opt, w);
+        {
+            QDataStream out(&k, QIODevice::Append);
+            out << qint32(pe) << opt->fontMetrics.height();
+            if (auto *g = qobject_cast<const QGroupBox *>(w)) out << g->isCheckable() << g->title().isEmpty();
+        }
+        return drawPicture(opt, p, k, [&](QPainter *pp) { QProxyStyle::drawPrimitive(pe, opt, pp, w); });
     }
     mutable QHash<QByteArray, QPixmap> m_bars;
 

@@ -252,6 +252,10 @@ void fitToRoom(FormWindow *w) {
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setWidget(content);
+    // One background under the controls: the content paints it and is opaque, so neither the
+    // window nor the scroll area's viewport fills the same pixels first.
+    content->setAutoFillBackground(true);
+    scroll->viewport()->setAutoFillBackground(false);
     auto *outer = new QVBoxLayout(w);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(scroll);

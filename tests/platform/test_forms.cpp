@@ -21,6 +21,7 @@
 #include "support/Teclado.h"
 
 #include <QCheckBox>
+#include <QGroupBox>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -504,6 +505,42 @@ private slots:
             QPainter p(&image);
             p.translate(3, 3);
             style->drawComplexControl(QStyle::CC_ScrollBar, &opt, &p, &bar);
+            return image;
+        };
+        for (int twice = 0; twice < 2; ++twice)   // drawn, then from the picture kept
+            QCOMPARE(draw(proxy), draw(proxy->baseStyle()));
+    }
+
+    // A group box's frame drawn from its kept picture is the style's own, with a title and
+    // without, active and disabled.
+    void groupBoxFrameAsTheStyleDrawsIt_data() {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<bool>("enabled");
+        QTest::newRow("com título") << QStringLiteral("Endereço") << QSize(610, 201) << true;
+        QTest::newRow("sem título") << QString() << QSize(240, 58) << true;
+        QTest::newRow("desativada") << QStringLiteral("Pai") << QSize(715, 201) << false;
+    }
+    void groupBoxFrameAsTheStyleDrawsIt() {
+        QFETCH(QString, title);
+        QFETCH(QSize, size);
+        QFETCH(bool, enabled);
+        Dialogo window;
+        auto *proxy = qobject_cast<QProxyStyle *>(QApplication::style());
+        QVERIFY(proxy);
+        QGroupBox box(title, &window);
+        box.resize(size);
+        box.setEnabled(enabled);
+        QStyleOptionFrame opt;
+        opt.initFrom(&box);
+        opt.rect = QRect(QPoint(0, 0), size);
+        opt.lineWidth = 1;
+        const auto draw = [&](const QStyle *style) {
+            QImage image(size + QSize(6, 6), QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::transparent);
+            QPainter p(&image);
+            p.translate(3, 3);
+            style->drawPrimitive(QStyle::PE_FrameGroupBox, &opt, &p, &box);
             return image;
         };
         for (int twice = 0; twice < 2; ++twice)   // drawn, then from the picture kept
