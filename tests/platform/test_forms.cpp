@@ -875,11 +875,15 @@ private slots:
         d->txtValor->setMinimumSize(900, 700);
         QSize tela, conteudo;
         int larguraDaCaixa = 0;
+        QRgb fundo = 0;
+        QColor cor;
         FormsSeam::onModal("Dialogo", [&](FormWindow *w) {
             tela = w->size();
             if (auto *rolagem = w->findChild<QScrollArea *>("qvRolagem"))
                 conteudo = rolagem->widget()->size();
             larguraDaCaixa = static_cast<Dialogo *>(w)->txtValor->width();
+            fundo = w->grab().toImage().pixel(2, 2);   // beside the box, under no control
+            cor = w->palette().color(QPalette::Window);
         });
         QVERIFY(Forms::showModal(d));
         FormsSeam::setScreenArea(QSize());
@@ -887,6 +891,7 @@ private slots:
                  qPrintable(QString("%1x%2").arg(tela.width()).arg(tela.height())));
         QVERIFY(conteudo.width() >= 900 && conteudo.height() >= 700);
         QVERIFY(larguraDaCaixa >= 900);   // never squashed
+        QCOMPARE(QColor(fundo), cor);   // the window's own background, painted once
 
         // A window that fits gets no scroll area.
         FormsSeam::onModal("SemBotoes", [&](FormWindow *w) {
