@@ -268,6 +268,11 @@ public:
 private:
     // The frame drawn at a small size is cut into four corners and four edges; a larger frame
     // is the corners in place and the edges repeated between them. Its inside stays untouched.
+    // A kept picture stands for the style's drawing only where it lands unscaled.
+    static bool copiesPixelForPixel(QPainter *p) {
+        return p->device() && p->device()->devicePixelRatioF() == 1.0
+               && p->worldTransform().type() <= QTransform::TxTranslate;
+    }
     static constexpr int Margin = 6;
     struct Pieces {
         QPixmap corner[4];   // top left, top right, bottom left, bottom right
@@ -276,8 +281,7 @@ private:
     bool drawFrameFromPieces(const QStyleOption *opt, QPainter *p, const QWidget *w) const {
         const QRect r = opt ? opt->rect : QRect();
         if (r.width() < 2 * Margin + 1 || r.height() < 2 * Margin + 1) return false;
-        if (!p->device() || p->device()->devicePixelRatioF() != 1.0) return false;
-        if (p->worldTransform().type() > QTransform::TxTranslate) return false;
+        if (!copiesPixelForPixel(p)) return false;
         const QByteArray k = frameKey(opt, w);
         auto found = m_frames.constFind(k);
         if (found == m_frames.cend()) {
@@ -340,8 +344,7 @@ private:
     static constexpr int BarMargin = 4;
     template <class Draw>
     bool drawPicture(const QStyleOption *opt, QPainter *p, QByteArray k, Draw draw) const {
-        if (!p->device() || p->device()->devicePixelRatioF() != 1.0) return false;
-        if (p->worldTransform().type() > QTransform::TxTranslate) return false;
+        if (!copiesPixelForPixel(p)) return false;
         const QRect r = opt->rect;
         {
             QDataStream out(&k, QIODevice::Append);

@@ -30,7 +30,6 @@
 #include <QPushButton>
 #include <QStyleOption>
 #include <QTextEdit>
-#include <QThreadPool>
 #include <QToolBar>
 #include <QTimer>
 #include <QtGlobal>

@@ -147,6 +147,17 @@ public:
 };
 
 QV_REGISTER_FORM(Reaberta)
+
+// What `draw` paints with `style` at `size`, on a transparent image with a margin of 3 pixels
+// (a style may paint past the rectangle it is given).
+template <class Draw> QImage drawnBy(const QStyle *style, QSize size, Draw draw) {
+    QImage image(size + QSize(6, 6), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.translate(3, 3);
+    draw(style, &p);
+    return image;
+}
 QV_REGISTER_FORM(Dialogo)
 QV_REGISTER_FORM(Abridor)
 QV_REGISTER_FORM(SemBotoes)
@@ -499,16 +510,11 @@ private slots:
         opt.sliderPosition = opt.sliderValue = position;
         opt.pageStep = 20;
         opt.singleStep = 1;
-        const auto draw = [&](const QStyle *style) {
-            QImage image(size + QSize(6, 6), QImage::Format_ARGB32_Premultiplied);
-            image.fill(Qt::transparent);
-            QPainter p(&image);
-            p.translate(3, 3);
-            style->drawComplexControl(QStyle::CC_ScrollBar, &opt, &p, &bar);
-            return image;
+        const auto draw = [&](const QStyle *style, QPainter *p) {
+            style->drawComplexControl(QStyle::CC_ScrollBar, &opt, p, &bar);
         };
         for (int twice = 0; twice < 2; ++twice)   // drawn, then from the picture kept
-            QCOMPARE(draw(proxy), draw(proxy->baseStyle()));
+            QCOMPARE(drawnBy(proxy, size, draw), drawnBy(proxy->baseStyle(), size, draw));
     }
 
     // A group box's frame drawn from its kept picture is the style's own, with a title and
@@ -535,16 +541,11 @@ private slots:
         opt.initFrom(&box);
         opt.rect = QRect(QPoint(0, 0), size);
         opt.lineWidth = 1;
-        const auto draw = [&](const QStyle *style) {
-            QImage image(size + QSize(6, 6), QImage::Format_ARGB32_Premultiplied);
-            image.fill(Qt::transparent);
-            QPainter p(&image);
-            p.translate(3, 3);
-            style->drawPrimitive(QStyle::PE_FrameGroupBox, &opt, &p, &box);
-            return image;
+        const auto draw = [&](const QStyle *style, QPainter *p) {
+            style->drawPrimitive(QStyle::PE_FrameGroupBox, &opt, p, &box);
         };
         for (int twice = 0; twice < 2; ++twice)   // drawn, then from the picture kept
-            QCOMPARE(draw(proxy), draw(proxy->baseStyle()));
+            QCOMPARE(drawnBy(proxy, size, draw), drawnBy(proxy->baseStyle(), size, draw));
     }
 
     // What the interface thread hands to Qt's global pool (the raster engine's slices of a tall
@@ -607,16 +608,11 @@ private slots:
         opt.rect = QRect(QPoint(0, 0), size);
         opt.state = QStyle::State(state);
         opt.lineWidth = 1;
-        const auto draw = [&](const QStyle *style) {
-            QImage image(size + QSize(6, 6), QImage::Format_ARGB32_Premultiplied);
-            image.fill(Qt::transparent);
-            QPainter p(&image);
-            p.translate(3, 3);
-            style->drawPrimitive(QStyle::PE_FrameLineEdit, &opt, &p, window.txtValor);
-            return image;
+        const auto draw = [&](const QStyle *style, QPainter *p) {
+            style->drawPrimitive(QStyle::PE_FrameLineEdit, &opt, p, window.txtValor);
         };
         for (int twice = 0; twice < 2; ++twice)   // drawn, then from the pieces kept
-            QCOMPARE(draw(proxy), draw(proxy->baseStyle()));
+            QCOMPARE(drawnBy(proxy, size, draw), drawnBy(proxy->baseStyle(), size, draw));
     }
 
     void modelessGoesIntoTheMdiArea() {

@@ -1117,13 +1117,25 @@ private slots:
         aluno(*fx, 77, QStringLiteral("Carlos"), QStringLiteral("Prado"));
         qv::Forms::buildAhead(QStringLiteral("Aluno"));
         QCoreApplication::processEvents();
+        // The main window, active again when the student window closes, as the window system
+        // makes it.
+        QWidget principal;
+        principal.show();
         QPointer<Aluno> w = abre();
         QVERIFY(w);
-        const QStringList primeira = estadoDosControles(w);
+        const auto mostrada = [&w, &principal]() -> QStringList {
+            principal.activateWindow();
+            if (!QTest::qWaitForWindowActive(&principal)) return {QStringLiteral("a principal não ficou ativa")};
+            w->show();
+            w->activateWindow();
+            if (!QTest::qWaitForWindowActive(w)) return {QStringLiteral("a janela não ficou ativa")};
+            return estadoDosControles(w);
+        };
+        const QStringList primeira = mostrada();
 
         pesquisa(w, QStringLiteral("optRm"), QStringLiteral("77"));
         QVERIFY(w->mostrando());
-        caixa(w, "txtCidade")->setText(QStringLiteral("Limeira"));
+        digitaNaJanela(caixa(w, "txtCidade"), QStringLiteral("Limeira"));
         w->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(!qv::Forms::find(QStringLiteral("Aluno")));
@@ -1131,22 +1143,24 @@ private slots:
         QVERIFY(w);
 
         QCOMPARE(abre(), w.data());
-        QCOMPARE(estadoDosControles(w), primeira);
+        QCOMPARE(mostrada(), primeira);
         QVERIFY(!w->mostrando());
         QVERIFY(!w->adicionando());
 
         acao(w, "tlbNovo")->trigger();
         escolheTurma(w, QStringLiteral("03 - 5ª Série A"));
-        caixa(w, "txtNomeAluno")->setText(QStringLiteral("JOANA"));
-        qv::MessageBoxSeam::queue(qv::mb::Yes);
+        digitaNaJanela(caixa(w, "txtNomeAluno"), QStringLiteral("JOANA"));
         w->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(fx->scalar(QStringLiteral("Select Count(*) From tblCadastro")).toInt(), 1);
         QCOMPARE(abre(), w.data());
-        QCOMPARE(estadoDosControles(w), primeira);
+        QCOMPARE(mostrada(), primeira);
 
         pesquisa(w, QStringLiteral("optRm"), QStringLiteral("77"));
         QCOMPARE(caixa(w, "txtCidade")->text(), QStringLiteral("Limeira"));
-        caixa(w, "txtCidade")->setText(QStringLiteral("Piracicaba"));
+        digitaNaJanela(caixa(w, "txtCidade"), QString());
+        apaga();
+        escreve(QStringLiteral("Piracicaba"));
         w->close();
         QCOMPARE(campo(77, "Cidade").toString(), QStringLiteral("Piracicaba"));
         qv::FormsSeam::discardBuiltAhead();
