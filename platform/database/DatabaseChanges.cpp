@@ -154,7 +154,11 @@ void Database::Impl::syncForeign() {
 
 qint64 Database::Impl::tableStamp(const QString &table) {
     syncForeign();
-    return qMax(changes->everything, changes->tables.value(table.toLower(), 0));
+    if (table.constData() != stampAsked.constData() || table.size() != stampAsked.size()) {
+        stampAsked = table;
+        stampKey = table.toLower();
+    }
+    return qMax(changes->everything, changes->tables.value(stampKey, 0));
 }
 
 void Database::Impl::changedAll() { changes->everything = changes->touch(); }

@@ -25,6 +25,21 @@ QHash<QString, std::weak_ptr<Database::Impl>> &connections() {
     return c;
 }
 
+// Every connection of the program takes its page cache from one pool, made before SQLite starts.
+// Left to the allocator, a connection's pages are handed back to the system when it closes and
+// faulted in again by the next one: a few milliseconds for every thousand pages read. The pool
+// holds four connections' default cache (2,000 KiB each); beyond it SQLite allocates as before.
+// Its memory becomes resident only as pages are used.
+const bool pagePool = [] {
+    constexpr int PageSize = 4096;   // the files' page size; other sizes use the allocator
+    constexpr int Pages = 2048;
+    int header = 0;
+    if (sqlite3_config(SQLITE_CONFIG_PCACHE_HDRSZ, &header) != SQLITE_OK) return false;
+    const int slot = PageSize + header;
+    static std::unique_ptr<char[]> pool(new char[std::size_t(slot) * Pages]);
+    return sqlite3_config(SQLITE_CONFIG_PAGECACHE, pool.get(), slot, Pages) == SQLITE_OK;
+}();
+
 Error transactionLost() {
     return Error(3034, QStringLiteral("A transação foi desfeita pelo banco de dados depois de um erro; "
                                       "nada do que ela gravou foi guardado."));

@@ -213,6 +213,9 @@ struct Database::Impl {
 
     // Change tracking (see FileChanges).
     qint64 tableStamp(const QString &table);      // notices other programs' commits first
+    // A walk asks for one table's stamp row after row: its lower-case key is kept, by the name's
+    // own text (held here, so the same data means the same name).
+    QString stampAsked, stampKey;
     void changedAll();                            // rollbacks; a schema change not followed
     // After a schema statement of ours: the tables whose shape differs from `before` changed.
     void changedSchema(const std::shared_ptr<const QHash<QString, std::shared_ptr<const dbi::TableMeta>>> &before);

@@ -568,6 +568,31 @@ private slots:
         sqlite3_close_v2(h);
     }
 
+    // A connection's page cache comes from the program's pool and goes back to it on closing, so
+    // the next connection finds the memory in place.
+    void pagesComeFromTheSharedPool() {
+        // What other connections of this process hold stays out of the count.
+        Database::closeAll();
+        db.reset();
+        sqlite3_int64 base = 0, used = 0, high = 0, spilled = 0;
+        QCOMPARE(sqlite3_status64(SQLITE_STATUS_PAGECACHE_USED, &base, &high, 0), SQLITE_OK);
+        db = Database::open(path);
+        RecordsetPtr rs = db->openRecordset(QStringLiteral("Notas"), RecordsetKind::Table);
+        rs->setIndex(QStringLiteral("Disciplina"));
+        int walked = 0;
+        for (rs->moveFirst(); !rs->eof(); rs->moveNext()) ++walked;
+        QCOMPARE(walked, Rows);
+        QCOMPARE(sqlite3_status64(SQLITE_STATUS_PAGECACHE_USED, &used, &high, 0), SQLITE_OK);
+        QVERIFY2(used > base, "as páginas lidas não vieram do reservatório");
+        QCOMPARE(sqlite3_status64(SQLITE_STATUS_PAGECACHE_OVERFLOW, &spilled, &high, 0), SQLITE_OK);
+        QCOMPARE(spilled, sqlite3_int64(0));
+        rs.reset();
+        Database::closeAll();
+        db.reset();
+        QCOMPARE(sqlite3_status64(SQLITE_STATUS_PAGECACHE_USED, &used, &high, 0), SQLITE_OK);
+        QCOMPARE(used, base);
+    }
+
     // --- the file stays the plain SQLite file --------------------------------------------------------
 
     void plainShellReadsTheFiles() {
