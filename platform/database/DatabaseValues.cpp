@@ -33,17 +33,27 @@ Stmt::~Stmt() {
 }
 
 void Stmt::bind(int i, const QVariant &value) {
-    // Numbers and texts, the values of a row written in a loop, are bound as they are; dates,
-    // yes/no and money go through their stored form first.
-    const int type = value.typeId();
-    const bool asIs = type == QMetaType::Int || type == QMetaType::LongLong || type == QMetaType::Double
-                      || type == QMetaType::QString;
-    const QVariant converted = asIs ? QVariant() : paramValue(value);
-    const QVariant &v = asIs ? value : converted;
+    // Numbers and texts, the values of a row written in a loop, are bound straight from the
+    // variant; dates, yes/no and money go through their stored form first.
     int rc = SQLITE_OK;
-    if (!v.isValid() || v.isNull()) {
-        rc = sqlite3_bind_null(m_s, i);
-    } else {
+    switch (value.isNull() ? int(QMetaType::UnknownType) : value.typeId()) {
+    case QMetaType::UnknownType: rc = sqlite3_bind_null(m_s, i); break;
+    case QMetaType::Int: rc = sqlite3_bind_int64(m_s, i, *static_cast<const int *>(value.constData())); break;
+    case QMetaType::LongLong:
+        rc = sqlite3_bind_int64(m_s, i, *static_cast<const qlonglong *>(value.constData()));
+        break;
+    case QMetaType::Double: rc = sqlite3_bind_double(m_s, i, *static_cast<const double *>(value.constData())); break;
+    case QMetaType::QString: {
+        const QByteArray b = static_cast<const QString *>(value.constData())->toUtf8();
+        rc = sqlite3_bind_text(m_s, i, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+        break;
+    }
+    default: {
+        const QVariant v = paramValue(value);
+        if (v.isNull()) {
+            rc = sqlite3_bind_null(m_s, i);
+            break;
+        }
         switch (v.typeId()) {
         case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong:
         case QMetaType::ULongLong: case QMetaType::Long: case QMetaType::ULong:
@@ -64,6 +74,7 @@ void Stmt::bind(int i, const QVariant &value) {
             rc = sqlite3_bind_text(m_s, i, b.constData(), int(b.size()), SQLITE_TRANSIENT);
         }
         }
+    }
     }
     if (rc != SQLITE_OK) {
         if (rc == SQLITE_RANGE)
@@ -525,8 +536,11 @@ static double toDoubleValue(const QVariant &v) {
         return d;
     }
     case QMetaType::QDate: case QMetaType::QDateTime: throw mismatch();
+    case QMetaType::Double: return *static_cast<const double *>(v.constData());
+    case QMetaType::Int: return *static_cast<const int *>(v.constData());
+    case QMetaType::LongLong: return double(*static_cast<const qlonglong *>(v.constData()));
     default:
-        if (v.canConvert<Money>() && v.userType() == qMetaTypeId<Money>())
+        if (v.userType() == qMetaTypeId<Money>())
             return v.value<Money>().toDouble();
         bool ok = false;
         const double d = v.toDouble(&ok);
@@ -701,7 +715,14 @@ QVariant storeValue(const FieldInfo &f, const QVariant &v) {
     case FieldType::Text: case FieldType::Memo: {
         QString s;
         switch (v.typeId()) {
-        case QMetaType::QString: s = v.toString(); break;
+        case QMetaType::QString:
+            // Text into a text field: the same variant, once its length is checked.
+            if (f.type == FieldType::Text && f.size > 0
+                && static_cast<const QString *>(v.constData())->size() > f.size)
+                throw Error(err::FieldTooLong,
+                            QStringLiteral("O campo '%1' é pequeno demais para aceitar a quantidade de "
+                                           "dados que você tentou adicionar.").arg(f.name));
+            return v;
         case QMetaType::Double: case QMetaType::Float:
             s = QString::number(v.toDouble(), 'g', 15).replace(QLatin1Char('.'), QLatin1Char(','));
             break;

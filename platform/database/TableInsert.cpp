@@ -39,6 +39,7 @@ struct TableInsert::Impl {
     std::shared_ptr<const TableMeta> meta;
     QList<FieldInfo> fields;   // the target of each value
     QString sql;
+    QVariantList stored;       // the row's values as stored, kept between rows
 };
 
 TableInsert::TableInsert(Database &db, const QString &table, const QStringList &fields)
@@ -64,10 +65,9 @@ void TableInsert::add(const QVariantList &values) {
     Database::Impl *x = d->db->live();
     if (values.size() != d->fields.size())
         throw Error(err::Generic, QStringLiteral("Número de valores diferente do número de campos."));
-    QVariantList stored;
-    stored.reserve(values.size());
-    for (int i = 0; i < values.size(); ++i) stored.append(storeValue(d->fields[i], values[i]));
-    writeRow(x, d->meta->name, d->sql, stored);
+    d->stored.resize(values.size());
+    for (int i = 0; i < values.size(); ++i) d->stored[i] = storeValue(d->fields[i], values[i]);
+    writeRow(x, d->meta->name, d->sql, d->stored);
 }
 
 struct TableUpdate::Impl {
@@ -75,6 +75,7 @@ struct TableUpdate::Impl {
     std::shared_ptr<const TableMeta> meta;
     QList<FieldInfo> fields, keys;
     QString sql;
+    QVariantList stored;   // kept between rows
 };
 
 TableUpdate::TableUpdate(Database &db, const QString &table, const QStringList &fields, const QStringList &keys)
@@ -108,10 +109,10 @@ int TableUpdate::set(const QVariantList &values, const QVariantList &keys) {
     Database::Impl *x = d->db->live();
     if (values.size() != d->fields.size() || keys.size() != d->keys.size())
         throw Error(err::Generic, QStringLiteral("Número de valores diferente do número de campos."));
-    QVariantList stored;
-    stored.reserve(values.size() + keys.size());
-    for (int i = 0; i < values.size(); ++i) stored.append(storeValue(d->fields[i], values[i]));
-    for (int i = 0; i < keys.size(); ++i) stored.append(storeValue(d->keys[i], keys[i]));
+    QVariantList &stored = d->stored;
+    stored.resize(values.size() + keys.size());
+    for (int i = 0; i < values.size(); ++i) stored[i] = storeValue(d->fields[i], values[i]);
+    for (int i = 0; i < keys.size(); ++i) stored[values.size() + i] = storeValue(d->keys[i], keys[i]);
     return writeRow(x, d->meta->name, d->sql, stored);
 }
 

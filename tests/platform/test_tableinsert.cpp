@@ -46,6 +46,11 @@ private slots:
             << QVariantList{QStringLiteral("12,5"), QStringLiteral("8"), 42, QStringLiteral("1.234,50"),
                             QStringLiteral("25/12/26"), -1, 2.5}
             << 0;
+        QTest::newRow("typed Null, long numbers, text at its size")
+            << QVariantList{QVariant(QMetaType::fromType<int>()), qint64(7), QStringLiteral("Ânge"),
+                            QVariant(QMetaType::fromType<double>()), QVariant(QMetaType::fromType<QDate>()),
+                            QVariant(QMetaType::fromType<bool>()), qint64(255)}
+            << 0;
         QTest::newRow("money kept exact") << QVariantList{1, 0, QString(), QVariant::fromValue(Money::fromCents(99)), QVariant(), false, 0} << 0;
         QTest::newRow("integer overflow") << QVariantList{40000, 1, QString(), 0, QVariant(), true, 1} << int(err::Overflow);
         QTest::newRow("byte overflow") << QVariantList{1, 1, QString(), 0, QVariant(), true, 256} << int(err::Overflow);
