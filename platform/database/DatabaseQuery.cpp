@@ -107,14 +107,14 @@ bool Query::next() {
     return true;
 }
 
-QVariant Query::value(int index) const {
+const QVariant &Query::value(int index) const {
     if (index < 0 || index >= d->fields.size())
         throw Error(err::ItemNotFound, QStringLiteral("Item não encontrado nesta coleção."));
     if (!d->onRow) throw Error(err::NoCurrentRecord, QStringLiteral("Nenhum registro atual."));
     return d->row[index];
 }
 
-QVariant Query::value(const QString &name) const { return value(d->fieldPos(name)); }
+const QVariant &Query::value(const QString &name) const { return value(d->fieldPos(name)); }
 
 int Query::fieldCount() const { return int(d->fields.size()); }
 

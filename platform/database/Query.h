@@ -20,9 +20,10 @@ public:
     // Moves to the next row (the first at the first call); false when there is none.
     bool next();
     // The current row's value by field name (any letter case; "Tabela.Campo" for a joined one)
-    // or position. Null is an invalid QVariant.
-    QVariant value(const QString &name) const;
-    QVariant value(int index) const;
+    // or position. Null is an invalid QVariant. The reference holds the value until the next
+    // move: a loop reads its columns without copying them.
+    const QVariant &value(const QString &name) const;
+    const QVariant &value(int index) const;
     int fieldCount() const;
 
     struct Impl;
