@@ -126,6 +126,24 @@ QSet<QString> statementTextColumns(Database::Impl *d, const QString &sql);
 // convert is left as it is.
 QVariantList typedComparisons(const QString &sql, const QVariantList &params, bool wholeIsCondition,
                               const std::function<const FieldInfo *(const QString &)> &fieldOf);
+// The same in two steps: what each "?" of a statement is compared with (once per statement
+// text), then the values typed for it.
+struct ParamTarget {
+    bool inCondition = false;
+    const FieldInfo *field = nullptr;   // the field compared with, if any
+};
+QVector<ParamTarget> comparisonTargets(const QString &sql, bool wholeIsCondition,
+                                      const std::function<const FieldInfo *(const QString &)> &fieldOf);
+QVariantList typedParams(const QVariantList &params, const QVector<ParamTarget> &targets);
+// A query's text as prepared and its parameters' targets, worked out once per text while the
+// schema stands (a loop opens the same query for row after row).
+struct QueryShape {
+    QString sql;
+    QVector<ParamTarget> targets;
+    QList<std::shared_ptr<const TableMeta>> tables;   // holds the fields the targets point to
+    // The table list it was read from; never a later list at the same address.
+    std::weak_ptr<const QHash<QString, std::shared_ptr<const TableMeta>>> schema;
+};
 // Sum, Avg, Min and Max of a money field give the amount, not the stored cents:
 // "Sum(Valor)" becomes "(Sum(Valor) / 100.0)".
 QString moneyAggregates(const QString &sql, const std::function<const FieldInfo *(const QString &)> &fieldOf);
@@ -191,6 +209,8 @@ struct Database::Impl {
     bool transactionAbandoned = false;
     QHash<QString, sqlite3_stmt *> cache;
     QSet<sqlite3_stmt *> lent;        // cached statements a Stmt holds now
+    QHash<QString, std::shared_ptr<const dbi::QueryShape>> shapes;   // by query text
+    std::shared_ptr<const dbi::QueryShape> queryShape(const QString &select);
     int schemaVersion = -1;
     std::shared_ptr<const QHash<QString, std::shared_ptr<const dbi::TableMeta>>> tables;
     std::shared_ptr<FileChanges> changes;

@@ -40,9 +40,9 @@ Query::Query(Database &db, const QString &select, const QVariantList &params)
     : d(std::make_unique<Impl>()) {
     d->db = db.shared_from_this();
     d->x = db.live();
-    const auto fieldOf = statementFields(d->x, select);
-    d->s.emplace(d->x->prepare(rewriteQuery(moneyAggregates(select, fieldOf), statementTextColumns(d->x, select))));
-    d->s->bindAll(typedComparisons(select, params, false, fieldOf));
+    const std::shared_ptr<const QueryShape> shape = d->x->queryShape(select);
+    d->s.emplace(d->x->prepare(shape->sql));
+    d->s->bindAll(params.isEmpty() ? params : typedParams(params, shape->targets));
     sqlite3_stmt *st = d->s->get();
     const int n = d->s->columnCount();
     for (int c = 0; c < n; ++c) {

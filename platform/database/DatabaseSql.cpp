@@ -251,9 +251,8 @@ QString moneyAggregates(const QString &sql, const std::function<const FieldInfo 
     return changed ? out : sql;
 }
 
-QVariantList typedComparisons(const QString &sql, const QVariantList &params, bool wholeIsCondition,
-                              const std::function<const FieldInfo *(const QString &)> &fieldOf) {
-    if (params.isEmpty()) return params;
+QVector<ParamTarget> comparisonTargets(const QString &sql, bool wholeIsCondition,
+                                      const std::function<const FieldInfo *(const QString &)> &fieldOf) {
     QList<Token> t;
     for (const Token &k : tokenize(sql))
         if (k.kind != Token::Space) t.append(k);
@@ -272,23 +271,33 @@ QVariantList typedComparisons(const QString &sql, const QVariantList &params, bo
         if (i + 1 < t.size() && t[i + 1].kind == Token::Punct && t[i + 1].text == QLatin1String("(")) return nullptr;
         return fieldOf(t[i].ident());
     };
-    QVariantList out = params;
+    QVector<ParamTarget> out;
     bool inCondition = wholeIsCondition;
-    int number = 0;
     for (int i = 0; i < t.size(); ++i) {
         const QString up = upper(i);
         if (up == QLatin1String("WHERE") || up == QLatin1String("ON") || up == QLatin1String("HAVING"))
             inCondition = true;
         if (t[i].kind != Token::Param) continue;
-        const int n = number++;
-        if (!inCondition || n >= out.size()) continue;
-        const FieldInfo *f = nullptr;
-        if (isCompare(i - 1)) f = fieldAt(i - 2);
-        else if (isCompare(i + 1)) f = fieldAt(i + 2);
-        else if (upper(i - 1) == QLatin1String("BETWEEN")) f = fieldAt(i - 2);
-        else if (upper(i - 1) == QLatin1String("AND") && t.value(i - 2).kind == Token::Param
-                 && upper(i - 3) == QLatin1String("BETWEEN"))
-            f = fieldAt(i - 4);
+        ParamTarget target;
+        target.inCondition = inCondition;
+        if (inCondition) {
+            if (isCompare(i - 1)) target.field = fieldAt(i - 2);
+            else if (isCompare(i + 1)) target.field = fieldAt(i + 2);
+            else if (upper(i - 1) == QLatin1String("BETWEEN")) target.field = fieldAt(i - 2);
+            else if (upper(i - 1) == QLatin1String("AND") && t.value(i - 2).kind == Token::Param
+                     && upper(i - 3) == QLatin1String("BETWEEN"))
+                target.field = fieldAt(i - 4);
+        }
+        out.append(target);
+    }
+    return out;
+}
+
+QVariantList typedParams(const QVariantList &params, const QVector<ParamTarget> &targets) {
+    QVariantList out = params;
+    for (int n = 0; n < targets.size() && n < out.size(); ++n) {
+        if (!targets[n].inCondition) continue;
+        const FieldInfo *f = targets[n].field;
         // An amount against anything but a stored money field (a number field, a total) is
         // the amount itself, not cents.
         if (out[n].userType() == qMetaTypeId<Money>()
@@ -305,6 +314,12 @@ QVariantList typedComparisons(const QString &sql, const QVariantList &params, bo
         }
     }
     return out;
+}
+
+QVariantList typedComparisons(const QString &sql, const QVariantList &params, bool wholeIsCondition,
+                              const std::function<const FieldInfo *(const QString &)> &fieldOf) {
+    if (params.isEmpty()) return params;
+    return typedParams(params, comparisonTargets(sql, wholeIsCondition, fieldOf));
 }
 
 QString rewriteCondition(const QString &cond, const QHash<QString, int> &fieldsLower,

@@ -77,6 +77,20 @@ std::function<const FieldInfo *(const QString &)> statementFields(Database::Impl
 }
 }  // namespace dbi
 
+std::shared_ptr<const QueryShape> Database::Impl::queryShape(const QString &select) {
+    refreshSchema();
+    if (const auto hit = shapes.constFind(select); hit != shapes.cend() && (*hit)->schema.lock() == tables) return *hit;
+    auto shape = std::make_shared<QueryShape>();
+    shape->tables = statementTables(this, select);
+    const auto fieldOf = statementFields(this, select);
+    shape->sql = rewriteQuery(moneyAggregates(select, fieldOf), statementTextColumns(this, select));
+    shape->targets = comparisonTargets(select, false, fieldOf);
+    shape->schema = tables;
+    if (shapes.size() > 300) shapes.clear();
+    shapes.insert(select, shape);
+    return shape;
+}
+
 // ---- schema statements ---------------------------------------------------------------------------
 
 namespace {

@@ -92,6 +92,25 @@ private slots:
         QCOMPARE(q.value(QStringLiteral("Turmas.Nome")).toString(), QStringLiteral("Segunda"));
     }
 
+    // The same query text opened again after its table changed: the values it compares are typed,
+    // and its texts compared, by the table as it stands now.
+    void sameTextAfterTheTableChanged() {
+        const QString text = QStringLiteral("Select Codigo From Mudada Where Quando = ?");
+        db->execute(QStringLiteral("Create Table Mudada (Codigo long, Quando date)"));
+        db->execute(QStringLiteral("Insert Into Mudada Values (1, ?)"), {QDate(2026, 12, 25)});
+        for (int k = 0; k < 2; ++k) {   // the second time from what the first one worked out
+            Query q(*db, text, {QStringLiteral("25/12/2026")});
+            QVERIFY(q.next());
+            QCOMPARE(q.value(0).toInt(), 1);
+        }
+        db->execute(QStringLiteral("Drop Table Mudada"));
+        db->execute(QStringLiteral("Create Table Mudada (Codigo long, Quando varchar(10))"));
+        db->execute(QStringLiteral("Insert Into Mudada Values (2, 'NATAL')"));
+        Query q(*db, text, {QStringLiteral("natal")});
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toInt(), 2);
+    }
+
     void noRowNoFieldClosedConnection() {
         Query q(*db, QStringLiteral("Select Rm From Alunos Order By Rm"));
         QCOMPARE(qvtest::errorOf([&] { q.value(0); }), int(err::NoCurrentRecord));
