@@ -161,6 +161,10 @@ int gradeYears(const QString &path);
 double residentMb();
 double peakResidentMb();
 
+// A copied data file written out before any timing: left to the system, the copy's pages reach the
+// disk during the first cases, and the first commit of a case waits for the whole copy.
+void settleCopy(const QString &file);
+
 }  // namespace qvbench
 
 #define QV_BENCH_CAT2(a, b) a##b

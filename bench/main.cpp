@@ -85,10 +85,13 @@ QString dataFile(const qvbench::Group &g, const QTemporaryDir &dir, bool padded,
         QFile::copy(cached, *unpadded);
         bringUpToDate(path);
         bringUpToDate(*unpadded);
+        qvbench::settleCopy(path);
+        qvbench::settleCopy(*unpadded);
         return path;
     }
     QFile::copy(cached, path);
     bringUpToDate(path);
+    qvbench::settleCopy(path);
     return path;
 }
 
