@@ -6,6 +6,7 @@
 #include <QCollatorSortKey>
 #include <QHash>
 #include <QSet>
+#include <QVarLengthArray>
 #include <QVector>
 #include <functional>
 #include <optional>
@@ -23,7 +24,10 @@ public:
     Stmt(sqlite3 *h, sqlite3_stmt *s, QSet<sqlite3_stmt *> *lent) : m_h(h), m_s(s), m_lent(lent) {
         if (s) lent->insert(s);
     }
-    Stmt(Stmt &&o) noexcept : m_h(o.m_h), m_s(o.m_s), m_owned(o.m_owned), m_lent(o.m_lent) { o.m_s = nullptr; }
+    Stmt(Stmt &&o) noexcept
+        : m_h(o.m_h), m_s(o.m_s), m_owned(o.m_owned), m_lent(o.m_lent), m_texts(std::move(o.m_texts)) {
+        o.m_s = nullptr;
+    }
     Stmt(const Stmt &) = delete;
     ~Stmt();
     sqlite3_stmt *get() const { return m_s; }
@@ -41,6 +45,8 @@ private:
     sqlite3_stmt *m_s;
     bool m_owned = false;
     QSet<sqlite3_stmt *> *m_lent = nullptr;
+    // The texts bound, held until the bindings are cleared (SQLite reads them in place).
+    QVarLengthArray<QByteArray, 8> m_texts;
 };
 
 // Throws qv::Error for the connection's last SQLite error.

@@ -44,8 +44,9 @@ void Stmt::bind(int i, const QVariant &value) {
         break;
     case QMetaType::Double: rc = sqlite3_bind_double(m_s, i, *static_cast<const double *>(value.constData())); break;
     case QMetaType::QString: {
-        const QByteArray b = static_cast<const QString *>(value.constData())->toUtf8();
-        rc = sqlite3_bind_text(m_s, i, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+        m_texts.append(static_cast<const QString *>(value.constData())->toUtf8());
+        const QByteArray &b = m_texts.last();
+        rc = sqlite3_bind_text(m_s, i, b.constData(), int(b.size()), SQLITE_STATIC);
         break;
     }
     default: {
