@@ -256,9 +256,9 @@ void Database::closeAll() {
 
 QVariant Database::scalar(const QString &select, const QVariantList &params) {
     Impl *const x = live();
-    const auto fieldOf = statementFields(x, select);
-    Stmt s = x->prepare(rewriteQuery(moneyAggregates(select, fieldOf), statementTextColumns(x, select)));
-    s.bindAll(typedComparisons(select, params, false, fieldOf));
+    const std::shared_ptr<const QueryShape> shape = x->queryShape(select);
+    Stmt s = x->prepare(shape->sql);
+    s.bindAll(typedParams(params, shape->targets));
     if (!s.step()) return QVariant();
     const char *decl = sqlite3_column_decltype(s.get(), 0);
     const QVariant raw = s.raw(0);

@@ -148,15 +148,15 @@ void HeldRows::loadSql(bool describe) {
     Database::Impl *d = r.dbi();
     rowsStamp = r.meta ? d->tableStamp(r.meta->name) : -1;
     rereadRows = {-1};   // every row as read
-    const auto fieldOf = statementFields(d, sql);
-    QString text = rewriteQuery(moneyAggregates(sql, fieldOf), statementTextColumns(d, sql));
+    const std::shared_ptr<const QueryShape> shape = d->queryShape(sql);
+    QString text = shape->sql;
     const bool withRowid = withRowids;
     if (withRowid) {
         const int at = text.indexOf(QRegularExpression(QStringLiteral("\\bselect\\b"),
                                                        QRegularExpression::CaseInsensitiveOption));
         text.insert(at + 6, QStringLiteral(" %1.rowid AS __qv_rowid, ").arg(quoteId(r.meta->name)));
     }
-    const QVariantList bound = typedComparisons(sql, params, false, fieldOf);
+    const QVariantList bound = typedParams(params, shape->targets);
     std::optional<Stmt> eager;
     if (!startLazy(text, bound, withRowid)) {
         eager.emplace(d->prepare(text));

@@ -42,7 +42,7 @@ Query::Query(Database &db, const QString &select, const QVariantList &params)
     d->x = db.live();
     const std::shared_ptr<const QueryShape> shape = d->x->queryShape(select);
     d->s.emplace(d->x->prepare(shape->sql));
-    d->s->bindAll(params.isEmpty() ? params : typedParams(params, shape->targets));
+    d->s->bindAll(typedParams(params, shape->targets));
     sqlite3_stmt *st = d->s->get();
     const int n = d->s->columnCount();
     for (int c = 0; c < n; ++c) {

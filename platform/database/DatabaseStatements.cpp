@@ -57,16 +57,15 @@ static QList<std::shared_ptr<const TableMeta>> statementTables(Database::Impl *d
     return metas;
 }
 
-QSet<QString> statementTextColumns(Database::Impl *d, const QString &sql) {
+static QSet<QString> textColumnsOf(const QList<std::shared_ptr<const TableMeta>> &metas) {
     QSet<QString> texts;
-    for (const auto &m : statementTables(d, sql))
+    for (const auto &m : metas)
         for (const FieldInfo &f : m->fields)
             if (f.type == FieldType::Text || f.type == FieldType::Memo) texts.insert(f.name.toLower());
     return texts;
 }
 
-std::function<const FieldInfo *(const QString &)> statementFields(Database::Impl *d, const QString &sql) {
-    const QList<std::shared_ptr<const TableMeta>> metas = statementTables(d, sql);
+static std::function<const FieldInfo *(const QString &)> fieldsOf(const QList<std::shared_ptr<const TableMeta>> &metas) {
     return [metas](const QString &name) -> const FieldInfo * {
         for (const auto &m : metas) {
             const int f = m->fieldIndex(name);
@@ -75,6 +74,14 @@ std::function<const FieldInfo *(const QString &)> statementFields(Database::Impl
         return nullptr;
     };
 }
+
+QSet<QString> statementTextColumns(Database::Impl *d, const QString &sql) {
+    return textColumnsOf(statementTables(d, sql));
+}
+
+std::function<const FieldInfo *(const QString &)> statementFields(Database::Impl *d, const QString &sql) {
+    return fieldsOf(statementTables(d, sql));
+}
 }  // namespace dbi
 
 std::shared_ptr<const QueryShape> Database::Impl::queryShape(const QString &select) {
@@ -82,8 +89,8 @@ std::shared_ptr<const QueryShape> Database::Impl::queryShape(const QString &sele
     if (const auto hit = shapes.constFind(select); hit != shapes.cend() && (*hit)->schema.lock() == tables) return *hit;
     auto shape = std::make_shared<QueryShape>();
     shape->tables = statementTables(this, select);
-    const auto fieldOf = statementFields(this, select);
-    shape->sql = rewriteQuery(moneyAggregates(select, fieldOf), statementTextColumns(this, select));
+    const auto fieldOf = fieldsOf(shape->tables);
+    shape->sql = rewriteQuery(moneyAggregates(select, fieldOf), textColumnsOf(shape->tables));
     shape->targets = comparisonTargets(select, false, fieldOf);
     shape->schema = tables;
     if (shapes.size() > 300) shapes.clear();

@@ -714,16 +714,19 @@ QVariant storeValue(const FieldInfo &f, const QVariant &v) {
         return QVariant(qint64(toDoubleValue(v) != 0 ? 1 : 0));
     }
     case FieldType::Text: case FieldType::Memo: {
-        QString s;
-        switch (v.typeId()) {
-        case QMetaType::QString:
-            // Text into a text field: the same variant, once its length is checked.
-            if (f.type == FieldType::Text && f.size > 0
-                && static_cast<const QString *>(v.constData())->size() > f.size)
+        const auto fits = [&f](const QString &s) {
+            if (f.type == FieldType::Text && f.size > 0 && s.size() > f.size)
                 throw Error(err::FieldTooLong,
                             QStringLiteral("O campo '%1' é pequeno demais para aceitar a quantidade de "
                                            "dados que você tentou adicionar.").arg(f.name));
+        };
+        // Text into a text field: the same variant, once its length is checked.
+        if (v.typeId() == QMetaType::QString) {
+            fits(*static_cast<const QString *>(v.constData()));
             return v;
+        }
+        QString s;
+        switch (v.typeId()) {
         case QMetaType::Double: case QMetaType::Float:
             s = QString::number(v.toDouble(), 'g', 15).replace(QLatin1Char('.'), QLatin1Char(','));
             break;
@@ -733,10 +736,7 @@ QVariant storeValue(const FieldInfo &f, const QVariant &v) {
             if (v.userType() == qMetaTypeId<Money>()) s = v.value<Money>().toString();
             else s = v.toString();
         }
-        if (f.type == FieldType::Text && f.size > 0 && s.size() > f.size)
-            throw Error(err::FieldTooLong,
-                        QStringLiteral("O campo '%1' é pequeno demais para aceitar a quantidade de "
-                                       "dados que você tentou adicionar.").arg(f.name));
+        fits(s);
         return QVariant(s);
     }
     }

@@ -341,7 +341,7 @@ private:
 
     // A picture of what the style draws, kept by everything the drawing depends on; drawn with a
     // margin, since the style draws a pixel or two past the rectangle it is given.
-    static constexpr int BarMargin = 4;
+    static constexpr int PictureMargin = 4;
     template <class Draw>
     bool drawPicture(const QStyleOption *opt, QPainter *p, QByteArray k, Draw draw) const {
         if (!copiesPixelForPixel(p)) return false;
@@ -350,19 +350,19 @@ private:
             QDataStream out(&k, QIODevice::Append);
             out << r;
         }
-        auto found = m_bars.constFind(k);
-        if (found == m_bars.cend()) {
-            if (m_bars.size() > 48) m_bars.clear();
-            QPixmap picture(r.size() + QSize(2 * BarMargin, 2 * BarMargin));
+        auto found = m_pictures.constFind(k);
+        if (found == m_pictures.cend()) {
+            if (m_pictures.size() > 48) m_pictures.clear();
+            QPixmap picture(r.size() + QSize(2 * PictureMargin, 2 * PictureMargin));
             picture.fill(Qt::transparent);
             {
                 QPainter pp(&picture);
-                pp.translate(BarMargin - r.left(), BarMargin - r.top());
+                pp.translate(PictureMargin - r.left(), PictureMargin - r.top());
                 draw(&pp);
             }
-            found = m_bars.insert(k, picture);
+            found = m_pictures.insert(k, picture);
         }
-        p->drawPixmap(r.topLeft() - QPoint(BarMargin, BarMargin), *found);
+        p->drawPixmap(r.topLeft() - QPoint(PictureMargin, PictureMargin), *found);
         return true;
     }
     bool drawScrollBarKept(const QStyleOptionComplex *opt, QPainter *p, const QWidget *w) const {
@@ -389,7 +389,7 @@ private:
         }
         return drawPicture(opt, p, k, [&](QPainter *pp) { QProxyStyle::drawPrimitive(pe, opt, pp, w); });
     }
-    mutable QHash<QByteArray, QPixmap> m_bars;
+    mutable QHash<QByteArray, QPixmap> m_pictures;
 
     template <class Draw> static void withMark(const QStyleOption *opt, Draw draw) {
         if (opt && (opt->state & State_HasFocus)) {
