@@ -14,6 +14,7 @@
 #include <QPointer>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 
@@ -371,6 +372,16 @@ bool DataControl::submit(const QList<QPair<QString, QVariant>> &extra) {
         m_rs->addNew();
     }
 
+    // A row nobody typed in is not written: tidied values (a name brought to proper case) and
+    // computed ones go with what the user changed, never alone.
+    const auto counts = [](const Binding &b) {
+        return b.m_control && !b.m_readOnly && (!b.m_condition || b.m_condition());
+    };
+    if (!m_adding && std::none_of(m_bindings.begin(), m_bindings.end(), [&](const auto &b) {
+            return counts(*b) && controlValue(b->m_control) != b->m_shown;
+        }))
+        return false;
+
     struct Write {
         const Binding *binding;
         QString column;
@@ -378,12 +389,10 @@ bool DataControl::submit(const QList<QPair<QString, QVariant>> &extra) {
         QVariant typed;
     };
     QList<Write> writes;
-    bool userTyped = m_adding;   // some box differs from what the row showed
     for (const auto &b : m_bindings) {
-        if (!b->m_control || b->m_readOnly || (b->m_condition && !b->m_condition())) continue;
+        if (!counts(*b)) continue;
         const QVariant now = controlValue(b->m_control);
         const bool typed = m_adding || now != b->m_shown;
-        userTyped = userTyped || typed;
         if (!typed && !b->m_rewriteConverted) continue;
         if (b->m_fixed && !m_adding && now != b->m_shown)
             throw Error(err::InvalidValue,
@@ -449,11 +458,7 @@ bool DataControl::submit(const QList<QPair<QString, QVariant>> &extra) {
     } catch (const Error &e) {
         // Nothing of the row is written; a new row stays pending with what the window holds.
         if (!adding && m_rs->isOpen() && m_rs->editing()) m_rs->cancelUpdate();
-        if (e.is(err::ReplacedByRestore)) {
-            rowsReplaced();
-            // Only tidied or computed values were to be written: nothing the user typed is lost.
-            if (!userTyped) return false;
-        }
+        if (e.is(err::ReplacedByRestore)) rowsReplaced();
         throw;
     } catch (...) {
         if (!adding && m_rs->isOpen() && m_rs->editing()) m_rs->cancelUpdate();
@@ -486,9 +491,11 @@ bool DataControl::submitWith(Database &db, const std::function<bool()> &beside,
         db.transaction([&] {
             // The row last: a failure beside it leaves the row's controls still to be written.
             const bool besideWrote = beside();
-            wrote = submit(extra) || besideWrote;
-            // A new row was read from nothing; a row shown may have been replaced since.
+            // What beside wrote was typed over the row shown: refused, under the transaction's
+            // lock, before the row's own write can let the row go and read the restored ones.
+            // A new row was read from nothing.
             if (besideWrote && !adding) m_rs->checkNotReplaced();
+            wrote = submit(extra) || besideWrote;
         });
     } catch (const Error &e) {
         // submit() let go of the row already when the refusal was its own.

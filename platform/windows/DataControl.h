@@ -15,10 +15,10 @@
 // every bound column that has a value. A value that a column cannot take, or that its binding's
 // rule refuses (wholeNumber, amount, fixedOnceStored), throws qv::Error whose description names
 // the box ("Data inválida em \"Nascimento do pai\": 31/02/80"), and nothing of the row is
-// written. A row read before another copy's restore is refused (err::ReplacedByRestore): the
-// control then shows no row and reads its rows again, so the next search finds the restored ones.
-// When no box of that row was typed in (only tidied or computed values were to be written) the
-// refusal is no news to the user: the write is dropped without an error.
+// written. A row no box of which was typed in is not written at all (tidied and computed values
+// go only with what the user changed). A row read before another copy's restore is refused
+// (err::ReplacedByRestore), whatever was pending: the control then shows no row and reads its
+// rows again, so the next search finds the restored ones.
 //
 // Testing: build it over a fixture database (any connection of platform/database/Database.h), bind plain
 // widgets, set their texts as a user would and call the moves; qv::DatabaseSeam::openAsAnotherCopy
@@ -61,8 +61,9 @@ public:
     // name; an empty result counts as an empty box.
     Binding &toColumn(std::function<QVariant(const QVariant &)> convert);
     // Writes the (converted) value also when the control was left as shown, whenever it differs
-    // from the stored value: names kept in proper case are brought to it, a Null shown as a
-    // default is stored as shown.
+    // from the stored value and some other box of the row was typed in: names kept in proper
+    // case are brought to it, a Null shown as a default is stored as shown. A row nobody changed
+    // is never written for it.
     Binding &rewriteConverted();
     // The control is written only while the condition holds (a frame that counts only when its
     // first box is filled).
@@ -170,7 +171,8 @@ public:
 
     // Writes the columns whose controls changed (every column with a value for a new row), plus
     // the column values the window computed (each in place of its column's box, and written only
-    // when it differs from the row). Returns whether anything was written. A new row, once
+    // when it differs from the row); nothing when no box was typed in. Returns whether anything
+    // was written. A new row, once
     // written, becomes the current row, shown by what the controls hold. Throws qv::Error naming
     // the box when a value does not fit; the row is then left as it was.
     bool submit(const QList<QPair<QString, QVariant>> &extra = {});

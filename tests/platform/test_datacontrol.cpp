@@ -381,9 +381,20 @@ private slots:
         dc->close();
     }
 
-    // The same with nothing typed: only a tidied value (a name brought to upper case) was to be
-    // written, so the row is let go without an error and the file keeps the restored row.
-    void aRowReadBeforeARestoreWithNothingTypedIsLetGoQuietly() {
+    // A tidied value (a name brought to upper case) is written only with what the user typed:
+    // a row nobody changed is left as stored, also when leaving it; one read before another
+    // copy's restore is refused whatever was pending, the typed box alone or with the tidied one.
+    void tidiedValueGoesOnlyWithATypedChange_data() {
+        QTest::addColumn<bool>("digitado");
+        QTest::addColumn<bool>("restauracao");
+        QTest::newRow("nada digitado") << false << false;
+        QTest::newRow("ativo digitado") << true << false;
+        QTest::newRow("nada digitado, restauração") << false << true;
+        QTest::newRow("ativo digitado, restauração") << true << true;
+    }
+    void tidiedValueGoesOnlyWithATypedChange() {
+        QFETCH(bool, digitado);
+        QFETCH(bool, restauracao);
         QTemporaryDir outra;
         const QString copia = QDir(outra.path()).filePath(QStringLiteral("copia.mdb"));
         {
@@ -397,18 +408,26 @@ private slots:
         dc->bind(txtNome, QStringLiteral("Nome"))
             .toColumn([](const QVariant &v) { return QVariant(v.toString().toUpper()); })
             .rewriteConverted();
+        dc->bind(chkAtivo, QStringLiteral("Ativo"));
         dc->refresh();
         QCOMPARE(txtNome->text(), QStringLiteral("Ana"));
-        qv::restoreInPlace(copia, fx->databasePath(), QDir(outra.path()).filePath(QStringLiteral("seguranca.mdb.bak")));
-        QVERIFY(!dc->submit());
-        QVERIFY(!dc->onRow());
-        QCOMPARE(campo(1, "Nome").toString(), QStringLiteral("Ana"));
-        // The restored row, shown again, is tidied as ever.
-        QVERIFY(dc->moveFirst());
-        QCOMPARE(txtNome->text(), QStringLiteral("Ana"));
-        QVERIFY(dc->submit());
-        QCOMPARE(campo(1, "Nome").toString(), QStringLiteral("ANA"));
+        if (restauracao)
+            qv::restoreInPlace(copia, fx->databasePath(), QDir(outra.path()).filePath(QStringLiteral("seguranca.mdb.bak")));
+        if (digitado) chkAtivo->setChecked(!chkAtivo->isChecked());
+        int numero = 0;
+        qv::DataControlSeam::record();
+        try {
+            dc->moveNext();
+        } catch (const qv::Error &e) {
+            numero = e.number();
+        }
+        const bool escreveu = !qv::DataControlSeam::writes().isEmpty();
+        qv::DataControlSeam::clear();
+        QCOMPARE(numero, digitado && restauracao ? qv::err::ReplacedByRestore : 0);
+        QCOMPARE(escreveu, digitado && !restauracao);
+        QCOMPARE(campo(1, "Nome").toString(), digitado && !restauracao ? QStringLiteral("ANA") : QStringLiteral("Ana"));
         dc->close();
+        QCOMPARE(campo(1, "Nome").toString(), digitado && !restauracao ? QStringLiteral("ANA") : QStringLiteral("Ana"));
     }
 
     void refreshReadsWhatOthersWrote() {

@@ -128,12 +128,25 @@ private slots:
         QVERIFY(!Padrao::TabelaAberta);
     }
 
-    void closingUnchangedRewritesInProperCase() {
+    // The record closed unchanged is not written, whatever its names look like; a change typed
+    // is saved with the names brought to proper case.
+    void closingWritesOnlyWhenTyped_data() {
+        QTest::addColumn<QString>("email");
+        QTest::addColumn<QString>("nome");
+        QTest::newRow("nada digitado") << "" << "ESCOLA BOM-JESUS d'ajuda";
+        QTest::newRow("e-mail digitado") << "escola@exemplo.br" << "Escola Bom-jesus D'ajuda";
+    }
+    void closingWritesOnlyWhenTyped() {
+        QFETCH(QString, email);
+        QFETCH(QString, nome);
         f->exec(QStringLiteral("Update Empresa Set Nome = ?, Estado = ?"),
                 {QStringLiteral("ESCOLA BOM-JESUS d'ajuda"), QStringLiteral("Mg")});
-        abre([](qv::FormWindow *) {});
-        QCOMPARE(campo("Nome"), QStringLiteral("Escola Bom-jesus D'ajuda"));
+        abre([&](qv::FormWindow *w) {
+            if (!email.isEmpty()) caixa(w, "txtMail")->setText(email);
+        });
+        QCOMPARE(campo("Nome"), nome);
         QCOMPARE(campo("Estado"), QStringLiteral("Mg"));
+        QCOMPARE(campo("Email"), email);
     }
 
     // Another running copy changes the telephone while the window is open: closing writes the
