@@ -6,10 +6,11 @@
 // named to the PDF notifier and opened once, when the run ends. PrinterSeam records every job
 // apart as ever; with its PDFs on, the jobs of a run share one file too.
 //
-// Runs nest: an inner run belongs to the outer one, which alone ends the PDF; each run is ended
-// by the code that began it, inner runs first (ending an outer run while an inner one is open is
-// a fault of the program: std::logic_error). A run left by an error (destroyed without finish())
-// still completes the PDF of the jobs already ended, as a printer would have printed them.
+// Runs nest: a run begun while another is open belongs to it, and the PDF is completed when the
+// last open run ends, whatever the order they end in (a run begun in a slot that another window's
+// modal loop ran may end after the run around it). Each run ends once, by finish() or when it is
+// destroyed. A run left by an error (destroyed without finish()) still completes the PDF of the
+// jobs already ended, as a printer would have printed them.
 #include <QString>
 
 namespace qv {
@@ -20,8 +21,9 @@ public:
     ~PrintRun();
     PrintRun(const PrintRun &) = delete;
     PrintRun &operator=(const PrintRun &) = delete;
-    // Ends the run. The outermost one completes its PDF and returns its path (empty when nothing
-    // went to a PDF); err::Printer when the file could not be completed.
+    // Ends the run. The last open run completes the PDF and returns its path (empty when nothing
+    // went to a PDF, or while other runs are open); err::Printer when the file could not be
+    // completed. Ending it again does nothing.
     QString finish();
     // Whether a job of the open run went to a printer (the printer seam stands for one): its
     // sheets come out of it, to be turned for a back. False before any job ended and when the
@@ -29,7 +31,6 @@ public:
     bool onPaper() const;
 
 private:
-    int m_level;   // how deep it began: 1 for an outermost run
     bool m_open = true;
 };
 

@@ -21,7 +21,6 @@
 #include <QStandardPaths>
 
 #include <memory>
-#include <stdexcept>
 
 namespace qv {
 
@@ -636,7 +635,7 @@ void Printer::setPdfOpener(std::function<void(const QString &)> o) { opener() = 
 
 // --- PrintRun -------------------------------------------------------------------------------
 
-PrintRun::PrintRun() : m_level(++runState().depth) {}
+PrintRun::PrintRun() { ++runState().depth; }
 
 PrintRun::~PrintRun() {
     // A destructor lets nothing out: it may run while another error is on its way to the user.
@@ -649,9 +648,7 @@ PrintRun::~PrintRun() {
 QString PrintRun::finish() {
     if (!m_open) return QString();
     RunState &r = runState();
-    // Runs end in the order they began: the code that began a run ends it, after the runs it
-    // opened inside.
-    if (r.depth != m_level) throw std::logic_error("serviço de impressão encerrado antes dos que começaram dentro dele");
+    // Counted out before anything can fail, so no run stays open for the ones after it.
     m_open = false;
     if (--r.depth > 0) return QString();
     r.printerLooked = false;

@@ -10,6 +10,7 @@
 #include <QRegularExpression>
 #include <QPrinterInfo>
 #include <QProcess>
+#include <memory>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -473,22 +474,36 @@ private slots:
         QCOMPARE(pageTexts(lone), QStringList{"Avulso"});
     }
 
-    // Runs end in the order they began: an outer run ended while an inner one is open is the
-    // program's fault, refused without ending either; ended in order, the outer completes the PDF.
-    void runsEndInnerFirst() {
+    // Runs ended out of order (an outer run ended, or destroyed, while one begun inside it is
+    // still open, as when a slot run by a modal loop prints) are harmless: nothing is thrown, the
+    // PDF is completed by the last run to end, and the next action makes a PDF of its own.
+    void runsEndedOutOfOrder_data() {
+        QTest::addColumn<bool>("destroyed");
+        QTest::newRow("finish") << false;
+        QTest::newRow("destroyed") << true;
+    }
+    void runsEndedOutOfOrder() {
+        QFETCH(bool, destroyed);
         PrinterSeam::enable(true);
-        PrintRun outer;
+        auto outer = std::make_unique<PrintRun>();
         p.print("Frente");
         const QString pdf = p.endDoc();
-        {
-            PrintRun inner;
-            QVERIFY_THROWS_EXCEPTION(std::logic_error, outer.finish());
-            p.print("Verso");
-            QCOMPARE(p.endDoc(), pdf);
-            QCOMPARE(inner.finish(), QString());
-        }
-        QCOMPARE(outer.finish(), pdf);
+        auto inner = std::make_unique<PrintRun>();
+        if (destroyed) outer.reset();
+        else QCOMPARE(outer->finish(), QString());
+        p.print("Verso");
+        QCOMPARE(p.endDoc(), pdf);
+        if (destroyed) inner.reset();
+        else QCOMPARE(inner->finish(), pdf);
         if (hasTool("pdftotext")) QCOMPARE(pageTexts(pdf), (QStringList{"Frente", "Verso"}));
+
+        PrintRun next;
+        p.print("Outra");
+        const QString other = p.endDoc();
+        QVERIFY(other != pdf);
+        QCOMPARE(next.finish(), other);
+        if (hasTool("pdftotext")) QCOMPARE(pageTexts(other), QStringList{"Outra"});
+        if (outer) QCOMPARE(outer->finish(), QString());   // ended once
     }
 
     // Two running copies printing into one folder in the same second never choose the same PDF:
