@@ -17,6 +17,7 @@
 #include <QThread>
 
 #include <cerrno>
+#include <cstring>
 #include <signal.h>
 #include <sqlite3.h>
 #include <unistd.h>
@@ -173,26 +174,45 @@ QString placeSafetyCopy(const QString &part, const std::function<QString()> &nam
     }
 }
 
+qint64 &safetyCopyRoom() {
+    static qint64 bytes = 0;
+    return bytes;
+}
+
 // Copies the bytes of a database file through SQLite's own handle of it: opening the file a
-// second time and closing it would drop the locks SQLite holds on it.
+// second time and closing it would drop the locks SQLite holds on it. A failure says its cause
+// (a full disk as every other write says it); nothing has been replaced yet.
 void copyFileBytes(sqlite3_file *file, const QString &source, const QString &target) {
-    const auto cannot = [&] {
-        return Error(err::Generic, QStringLiteral("Não foi possível guardar uma cópia do arquivo %1 antes de "
-                                                  "substituí-lo.")
-                                       .arg(QDir::toNativeSeparators(source)));
+    const auto cannot = [&](int cause) {
+        const QString what = QStringLiteral("Não foi possível guardar uma cópia do arquivo %1 antes de substituí-lo")
+                                 .arg(QDir::toNativeSeparators(source));
+        if (cause == ENOSPC || cause == EDQUOT)
+            return Error(3026, what + QStringLiteral(": o disco está cheio. Libere espaço nele (ou use outro "
+                                                     "disco) e tente novamente; nada foi restaurado."));
+        if (cause == EACCES || cause == EPERM || cause == EROFS)
+            return Error(err::Generic, what + QStringLiteral(": a pasta %1 não permite gravação. Peça permissão de "
+                                                             "gravação nela e tente novamente; nada foi restaurado.")
+                                                  .arg(QDir::toNativeSeparators(QFileInfo(target).absolutePath())));
+        return Error(err::Generic, what + QStringLiteral("; nada foi restaurado.")
+                                       + (cause ? QStringLiteral(" (%1)").arg(QString::fromLocal8Bit(strerror(cause)))
+                                                : QString()));
     };
     sqlite3_int64 size = 0;
-    if (!file || !file->pMethods || file->pMethods->xFileSize(file, &size) != SQLITE_OK) throw cannot();
+    if (!file || !file->pMethods || file->pMethods->xFileSize(file, &size) != SQLITE_OK) throw cannot(0);
     QFile out(target);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly)) throw cannot();
+    // Unbuffered, so a failed write leaves its own error number.
+    if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered)) throw cannot(errno);
     QByteArray chunk(1 << 20, Qt::Uninitialized);
     for (sqlite3_int64 at = 0; at < size;) {
         const int n = int(qMin<sqlite3_int64>(chunk.size(), size - at));
-        if (file->pMethods->xRead(file, chunk.data(), n, at) != SQLITE_OK || out.write(chunk.constData(), n) != n)
-            throw cannot();
+        if (file->pMethods->xRead(file, chunk.data(), n, at) != SQLITE_OK) throw cannot(0);
+        // The test seam's room on the disk.
+        if (safetyCopyRoom() > 0 && at + n > safetyCopyRoom()) throw cannot(ENOSPC);
+        errno = 0;
+        if (out.write(chunk.constData(), n) != n) throw cannot(errno ? errno : EIO);
         at += n;
     }
-    if (!out.flush() || ::fsync(out.handle()) != 0) throw cannot();
+    if (!out.flush() || ::fsync(out.handle()) != 0) throw cannot(errno);
 }
 
 void openSource(const QString &path, Handle &h) {
@@ -353,6 +373,8 @@ QString restoreInPlace(const QString &copyPath, const QString &workingPath, cons
 void RestoreSeam::setWaitForOtherRestore(int ms) { otherRestoreWaitMs() = ms; }
 
 void RestoreSeam::setTargetPageLimit(int pages) { targetPageLimit() = pages; }
+
+void RestoreSeam::setSafetyCopyRoom(qint64 bytes) { safetyCopyRoom() = bytes; }
 
 QString temporaryCopyName(const QString &folder, const QString &fileName) {
     for (;;) {

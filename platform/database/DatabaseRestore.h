@@ -63,6 +63,8 @@ public:
     // The pages a copy or a restore may write into its target before the disk counts as full
     // (0: no limit).
     static void setTargetPageLimit(int pages);
+    // The bytes a restore's safety copy may write before its disk counts as full (0: no limit).
+    static void setSafetyCopyRoom(qint64 bytes);
 };
 
 // A new name for a temporary copy of `fileName` in `folder`: hidden, not matching "*.mdb", and

@@ -316,34 +316,47 @@ private slots:
         db->close();
     }
 
-    // A disk that fills during a copy or a restore says so in Portuguese, and what to do; the
-    // working file and the folder are left as they were.
+    // A disk that fills during a copy, a restore or the restore's safety copy says so in
+    // Portuguese, and what to do; the working file and the folder are left as they were.
     void fullDiskSaysSo_data() {
-        QTest::addColumn<bool>("restaura");
-        QTest::newRow("cópia") << false;
-        QTest::newRow("restauração") << true;
+        QTest::addColumn<int>("caso");
+        QTest::addColumn<QString>("inicio");
+        QTest::addColumn<QString>("fim");
+        const QString cheio = "Não há espaço suficiente no disco: o disco está cheio. Libere espaço";
+        QTest::newRow("cópia") << 0 << cheio << "(database or disk is full)";
+        QTest::newRow("restauração") << 1 << cheio << "(database or disk is full)";
+        QTest::newRow("cópia de segurança da restauração")
+            << 2 << "Não foi possível guardar uma cópia do arquivo "
+            << "antes de substituí-lo: o disco está cheio. Libere espaço nele (ou use outro disco) e tente "
+               "novamente; nada foi restaurado.";
     }
     void fullDiskSaysSo() {
-        QFETCH(bool, restaura);
+        QFETCH(int, caso);
+        QFETCH(QString, inicio);
+        QFETCH(QString, fim);
         const QString salva = copia("");
         qv::buildDatabase(qv::schemaFolder(), fx->databasePath());
         sql(fx->databasePath(), "Insert Into tblCadastro (Rm, Nome) Values (40, 'Bia')");
         const QString destino = QDir(fx->path()).filePath("copia.mdb");
-        qv::RestoreSeam::setTargetPageLimit(3);
-        const auto desfaz = qScopeGuard([] { qv::RestoreSeam::setTargetPageLimit(0); });
+        if (caso == 2) qv::RestoreSeam::setSafetyCopyRoom(4096);
+        else qv::RestoreSeam::setTargetPageLimit(3);
+        const auto desfaz = qScopeGuard([] {
+            qv::RestoreSeam::setTargetPageLimit(0);
+            qv::RestoreSeam::setSafetyCopyRoom(0);
+        });
         try {
-            if (restaura)
-                qv::restoreInPlace(salva, fx->databasePath(), QDir(copias->path()).filePath("seguranca.mdb.bak"));
-            else
+            if (caso == 0)
                 qv::copyDatabaseFile(fx->databasePath(), destino);
+            else
+                qv::restoreInPlace(salva, fx->databasePath(), QDir(copias->path()).filePath("seguranca.mdb.bak"));
             QFAIL("a full disk went unnoticed");
         } catch (const qv::Error &e) {
             QCOMPARE(e.number(), 3026);
-            QVERIFY2(e.description().startsWith("Não há espaço suficiente no disco: o disco está cheio. Libere espaço"),
-                     qPrintable(e.description()));
-            QVERIFY2(e.description().endsWith("(database or disk is full)"), qPrintable(e.description()));
+            QVERIFY2(e.description().startsWith(inicio), qPrintable(e.description()));
+            QVERIFY2(e.description().endsWith(fim), qPrintable(e.description()));
         }
         QVERIFY(!QFile::exists(destino));
+        QVERIFY(!QFile::exists(QDir(copias->path()).filePath("seguranca.mdb.bak")));
         QCOMPARE(QDir(fx->path()).entryList({".*.tmp-*"}, QDir::Files | QDir::Hidden), QStringList());
         auto db = qv::Database::open(fx->databasePath());
         QCOMPARE(db->scalar("Select Nome From tblCadastro Where Rm = 40").toString(), QString("Bia"));
