@@ -119,9 +119,22 @@ void substitui(const QString &temporario, const QString &destino) {
     std::filesystem::rename(std::filesystem::path(QFile::encodeName(temporario).toStdString()),
                             std::filesystem::path(QFile::encodeName(destino).toStdString()), ec);
     if (!ec) return;
-    if (ec == std::errc::permission_denied || ec == std::errc::operation_not_permitted ||
-        ec == std::errc::device_or_resource_busy)
-        throw qv::Error(qv::err::FileInUse, QStringLiteral("Permissão negada."));
+    const QString nome = QFileInfo(destino).fileName();
+    const QString pasta = QDir::toNativeSeparators(QFileInfo(destino).absolutePath());
+    if (ec == std::errc::is_a_directory || ec == std::errc::directory_not_empty ||
+        (ec == std::errc::file_exists && QFileInfo(destino).isDir()))
+        throw qv::Error(kPathFileAccess,
+                        QStringLiteral("A pasta destino %1 tem uma pasta chamada %2, que um arquivo não pode "
+                                       "substituir. Renomeie ou remova essa pasta, ou escolha outra pasta destino.")
+                            .arg(pasta, nome));
+    if (ec == std::errc::permission_denied || ec == std::errc::operation_not_permitted)
+        throw qv::Error(kPathFileAccess,
+                        QStringLiteral("Não há permissão para substituir o arquivo %1 da pasta destino %2 (ele "
+                                       "pode estar protegido contra alteração). Peça permissão de gravação nele, "
+                                       "ou escolha outra pasta destino.")
+                            .arg(nome, pasta));
+    if (ec == std::errc::device_or_resource_busy)
+        throw qv::Error(qv::err::FileInUse, QStringLiteral("Arquivo em uso."));
     throw qv::Error(kPathFileAccess, QString::fromLocal8Bit(ec.message().c_str()));
 }
 

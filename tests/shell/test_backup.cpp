@@ -815,15 +815,31 @@ private slots:
         QTest::newRow("disco cheio")
             << 1 << QStringList{"Não foi possível copiar o arquivo.", "o disco está cheio", "Libere espaço",
                                 "(database or disk is full)"};
+        QTest::newRow("arquivo destino protegido")
+            << 2 << QStringList{"Não foi possível copiar o arquivo.\r\nNão há permissão para substituir o arquivo "
+                                "quorvantis.mdb da pasta destino", "Peça permissão de gravação nele, ou escolha "
+                                "outra pasta destino."};
+        QTest::newRow("pasta com o nome do arquivo")
+            << 3 << QStringList{"Não foi possível copiar o arquivo.\r\nA pasta destino", "tem uma pasta chamada "
+                                "quorvantis.mdb, que um arquivo não pode substituir. Renomeie ou remova essa "
+                                "pasta, ou escolha outra pasta destino."};
     }
     void failedCopySaysItsCause() {
         QFETCH(int, caso);
         QFETCH(QStringList, partes);
         const QString pasta = outra->path();
         // Root writes in a folder whatever its permissions, but not in an immutable one.
-        if (caso == 0 && QProcess::execute("chattr", {"+i", pasta}) != 0) QSKIP("chattr is not available here");
+        const QString ocupado = QDir(pasta).filePath("quorvantis.mdb");
+        if (caso == 2) {
+            QFile f(ocupado);
+            QVERIFY(f.open(QIODevice::WriteOnly) && f.write("antigo") == 6);
+        }
+        if (caso == 3) QVERIFY(QDir(pasta).mkdir("quorvantis.mdb"));
+        const QString protegido = caso == 0 ? pasta : ocupado;
+        if ((caso == 0 || caso == 2) && QProcess::execute("chattr", {"+i", protegido}) != 0)
+            QSKIP("chattr is not available here");
         const auto desfaz = qScopeGuard([&] {
-            if (caso == 0) QProcess::execute("chattr", {"-i", pasta});
+            if (caso == 0 || caso == 2) QProcess::execute("chattr", {"-i", protegido});
             qv::RestoreSeam::setTargetPageLimit(0);
         });
         if (caso == 1) qv::RestoreSeam::setTargetPageLimit(3);
@@ -837,7 +853,10 @@ private slots:
         for (const QString &parte : partes) QVERIFY2(textos.first().contains(parte), qPrintable(textos.first()));
         QVERIFY2(!textos.first().contains("Arquivo indisponível"), qPrintable(textos.first()));
         QVERIFY(aberta());
-        QCOMPARE(QDir(pasta).entryList(QDir::Files | QDir::Hidden), QStringList());
+        QCOMPARE(QDir(pasta).entryList(QDir::Files | QDir::Hidden),
+                 caso == 2 ? QStringList{"quorvantis.mdb"} : QStringList());
+        if (caso == 2) QCOMPARE(QFileInfo(ocupado).size(), 6);
+        if (caso == 3) QVERIFY(QFileInfo(ocupado).isDir());
     }
 
     void failedDropKeepsWindowOpen_data() {
