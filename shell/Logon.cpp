@@ -37,11 +37,19 @@ const QString kAjudaCadastro = QStringLiteral(
     "\r"
     "a) Lume Cravo  -> Até 07 caracteres;\r\n\r\n"
     "b) Novo usuário  -> Até 10 caracteres.");
-// A user's name as the login tells users apart: letter case, accents and the blanks around it
-// do not count ("  João " and "joao" are one user). The same rule finds a user at the login
-// and keeps a second one of that name out.
+// A typed name without what cannot be seen: characters of no width (format and control
+// characters) and the blanks around it and between its words beyond one. Empty for a blank name.
+QString nomeVisivel(const QString &nome) {
+    QString visivel;
+    for (const QChar c : nome)
+        if (c.category() != QChar::Other_Format && c.category() != QChar::Other_Control) visivel += c;
+    return visivel.simplified();
+}
+// A user's name as the login tells users apart: letter case, accents and blanks do not count
+// ("  João " and "joao" are one user). The same rule finds a user at the login and keeps a
+// second one of that name out.
 QString chaveDoNome(const QString &nome) {
-    return qv::withoutAccents(nome.trimmed()).toCaseFolded();
+    return qv::withoutAccents(nomeVisivel(nome)).toCaseFolded();
 }
 }  // namespace
 
@@ -104,6 +112,11 @@ Logon::Logon() {
     setFixedWidth(360);
 }
 
+Logon::~Logon() {
+    // Deleting the boxes moves the focus: the window is no longer there to follow it.
+    disconnect(qApp, &QApplication::focusChanged, this, nullptr);
+}
+
 bool Logon::formLoad() {
     Tentativas = 0;
     try {
@@ -154,11 +167,13 @@ void Logon::cmdCancelar_Click() {
 
 void Logon::txtSenha_Lostfocus() { cmdOK->setFocus(Qt::OtherFocusReason); }
 
-Logon::Busca Logon::procuraPar(const QString &nome, const QString &senha) {
+Logon::Busca Logon::procuraPar(const QString &nome, const QString &senha, QString *guardado) {
     if (!rsUsuarios || !rsUsuarios->isOpen())
         throw qv::Error(qv::err::ObjectInvalid, QStringLiteral("Usuarios não está aberta"));
     // Every row of the name: a file of an earlier installation may hold it more than once.
     const QString chave = chaveDoNome(nome);
+    // Nobody is a blank name, not even a row an earlier installation stored so.
+    if (chave.isEmpty()) return Busca::NaoExiste;
     bool nomeExiste = false;
     if (rsUsuarios->recordCount() > 0) rsUsuarios->moveFirst();
     for (; !rsUsuarios->noCurrent(); rsUsuarios->moveNext()) {
@@ -172,6 +187,7 @@ Logon::Busca Logon::procuraPar(const QString &nome, const QString &senha) {
                 rsUsuarios->setValue(QStringLiteral("senha"), qv::password::hash(senha));
                 rsUsuarios->update();
             }
+            if (guardado) *guardado = rsUsuarios->value(QStringLiteral("Nome")).toString();
             return Busca::Encontrado;
         }
     }
@@ -181,7 +197,7 @@ Logon::Busca Logon::procuraPar(const QString &nome, const QString &senha) {
 void Logon::cadastra(const QString &nome, const QString &senhaGuardada) {
     rsUsuarios->addNew();
     try {
-        rsUsuarios->setValue(QStringLiteral("Nome"), qv::properCase(nome.trimmed()));
+        rsUsuarios->setValue(QStringLiteral("Nome"), nome);
         rsUsuarios->setValue(QStringLiteral("senha"), senhaGuardada);
         rsUsuarios->update();
     } catch (...) {
@@ -215,8 +231,17 @@ void Logon::cmdOk_Click() {
             }
             // No: the code and phrase go on as an ordinary attempt.
         } else if (Resposta == qv::mb::Yes) {
+            // The name as it is stored and shown.
+            const QString nome = qv::properCase(nomeVisivel(txtUsuario->text()));
+            if (nome.isEmpty()) {
+                // Still armed: the user types the name.
+                MsgBox(QStringLiteral("O nome do novo usuário está em branco. Digite um nome de até 10 "
+                                      "letras ou números."),
+                       qv::mb::Information);
+                txtUsuario->setFocus(Qt::OtherFocusReason);
+                return;
+            }
             Resposta = qv::mb::No;
-            const QString nome = txtUsuario->text();
             const QString senha = txtSenha->text();
             // Without the database nothing can be looked up (the load said nothing either).
             if (!Banco || !Banco->isOpen()) return;
@@ -247,7 +272,7 @@ void Logon::cmdOk_Click() {
                 case Busca::NaoExiste:
                     break;
             }
-            entra();
+            entra(nome);
             return;
         }
 
@@ -257,19 +282,21 @@ void Logon::cmdOk_Click() {
             endProgram(0);
             return;
         }
-        if (procuraPar(txtUsuario->text(), txtSenha->text()) != Busca::Encontrado) {
+        QString guardado;
+        if (procuraPar(txtUsuario->text(), txtSenha->text(), &guardado) != Busca::Encontrado) {
             MsgBox(QStringLiteral("Senha inválida !"), qv::mb::Critical);
             ++Tentativas;
             return;
         }
-        entra();
+        entra(guardado);
     } catch (const std::exception &) {
         // Any other failure ends the click quietly.
     }
 }
 
-void Logon::entra() {
-    Usuario = qv::properCase(txtUsuario->text());
+void Logon::entra(const QString &nome) {
+    // The name as stored, whatever letter case or blanks were typed.
+    Usuario = nome;
     m_entrou = true;
     if (Banco) Banco->close();
     qv::Forms::unload(QStringLiteral("TelaEntrada"));

@@ -11,6 +11,7 @@ class Logon : public qv::FormWindow {
     Q_OBJECT
 public:
     Logon();
+    ~Logon() override;
     bool formLoad() override;
     bool formUnload() override;
 
@@ -21,9 +22,10 @@ public:
 
 private:
     enum class Busca { NaoExiste, OutraSenha, Encontrado };
-    Busca procuraPar(const QString &nome, const QString &senha);
+    // `guardado` receives the name as the found row holds it.
+    Busca procuraPar(const QString &nome, const QString &senha, QString *guardado = nullptr);
     void cadastra(const QString &nome, const QString &senhaGuardada);
-    void entra();
+    void entra(const QString &nome);
     void txtSenha_Lostfocus();
 
     QLineEdit *txtUsuario;

@@ -357,8 +357,53 @@ private slots:
             clicaOk(w);
         });
         QVERIFY2(qv::MessageBoxSeam::texts().isEmpty(), qPrintable(qv::MessageBoxSeam::texts().join(QLatin1Char('\n'))));
-        QVERIFY(!QString(Padrao::Usuario).trimmed().isEmpty());
+        // The name as stored, not as typed.
+        QCOMPARE(QString(Padrao::Usuario).trimmed(), guardado);
         QVERIFY(passaPeloSplash());
+    }
+
+    // A blank name (blanks, characters of no width) is nobody: the registration refuses it,
+    // saying so, and stays armed for a name; the login never finds it, not even a row an earlier
+    // installation stored so. A name typed with such characters is stored and shown without them.
+    void blankNameIsNobody_data() {
+        QTest::addColumn<QString>("digitado");
+        QTest::newRow("vazio") << "";
+        QTest::newRow("espaços") << "   ";
+        QTest::newRow("largura zero") << QStringLiteral("\u200B\u200B");
+        QTest::newRow("espaço e largura zero") << QStringLiteral(" \u2060\uFEFF ");
+    }
+    void blankNameIsNobody() {
+        QFETCH(QString, digitado);
+        qv::MessageBoxSeam::queue(qv::mb::Yes);
+        noLogin([&](qv::FormWindow *w) {
+            digita(w, QStringLiteral("6402"), QStringLiteral("Lume Cravo"));
+            clicaOk(w);
+            digita(w, digitado, QStringLiteral("abc"));
+            clicaOk(w);
+            QCOMPARE(qv::MessageBoxSeam::last().text,
+                     QStringLiteral("O nome do novo usuário está em branco. Digite um nome de até 10 letras ou números."));
+            QCOMPARE(f->scalar(QStringLiteral("Select Count(*) From Usuarios")).toInt(), 0);
+            QCOMPARE(Padrao::Resposta, quint8(6));
+            QCOMPARE(w->focusWidget(), caixa(w, "txtUsuario"));
+            digita(w, QStringLiteral(" ana\u200B  lima "), QStringLiteral("abc"));
+            clicaOk(w);
+        });
+        QCOMPARE(f->scalar(QStringLiteral("Select Nome From Usuarios")).toString(), QStringLiteral("Ana Lima"));
+        QCOMPARE(QString(Padrao::Usuario), QStringLiteral("Ana Lima       "));
+        QVERIFY(passaPeloSplash());
+    }
+    void blankNameNeverLogsIn_data() { blankNameIsNobody_data(); }
+    void blankNameNeverLogsIn() {
+        QFETCH(QString, digitado);
+        adicionaUsuario(*f, "", "abc");   // as an earlier installation may have stored it
+        noLogin([&](qv::FormWindow *w) {
+            digita(w, digitado, QStringLiteral("abc"));
+            clicaOk(w);
+            QCOMPARE(qv::MessageBoxSeam::last().text, QStringLiteral("Senha inválida !"));
+            QCOMPARE(static_cast<Logon *>(w)->tentativas(), quint8(1));
+            w->unload();
+        });
+        QVERIFY(QString(Padrao::Usuario).trimmed().isEmpty());
     }
 
     void passwordAsTypedIsRewrittenOneWay() {
