@@ -10,11 +10,12 @@ trap 'rm -f "$pares" "$pares.erro"' EXIT
 pastas=(platform common shell registers students grades reportcards results transcripts turnover finance)
 mapfile -t arquivos < <(find "${pastas[@]}" \( -name '*.cpp' -o -name '*.h' \) | sort)
 for arquivo in "${arquivos[@]}"; do echo "${arquivo%.*} ${arquivo%.*}"; done >>"$pares"
-# One grep for every file: "file:#include "header"".
-grep -H '^#include "' "${arquivos[@]}" | while IFS=: read -r arquivo linha; do
-  incluido="${linha#\#include \"}"
-  incluido="${incluido%%\"*}"
-  [ -f "$incluido" ] && echo "${arquivo%.*} ${incluido%.*}"
+# Every include, found as the compiler finds it (beside the file first, "platform/x/../y" and
+# "../y" followed), so no circle hides behind a relative name.
+source "$(dirname "${BASH_SOURCE[0]}")/inclusoes_resolvidas.sh"
+inclusoes_de "${arquivos[@]}" | while IFS=$'\t' read -r arquivo linha tipo nome; do
+  resolve_inclusao "$arquivo" "$tipo" "$nome"
+  [ -n "$achado" ] && [ "${achado:0:1}" != "<" ] && echo "${arquivo%.*} ${achado%.*}"
 done >>"$pares"
 if ! tsort "$pares" >/dev/null 2>"$pares.erro"; then
   echo "Arquivos que se incluem em círculo:" >&2
