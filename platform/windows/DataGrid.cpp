@@ -304,6 +304,14 @@ DataGrid::~DataGrid() {
         unbind();
     } catch (...) {
     }
+    // The view and the model go while the grid is whole: deleting the children later, as
+    // QWidget does, would have the view ask the model (and the model the grid) after d is gone.
+    d->view->removeEventFilter(this);
+    disconnect(d->view->selectionModel(), nullptr, this, nullptr);
+    delete d->view;
+    d->view = nullptr;
+    delete d->model;
+    d->model = nullptr;
     delete d->control;
     d->control = nullptr;
     delete d;

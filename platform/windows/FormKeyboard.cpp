@@ -34,7 +34,6 @@
 #include <QTimer>
 #include <QtGlobal>
 
-#include <memory>
 
 namespace qv {
 
@@ -319,11 +318,18 @@ private:
         whole.fill(Qt::transparent);
         {
             QPainter pp(&whole);
-            std::unique_ptr<QStyleOption> small;
-            if (auto *fr = qstyleoption_cast<const QStyleOptionFrame *>(opt)) small = std::make_unique<QStyleOptionFrame>(*fr);
-            else small = std::make_unique<QStyleOption>(*opt);
-            small->rect = QRect(0, 0, side, side);
-            withMark(small.get(), [&](const QStyleOption *o) { QProxyStyle::drawPrimitive(PE_FrameLineEdit, o, &pp, w); });
+            // A copy of the option's own type, on the stack: QStyleOption has no virtual destructor.
+            const auto drawSmall = [&](QStyleOption &small) {
+                small.rect = QRect(0, 0, side, side);
+                withMark(&small, [&](const QStyleOption *o) { QProxyStyle::drawPrimitive(PE_FrameLineEdit, o, &pp, w); });
+            };
+            if (auto *fr = qstyleoption_cast<const QStyleOptionFrame *>(opt)) {
+                QStyleOptionFrame small(*fr);
+                drawSmall(small);
+            } else {
+                QStyleOption small(*opt);
+                drawSmall(small);
+            }
         }
         const int far = side - Margin;
         Pieces f;
@@ -393,21 +399,15 @@ private:
 
     template <class Draw> static void withMark(const QStyleOption *opt, Draw draw) {
         if (opt && (opt->state & State_HasFocus)) {
-            std::unique_ptr<QStyleOption> marked(copyOf(opt));
-            if (marked) {
-                marked->state |= State_KeyboardFocusChange;
-                draw(marked.get());
-                return;
-            }
+            if (auto *b = qstyleoption_cast<const QStyleOptionButton *>(opt)) return drawMarked(*b, draw);
+            if (auto *f = qstyleoption_cast<const QStyleOptionFocusRect *>(opt)) return drawMarked(*f, draw);
         }
         draw(opt);
     }
-    static QStyleOption *copyOf(const QStyleOption *opt) {
-        if (auto *b = qstyleoption_cast<const QStyleOptionButton *>(opt))
-            return new QStyleOptionButton(*b);
-        if (auto *f = qstyleoption_cast<const QStyleOptionFocusRect *>(opt))
-            return new QStyleOptionFocusRect(*f);
-        return nullptr;
+    // The option copied as its own type (QStyleOption has no virtual destructor), marked.
+    template <class Option, class Draw> static void drawMarked(Option marked, Draw draw) {
+        marked.state |= State_KeyboardFocusChange;
+        draw(&marked);
     }
 };
 
