@@ -179,7 +179,7 @@ double printBaseline(const QString &path) {
         for (const Boletos::Boleto &s : slips) {
             who.bind(1, qint64(s.rm.toInt()));
             if (!who.step()) qFatal("RM %s", qPrintable(s.rm));
-            guardians << text(who, 0) + QStringLiteral("        -   C.P.F: ") + text(who, 1) +
+            guardians << text(who, 0) + QStringLiteral("        -   CPF: ") + text(who, 1) +
                              QStringLiteral("    -  R.G.:") + text(who, 2);
             who.reset();
         }

@@ -22,21 +22,27 @@ QString chave(const QString &palavra) {
 
 // The nouns that open the names of schools, classes and courses. Masculine ones ending in "a"
 // ("Sistema", "Programa") are why the ending alone cannot be trusted.
+// Kept as written, with their accents; looked up by chave(), as a typed word is.
+QSet<QString> chaves(std::initializer_list<const char *> palavras) {
+    QSet<QString> s;
+    for (const char *p : palavras) s.insert(chave(QString::fromUtf8(p)));
+    return s;
+}
 const QSet<QString> &masculinos() {
-    static const QSet<QString> s{
-        "colegio", "instituto", "centro", "educandario", "liceu", "externato", "internato", "ginasio",
-        "sistema", "programa", "grupo", "ateneu", "seminario", "jardim", "bercario", "maternal",
-        "pre", "curso", "cursinho", "ensino", "ano", "periodo", "nivel", "ciclo", "modulo", "estagio",
-        "complexo", "nucleo", "polo", "lar", "patronato", "conservatorio", "nome", "termo",
-        "segmento", "semestre", "supletivo", "magisterio", "primario", "servico", "estabelecimento"};
+    static const QSet<QString> s = chaves({
+        "colégio", "instituto", "centro", "educandário", "liceu", "externato", "internato", "ginásio",
+        "sistema", "programa", "grupo", "ateneu", "seminário", "jardim", "berçário", "maternal",
+        "pré", "curso", "cursinho", "ensino", "ano", "período", "nível", "ciclo", "módulo", "estágio",
+        "complexo", "núcleo", "polo", "lar", "patronato", "conservatório", "nome", "termo",
+        "segmento", "semestre", "supletivo", "magistério", "primário", "serviço", "estabelecimento"});
     return s;
 }
 const QSet<QString> &femininos() {
-    static const QSet<QString> s{
-        "escola", "escolinha", "creche", "faculdade", "fundacao", "universidade", "sociedade",
-        "associacao", "instituicao", "casa", "unidade", "academia", "rede", "turma", "serie",
-        "classe", "sala", "etapa", "fase", "educacao", "cooperativa", "organizacao", "comunidade",
-        "pre-escola", "obra", "oficina", "modalidade", "habilitacao"};
+    static const QSet<QString> s = chaves({
+        "escola", "escolinha", "creche", "faculdade", "fundação", "universidade", "sociedade",
+        "associação", "instituição", "casa", "unidade", "academia", "rede", "turma", "série",
+        "classe", "sala", "etapa", "fase", "educação", "cooperativa", "organização", "comunidade",
+        "pré-escola", "obra", "oficina", "modalidade", "habilitação"});
     return s;
 }
 
@@ -71,8 +77,8 @@ Genero genero(const QStringList &palavras, int i = 0) {
     if (femininos().contains(k)) return Genero::Feminino;
     const Genero sigla = daSigla(palavra);
     if (sigla != Genero::Incerto) return sigla;
-    for (const char *f : {"cao", "sao", "dade", "gem"})
-        if (k.endsWith(QLatin1String(f))) return Genero::Feminino;
+    static const QRegularExpression feminina(QStringLiteral("(cao|sao|dade|gem)$"));
+    if (feminina.match(k).hasMatch()) return Genero::Feminino;
     if (k.size() > 1 && k.endsWith(QLatin1Char('o'))) return Genero::Masculino;
     return Genero::Incerto;
 }

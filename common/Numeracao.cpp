@@ -35,7 +35,7 @@ struct Turma {
 // The class of that code with its label and last roll number; Recusa when there is none.
 Turma turmaDoCodigo(qv::Database &db, int codigo) {
     qv::Query rs(db, QStringLiteral("Select TurCodigo, TurNome, UltNum From tblTurmas Where TurCodigo = ?"), {codigo});
-    if (codigo <= 0 || !rs.next()) throw Recusa(QStringLiteral("Turma não cadastrada !"));
+    if (codigo <= 0 || !rs.next()) throw Recusa(QStringLiteral("Turma não cadastrada!"));
     return {RotuloTurma(codigo, rs.value(QStringLiteral("TurNome")).toString()),
             inteiro(rs.value(QStringLiteral("UltNum")))};
 }

@@ -146,7 +146,7 @@ bool responsaveis(qv::Database &db, const QList<Boleto> &lote, QStringList *linh
             if (rmFaltando) *rmFaltando = b.rm.trimmed();
             return false;
         }
-        linhas->append(texto(rs->value(QStringLiteral("RespFin"))) + QStringLiteral("        -   C.P.F: ") +
+        linhas->append(texto(rs->value(QStringLiteral("RespFin"))) + QStringLiteral("        -   CPF: ") +
                        texto(rs->value(QStringLiteral("Cpf_fin"))) + QStringLiteral("    -  R.G.:") +
                        texto(rs->value(QStringLiteral("Rg_fin"))));
     }
@@ -167,11 +167,11 @@ void Detalhes(int topo, const Boleto &b, const QString &venc, const QString &men
                             QStringLiteral("  ou"));
     ImprimeEm(topo + 5, 40, QStringLiteral("em qualquer agência bancária até o vencimento."));
     ImprimeEm(topo + 5, 150, venc);
-    ImprimeEm(topo + 15, 50, mensalidadeN + QStringLiteral("a. Mensalidade"));
+    ImprimeEm(topo + 15, 50, mensalidadeN + QStringLiteral("ª Mensalidade"));
     ImprimeEm(topo + 24, 57, QStringLiteral("Real"));
     ImprimeEm(topo + 24, 165, b.valor);
-    ImprimeEm(topo + 34, 20, QStringLiteral("Após o vencimento pagar somente nas agências do Unibanco S.A,"));
-    ImprimeEm(topo + 39, 20, QStringLiteral("com multa de 2% + Juros de 0,33 % ao dia."));
+    ImprimeEm(topo + 34, 20, QStringLiteral("Após o vencimento pagar somente nas agências do Unibanco S.A.,"));
+    ImprimeEm(topo + 39, 20, QStringLiteral("com multa de 2% + Juros de 0,33% ao dia."));
     ImprimeEm(topo + 54, 20, b.nome);
     ImprimeEm(topo + 69, 20, responsavel);
     Padrao::LinhaAtual = qint16(topo + 69);

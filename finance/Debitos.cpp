@@ -336,7 +336,7 @@ void Debitos::Recibo(const Lancamento &l) {
                            AlunoAtual::sobrenome() + QStringLiteral(",  RM ") +
                            qv::formatNumber(m_rm, QStringLiteral("0000")) + QStringLiteral(" o valor de  R$ ") +
                            l.valor.toString() + QStringLiteral(", referente");
-    const QString texto2 = QStringLiteral("pagamento de ") + l.historico.trimmed() + QStringLiteral(" nesta data.");
+    const QString texto2 = QStringLiteral("ao pagamento de ") + l.historico.trimmed() + QStringLiteral(" nesta data.");
     const QString texto3 = CidadeEData();
     for (Contador = 1; Contador <= 2; ++Contador) {
         p.setFontName(QStringLiteral("Times New Roman"));

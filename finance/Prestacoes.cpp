@@ -245,7 +245,7 @@ void Prestacoes::cmdConfirma_Click() {
         MsgBox(e.description(), qv::mb::Critical);
         return;
     }
-    Resposta = quint8(MsgBox(QStringLiteral("Não há lançamentos. Criar nova ficha ?"), qv::mb::YesNo));
+    Resposta = quint8(MsgBox(QStringLiteral("Não há lançamentos. Criar nova ficha?"), qv::mb::YesNo));
     if (Resposta != qv::mb::Yes) {
         unload();
         return;
@@ -272,7 +272,7 @@ bool Prestacoes::temParcelaPaga() const {
 
 void Prestacoes::cmdCancela_Click() {
     if (temParcelaPaga() &&
-        MsgBox(QStringLiteral("Esta ficha tem parcelas pagas. Cancelar assim mesmo ?"), qv::mb::YesNo | qv::mb::Question) !=
+        MsgBox(QStringLiteral("Esta ficha tem parcelas pagas. Cancelar assim mesmo?"), qv::mb::YesNo | qv::mb::Question) !=
             qv::mb::Yes)
         return;
     try {
@@ -283,7 +283,7 @@ void Prestacoes::cmdCancela_Click() {
         return;
     }
     m_cancelada = true;
-    MsgBox(QStringLiteral("Ficha cancelada !"), qv::mb::Information);
+    MsgBox(QStringLiteral("Ficha cancelada!"), qv::mb::Information);
     unload();
 }
 

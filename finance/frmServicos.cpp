@@ -86,7 +86,7 @@ frmServicos::frmServicos() {
     auto *escolha = new QGridLayout;
     escolha->addWidget(rotulo(QStringLiteral("Turma:"), cboTurma), 0, 0);
     escolha->addWidget(cboTurma, 0, 1);
-    escolha->addWidget(rotulo(QStringLiteral("Dia Vcto:"), cboDia), 0, 2);
+    escolha->addWidget(rotulo(QStringLiteral("Dia Vencto:"), cboDia), 0, 2);
     escolha->addWidget(cboDia, 0, 3);
     escolha->addWidget(cmdInsere, 0, 4);
     escolha->addWidget(rotulo(QStringLiteral("Cód.Barras:"), txtCodBarras), 1, 0);
@@ -220,7 +220,7 @@ void frmServicos::cmdInsere_Click() {
     VencimentoBoleto = Boletos::vencimento(cboDia->currentText(), qv::Clock::today());
     const QString turma = cboTurma->currentText();
     if (turma.isEmpty()) {
-        MsgBox(QStringLiteral("Turma inválida !"));
+        MsgBox(QStringLiteral("Turma inválida!"));
         return;
     }
     if (const QString recusa = qv::codeListRefusal(cboTurma, QStringLiteral("Turma")); !recusa.isEmpty()) {
@@ -229,7 +229,7 @@ void frmServicos::cmdInsere_Click() {
     }
     // Every slip of the batch prints its installment number.
     if (!Numero::inteiro(cboMensN->currentText(), 1, std::numeric_limits<qint32>::max())) {
-        MsgBox(QStringLiteral("Nº da mensalidade inválido !"));
+        MsgBox(QStringLiteral("Nº da mensalidade inválido!"));
         return;
     }
     bool construido = false;

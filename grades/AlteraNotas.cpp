@@ -176,7 +176,7 @@ void AlteraNotas::cmdConfirma_Click() {
         return;
     }
     if (achada.isEmpty()) {
-        Resposta = quint8(MsgBox(QStringLiteral("Nota não localizada. Deseja inserir ?"), qv::mb::YesNo));
+        Resposta = quint8(MsgBox(QStringLiteral("Nota não localizada. Deseja inserir?"), qv::mb::YesNo));
         fraNotas->setEnabled(true);
         txtNota->setFocus();
         if (Resposta == qv::mb::Yes) {

@@ -144,9 +144,9 @@ void AtualizaNotas::Turma() {
     const int largura = twips(10600), altura = twips(6850);
     resize(qMax(largura, minimumSizeHint().width()), qMax(altura, minimumSizeHint().height()));
     const Tela1DigitacaoNotas::Escolha parametros = escolha();
-    setWindowTitle(QStringLiteral(" Digitação ==>  Ano letivo: ") + parametros.ano +
-                   QStringLiteral("      -  Turma: ") + parametros.turma +
-                   QStringLiteral("     -   Bimestre: ") + parametros.bimestre);
+    setWindowTitle(QStringLiteral(" Digitação ==> Ano letivo: ") + parametros.ano +
+                   QStringLiteral(" - Turma: ") + parametros.turma +
+                   QStringLiteral(" - Bimestre: ") + parametros.bimestre);
     // A table or index that cannot be opened is told and the set-up goes on.
     try {
         TabelaAberta = AbreTabela(rsCadastro, QStringLiteral("tblCadastro"), 1);

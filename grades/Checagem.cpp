@@ -49,7 +49,7 @@ int checa(qv::DataGrid *grade, const LimiteFaltas &limite) {
         else if (faltas.toInt() < 0)
             erro = QStringLiteral("Valor incorreto.");
         else if (aulas && faltas.toInt() > *aulas)
-            erro = QStringLiteral("Faltas maiores que aulas dadas ?");
+            erro = QStringLiteral("Faltas maiores que aulas dadas?");
         if (!erro.isEmpty()) {
             Padrao::MsgBox(erro, qv::mb::Critical);
             return 1;

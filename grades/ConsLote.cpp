@@ -151,7 +151,7 @@ void ConsLote::cmdConfirma_Click() {
             }
             ++Contador;
             if (Contador == 1) finais ? cabecalho(l, 142, 159) : cabecalho(l, 155, 169);
-            if (!l.cadastrado) MsgBox(QStringLiteral("Não cadastrado !"), qv::mb::Information);
+            if (!l.cadastrado) MsgBox(QStringLiteral("Não cadastrado!"), qv::mb::Information);
             emColuna(88, 9, l.turma, 141.3);
             emColuna(5, LinhaAtual, l.nome, 95.8);
             emColuna(102, LinhaAtual, l.nota.isNull() ? QString() : qv::formatNumber(l.nota.toDouble(), QStringLiteral("0.0")), 122.8);

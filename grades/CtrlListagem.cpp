@@ -17,7 +17,7 @@ QV_REGISTER_FORM(CtrlListagem)
 CtrlListagem::CtrlListagem() {
     setWindowTitle(QStringLiteral("- Controle listagem"));
     auto *raiz = new QVBoxLayout(this);
-    auto *Label1 = new QLabel(QStringLiteral("Continuar listando ?"));
+    auto *Label1 = new QLabel(QStringLiteral("Continuar listando?"));
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setFont(Caixas::negrito(QStringLiteral("MS Serif"), 13.5));
     QPalette azul = Label1->palette();

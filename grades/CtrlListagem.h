@@ -1,5 +1,5 @@
 #pragma once
-// The pause between screens of the batch query: "Continuar listando ?".
+// The pause between screens of the batch query: "Continuar listando?".
 #include "platform/windows/Forms.h"
 
 class CtrlListagem : public qv::FormWindow {

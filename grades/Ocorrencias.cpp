@@ -104,7 +104,7 @@ void Ocorrencias::cmdImprime_Click() {
             ImpressaoLote::cabecalho(m_lote);
             LinhaAtual = 50;
             ImprimeEm(LinhaAtual, 5, QStringLiteral("Erro"));
-            ImprimeEm(LinhaAtual, 40, QStringLiteral("Rm"));
+            ImprimeEm(LinhaAtual, 40, QStringLiteral("RM"));
             ImprimeEm(LinhaAtual, 53, QStringLiteral("Lote"));
             LinhaAtual = 54;
             ImpressaoLote::regua(LinhaAtual);

@@ -16,7 +16,7 @@ using namespace Padrao;
 QV_REGISTER_FORM(cancelaLote)
 
 cancelaLote::cancelaLote() {
-    setWindowTitle(QStringLiteral(" - Cancelamento de  lotes"));
+    setWindowTitle(QStringLiteral(" - Cancelamento de lotes"));
     auto *grade = new QGridLayout(this);
     auto *Label1 = new QLabel(QStringLiteral("Lote:"));
     Label1->setObjectName(QStringLiteral("Label1"));
@@ -48,7 +48,7 @@ void cancelaLote::cmdCancela_Click() {
     const auto busca = Caixas::loteEAno(Text1->text(), cboAno->currentText());
     if (!busca) return;
     const auto [lote, ano] = *busca;
-    if (MsgBox(QStringLiteral(" Tem Certeza ?"), qv::mb::YesNo | qv::mb::Question) != qv::mb::Yes) return;
+    if (MsgBox(QStringLiteral(" Tem Certeza?"), qv::mb::YesNo | qv::mb::Question) != qv::mb::Yes) return;
     int apagadas = 0;
     try {
         qv::WaitCursor ampulheta;

@@ -98,10 +98,10 @@ void Feriados::cmdCancela_Click()
         if (Novo && rsFeriados && rsFeriados->isOpen() && rsFeriados->adding()) {
             // The new holiday is not stored yet: dropping it deletes nothing.
             descartaInclusao();
-            MsgBox(QStringLiteral("Cancelado !"));
+            MsgBox(QStringLiteral("Cancelado!"));
         } else if (!semRegistroAtual()) {
             rsFeriados->remove();
-            MsgBox(QStringLiteral("Cancelado !"));
+            MsgBox(QStringLiteral("Cancelado!"));
         }
     });
     Cancelado = true;

@@ -1,5 +1,6 @@
 #include "registers/Professor.h"
 
+#include "common/EstadoCivil.h"
 #include "common/Padrao.h"
 #include "platform/windows/CodeList.h"
 #include "platform/basics/Text.h"
@@ -188,9 +189,7 @@ Professor::Professor(QWidget *parent) : qv::FormWindow(parent) {
     cboSexo->addItems({QStringLiteral("Masculino"), QStringLiteral("Feminino")});
     qv::acceptOnlyListItems(cboSexo);   // stored as its code: only an item of the list
     cboEstCivil = combo(QStringLiteral("cboEstCivil"), fraProf);
-    cboEstCivil->addItems({QStringLiteral("Casado"), QStringLiteral("Solteiro"),
-                           QStringLiteral("Divorciado"), QStringLiteral("Desquitado"),
-                           QStringLiteral("Amasiado")});
+    Padrao::acompanhaSexo(cboSexo, cboEstCivil);
     txtRg = caixa(QStringLiteral("txtRg"), 15);
     txtOrgExp = caixa(QStringLiteral("txtOrgExp"), 6);
     txtCpf = caixa(QStringLiteral("txtCpf"), 14);
@@ -201,7 +200,7 @@ Professor::Professor(QWidget *parent) : qv::FormWindow(parent) {
     rotulo(gProf, 1, 2, QStringLiteral("Sexo:"), cboSexo);
     rotulo(gProf, 1, 4, QStringLiteral("Estado civil:"), cboEstCivil);
     rotulo(gProf, 2, 0, QStringLiteral("R.G.:"), txtRg);
-    rotulo(gProf, 2, 2, QStringLiteral("Org Exp.:"), txtOrgExp);
+    rotulo(gProf, 2, 2, QStringLiteral("Órgão exp.:"), txtOrgExp);
     rotulo(gProf, 2, 4, QStringLiteral("CPF:"), txtCpf);
     raiz->addWidget(fraProf);
 
@@ -296,7 +295,7 @@ void Professor::ligaCampos() {
     lista(cboEstCivil, "EstCiv", "Estado civil").toColumn(proprio).rewriteConverted();
     texto(txtCpf, "proCPF", "CPF");
     texto(txtRg, "proRG", "RG");
-    texto(txtOrgExp, "OrgExp", "Org. Exp.").toColumn([](const QVariant &v) { return QVariant(v.toString().toUpper()); });
+    texto(txtOrgExp, "OrgExp", "Órgão exp.").toColumn([](const QVariant &v) { return QVariant(v.toString().toUpper()); });
     nomeProprio(txtLogradouro, "proEndereco", "Endereço");
     lista(cboBairro, "Bairro", "Bairro").toColumn(proprio).rewriteConverted();
     texto(txtCep, "proCEP", "CEP");
@@ -516,7 +515,7 @@ void Professor::novo() {
     // Without the teachers' table no code is taken for a teacher that could not be added.
     professores();
     if (!rsControleProf) throw qv::Error(qv::err::ObjectInvalid,
-                                         QStringLiteral("Tabela ControleProf não aberta."));
+                                         QStringLiteral("O contador de códigos dos professores não pôde ser aberto."));
     // The counter is read inside its edit, so the value advanced is the one stored now.
     rsControleProf->moveFirst();
     rsControleProf->edit();
@@ -589,7 +588,7 @@ void Professor::anterior() {
 void Professor::cancelar() {
     if (!temProfessorAtual()) return;
     Resposta = static_cast<quint8>(
-        MsgBox(QStringLiteral(" Tem Certeza ?"), qv::mb::YesNo));
+        MsgBox(QStringLiteral(" Tem Certeza?"), qv::mb::YesNo));
     if (Resposta == qv::mb::No) return;
     qv::Recordset &rs = professores();
     dados().deleteCurrent();   // a pending edit of it is dropped

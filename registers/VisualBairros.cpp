@@ -1,7 +1,7 @@
 #include "registers/VisualBairros.h"
 
 VisualBairros::VisualBairros()
-    : ListaAlfabetica({QStringLiteral("VisualBairros"), QStringLiteral(" - Visualizador  de bairros"),
+    : ListaAlfabetica({QStringLiteral("VisualBairros"), QStringLiteral(" - Visualizador de bairros"),
                        QStringLiteral("tblBairros"), QStringLiteral("baiCodigo"),
                        QStringLiteral("baiNome"), &Padrao::rsBairros})
 {

@@ -8,7 +8,7 @@ namespace LinhasImpressas {
 
 QString semNotaFinal(int rm, const QString &disciplina) {
     // The RM as the number-to-text conversion gives it: a blank in the sign's place.
-    return QStringLiteral("Aluno Rm: ") + QLatin1Char(rm < 0 ? '-' : ' ') + QString::number(qAbs(rm)) +
+    return QStringLiteral("Aluno RM: ") + QLatin1Char(rm < 0 ? '-' : ' ') + QString::number(qAbs(rm)) +
            QStringLiteral(" não tem nota final para ") + disciplina + QLatin1Char('.');
 }
 

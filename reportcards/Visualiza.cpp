@@ -117,7 +117,7 @@ bool Visualiza::formLoad() {
     const emissaoBoletim::Escolha escolha = dialogo->escolha();
     m_turma = escolha.turma;
     m_bimestre = escolha.bimestre;
-    setWindowTitle(QStringLiteral("- Visualização de Notas    - Turma:> ") + m_turma);
+    setWindowTitle(QStringLiteral("- Visualização de Notas - Turma:> ") + m_turma);
     lblAno->setText(escolha.ano);
     lblBim->setText(m_bimestre);
     try {

@@ -120,7 +120,7 @@ bool emissaoBoletim::escolhaValida(int &ano) {
     const auto a = AnoLetivo::lido(cboAno->currentText());
     if (!a) return false;
     if (cboTurma->currentIndex() < 0) {
-        MsgBox(QStringLiteral("Turma inválida !"), qv::mb::Critical);
+        MsgBox(QStringLiteral("Turma inválida!"), qv::mb::Critical);
         return false;
     }
     ano = *a;
@@ -172,7 +172,7 @@ void emissaoBoletim::cmdConfirma_Click() {
             qv::WaitCursor ampulheta;
             Montar(ano);
         }
-        Resposta = quint8(MsgBox(QStringLiteral("Imprimir boletins ?"), qv::mb::YesNo));
+        Resposta = quint8(MsgBox(QStringLiteral("Imprimir boletins?"), qv::mb::YesNo));
         if (Resposta == qv::mb::No) return;
 
         qv::Forms::showModal(QStringLiteral("SelecBol"));

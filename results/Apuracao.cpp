@@ -37,7 +37,7 @@ constexpr int FimDaPagina = 260;
 
 void cabecalho(const QString &escola) {
     CabecalhoRelatorio::imprime(QStringLiteral("RESULTADO DA APURAÇÃO FINAL"), 170);
-    ImprimeEm(24, 5, QStringLiteral("RELATÓRIO DE AVISOS- ALUNOS SEM APURAÇÃO"));
+    ImprimeEm(24, 5, QStringLiteral("RELATÓRIO DE AVISOS - ALUNOS SEM APURAÇÃO"));
     ImprimeEm(34, 5, QStringLiteral("Instituição: ") + escola);
     LinhaAtual = 39;
 }

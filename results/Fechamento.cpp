@@ -116,7 +116,7 @@ void Fechamento::cmdConfirma_Click() {
             return;
         }
         if (FechamentoAno::notasSemApuracao(*Banco, *ano) > 0 &&
-            MsgBox(QStringLiteral("Há notas finais de %1 sem apuração. Deseja continuar ?").arg(*ano),
+            MsgBox(QStringLiteral("Há notas finais de %1 sem apuração. Deseja continuar?").arg(*ano),
                    qv::mb::YesNo | qv::mb::Question) != qv::mb::Yes)
             return;
         barra->setRange(1, total + 10);

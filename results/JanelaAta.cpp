@@ -131,7 +131,7 @@ std::optional<Ata::Consulta> JanelaAta::consulta() {
         return std::nullopt;
     }
     if (cboTurma->currentIndex() < 0) {
-        MsgBox(QStringLiteral("Turma inválida !"), qv::mb::Critical);
+        MsgBox(QStringLiteral("Turma inválida!"), qv::mb::Critical);
         cboTurma->setFocus();
         return std::nullopt;
     }

@@ -176,7 +176,7 @@ void imprime(qv::Database &db, const Escolha &e, const QList<Turma> &turmas, int
                                                         : disciplinas.constFind(codigo.toInt());
                 QString nomeDisciplina;
                 if (disciplina == disciplinas.constEnd()) {
-                    MsgBox(QStringLiteral(" Nota não localizada ! "), qv::mb::Critical);
+                    MsgBox(QStringLiteral(" Nota não localizada! "), qv::mb::Critical);
                     nomeDisciplina = texto(codigo);
                 } else {
                     nomeDisciplina = disciplina.value();

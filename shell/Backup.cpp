@@ -464,7 +464,7 @@ void Backup::fechaBanco() {
 void Backup::DirDestino_DragDrop() {
     using namespace Padrao;
     if (m_restauracao) {
-        Resposta = quint8(MsgBox(QStringLiteral(" Tem Certeza ? "), qv::mb::YesNo));
+        Resposta = quint8(MsgBox(QStringLiteral(" Tem Certeza? "), qv::mb::YesNo));
         if (Resposta != qv::mb::Yes) return;
     }
     try {

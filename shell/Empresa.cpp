@@ -28,7 +28,7 @@ struct Definicao {
 const Definicao kCaixas[] = {
     {"Nome", "txtNome", "Razão Social", 60, true, 0, 0, 6, nullptr},
     {"Propr", "txtProp", "Proprietário", 30, true, 0, 6, 4, nullptr},
-    {"CGC", "txtCGC", "C.G.C", 18, false, 1, 0, 3, nullptr},
+    {"CGC", "txtCGC", "CGC", 18, false, 1, 0, 3, nullptr},
     {"endereco", "txtRua", "Rua", 40, true, 1, 3, 6, nullptr},
     {"Numero", "txtNro", "Nro", 4, false, 1, 9, 1, nullptr},
     {"Bairro", "txtBai", "Bairro", 25, true, 2, 0, 4, nullptr},

@@ -107,7 +107,7 @@ bool Inicial::formLoad() {
         while (nome.endsWith(QLatin1Char(' '))) nome.chop(1);
         lblUsuario->setVisible(true);
         lblUsuario->setText(saudacao(qv::Clock::time()) + QLatin1Char(' ') + nome +
-                            QStringLiteral(" bem vindo(a)."));
+                            QStringLiteral(" bem-vindo(a)."));
     }
     const QImage icone = qv::Pictures::image(QStringLiteral("logo.gif"));
     if (!icone.isNull()) Image1->setPixmap(QPixmap::fromImage(icone));

@@ -169,7 +169,7 @@ void Logon::txtSenha_Lostfocus() { cmdOK->setFocus(Qt::OtherFocusReason); }
 
 Logon::Busca Logon::procuraPar(const QString &nome, const QString &senha, QString *guardado) {
     if (!rsUsuarios || !rsUsuarios->isOpen())
-        throw qv::Error(qv::err::ObjectInvalid, QStringLiteral("Usuarios não está aberta"));
+        throw qv::Error(qv::err::ObjectInvalid, QStringLiteral("O cadastro de usuários não pôde ser aberto."));
     // Every row of the name: a file of an earlier installation may hold it more than once.
     const QString chave = chaveDoNome(nome);
     // Nobody is a blank name, not even a row an earlier installation stored so.
@@ -211,14 +211,14 @@ void Logon::cmdOk_Click() {
     if (focusWidget() == txtSenha) cmdOK->setFocus(Qt::OtherFocusReason);
     try {
         if (txtSenha->text().isEmpty()) {
-            MsgBox(QStringLiteral("Senha inválida !"), qv::mb::Information);
+            MsgBox(QStringLiteral("Senha inválida!"), qv::mb::Information);
             txtUsuario->setFocus(Qt::OtherFocusReason);
             return;
         }
 
         if (txtUsuario->text() == codigoCadastro() &&
             txtSenha->text().toUpper() == fraseCadastro().toUpper()) {
-            Resposta = quint8(MsgBox(QStringLiteral("Cadastrar novo usuário ?"), qv::mb::YesNo));
+            Resposta = quint8(MsgBox(QStringLiteral("Cadastrar novo usuário?"), qv::mb::YesNo));
             if (Resposta == qv::mb::Yes) {
                 txtUsuario->clear();
                 txtSenha->clear();
@@ -262,7 +262,7 @@ void Logon::cmdOk_Click() {
             }
             switch (achado) {
                 case Busca::Encontrado:
-                    MsgBox(QStringLiteral("Usuário / Senha já cadastrado."), qv::mb::Information);
+                    MsgBox(QStringLiteral("Usuário / Senha já cadastrados."), qv::mb::Information);
                     return;
                 case Busca::OutraSenha:
                     // The name belongs to someone else: registering it again would take the
@@ -277,14 +277,14 @@ void Logon::cmdOk_Click() {
         }
 
         if (Tentativas >= 2) {
-            MsgBox(QStringLiteral(" Tempo Esgotado !"), qv::mb::Information);
+            MsgBox(QStringLiteral(" Tempo Esgotado!"), qv::mb::Information);
             m_saindo = true;
             endProgram(0);
             return;
         }
         QString guardado;
         if (procuraPar(txtUsuario->text(), txtSenha->text(), &guardado) != Busca::Encontrado) {
-            MsgBox(QStringLiteral("Senha inválida !"), qv::mb::Critical);
+            MsgBox(QStringLiteral("Senha inválida!"), qv::mb::Critical);
             ++Tentativas;
             return;
         }

@@ -220,7 +220,7 @@ void Principal::montaMenus() {
         {Menu, "Segurança", "mnuSeguranca"},
         {Item, "Cópia de Segurança", "mnuCopia", "F11", &Principal::mnuCopia_Click, "Backup"},
         {Traco},
-        {Item, "Restaura  - Cópia Segurança", "mnuRestaura", "Shift+F12", &Principal::mnuRestaura_Click, "Backup"},
+        {Item, "Restaura - Cópia Segurança", "mnuRestaura", "Shift+F12", &Principal::mnuRestaura_Click, "Backup"},
 
         {NaBarra, "Sobre", "mnuSobre", "", &Principal::mnuSobre_Click, "Sobre"},
     };
@@ -501,8 +501,8 @@ void Principal::copiaBanco() {
 }
 
 void Principal::encerra(bool pelaBarra) {
-    Resposta = quint8(MsgBox(pelaBarra ? QStringLiteral(" Encerrar as atividades ? ")
-                                       : QStringLiteral("Encerrar as atividades ?"),
+    Resposta = quint8(MsgBox(pelaBarra ? QStringLiteral(" Encerrar as atividades? ")
+                                       : QStringLiteral("Encerrar as atividades?"),
                              qv::mb::YesNo));
     if (Resposta != qv::mb::Yes) return;
 
@@ -536,7 +536,7 @@ void Principal::encerra(bool pelaBarra) {
         return;
 
     Resposta = qv::mb::No;
-    Resposta = quint8(MsgBox(QStringLiteral("Deseja fazer cópia de segurança ?"), qv::mb::YesNo));
+    Resposta = quint8(MsgBox(QStringLiteral("Deseja fazer cópia de segurança?"), qv::mb::YesNo));
     if (Resposta == qv::mb::Yes) {
         if (!passo([] {
                 copiaBanco();

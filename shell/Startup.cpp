@@ -11,8 +11,21 @@
 #include <QLocale>
 #include <QTimer>
 #include <QTranslator>
+#include <memory>
 
 namespace qv {
+
+bool installQtTranslation() {
+    static QTranslator *qtTextos = nullptr;
+    if (qtTextos) return true;
+    auto carregado = std::make_unique<QTranslator>();
+    if (!carregado->load(QLocale(QLocale::Portuguese, QLocale::Brazil), QStringLiteral("qtbase"),
+                         QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        return false;
+    qtTextos = carregado.release();
+    QCoreApplication::installTranslator(qtTextos);
+    return true;
+}
 
 int runProgram(int argc, char **argv) {
     QApplication app(argc, argv);
@@ -21,11 +34,7 @@ int runProgram(int argc, char **argv) {
         QStringLiteral("%1.%2").arg(versionMajor()).arg(versionMinor()));
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
 
-    // Qt's own texts (file dialogs, context menus) in Portuguese where the translations exist.
-    QTranslator qtTextos;
-    if (qtTextos.load(QLocale(QLocale::Portuguese, QLocale::Brazil), QStringLiteral("qtbase"),
-                      QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(&qtTextos);
+    installQtTranslation();
 
     setApplicationTitle(executableName());
     useWindowFont();

@@ -345,7 +345,7 @@ bool Aluno::Grava() {
 bool Aluno::gravaNovo() {
     const QString rotuloTurma = cboTurma->currentText();
     if (rotuloTurma.isEmpty()) {
-        MsgBox(QStringLiteral("Turma inválida !"));
+        MsgBox(QStringLiteral("Turma inválida!"));
         return false;
     }
     const int codigo = CodigoDaTurma(rotuloTurma);
@@ -386,7 +386,7 @@ void Aluno::txtCep_LostFocus() { aplicaMascara(txtCep, Cadastro::MascaraCep); }
 void Aluno::cboTurma_Click() {
     const QString rotuloTurma = cboTurma->currentText();
     if (rotuloTurma.isEmpty()) {
-        MsgBox(QStringLiteral("Turma inválida !"));
+        MsgBox(QStringLiteral("Turma inválida!"));
         return;
     }
     if (!m_turmas || !m_banco) {

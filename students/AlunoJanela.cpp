@@ -2,6 +2,7 @@
 // is made. What the window does with them is in Aluno.cpp.
 #include "students/Aluno.h"
 
+#include "common/EstadoCivil.h"
 #include "common/Numeracao.h"
 #include "common/Padrao.h"
 #include "common/RotuloTurma.h"
@@ -217,7 +218,7 @@ void Aluno::montaTlbControles() {
           QStringLiteral("tlbTransferir"));
     botao(QStringLiteral("&Notas"), QStringLiteral("F"), QStringLiteral("Consulta as notas do aluno"),
           QStringLiteral("tlbNotas"));
-    botao(QStringLiteral("&Histórico"), QStringLiteral("G"), QStringLiteral("Emite do histórico escolar"),
+    botao(QStringLiteral("&Histórico"), QStringLiteral("G"), QStringLiteral("Emite o histórico escolar"),
           QStringLiteral("tlbHistorico"));
     botao(QStringLiteral("&Observação"), QStringLiteral("H"), QStringLiteral("Observações sobre o aluno"),
           QStringLiteral("tlbObservacao"));
@@ -308,7 +309,7 @@ void Aluno::montaFraAluno() {
     txtCpfAluno->installEventFilter(this);
 
     cboSexoAluno->addItems(Cadastro::sexos());
-    cboEstCivilAluno->addItems(Cadastro::estadosCivisMasculinos());
+    Padrao::acompanhaSexo(cboSexoAluno, cboEstCivilAluno);
     for (QComboBox *c : {cboSexoAluno, cboEstCivilAluno}) c->setCurrentIndex(-1);
     // Codes: only an item of the list is stored (the states' list is filled when the window loads).
     qv::acceptOnlyListItems(cboSexoAluno);
@@ -324,7 +325,7 @@ void Aluno::montaFraEndereco() {
     txtNumero = caixa(ge, 0, 4, QStringLiteral("Número"), QStringLiteral("txtNumero"), 4);
     txtCompl = caixa(ge, 1, 0, QStringLiteral("Complemento"), QStringLiteral("txtCompl"), 20);
     cboBairro = combo(ge, 1, 2, QStringLiteral("Bairro"), QStringLiteral("cboBairro"), true);
-    txtCep = caixa(ge, 1, 4, QStringLiteral("C.E.P."), QStringLiteral("txtCep"), 10);
+    txtCep = caixa(ge, 1, 4, QStringLiteral("CEP:"), QStringLiteral("txtCep"), 10);
     txtCidade = caixa(ge, 2, 0, QStringLiteral("Cidade"), QStringLiteral("txtCidade"), 25);
     txtFone = caixa(ge, 2, 2, QStringLiteral("Telefone"), QStringLiteral("txtFone"), 15);
     txtCel = caixa(ge, 2, 4, QStringLiteral("Celular"), QStringLiteral("txtCel"), 15);
@@ -359,7 +360,7 @@ QGroupBox *Aluno::montaGenitor(const QString &titulo, const QString &nomeFra, bo
     QLineEdit *nac = caixa(g, 5, 2, QStringLiteral("Nacionalidade"), pai ? QStringLiteral("txtNacionalPai") : QStringLiteral("txtNacionalMae"), 15);
     cpf->setToolTip(QStringLiteral("Digite os 11 números do CPF"));
     cpf->installEventFilter(this);
-    civ->addItems(pai ? Cadastro::estadosCivisMasculinos() : Cadastro::estadosCivisFemininos());
+    civ->addItems(Padrao::estadosCivis(!pai));
     civ->setCurrentIndex(-1);
     nac->setText(pai ? QStringLiteral("Brasileiro") : QStringLiteral("Brasileira"));
     if (pai) {
@@ -385,7 +386,7 @@ void Aluno::montaFraFinanceiro() {
     txtOrgFin = caixa(gf, 1, 2, QStringLiteral("Órgão exp."), QStringLiteral("txtOrgFin"), 6);
     txtCpfFinanceiro = caixa(gf, 1, 4, QStringLiteral("CPF"), QStringLiteral("txtCpfFinanceiro"), 14);
     txtEndFin = caixa(gf, 2, 0, QStringLiteral("Endereço"), QStringLiteral("txtEndFin"), 50, 3);
-    txtComplFin = caixa(gf, 2, 4, QStringLiteral("C.E.P:"), QStringLiteral("txtComplFin"), 20);
+    txtComplFin = caixa(gf, 2, 4, QStringLiteral("CEP:"), QStringLiteral("txtComplFin"), 20);
     cboBairroFin = combo(gf, 3, 0, QStringLiteral("Bairro"), QStringLiteral("cboBairroFin"), true);
     txtCidadeFin = caixa(gf, 3, 2, QStringLiteral("Cidade"), QStringLiteral("txtCidadeFin"), 25);
     txtFoneFin = caixa(gf, 3, 4, QStringLiteral("Telefone"), QStringLiteral("txtFoneFin"), 15);

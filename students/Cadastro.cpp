@@ -18,16 +18,6 @@ namespace {
 constexpr int PapelDePassagem = Qt::UserRole + 71;
 }  // namespace
 
-QStringList estadosCivisMasculinos() {
-    return {QStringLiteral("Solteiro"), QStringLiteral("Casado"), QStringLiteral("Separado"),
-            QStringLiteral("Desquitado"), QStringLiteral("Divorciado"), QStringLiteral("Amasiado")};
-}
-
-QStringList estadosCivisFemininos() {
-    return {QStringLiteral("Solteira"), QStringLiteral("Casada"), QStringLiteral("Separada"),
-            QStringLiteral("Desquitada"), QStringLiteral("Divorciada"), QStringLiteral("Amasiada")};
-}
-
 QStringList parentescos() {
     return {QStringLiteral("Aluno"), QStringLiteral("Avó"), QStringLiteral("Avô"),
             QStringLiteral("Irmã"),  QStringLiteral("Irmão"), QStringLiteral("Mãe"),

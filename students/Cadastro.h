@@ -17,8 +17,6 @@ namespace Cadastro {
 inline const QString MascaraCpf = QStringLiteral("@@@.@@@.@@@-@@");
 inline const QString MascaraCep = QStringLiteral("@@.@@@-@@@");
 
-QStringList estadosCivisMasculinos();   // "Solteiro", "Casado", ...
-QStringList estadosCivisFemininos();    // "Solteira", "Casada", ...
 QStringList parentescos();              // "Aluno", "Avó", ... "Tio"
 QStringList sexos();                    // "Masculino", "Feminino"
 

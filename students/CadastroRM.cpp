@@ -16,7 +16,7 @@ using namespace Padrao;
 QV_REGISTER_FORM(CadastroRM)
 
 CadastroRM::CadastroRM() {
-    setWindowTitle(QStringLiteral("  -  Controle de RM"));
+    setWindowTitle(QStringLiteral(" - Controle de RM"));
     auto *raiz = new QVBoxLayout(this);
     auto *Frame1 = new QGroupBox;
     Frame1->setObjectName(QStringLiteral("Frame1"));

@@ -170,7 +170,7 @@ void DecTransf::cmdConf_Click() {
         return;
     }
 
-    Resposta = quint8(MsgBox(QStringLiteral("Deseja imprimir declaração ?"), qv::mb::YesNo));
+    Resposta = quint8(MsgBox(QStringLiteral("Deseja imprimir declaração?"), qv::mb::YesNo));
     try {
         if (Resposta == qv::mb::Yes && !imprimeDeclaracao()) return;
 

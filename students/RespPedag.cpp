@@ -56,7 +56,7 @@ RespPedag::RespPedag() {
     txtRgPed = caixa("txtRgPed", QStringLiteral("R.G."), 15);
     txtCpfPed = caixa("txtCpfPed", QStringLiteral("CPF"), 14);
     txtCpfPed->setToolTip(QStringLiteral("CPF com onze dígitos"));
-    txtOrgPed = caixa("txtOrgPed", QStringLiteral("Org Exp.:"), 6);
+    txtOrgPed = caixa("txtOrgPed", QStringLiteral("Órgão exp.:"), 6);
     txtEndPed = caixa("txtEndPed", QStringLiteral("Logradouro"), 50);
     txtComplPed = caixa("txtComplPed", QStringLiteral("Complemento"), 20);
     cboBairroPed = combo("cboBairroPed", QStringLiteral("Bairro:"), 50);
@@ -70,7 +70,7 @@ RespPedag::RespPedag() {
     const std::initializer_list<std::tuple<QWidget *, const char *, const char *>> campos = {
         {txtPed, "Nome", "Nome"},           {cboPed, "Parentesco", "Parentesco"},
         {txtRgPed, "Rg", "R.G."},           {txtCpfPed, "Cpf", "CPF"},
-        {txtOrgPed, "OrgExp", "Org Exp."},  {txtEndPed, "Endereco", "Logradouro"},
+        {txtOrgPed, "OrgExp", "Órgão exp."},  {txtEndPed, "Endereco", "Logradouro"},
         {txtComplPed, "Compl", "Complemento"}, {cboBairroPed, "Bairro", "Bairro"},
         {txtCidadePed, "Cidade", "Cidade"}, {txtFonePed, "Fone", "Telefone"},
         {txtCelPed, "Celular", "Celular"},  {txtEMailPed, "Email", "E-mail"}};

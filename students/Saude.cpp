@@ -128,7 +128,7 @@ Saude::Saude() {
         {"Cólicas:", "ColicaRem", "Text2", "ColicaQtde", "Text6"},
         {"Dor de cabeça:", "DorCabecaRem", "txtDCabeca", "DorCabecaQtde", "txtGDCabecao"},
         {"Dor de ouvido:", "DorOuvidoRem", "txtDOuvido", "DorOuvidoQtde", "txtGOuvido"},
-        {"Dor garganta:", "DorGargantaRem", "Text3", "DorGargantaQtde", "Text7"},
+        {"Dor de garganta:", "DorGargantaRem", "Text3", "DorGargantaQtde", "Text7"},
         {"Dor de estômago:", "DorEstomagoRem", "Text4", "DorEstomagoQtde", "Text8"},
         {"Dor de dente:", "DorDenteRem", "txtDDente", "DorDenteQtde", "txtGDente"},
     };

@@ -1,5 +1,6 @@
 #include "transcripts/DigObservacao.h"
 
+#include <QColor>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -25,10 +26,10 @@ DigObservacao::DigObservacao() {
     // The title twice, red under blue, as a shadow.
     auto *titulo = new QWidget(quadro);
     titulo->setFixedHeight(34);
-    for (const auto &[cor, desvio] : {std::pair{"red", 4}, {"blue", 0}}) {
+    for (const auto &[cor, desvio] : {std::pair{Qt::red, 4}, {Qt::blue, 0}}) {
         auto *l = new QLabel(QStringLiteral("Observações"), titulo);
         l->setFont(sombra);
-        l->setStyleSheet(QStringLiteral("color: %1").arg(QLatin1String(cor)));
+        l->setStyleSheet(QStringLiteral("color: %1").arg(QColor(cor).name()));
         l->move(desvio, desvio);
         l->adjustSize();
     }

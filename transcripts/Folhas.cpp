@@ -154,7 +154,7 @@ void folhaVerso() {
 
     p.box(12.3, 164.0, 188.5, 208.2);
     palavra(QStringLiteral("OBSERVAÇÕES"), 12.3, 164.8, 188.5, 168.6, 8, true);
-    palavra(QStringLiteral("1 - Os resultados da avaliação são expressos em notas de 0.0 ( zero ) a 10,0 ( dez ). "
+    palavra(QStringLiteral("1 - Os resultados da avaliação são expressos em notas de 0,0 ( zero ) a 10,0 ( dez ). "
                            "A nota mínima para aprovação é 5 (Cinco )."),
             12.3, 169.6, 188.5, 174.6, 7, false, false);
     palavra(QStringLiteral("2 - Os asteriscos indicam que a promoção do aluno nos respectivos componentes "

@@ -75,7 +75,7 @@ Histo2Parte::Histo2Parte()
                      {" até", 105, 8, "txtDia", 113, 10}, {" de", 124, 6, "txtMes", 130, 30}}},
         {7, topo, {{"Turno", 2, 10, "txtTurno", 12, 25}, {" Série", 40, 10, "txtSerie1", 50, 15},
                    {" Turma", 68, 12, "txtTurma", 80, 15}, {"Nº de Chamada", 100, 25, "txtNChamada", 125, 10}}},
-        {113 + desce, normal, {{"1ª  a  4ª séries        Faltas:", 2, 50, "txtFaltas", 52, 15},
+        {113 + desce, normal, {{"1ª a 4ª séries        Faltas:", 2, 50, "txtFaltas", 52, 15},
                        {"Dias letivos:", 75, 22, "txtDiasLetivos", 97, 15}}},
         {123.5 + desce, normal, {{"", 0, 0, "txtAluno", 2, 80}, {"conclui a", 83, 15, "txtSerie2", 98, 10},
                          {"série do Ensino Fundamental no ano letivo de ", 109, 75, "txtAno2", 184, 14}}},
@@ -99,7 +99,7 @@ Histo2Parte::Histo2Parte()
     const QList<double> lefts = {97.4, 110.6, 124.9, 138.6, 159.3, 182};
     for (int i = 0; i < cabecas.size(); ++i) legenda(cabecas[i], lefts[i], 18.5, i == 5 ? 22 : 12);
     legenda(ImpressaoHistorico::linhaDoCertificado(), 2, 118.5 + desce, 200);
-    QLabel *resolucao = legenda(QStringLiteral("O RESOLUÇÃO SE Nº 25 / 81 -ARTIGO 3º PARÁGRAFO 4º"), 2, 134.9 + desce, 100, 3.5);
+    QLabel *resolucao = legenda(QStringLiteral("A RESOLUÇÃO SE Nº 25 / 81 -ARTIGO 3º PARÁGRAFO 4º"), 2, 134.9 + desce, 100, 3.5);
     resolucao->setFont(miuda);
 
     // Boxes the printed sheet has no place for; offered as typed, read by nothing.

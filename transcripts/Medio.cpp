@@ -105,7 +105,7 @@ Histo2Medio::Histo2Medio() {
         layout->addWidget(caixa(this, QStringLiteral("Text%1").arg(meio[i])), linha, 2, 1, 3);
         if (i < 3) layout->addWidget(caixa(this, QStringLiteral("Text%1").arg(27 + i)), linha, 5);
     }
-    layout->addWidget(new QLabel(QStringLiteral("O RESOLUÇÃO SE Nº 25 / 81 -ARTIGO 3º PARÁGRAFO 4º"), this), linha++, 0, 1, 8);
+    layout->addWidget(new QLabel(QStringLiteral("A RESOLUÇÃO SE Nº 25 / 81 -ARTIGO 3º PARÁGRAFO 4º"), this), linha++, 0, 1, 8);
     par(QStringLiteral("Caderno:"), QStringLiteral("txtCaderno"), 0);
     par(QStringLiteral("Nº:"), QStringLiteral("txtNum"), 2);
     par(QStringLiteral("Data:"), QStringLiteral("txtData"), 4);

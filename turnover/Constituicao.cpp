@@ -70,12 +70,12 @@ void Constituicao::cmdConf_Click() {
         return;
     }
 
-    Resposta = quint8(MsgBox(QStringLiteral(" Você já processou e atualizou todas as turmas ? "), qv::mb::YesNo));
+    Resposta = quint8(MsgBox(QStringLiteral(" Você já processou e atualizou todas as turmas? "), qv::mb::YesNo));
     if (Resposta == qv::mb::No) {
         unload();
         return;
     }
-    Resposta = quint8(MsgBox(QStringLiteral("Você já fez a cópia de segurança ?"), qv::mb::YesNo));
+    Resposta = quint8(MsgBox(QStringLiteral("Você já fez a cópia de segurança?"), qv::mb::YesNo));
     if (Resposta == qv::mb::No) {
         Flag = false;
         qv::Forms::showModal(QStringLiteral("Backup"));

@@ -154,7 +154,7 @@ void LotesNTurmas::txtRm_LostFocus() {
         m_ano = linha->ano;
         const std::optional<QString> nome = PlanoTurmas::nomeDoDestino(*Banco, linha->destino, linha->ano);
         if (!nome) {
-            MsgBox(QStringLiteral("Turma não cadastrada !"), qv::mb::Critical);
+            MsgBox(QStringLiteral("Turma não cadastrada!"), qv::mb::Critical);
             m_ano = 0;
             return;
         }

@@ -100,7 +100,7 @@ Grade montaGrade(qv::Database &db, const QString &rotuloOrigem, int ano) {
         vistos.insert(rm);
         const QString nome = texto(rs, QStringLiteral("Nome")) + QLatin1Char(' ') + texto(rs, QStringLiteral("SobreNome"));
         if (igualSemCaixa(texto(rs, QStringLiteral("Situacao")), "Reprovado"))
-            g.naoTransferidos.append(nome + QStringLiteral("- Rm: ") + QLatin1Char(' ') + QString::number(rm));
+            g.naoTransferidos.append(nome + QStringLiteral("- RM: ") + QLatin1Char(' ') + QString::number(rm));
         else
             g.listados.append({rm, nome, int(g.listados.size()) + 1});
     }
@@ -148,7 +148,7 @@ void gravaPlano(qv::Database &db, int ano, int origem, int destino, const QList<
     db.transaction([&] {
         if (aplicado(db, ano)) throw Recusa(textoJaAplicado(ano));
         // Another running copy may have planned the class since it was listed here.
-        if (origemPlanejada(db, ano, origem)) throw Recusa(QStringLiteral("Turma origem já foi remanejada !"));
+        if (origemPlanejada(db, ano, origem)) throw Recusa(QStringLiteral("Turma origem já foi remanejada!"));
         if (listados.size() > 255)
             throw Recusa(QStringLiteral("A turma %1 tem %2 alunos: o remanejamento numera só até 255.")
                              .arg(origem)

@@ -207,7 +207,7 @@ void RelAluTurmas::cmdImprime_Click() {
             QStringLiteral("Select Numero, Rm, Turma From RelTurmas Where Copia = ? Order By Turma, Numero"),
             qv::RecordsetKind::Snapshot, {qv::RunningCopy::id()});
         if (rsRelTurmas->eof()) {
-            MsgBox(QStringLiteral("Não há registros para está turma."));
+            MsgBox(QStringLiteral("Não há registros para esta turma."));
         } else {
             fim = ListasAlunos::imprimeLista([&] { imprime(*rsRelTurmas); });
         }

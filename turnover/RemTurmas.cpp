@@ -171,15 +171,15 @@ void RemTurmas::Command1_Click() {
             return;
         }
         if (plano.origemPlanejada) {
-            MsgBox(QStringLiteral("Turma origem já foi remanejada !"), qv::mb::Critical);
+            MsgBox(QStringLiteral("Turma origem já foi remanejada!"), qv::mb::Critical);
             return;
         }
         if (!plano.fechado) {
-            Resposta = quint8(MsgBox(QStringLiteral("Não há fechamento do ano %1. Deseja continuar ?").arg(ano), qv::mb::YesNo));
+            Resposta = quint8(MsgBox(QStringLiteral("Não há fechamento do ano %1. Deseja continuar?").arg(ano), qv::mb::YesNo));
             if (Resposta == qv::mb::No) return;
         }
         if (plano.destinoPlanejado) {
-            Resposta = quint8(MsgBox(QStringLiteral("Turma destino já recebeu uma turma. Deseja continuar ?"), qv::mb::YesNo));
+            Resposta = quint8(MsgBox(QStringLiteral("Turma destino já recebeu uma turma. Deseja continuar?"), qv::mb::YesNo));
             if (Resposta == qv::mb::No) return;
         }
         lista = PlanoTurmas::montaGrade(*Banco, rotuloOrigem, ano);
@@ -227,7 +227,7 @@ void RemTurmas::cmdConfirma_Click() {
     m_listado = false;
     cmdConfirma->setEnabled(false);
 
-    Resposta = quint8(MsgBox(QStringLiteral(" Imprimir Resultado do Processo ? "), qv::mb::YesNo));
+    Resposta = quint8(MsgBox(QStringLiteral(" Imprimir Resultado do Processo? "), qv::mb::YesNo));
     if (Resposta == qv::mb::Yes) {
         try {
             qv::WaitCursor ampulheta;
@@ -257,7 +257,7 @@ void RemTurmas::cmdLimpa_Click() {
             MsgBox(recusa, qv::mb::Critical);
             return;
         }
-        Resposta = quint8(MsgBox(QStringLiteral("Apagar o remanejamento de %1 ?").arg(ano), qv::mb::YesNo));
+        Resposta = quint8(MsgBox(QStringLiteral("Apagar o remanejamento de %1?").arg(ano), qv::mb::YesNo));
         if (Resposta != qv::mb::Yes) return;
         PlanoTurmas::apagaPlano(*Banco, ano);
     } catch (const qv::Error &e) {

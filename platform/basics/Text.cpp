@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QRegularExpression>
+#include <QSet>
 #include <QStringList>
 #include <cmath>
 #include <limits>
@@ -114,6 +115,12 @@ qint64 wholeIn(const QVariant &v, qint64 low, qint64 high) {
 
 namespace {
 
+// A word starts after a separator, and its part after a hyphen or an apostrophe starts with a
+// capital too ("Ana-Maria", "D'Ávila").
+bool startsWordPart(QChar c) {
+    return c == QLatin1Char('-') || c == QLatin1Char('\'') || c == QChar(0x2019);
+}
+
 QString capitalised(const QString &text) {
     QString out;
     out.reserve(text.size());
@@ -128,7 +135,7 @@ QString capitalised(const QString &text) {
             startOfWord = false;
             continue;
         }
-        if (isWordSeparator(c)) {
+        if (isWordSeparator(c) || startsWordPart(c)) {
             out += c;
             startOfWord = true;
             continue;
@@ -139,12 +146,39 @@ QString capitalised(const QString &text) {
     return out;
 }
 
+// A Roman numeral of a name or a place ("Dom Pedro II", "Jardim XXI"), of the letters I, V and X
+// only, so that a name such as "Li" or "Di" is not read as one.
+bool isRomanNumeral(const QString &word) {
+    static const QRegularExpression roman(QStringLiteral("^(?=[IVX])X{0,3}(IX|IV|V?I{0,3})$"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    return roman.match(word).hasMatch();
+}
+
+// Words after which a lone letter names a block, lot, street, flat or class ("Quadra E",
+// "Rua E", "6º Ano E"), compared in small letters and without accents.
+bool namesALetter(const QString &word) {
+    static const QSet<QString> words = [] {
+        QSet<QString> s;
+        for (const char *w : {"quadra", "qd", "qda", "quad", "bloco", "bl", "lote", "lt", "rua", "r",
+                              "travessa", "tv", "trav", "avenida", "av", "alameda", "praça", "vila", "casa",
+                              "apto", "ap", "apartamento", "torre", "edifício", "conjunto", "setor", "sala",
+                              "loja", "ano", "série", "turma", "classe", "período", "módulo", "etapa",
+                              "grupo", "fase", "nível", "letra"})
+            s.insert(withoutAccents(QString::fromUtf8(w)));
+        return s;
+    }();
+    QString key = word;
+    while (key.endsWith(QLatin1Char('.'))) key.chop(1);
+    return words.contains(withoutAccents(key).toLower());
+}
+
 // Names are written "Maria da Conceição dos Santos": the joining words stay lower case between
-// two words. A lone or last one is kept capitalised, as it is a class's or a street's letter
-// ("6º Ano E", "Rua E").
+// two words ("São João del-Rei" too). A lone or last one is kept capitalised, as is a letter
+// after a word that names a block, street or class ("6º Ano E Tarde", "Quadra E Lote 5").
 QString withParticles(const QString &text, bool particleMayLead) {
     static const QStringList particles{QStringLiteral("da"), QStringLiteral("de"), QStringLiteral("do"),
-                                       QStringLiteral("das"), QStringLiteral("dos"), QStringLiteral("e")};
+                                       QStringLiteral("das"), QStringLiteral("dos"), QStringLiteral("e"),
+                                       QStringLiteral("del")};
     QString out = capitalised(text);
     QList<std::pair<int, int>> words;  // start, length
     for (int i = 0; i < out.size();) {
@@ -154,11 +188,26 @@ QString withParticles(const QString &text, bool particleMayLead) {
         words.append({i, end - i});
         i = end;
     }
-    for (int w = 0; w + 1 < words.size(); ++w) {
-        if (w == 0 && !particleMayLead) continue;
+    for (int w = 0; w < words.size(); ++w) {
         const auto [start, length] = words[w];
-        const QString word = out.mid(start, length);
-        if (particles.contains(word, Qt::CaseInsensitive)) out.replace(start, length, word.toLower());
+        QString word = out.mid(start, length);
+        int core = word.size();
+        while (core > 0 && QStringLiteral(".,;:!?)").contains(word[core - 1])) --core;
+        if (core > 0 && isRomanNumeral(word.left(core))) {
+            out.replace(start, core, word.left(core).toUpper());
+            continue;
+        }
+        if (w == 0 && !particleMayLead) continue;
+        // "del-Rei": a joining word before a hyphen.
+        const int hyphen = word.indexOf(QLatin1Char('-'));
+        if (hyphen > 0 && particles.contains(word.left(hyphen), Qt::CaseInsensitive)) {
+            out.replace(start, hyphen, word.left(hyphen).toLower());
+            continue;
+        }
+        if (w + 1 >= words.size() || !particles.contains(word, Qt::CaseInsensitive)) continue;
+        const bool letterOfAPlace = word.size() == 1 && w > 0 &&
+            namesALetter(out.mid(words[w - 1].first, words[w - 1].second));
+        if (!letterOfAPlace) out.replace(start, length, word.toLower());
     }
     return out;
 }

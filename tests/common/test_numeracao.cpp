@@ -161,7 +161,7 @@ private slots:
     }
 
     void rollNumberOfAMissingClassIsRefused() {
-        QCOMPARE(recusaDe([&] { Numeracao::tomaNumOrdem(*db, 7); }), QStringLiteral("Turma não cadastrada !"));
+        QCOMPARE(recusaDe([&] { Numeracao::tomaNumOrdem(*db, 7); }), QStringLiteral("Turma não cadastrada!"));
     }
 
     // Taken inside a save that fails afterwards, the number goes back with it.
@@ -204,7 +204,7 @@ private slots:
         QTest::newRow("to an empty class") << "03 - 5ª Série A" << 6 << "" << 3 << "01";
         QTest::newRow("own class") << "03 - 5ª Série A" << 3 << "O aluno já está na turma 03 - 5ª Série A." << 0 << "";
         QTest::newRow("own class, old name") << "03 - 5ª A" << 3 << "O aluno já está na turma 03 - 5ª Série A." << 0 << "";
-        QTest::newRow("missing class") << "03 - 5ª Série A" << 9 << "Turma não cadastrada !" << 0 << "";
+        QTest::newRow("missing class") << "03 - 5ª Série A" << 9 << "Turma não cadastrada!" << 0 << "";
         QTest::newRow("full class") << "03 - 5ª Série A" << 5 << "A turma 05 - 5ª Série C já chegou ao número de ordem 99: não há número para mais um aluno." << 0 << "";
     }
     void remaneja() {

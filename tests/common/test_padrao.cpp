@@ -282,9 +282,9 @@ private slots:
 
     void msgBoxAnswersThroughTheSeam() {
         qv::MessageBoxSeam::queue(qv::mb::No);
-        QCOMPARE(MsgBox(QStringLiteral(" Tem Certeza ?"), qv::mb::YesNo | qv::mb::Question, QStringLiteral("Aviso")), 7);
+        QCOMPARE(MsgBox(QStringLiteral(" Tem Certeza?"), qv::mb::YesNo | qv::mb::Question, QStringLiteral("Aviso")), 7);
         const qv::ShownBox box = qv::MessageBoxSeam::last();
-        QCOMPARE(box.text, QStringLiteral(" Tem Certeza ?"));
+        QCOMPARE(box.text, QStringLiteral(" Tem Certeza?"));
         QCOMPARE(box.icon, qv::mb::Question);
         QCOMPARE(box.title, QStringLiteral("Aviso"));
     }

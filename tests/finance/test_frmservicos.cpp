@@ -107,7 +107,7 @@ private slots:
 
             lista(w, "cboTurma")->setEditText(QString());
             botao(w, "cmdInsere")->click();
-            QCOMPARE(MessageBoxSeam::texts(), QStringList{QStringLiteral("Turma inválida !")});
+            QCOMPARE(MessageBoxSeam::texts(), QStringList{QStringLiteral("Turma inválida!")});
             QCOMPARE(DataGridSeam::rowCount(grade(w)), 0);
             w->unload();
         });
@@ -127,7 +127,7 @@ private slots:
         maria();
         abre(QStringLiteral("frmServicos"), [&](qv::FormWindow *w) {
             montaLote(w, kTurma, QStringLiteral("05"), numero);
-            QCOMPARE(MessageBoxSeam::texts(), QStringList{QStringLiteral("Nº da mensalidade inválido !")});
+            QCOMPARE(MessageBoxSeam::texts(), QStringList{QStringLiteral("Nº da mensalidade inválido!")});
             QCOMPARE(DataGridSeam::rowCount(grade(w)), 0);
             QVERIFY(lista(w, "cboMensN")->isEnabled() && lista(w, "cboTurma")->isEnabled());
             montaLote(w, kTurma, QStringLiteral("05"), QStringLiteral("2"));
@@ -294,13 +294,13 @@ private slots:
         QCOMPARE(em(pagavel), P(T, 40));
         QCOMPARE(em(QStringLiteral("em qualquer agência bancária até o vencimento.")), P(T + 5, 40));
         QCOMPARE(em(QStringLiteral("05/04/2026")), P(T + 5, 150));
-        QCOMPARE(em(QStringLiteral("3a. Mensalidade")), P(T + 15, 50));
+        QCOMPARE(em(QStringLiteral("3ª Mensalidade")), P(T + 15, 50));
         QCOMPARE(em(QStringLiteral("Real")), P(T + 24, 57));
         QCOMPARE(em(QStringLiteral("350,10")), P(T + 24, 165));
-        QCOMPARE(em(QStringLiteral("Após o vencimento pagar somente nas agências do Unibanco S.A,")), P(T + 34, 20));
-        QCOMPARE(em(QStringLiteral("com multa de 2% + Juros de 0,33 % ao dia.")), P(T + 39, 20));
+        QCOMPARE(em(QStringLiteral("Após o vencimento pagar somente nas agências do Unibanco S.A.,")), P(T + 34, 20));
+        QCOMPARE(em(QStringLiteral("com multa de 2% + Juros de 0,33% ao dia.")), P(T + 39, 20));
         QCOMPARE(em(QStringLiteral("Aluno2 Teste")), P(T + 54, 20));
-        QCOMPARE(em(QStringLiteral("João Souza        -   C.P.F: 123.456.789-01    -  R.G.:12.345.678-9")), P(T + 69, 20));
+        QCOMPARE(em(QStringLiteral("João Souza        -   CPF: 123.456.789-01    -  R.G.:12.345.678-9")), P(T + 69, 20));
         QVERIFY(MessageBoxSeam::texts().isEmpty());
     }
 
@@ -324,7 +324,7 @@ private slots:
         const qv::PrintJob job = PrinterSeam::lastJob();
         QVERIFY(job.findText(QStringLiteral("Avulso Qualquer")));
         QCOMPARE(job.findText(QStringLiteral("Avulso Qualquer"))->y, 116.0 + 54);
-        QVERIFY(job.findText(QStringLiteral("1a. Mensalidade")));
+        QVERIFY(job.findText(QStringLiteral("1ª Mensalidade")));
     }
 
     void loteVazioEImpressoraDesligada() {
@@ -495,7 +495,7 @@ private slots:
         QCOMPARE(PrinterSeam::jobs().size(), 1);
         const qv::PrintJob job = PrinterSeam::lastJob();
         QVERIFY(QFileInfo::exists(job.pdfPath));
-        QVERIFY(job.findText(QStringLiteral("4a. Mensalidade")));
+        QVERIFY(job.findText(QStringLiteral("4ª Mensalidade")));
         QVERIFY(job.findText(QStringLiteral("Rui Alves")));
         QCOMPARE(fx->scalar(QStringLiteral("Select Texto From Mens")).toString(), QStringLiteral("Pague em dia!"));
         QVERIFY(MessageBoxSeam::texts().isEmpty());

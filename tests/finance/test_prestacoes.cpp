@@ -183,7 +183,7 @@ private slots:
             fechou = !janela || !janela->isVisible();
         });
         QVERIFY(fechou);
-        QCOMPARE(MessageBoxSeam::texts(), QStringList{QStringLiteral("Não há lançamentos. Criar nova ficha ?")});
+        QCOMPARE(MessageBoxSeam::texts(), QStringList{QStringLiteral("Não há lançamentos. Criar nova ficha?")});
         QCOMPARE(fichas(), 0);
     }
 
@@ -263,7 +263,7 @@ private slots:
             MessageBoxSeam::queue(qv::mb::No);
             confirma(w, QStringLiteral("2002"));
         });
-        QCOMPARE(MessageBoxSeam::texts(), QStringList{QStringLiteral("Não há lançamentos. Criar nova ficha ?")});
+        QCOMPARE(MessageBoxSeam::texts(), QStringList{QStringLiteral("Não há lançamentos. Criar nova ficha?")});
     }
 
     // The count changed after the installments were made goes through the generator's rule
@@ -450,9 +450,9 @@ private slots:
             MessageBoxSeam::queue(qv::mb::Yes);
             botao(w, "cmdCancela")->click();
         });
-        QCOMPARE(MessageBoxSeam::texts(), (QStringList{"Esta ficha tem parcelas pagas. Cancelar assim mesmo ?",
-                                                       "Esta ficha tem parcelas pagas. Cancelar assim mesmo ?",
-                                                       "Ficha cancelada !"}));
+        QCOMPARE(MessageBoxSeam::texts(), (QStringList{"Esta ficha tem parcelas pagas. Cancelar assim mesmo?",
+                                                       "Esta ficha tem parcelas pagas. Cancelar assim mesmo?",
+                                                       "Ficha cancelada!"}));
         QCOMPARE(fichas(), 1);
         MessageBoxSeam::clear();
         abre(QStringLiteral("Prestacoes"), [&](qv::FormWindow *w) {
@@ -460,7 +460,7 @@ private slots:
             confirma(w, QStringLiteral("2004"));
             botao(w, "cmdCancela")->click();
         });
-        QCOMPARE(MessageBoxSeam::last().text, QStringLiteral("Ficha cancelada !"));
+        QCOMPARE(MessageBoxSeam::last().text, QStringLiteral("Ficha cancelada!"));
         QCOMPARE(fichas(), 1);
         QCOMPARE(fx->scalar(QStringLiteral("Select ano From Mensalidades")).toInt(), 2003);
     }
@@ -541,9 +541,9 @@ private slots:
             botao(w, "cmdCancela")->click();
         });
         item->trigger();
-        QCOMPARE(MessageBoxSeam::texts(), (QStringList{"Não há lançamentos. Criar nova ficha ?",
-                                                       "Esta ficha tem parcelas pagas. Cancelar assim mesmo ?",
-                                                       "Ficha cancelada !"}));
+        QCOMPARE(MessageBoxSeam::texts(), (QStringList{"Não há lançamentos. Criar nova ficha?",
+                                                       "Esta ficha tem parcelas pagas. Cancelar assim mesmo?",
+                                                       "Ficha cancelada!"}));
         QCOMPARE(fichas(), 0);
     }
 };

@@ -100,7 +100,7 @@ private slots:
         QTest::newRow("10,01") << QStringList{"7;1", "10,01;1", "7;1"} << "40" << "Valor incorreto." << 1 << 1;
         QTest::newRow("nota negativa") << QStringList{"-1;1", "7;1", "7;1"} << "40" << "Valor incorreto." << 0 << 1;
         QTest::newRow("faltas negativas") << QStringList{"7;1", "7;1", "7;-1"} << "40" << "Valor incorreto." << 2 << 1;
-        QTest::newRow("faltas > aulas") << QStringList{"7;1", "7;41", "7;1"} << "40" << "Faltas maiores que aulas dadas ?" << 1 << 1;
+        QTest::newRow("faltas > aulas") << QStringList{"7;1", "7;41", "7;1"} << "40" << "Faltas maiores que aulas dadas?" << 1 << 1;
         QTest::newRow("duas falhas: a primeira") << QStringList{"7;1", "11;1", "12;1"} << "40" << "Valor incorreto." << 1 << 1;
         QTest::newRow("faltas vazias") << QStringList{"7;1", "7;", "7;1"} << "40" << "Valores nulos ou em branco na tabela." << 1 << 1;
         QTest::newRow("aulas não numéricas") << QStringList{"7;1", "7;1", "7;1"} << "12a" << "Número de aulas inválido." << -1 << 1;

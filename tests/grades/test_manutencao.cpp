@@ -42,7 +42,7 @@ class TestManutencao : public QObject {
     void cancela(const QString &lote, const QString &ano, QList<int> respostas = {qv::mb::Yes}) {
         for (int r : respostas) MessageBoxSeam::queue(r);
         qv::FormsSeam::onModal(QStringLiteral("cancelaLote"), [&](qv::FormWindow *w) {
-            QCOMPARE(w->windowTitle(), QStringLiteral(" - Cancelamento de  lotes"));
+            QCOMPARE(w->windowTitle(), QStringLiteral(" - Cancelamento de lotes"));
             controle<QLineEdit>(w, "Text1")->setText(lote);
             lista(w, "cboAno")->setEditText(ano);
             botao(w, "cmdCancela")->click();
@@ -81,7 +81,7 @@ private slots:
         postado(44, rms(3), QStringLiteral("1"), 2002, 3);   // another batch of the same students stays
         ultLote(*fx, 44);
         cancela(QStringLiteral("42"), QStringLiteral("2002"));
-        QCOMPARE(MessageBoxSeam::texts(), (QStringList{" Tem Certeza ?", "Eliminado(s) 45 registro(s)."}));
+        QCOMPARE(MessageBoxSeam::texts(), (QStringList{" Tem Certeza?", "Eliminado(s) 45 registro(s)."}));
         QCOMPARE(contagem(QStringLiteral("Select Count(*) From Notas Where Lote = 42")), 0);
         QCOMPARE(contagem(QStringLiteral("Select Count(*) From Notas")), 3);
         QCOMPARE(contagem(QStringLiteral("Select Count(*) From ControleLote Where Lote = 42")), 0);
@@ -98,9 +98,9 @@ private slots:
         QTest::addColumn<QString>("ano");
         QTest::addColumn<int>("resposta");
         QTest::addColumn<QStringList>("mensagens");
-        QTest::newRow("outro ano") << "42" << "2003" << int(qv::mb::Yes) << QStringList{" Tem Certeza ?", "Eliminado(s) 0 registro(s)."};
-        QTest::newRow("não registrado") << "43" << "2002" << int(qv::mb::Yes) << QStringList{" Tem Certeza ?", "Eliminado(s) 0 registro(s)."};
-        QTest::newRow("Não") << "42" << "2002" << int(qv::mb::No) << QStringList{" Tem Certeza ?"};
+        QTest::newRow("outro ano") << "42" << "2003" << int(qv::mb::Yes) << QStringList{" Tem Certeza?", "Eliminado(s) 0 registro(s)."};
+        QTest::newRow("não registrado") << "43" << "2002" << int(qv::mb::Yes) << QStringList{" Tem Certeza?", "Eliminado(s) 0 registro(s)."};
+        QTest::newRow("Não") << "42" << "2002" << int(qv::mb::No) << QStringList{" Tem Certeza?"};
         QTest::newRow("lote 4x") << "4x" << "2002" << 0 << QStringList{"Lote inválido."};
         QTest::newRow("ano 20x2") << "42" << "20x2" << 0 << QStringList{"Ano inválido."};
     }
@@ -204,7 +204,7 @@ private slots:
             QCOMPARE(DataGridSeam::rowTexts(g, 0).value(1), QStringLiteral("Aluno não cadastrado"));
             QVERIFY(DataGridSeam::typeInto(g, 1, 3, QStringLiteral("3")));   // 681: 3 of 2
             botao(w, "cmdCheca")->click();
-            QCOMPARE(MessageBoxSeam::texts(), QStringList{QStringLiteral("Faltas maiores que aulas dadas ?")});
+            QCOMPARE(MessageBoxSeam::texts(), QStringList{QStringLiteral("Faltas maiores que aulas dadas?")});
             QCOMPARE(DataGridSeam::currentRow(g), 1);
         });
     }
@@ -311,7 +311,7 @@ private slots:
             // A missing grade: inserted, an empty batch box stores no batch.
             MessageBoxSeam::queue(qv::mb::Yes);
             confirma(QStringLiteral("700"), QStringLiteral("1º "));
-            QCOMPARE(MessageBoxSeam::texts(), (QStringList{"Nota não localizada. Deseja inserir ?", "Digite os dados da nota."}));
+            QCOMPARE(MessageBoxSeam::texts(), (QStringList{"Nota não localizada. Deseja inserir?", "Digite os dados da nota."}));
             controle<QLineEdit>(w, "txtNota")->setText(QStringLiteral("12"));
             controle<QLineEdit>(w, "txtFaltas")->setText(QStringLiteral("2"));
             aulasBox->setText(QStringLiteral("40"));

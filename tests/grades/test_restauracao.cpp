@@ -345,7 +345,7 @@ private slots:
             MessageBoxSeam::queue(qv::mb::Yes);
             w->DirDestino_DragDrop();
             QVERIFY2(MessageBoxSeam::texts() ==
-                         QStringList({QStringLiteral(" Tem Certeza ? "),
+                         QStringList({QStringLiteral(" Tem Certeza? "),
                                       QStringLiteral("Arquivo(s) restaurado(s) com sucesso.")}),
                      qPrintable(MessageBoxSeam::texts().join(QStringLiteral(" | "))));
             const qint64 fim = agora();

@@ -18,11 +18,11 @@ private slots:
         MessageBoxSeam::queue(mb::Yes);
         QCOMPARE(messageBox("Gravado com sucesso."), mb::Ok);
         QCOMPARE(MessageBoxSeam::pending(), 1);
-        QCOMPARE(messageBox(" Tem Certeza ? ", mb::YesNo), mb::Yes);
+        QCOMPARE(messageBox(" Tem Certeza? ", mb::YesNo), mb::Yes);
         // An OK queued for an OK box is used by it.
         MessageBoxSeam::queue({mb::Ok, mb::No});
         QCOMPARE(messageBox("Aviso"), mb::Ok);
-        QCOMPARE(messageBox("Continuar ?", mb::YesNo), mb::No);
+        QCOMPARE(messageBox("Continuar?", mb::YesNo), mb::No);
         QCOMPARE(MessageBoxSeam::pending(), 0);
     }
 
@@ -32,9 +32,9 @@ private slots:
             perguntas << b.text;
             return int(mb::No);
         });
-        QCOMPARE(messageBox("Excluir ?", mb::YesNo), mb::No);
+        QCOMPARE(messageBox("Excluir?", mb::YesNo), mb::No);
         MessageBoxSeam::setUnansweredHandler({});
-        QCOMPARE(perguntas, QStringList{"Excluir ?"});
+        QCOMPARE(perguntas, QStringList{"Excluir?"});
         QCOMPARE(MessageBoxSeam::last().answer, mb::No);
     }
 };

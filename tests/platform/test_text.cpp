@@ -30,8 +30,8 @@ private slots:
         QTest::newRow("particle inside a word") << "dorival edson dasilva" << "Dorival Edson Dasilva";
         QTest::newRow("particle after a line feed") << "rua\nda paz" << "Rua\nda Paz";
         QTest::newRow("upper accented") << "ÂNGELA" << "Ângela";
-        QTest::newRow("apostrophe") << "d'ávila" << "D'ávila";
-        QTest::newRow("hyphen") << "ana-maria" << "Ana-maria";
+        QTest::newRow("apostrophe") << "d'ávila" << "D'Ávila";
+        QTest::newRow("hyphen") << "ana-maria" << "Ana-Maria";
         QTest::newRow("mixed") << "mAT" << "Mat";
         QTest::newRow("tab and newline") << "a\tb\nc\rd" << "A\tB\nC\rD";
         QTest::newRow("vertical tab, form feed, NUL")
@@ -42,6 +42,22 @@ private slots:
         QTest::newRow("double space") << "  josé  ÉDSON " << "  José  Édson ";
         QTest::newRow("digit starts word") << "1ABC rua" << "1abc Rua";
         QTest::newRow("empty") << "" << "";
+        // Names and addresses as Brazilians write them.
+        QTest::newRow("roman numeral of a place") << "JARDIM II" << "Jardim II";
+        QTest::newRow("roman numeral of a name") << "dom pedro ii" << "Dom Pedro II";
+        QTest::newRow("roman numeral and comma") << "rua pio xii, 40" << "Rua Pio XII, 40";
+        QTest::newRow("a name that is no numeral") << "li vivi di" << "Li Vivi Di";
+        QTest::newRow("city with del and hyphen") << "são joão del-rei" << "São João del-Rei";
+        QTest::newRow("apostrophe in a surname") << "ana d'ávila" << "Ana D'Ávila";
+        QTest::newRow("block and lot") << "QUADRA E LOTE 5" << "Quadra E Lote 5";
+        QTest::newRow("block and flat") << "bloco e apto 12" << "Bloco E Apto 12";
+        QTest::newRow("abbreviated block") << "qd. e lt. 3" << "Qd. E Lt. 3";
+        QTest::newRow("street letter") << "rua e 15" << "Rua E 15";
+        QTest::newRow("class letter") << "6º ano e tarde" << "6º Ano E Tarde";
+        QTest::newRow("series letter") << "5ª série e" << "5ª Série E";
+        QTest::newRow("conjunction between names") << "josé de almeida e silva" << "José de Almeida e Silva";
+        QTest::newRow("conjunction in a course") << "educação de jovens e adultos" << "Educação de Jovens e Adultos";
+        QTest::newRow("neighbourhood") << "conjunto habitacional são paulo ii" << "Conjunto Habitacional São Paulo II";
     }
     void properCase() {
         QFETCH(QString, in);
@@ -59,6 +75,7 @@ private slots:
         QTest::newRow("no particle") << "conceição" << "Conceição";
         QTest::newRow("lone particle") << "de" << "De";
         QTest::newRow("leading blanks") << "  das neves" << "  das Neves";
+        QTest::newRow("hyphen and numeral") << "d'ávila-souza ii" << "D'Ávila-Souza II";
         QTest::newRow("empty") << "" << "";
     }
     void properCaseSurname() {

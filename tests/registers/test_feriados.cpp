@@ -137,7 +137,7 @@ private slots:
             botao(w, QStringLiteral("cmdCancela"))->click();
             QVERIFY(!janela || !janela->loaded());
         }));
-        QCOMPARE(qv::MessageBoxSeam::texts(), QStringList({"Cancelado !"}));
+        QCOMPARE(qv::MessageBoxSeam::texts(), QStringList({"Cancelado!"}));
         QCOMPARE(quantos(), 1);
         QVERIFY(abre(QStringLiteral("Feriados"), [](qv::FormWindow *w) {
             QCOMPARE(caixa(w, QStringLiteral("txtCom"))->text(), QStringLiteral("Natal"));

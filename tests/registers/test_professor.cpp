@@ -281,7 +281,7 @@ private slots:
         QVERIFY(w.isNull());
         QCOMPARE(professores(), 1);
         QCOMPARE(campo(12, QStringLiteral("proNome")).toString(), QStringLiteral("Maria da Silva"));
-        QCOMPARE(campo(12, QStringLiteral("proApelido")).toString(), QStringLiteral("Ana-maria"));
+        QCOMPARE(campo(12, QStringLiteral("proApelido")).toString(), QStringLiteral("Ana-Maria"));
         QCOMPARE(campo(12, QStringLiteral("OrgExp")).toString(), QStringLiteral("SSP"));
         QCOMPARE(campo(12, QStringLiteral("proSexo")).toString(), QStringLiteral("F"));
         QCOMPARE(campo(12, QStringLiteral("EstCiv")).toString(), QStringLiteral("Casado"));
@@ -590,7 +590,7 @@ private slots:
         pesquisa(opt("optCod"), QStringLiteral("4"));
         MessageBoxSeam::queue(qv::mb::No);
         aperta(Cancelar);
-        QCOMPARE(MessageBoxSeam::last().text, QStringLiteral(" Tem Certeza ?"));
+        QCOMPARE(MessageBoxSeam::last().text, QStringLiteral(" Tem Certeza?"));
         QCOMPARE(MessageBoxSeam::last().buttons, qv::mb::YesNo);
         QCOMPARE(MessageBoxSeam::last().icon, 0);
         QCOMPARE(professores(), 3);

@@ -123,7 +123,7 @@ private slots:
         nota(*fx, 105, 1, 4, 2003, 6, 0);
         notaFinal(*fx, 105, 1, 2002, 9, 1);
         emite(QStringLiteral("2003"), QStringLiteral("2º"));
-        QCOMPARE(qv::MessageBoxSeam::texts(), QStringList{QStringLiteral("Aluno Rm:  105 não tem nota final para Matemática.")});
+        QCOMPARE(qv::MessageBoxSeam::texts(), QStringList{QStringLiteral("Aluno RM:  105 não tem nota final para Matemática.")});
         const qv::PrintJob j = unicoJob();
         QCOMPARE(textoEm(j, 183, 79), QStringLiteral("<nada>"));
         QCOMPARE(textoEm(j, 193, 79), QStringLiteral("<nada>"));

@@ -116,7 +116,7 @@ private slots:
         QTest::newRow("ano com letra") << "20x3" << false << "Ano inválido.";
         QTest::newRow("ano curto") << "203" << false << "Ano inválido.";
         QTest::newRow("ano vazio") << "" << false << "Ano inválido.";
-        QTest::newRow("sem turma") << "2003" << true << "Turma inválida !";
+        QTest::newRow("sem turma") << "2003" << true << "Turma inválida!";
     }
     void recusaAnoOuTurma() {
         QFETCH(QString, ano);
@@ -232,8 +232,8 @@ private slots:
         notaFinal(*fx, 105, 1, 2002, 9, 1);
         imprimeTurma(QStringLiteral("4º"), QStringLiteral("2003"), QStringLiteral("5"), QStringLiteral("5"));
         QStringList avisos = qv::MessageBoxSeam::texts();
-        avisos.removeAll(QStringLiteral("Imprimir boletins ?"));
-        QCOMPARE(avisos, QStringList{QStringLiteral("Aluno Rm:  105 não tem nota final para Matemática.")});
+        avisos.removeAll(QStringLiteral("Imprimir boletins?"));
+        QCOMPARE(avisos, QStringList{QStringLiteral("Aluno RM:  105 não tem nota final para Matemática.")});
         const qv::PrintJob job = unicoJob();
         QCOMPARE(textoEm(job, 183, 79), QStringLiteral("<nada>"));
         QCOMPARE(textoEm(job, 193, 79), QStringLiteral("<nada>"));
@@ -253,7 +253,7 @@ private slots:
             botao(d, "cmdConfirma")->click();   // a second try prints
         }, [](qv::FormWindow *) { QFAIL("a prévia ficou aberta"); });
         QVERIFY(aberto);
-        QCOMPARE(qv::MessageBoxSeam::texts(), (QStringList{"Imprimir boletins ?", "Imprimir boletins ?"}));
+        QCOMPARE(qv::MessageBoxSeam::texts(), (QStringList{"Imprimir boletins?", "Imprimir boletins?"}));
         QCOMPARE(qv::PrinterSeam::jobs().size(), 1);
         QVERIFY(!qv::Forms::find(QStringLiteral("Visualiza")));
     }
@@ -305,7 +305,7 @@ private slots:
             d->close();
         });
         QStringList avisos = qv::MessageBoxSeam::texts();
-        avisos.removeAll(QStringLiteral("Imprimir boletins ?"));
+        avisos.removeAll(QStringLiteral("Imprimir boletins?"));
         QCOMPARE(avisos, mensagem.isEmpty() ? QStringList() : QStringList{mensagem});
         QVERIFY(qv::PrinterSeam::jobs().isEmpty());
         QCOMPARE(linhas(), 3);

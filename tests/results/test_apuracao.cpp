@@ -86,7 +86,7 @@ private slots:
         const auto em = [&](const QString &texto, double x, double y) { verificaTexto(job, texto, x, y); };
         em(QStringLiteral("Emitido em: 14/12/2026"), 151, 8);
         em(QStringLiteral("RESULTADO DA APURAÇÃO FINAL"), 70, 16);
-        em(QStringLiteral("RELATÓRIO DE AVISOS- ALUNOS SEM APURAÇÃO"), 5, 24);
+        em(QStringLiteral("RELATÓRIO DE AVISOS - ALUNOS SEM APURAÇÃO"), 5, 24);
         em(QStringLiteral("Pág.:001"), 170, 24);
         em(QStringLiteral("Instituição: Nome do Colégio"), 5, 34);
         em(QStringLiteral("Nome"), 5, 39);

@@ -253,7 +253,7 @@ private slots:
         QTest::newRow("ano com letra") << "20x4" << false << "Ano inválido.";
         QTest::newRow("ano vazio") << "" << false << "Ano inválido.";
         QTest::newRow("ano de cinco dígitos") << "20040" << false << "Ano inválido.";
-        QTest::newRow("cadastro de turmas vazio") << "2004" << true << "Turma inválida !";
+        QTest::newRow("cadastro de turmas vazio") << "2004" << true << "Turma inválida!";
     }
     void recusas() {
         QFETCH(QString, ano);

@@ -111,7 +111,7 @@ private slots:
         QTest::addColumn<QString>("mensagem");
         QTest::newRow("20x4") << "20x4" << "Ano inválido.";
         QTest::newRow("ano sem notas finais") << "2010" << "Não há registro(s) no arquivo.";
-        QTest::newRow("não à pergunta") << "2005" << "Há notas finais de 2005 sem apuração. Deseja continuar ?";
+        QTest::newRow("não à pergunta") << "2005" << "Há notas finais de 2005 sem apuração. Deseja continuar?";
     }
     void refusalsChangeNothing() {
         QFETCH(QString, ano);

@@ -169,7 +169,7 @@ private slots:
                                                  "167:3", "186:31"}));
         QCOMPARE(linha(job, 1, 65), QStringList({"90:99", "150:4,00", "167:1", "186:32"}));
         QVERIFY(!job.findText(QStringLiteral("33")));
-        QCOMPARE(qv::MessageBoxSeam::texts(), QStringList({QStringLiteral(" Nota não localizada ! ")}));
+        QCOMPARE(qv::MessageBoxSeam::texts(), QStringList({QStringLiteral(" Nota não localizada! ")}));
         QCOMPARE(qv::MessageBoxSeam::last().icon, qv::mb::Critical);
     }
 

@@ -359,7 +359,7 @@ private slots:
         qv::MessageBoxSeam::queue(qv::mb::No);
         w->DirDestino_DragDrop();
 
-        QCOMPARE(qv::MessageBoxSeam::texts(), QStringList{" Tem Certeza ? "});
+        QCOMPARE(qv::MessageBoxSeam::texts(), QStringList{" Tem Certeza? "});
         QCOMPARE(qv::MessageBoxSeam::last().buttons, qv::mb::YesNo);
         QCOMPARE(qv::MessageBoxSeam::last().icon, 0);
         QCOMPARE(int(Padrao::Resposta), qv::mb::No);
@@ -386,7 +386,7 @@ private slots:
         w->DirDestino_DragDrop();
 
         QCOMPARE(qv::MessageBoxSeam::texts(),
-                 QStringList({" Tem Certeza ? ", "Arquivo(s) restaurado(s) com sucesso."}));
+                 QStringList({" Tem Certeza? ", "Arquivo(s) restaurado(s) com sucesso."}));
         QCOMPARE(qv::MessageBoxSeam::last().icon, 0);
         QCOMPARE(int(Padrao::Resposta), qv::mb::Yes);
         QVERIFY(!aberta());
@@ -509,7 +509,7 @@ private slots:
             qv::MessageBoxSeam::queue(qv::mb::Yes);
             w->DirDestino_DragDrop();
             QVERIFY2(qv::MessageBoxSeam::texts() ==
-                         QStringList({" Tem Certeza ? ",
+                         QStringList({" Tem Certeza? ",
                                       "Arquivo(s) restaurado(s) com sucesso."}),
                      qPrintable(qv::MessageBoxSeam::texts().join(" | ")));
             fimUltima = QDateTime::currentMSecsSinceEpoch();
@@ -594,7 +594,7 @@ private slots:
         w->DirDestino_DragDrop();
         qv::RestoreSeam::setAfterSafetyCopy({});
         QCOMPARE(qv::MessageBoxSeam::texts(),
-                 QStringList({" Tem Certeza ? ", "Arquivo(s) restaurado(s) com sucesso."}));
+                 QStringList({" Tem Certeza? ", "Arquivo(s) restaurado(s) com sucesso."}));
 
         QVERIFY(outra.waitForFinished(60000));
         QCOMPARE(outra.readAllStandardOutput().trimmed(), QByteArray("ok"));
@@ -675,7 +675,7 @@ private slots:
         QCOMPARE(recusa, QString("Outra restauração deste banco de dados está em andamento. Tente de "
                                  "novo quando ela terminar."));
         QCOMPARE(qv::MessageBoxSeam::texts(),
-                 QStringList({" Tem Certeza ? ", "Arquivo(s) restaurado(s) com sucesso."}));
+                 QStringList({" Tem Certeza? ", "Arquivo(s) restaurado(s) com sucesso."}));
         QCOMPARE(copiasDeSeguranca(fx->path()), QStringList{"quorvantis-20260309-140507.mdb.bak"});
     }
 

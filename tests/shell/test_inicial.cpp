@@ -53,7 +53,7 @@ private slots:
             visivel = w->findChild<QLabel *>(QStringLiteral("lblUsuario"))->isVisible();
         });
         qv::Forms::showModal(QStringLiteral("Inicial"));
-        QCOMPARE(texto, saudacao + QStringLiteral(" Paulo bem vindo(a)."));
+        QCOMPARE(texto, saudacao + QStringLiteral(" Paulo bem-vindo(a)."));
         QVERIFY(visivel);
     }
 

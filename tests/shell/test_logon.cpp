@@ -129,7 +129,7 @@ private slots:
             for (int i = 0; i < 5; ++i) {
                 digita(w, QStringLiteral("Maria"), QString());
                 clicaOk(w);
-                QCOMPARE(qv::MessageBoxSeam::last().text, QStringLiteral("Senha inválida !"));
+                QCOMPARE(qv::MessageBoxSeam::last().text, QStringLiteral("Senha inválida!"));
                 QCOMPARE(qv::MessageBoxSeam::last().icon, qv::mb::Information);
                 QCOMPARE(w->focusWidget(), caixa(w, "txtUsuario"));
             }
@@ -141,7 +141,7 @@ private slots:
             clicaOk(w);
             digita(w, QStringLiteral("Maria"), QStringLiteral("abc"));
             clicaOk(w);
-            QCOMPARE(qv::MessageBoxSeam::last().text, QStringLiteral(" Tempo Esgotado !"));
+            QCOMPARE(qv::MessageBoxSeam::last().text, QStringLiteral(" Tempo Esgotado!"));
         });
     }
 
@@ -161,10 +161,10 @@ private slots:
         });
         const QList<qv::ShownBox> caixas = qv::MessageBoxSeam::shown();
         QCOMPARE(caixas.size(), 3);
-        QCOMPARE(caixas[0].text, QStringLiteral("Senha inválida !"));
+        QCOMPARE(caixas[0].text, QStringLiteral("Senha inválida!"));
         QCOMPARE(caixas[0].icon, qv::mb::Critical);
-        QCOMPARE(caixas[1].text, QStringLiteral("Senha inválida !"));
-        QCOMPARE(caixas[2].text, QStringLiteral(" Tempo Esgotado !"));
+        QCOMPARE(caixas[1].text, QStringLiteral("Senha inválida!"));
+        QCOMPARE(caixas[2].text, QStringLiteral(" Tempo Esgotado!"));
         QCOMPARE(caixas[2].icon, qv::mb::Information);
         QCOMPARE(saidasNaJanela, 1);
         QCOMPARE(QString(Padrao::Usuario).trimmed(), QString());
@@ -206,11 +206,11 @@ private slots:
         });
         const QStringList textos = qv::MessageBoxSeam::texts();
         if (oferece) {
-            QCOMPARE(textos.value(0), QStringLiteral("Cadastrar novo usuário ?"));
+            QCOMPARE(textos.value(0), QStringLiteral("Cadastrar novo usuário?"));
             QCOMPARE(qv::MessageBoxSeam::shown().value(0).buttons, qv::mb::YesNo);
             QCOMPARE(qv::MessageBoxSeam::shown().value(0).icon, 0);
         } else {
-            QCOMPARE(textos, QStringList{QStringLiteral("Senha inválida !")});
+            QCOMPARE(textos, QStringList{QStringLiteral("Senha inválida!")});
             qv::MessageBoxSeam::clear();
         }
     }
@@ -221,12 +221,12 @@ private slots:
         noLogin([&](qv::FormWindow *w) {
             digita(w, QStringLiteral("6402"), QStringLiteral("Lume Cravo"));
             clicaOk(w);
-            QCOMPARE(qv::MessageBoxSeam::last().text, QStringLiteral("Senha inválida !"));
+            QCOMPARE(qv::MessageBoxSeam::last().text, QStringLiteral("Senha inválida!"));
             QCOMPARE(static_cast<Logon *>(w)->tentativas(), quint8(1));
             clicaOk(w);
             QCOMPARE(static_cast<Logon *>(w)->tentativas(), quint8(2));
             clicaOk(w);  // the question comes before the count of attempts
-            QCOMPARE(qv::MessageBoxSeam::last().text, QStringLiteral(" Tempo Esgotado !"));
+            QCOMPARE(qv::MessageBoxSeam::last().text, QStringLiteral(" Tempo Esgotado!"));
             QCOMPARE(ProgramFolderFixture::exitCalls(), 1);
         });
     }
@@ -278,7 +278,7 @@ private slots:
             digita(w, QStringLiteral("MARIA"), QStringLiteral("ABC"));
             clicaOk(w);
             QCOMPARE(qv::MessageBoxSeam::last().text,
-                     QStringLiteral("Usuário / Senha já cadastrado."));
+                     QStringLiteral("Usuário / Senha já cadastrados."));
             QCOMPARE(qv::MessageBoxSeam::last().icon, qv::mb::Information);
             QCOMPARE(Padrao::Resposta, quint8(7));
             QVERIFY(QString(Padrao::Usuario).trimmed().isEmpty());
@@ -320,7 +320,7 @@ private slots:
         QTest::newRow("accent typed") << "Joao" << "JOÃO" << "outra" << duplicidade;
         QTest::newRow("trailing blank") << "Ana" << "Ana " << "outra" << duplicidade;
         QTest::newRow("blanks around, upper case") << "Ana" << " ANA " << "outra" << duplicidade;
-        QTest::newRow("same password") << "João" << "joao " << "abc" << "Usuário / Senha já cadastrado.";
+        QTest::newRow("same password") << "João" << "joao " << "abc" << "Usuário / Senha já cadastrados.";
     }
     void registeringFoldedNameRefused() {
         QFETCH(QString, guardado);
@@ -461,7 +461,7 @@ private slots:
             QVERIFY(senha->text().isEmpty());
             // Enter on the focused button presses it (an empty password is refused).
             QTest::keyClick(ok, Qt::Key_Return);
-            QCOMPARE(qv::MessageBoxSeam::texts(), QStringList{QStringLiteral("Senha inválida !")});
+            QCOMPARE(qv::MessageBoxSeam::texts(), QStringList{QStringLiteral("Senha inválida!")});
             // Leaving the password box by any means lands on the button.
             senha->setFocus();
             usuario->setFocus(Qt::MouseFocusReason);

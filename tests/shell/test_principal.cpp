@@ -108,7 +108,7 @@ class TestPrincipal : public QObject {
         l("mnuApuracao", "Notas Finais ( Apuração )", "", "Apuracao");
         l("mnuFecha", "Fechamento Geral ( apurações )", "", "Fechamento");
         l("mnuCopia", "Cópia de Segurança", "F11", "Backup");
-        l("mnuRestaura", "Restaura  - Cópia Segurança", "Shift+F12", "Backup");
+        l("mnuRestaura", "Restaura - Cópia Segurança", "Shift+F12", "Backup");
         l("mnuSobre", "Sobre", "", "Sobre");
     }
 
@@ -338,7 +338,7 @@ private slots:
         QVERIFY(!acao("mnuStatus")->isChecked());
         qv::MessageBoxSeam::queue(qv::mb::No);
         tecla(Qt::Key_F4);
-        QCOMPARE(qv::MessageBoxSeam::texts(), QStringList{"Encerrar as atividades ?"});
+        QCOMPARE(qv::MessageBoxSeam::texts(), QStringList{"Encerrar as atividades?"});
     }
 
     void pdfJobNamedInStatusBar() {
@@ -369,8 +369,8 @@ private slots:
         else
             acao("mnuFechar")->trigger();
         const qv::ShownBox pergunta = qv::MessageBoxSeam::last();
-        QCOMPARE(pergunta.text, pelaBarra ? QStringLiteral(" Encerrar as atividades ? ")
-                                          : QStringLiteral("Encerrar as atividades ?"));
+        QCOMPARE(pergunta.text, pelaBarra ? QStringLiteral(" Encerrar as atividades? ")
+                                          : QStringLiteral("Encerrar as atividades?"));
         QCOMPARE(pergunta.buttons, qv::mb::YesNo);
         QCOMPARE(pergunta.icon, 0);
         QCOMPARE(Padrao::Resposta, quint8(7));
@@ -395,7 +395,7 @@ private slots:
         else
             p->mnuFechar_Click();
         QCOMPARE(qv::MessageBoxSeam::texts().value(1),
-                 QStringLiteral("Deseja fazer cópia de segurança ?"));
+                 QStringLiteral("Deseja fazer cópia de segurança?"));
         QCOMPARE(qv::MessageBoxSeam::shown().value(1).icon, 0);
         QCOMPARE(qv::MessageBoxSeam::texts().size(), 2);
         QCOMPARE(ProgramFolderFixture::exitCalls(), 1);

@@ -95,7 +95,7 @@ private slots:
         QVERIFY(!qv::Forms::find(QStringLiteral("Aluno")));
 
         QCOMPARE(campo(121, "Nome").toString(), QStringLiteral("Maria da Silva"));
-        QCOMPARE(campo(121, "SobreNome").toString(), QStringLiteral("D'ávila Costa"));
+        QCOMPARE(campo(121, "SobreNome").toString(), QStringLiteral("D'Ávila Costa"));
         QCOMPARE(campo(121, "Cpf").toString(), QStringLiteral("123.456.789-01"));
         QCOMPARE(campo(121, "CEP").toString(), QStringLiteral("13.480-000"));
         QCOMPARE(campo(121, "Turma").toString(), QStringLiteral("03 - 5ª Série A"));

@@ -217,7 +217,7 @@ private slots:
         QTest::newRow("6") << 6 << "&Remanejo" << "D" << "Remanejamento do aluno  ";
         QTest::newRow("7") << 7 << "&Transferir" << "E" << "Transfere o aluno";
         QTest::newRow("8") << 8 << "&Notas" << "F" << "Consulta as notas do aluno";
-        QTest::newRow("9") << 9 << "&Histórico" << "G" << "Emite do histórico escolar";
+        QTest::newRow("9") << 9 << "&Histórico" << "G" << "Emite o histórico escolar";
         QTest::newRow("10") << 10 << "&Observação" << "H" << "Observações sobre o aluno";
         QTest::newRow("13") << 13 << "Resp.Pedag." << "I" << "Responsável pedagógico";
         QTest::newRow("16") << 16 << "&Sair" << "J" << "Sair do cadastro de alunos";

@@ -103,7 +103,7 @@ private slots:
         at(QStringLiteral("A l u n o ") + QString(79, QLatin1Char('-')), 35, 5);
         at(QStringLiteral("R.G. ESCOLAR"), 43, 40);
         at(QStringLiteral("R.G. do Aluno"), 48, 40);
-        at(QStringLiteral("C.P.F do Aluno "), 53, 40);
+        at(QStringLiteral("CPF do Aluno "), 53, 40);
         at(QStringLiteral("Certidão de nascimento"), 58, 40);
         at(QStringLiteral("P a i ") + QString(83, QLatin1Char('-')), 63, 5);
         at(QStringLiteral("M ã e ") + QString(83, QLatin1Char('-')), 71, 5);

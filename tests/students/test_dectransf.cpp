@@ -308,7 +308,7 @@ private slots:
             poeTexto(w, QStringLiteral("txtData"), QStringLiteral("32/13/26"));
         }));
         QCOMPARE(qv::MessageBoxSeam::last().text, QStringLiteral("Data inválida."));
-        QVERIFY(!qv::MessageBoxSeam::texts().contains(QStringLiteral("Deseja imprimir declaração ?")));
+        QVERIFY(!qv::MessageBoxSeam::texts().contains(QStringLiteral("Deseja imprimir declaração?")));
         QCOMPARE(fx->scalar("Select Count(*) From Transferencias").toInt(), 0);
     }
 

@@ -28,6 +28,9 @@ public:
     // Leaves the printed pages unchecked at the end (tests of the printer itself, which print
     // past the page on purpose).
     void dontCheckPrints() { m_checkPrints = false; }
+    // Leaves the spelling of the message boxes and printed texts unchecked at the end (tests that
+    // show a text the program did not write, as a database engine's own message).
+    void dontCheckSpelling() { m_checkSpelling = false; }
 
     // "End the program" is recorded here instead of ending the test run.
     static int exitCalls();
@@ -36,6 +39,7 @@ public:
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
     bool m_checkPrints = true;
+    bool m_checkSpelling = true;
 };
 
 // Builds a database file from the project's schema files with some of their text replaced

@@ -44,8 +44,8 @@ private slots:
     void appliesThePlanAndRenumbersTheNewClasses() {
         QVERIFY(aplica({qv::mb::Yes, qv::mb::Yes}));
         QCOMPARE(qv::MessageBoxSeam::texts(),
-                 (QStringList{QStringLiteral(" Você já processou e atualizou todas as turmas ? "),
-                              QStringLiteral("Você já fez a cópia de segurança ?"), QStringLiteral("Fim do Processo.")}));
+                 (QStringList{QStringLiteral(" Você já processou e atualizou todas as turmas? "),
+                              QStringLiteral("Você já fez a cópia de segurança?"), QStringLiteral("Fim do Processo.")}));
         QCOMPARE(turmaDe(*fx, 12), T07);
         QCOMPARE(numeroDe(*fx, 12), QStringLiteral("01"));
         QCOMPARE(numeroDe(*fx, 364), QStringLiteral("02"));

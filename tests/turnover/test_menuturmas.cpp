@@ -207,11 +207,11 @@ private slots:
         QVERIFY(backupOferecido);
         QVERIFY(!qv::Forms::find(QStringLiteral("MenuTurmas")));
         QCOMPARE(qv::MessageBoxSeam::texts(),
-                 (QStringList{QStringLiteral(" Imprimir Resultado do Processo ? "), QStringLiteral("Fim do processo."),
-                              QStringLiteral(" Imprimir Resultado do Processo ? "), QStringLiteral("Fim do processo."),
+                 (QStringList{QStringLiteral(" Imprimir Resultado do Processo? "), QStringLiteral("Fim do processo."),
+                              QStringLiteral(" Imprimir Resultado do Processo? "), QStringLiteral("Fim do processo."),
                               QStringLiteral("Aluno remanejado."),
-                              QStringLiteral(" Você já processou e atualizou todas as turmas ? "),
-                              QStringLiteral("Você já fez a cópia de segurança ?"), QStringLiteral("Fim do Processo."),
+                              QStringLiteral(" Você já processou e atualizou todas as turmas? "),
+                              QStringLiteral("Você já fez a cópia de segurança?"), QStringLiteral("Fim do Processo."),
                               QStringLiteral("Fim da Organização.")}));
         // Nina joined class 07 by hand: Gil, Hugo, Nina; Carla left the school afterwards.
         QCOMPARE(turmaDe(*fx, 12), QStringLiteral("99 - Transferidos"));

@@ -140,7 +140,7 @@ private slots:
             lista(w, QStringLiteral("cboTurmaFinal"))->setCurrentIndex(0);
         }));
         QCOMPARE(qv::MessageBoxSeam::texts(),
-                 QStringList({QStringLiteral("Não há registros para está turma."), QStringLiteral("Fim da impressão.")}));
+                 QStringList({QStringLiteral("Não há registros para esta turma."), QStringLiteral("Fim da impressão.")}));
         QVERIFY(qv::PrinterSeam::jobs().isEmpty());
         QVERIFY(!sobraramLinhas());
     }

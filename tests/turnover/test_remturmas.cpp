@@ -62,8 +62,8 @@ private slots:
             monta(w);
         });
         QCOMPARE(qv::MessageBoxSeam::texts(),
-                 (QStringList{QStringLiteral(" Imprimir Resultado do Processo ? "), QStringLiteral("Fim da impressão."),
-                              QStringLiteral("Fim do processo."), QStringLiteral("Turma origem já foi remanejada !")}));
+                 (QStringList{QStringLiteral(" Imprimir Resultado do Processo? "), QStringLiteral("Fim da impressão."),
+                              QStringLiteral("Fim do processo."), QStringLiteral("Turma origem já foi remanejada!")}));
         QCOMPARE(plano(*fx), (QStringList{QStringLiteral("12 5 7 1 2004 0"), QStringLiteral("364 5 7 2 2004 0"),
                                           QStringLiteral("15 5 7 3 2004 0")}));
 
@@ -79,7 +79,7 @@ private slots:
         const QStringList t = job.texts();
         const int relacao = t.indexOf(QString(80, QLatin1Char(' ')) + QStringLiteral("Relação de Alunos não transferidos"));
         QVERIFY(relacao > 0);
-        QVERIFY(t.indexOf(QString(18, QLatin1Char(' ')) + QStringLiteral("Davi Souza- Rm:  21")) > relacao);
+        QVERIFY(t.indexOf(QString(18, QLatin1Char(' ')) + QStringLiteral("Davi Souza- RM:  21")) > relacao);
         QVERIFY(!t.join(QLatin1Char('\n')).contains(QStringLiteral("Ivo")));
     }
 
@@ -176,7 +176,7 @@ private slots:
             // Without outcomes of 2005 nobody is held back.
             QCOMPARE(linhas(w).size(), 4);
         });
-        QCOMPARE(qv::MessageBoxSeam::texts().first(), QStringLiteral("Não há fechamento do ano 2005. Deseja continuar ?"));
+        QCOMPARE(qv::MessageBoxSeam::texts().first(), QStringLiteral("Não há fechamento do ano 2005. Deseja continuar?"));
     }
 
     void anotherCopyPlannedTheClassMeanwhile() {
@@ -187,7 +187,7 @@ private slots:
             processa(w);
             QVERIFY(!botao(w, QStringLiteral("cmdConfirma"))->isEnabled());
         });
-        QCOMPARE(qv::MessageBoxSeam::last().text, QStringLiteral("Turma origem já foi remanejada !"));
+        QCOMPARE(qv::MessageBoxSeam::last().text, QStringLiteral("Turma origem já foi remanejada!"));
         QCOMPARE(plano(*fx).size(), 3);
         QVERIFY(plano(*fx).first().startsWith(QStringLiteral("12 5 8 1")));
     }
@@ -210,7 +210,7 @@ private slots:
         naJanela([](qv::FormWindow *w) {
             qv::MessageBoxSeam::queue(qv::mb::Yes);
             botao(w, QStringLiteral("cmdLimpa"))->click();
-            QCOMPARE(qv::MessageBoxSeam::last().text, QStringLiteral("Apagar o remanejamento de 2004 ?"));
+            QCOMPARE(qv::MessageBoxSeam::last().text, QStringLiteral("Apagar o remanejamento de 2004?"));
         });
         QCOMPARE(plano(*fx).size(), 3);   // 2003's
         fx->exec(QStringLiteral("Update RemGeral Set Aplicado = ?"), {true});
