@@ -399,7 +399,7 @@ private slots:
         noLogin([&](qv::FormWindow *w) {
             digita(w, digitado, QStringLiteral("abc"));
             clicaOk(w);
-            QCOMPARE(qv::MessageBoxSeam::last().text, QStringLiteral("Senha inválida !"));
+            QCOMPARE(qv::MessageBoxSeam::last().text, QStringLiteral("Senha inválida!"));
             QCOMPARE(static_cast<Logon *>(w)->tentativas(), quint8(1));
             w->unload();
         });
