@@ -319,9 +319,10 @@ private:
         {
             QPainter pp(&whole);
             // A copy of the option's own type, on the stack: QStyleOption has no virtual destructor.
+            // (A frame carries no focus mark of ours: withMark marks buttons and focus rectangles.)
             const auto drawSmall = [&](QStyleOption &small) {
                 small.rect = QRect(0, 0, side, side);
-                withMark(&small, [&](const QStyleOption *o) { QProxyStyle::drawPrimitive(PE_FrameLineEdit, o, &pp, w); });
+                QProxyStyle::drawPrimitive(PE_FrameLineEdit, &small, &pp, w);
             };
             if (auto *fr = qstyleoption_cast<const QStyleOptionFrame *>(opt)) {
                 QStyleOptionFrame small(*fr);

@@ -66,20 +66,36 @@ private slots:
     void init() { fx = std::make_unique<qvtest::ProgramFolderFixture>(); }
     void cleanup() { fx.reset(); }
 
-    void nomeEmCaixaPropria_data() { tabelas(); }
+    // A name is shown in proper case; closing it untouched writes nothing, a change typed is
+    // stored in proper case.
+    void nomeEmCaixaPropria_data()
+    {
+        QTest::addColumn<Tabela>("t");
+        QTest::addColumn<QString>("digitado");
+        QTest::addColumn<QString>("guardado");
+        for (int k = 0; k < 2; ++k) {
+            const Tabela t = k ? Profissoes : Bairros;
+            const char *qual = k ? "profissões" : "bairros";
+            QTest::addRow("%s, intocado", qual) << t << QString() << "bela vista";
+            QTest::addRow("%s, digitado", qual) << t << "bela vista nova" << "Bela Vista Nova";
+        }
+    }
     void nomeEmCaixaPropria()
     {
         QFETCH(Tabela, t);
+        QFETCH(QString, digitado);
+        QFETCH(QString, guardado);
         tresRegistros(t);
-        QVERIFY(abre(t.janela, [](qv::FormWindow *w) {
+        QVERIFY(abre(t.janela, [&](qv::FormWindow *w) {
             QCOMPARE(caixa(w, QStringLiteral("txtCod"))->text(), QStringLiteral("3"));
             botao(w, QStringLiteral("cmdProx"))->click();
             botao(w, QStringLiteral("cmdProx"))->click();
             QCOMPARE(caixa(w, QStringLiteral("txtCod"))->text(), QStringLiteral("9"));
             QCOMPARE(caixa(w, QStringLiteral("txtNome"))->text(), QStringLiteral("Bela Vista"));
+            if (!digitado.isEmpty()) caixa(w, QStringLiteral("txtNome"))->setText(digitado);
             fecha(w);
         }));
-        QCOMPARE(nome(t, 9).toString(), QStringLiteral("Bela Vista"));
+        QCOMPARE(nome(t, 9).toString(), guardado);
     }
 
     void listaEmOrdemAlfabeticaEscolheERegistroMostra_data() { tabelas(); }

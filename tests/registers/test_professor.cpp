@@ -849,8 +849,8 @@ private slots:
         pesquisa(opt("optCod"), QStringLiteral("9"));
         QCOMPARE(MessageBoxSeam::texts(), QStringList{QStringLiteral("Falha na pesquisa.")});
         fecha();
-        // The first search's teacher was saved by the second search (proper case), nothing after.
-        QCOMPARE(campo(2, QStringLiteral("proNome")).toString(), QStringLiteral("Ana Maria"));
+        // The first search's teacher, untouched, was not rewritten (not even in proper case).
+        QCOMPARE(campo(2, QStringLiteral("proNome")).toString(), QStringLiteral("ana maria"));
         QCOMPARE(professores(), 1);
     }
 };

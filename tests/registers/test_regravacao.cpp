@@ -35,15 +35,15 @@ class TestRegravacao : public QObject {
             << "Turmas"
             << QStringList{"Insert Into tblDisciplinas (Nome, disNomeResumido) Values ('Português', 'Port')",
                            "Insert Into tblDisciplinas (Nome, disNomeResumido) Values ('Matemática', 'Mat')",
-                           "Insert Into tblTurmas (TurCodigo, TurNome, TurPeriodo) Values (1, 'Educação De Jovens E Adultos', 'Noite')",
+                           "Insert Into tblTurmas (TurCodigo, TurNome, TurPeriodo) Values (1, 'Educação De Adultos', 'Noite')",
                            "Insert Into tblTurmas (TurCodigo, TurNome, TurPeriodo) Values (2, 'JARDIM I', 'Manhã')"}
-            << "Select TurNome From tblTurmas Where TurCodigo = 1" << "Educação De Jovens E Adultos"
+            << "Select TurNome From tblTurmas Where TurCodigo = 1" << "Educação De Adultos"
             << "txtDisc_1" << "40" << "Select Count(*) From Carga Where Carga = 40";
         QTest::newRow("Turmas, o último número")
             << "Turmas"
-            << QStringList{"Insert Into tblTurmas (TurCodigo, TurNome, TurPeriodo) Values (1, 'Educação De Jovens E Adultos', 'Noite')",
+            << QStringList{"Insert Into tblTurmas (TurCodigo, TurNome, TurPeriodo) Values (1, 'Educação De Adultos', 'Noite')",
                            "Insert Into tblTurmas (TurCodigo, TurNome, TurPeriodo) Values (2, 'JARDIM I', 'Manhã')"}
-            << "Select TurNome From tblTurmas Where TurCodigo = 1" << "Educação De Jovens E Adultos"
+            << "Select TurNome From tblTurmas Where TurCodigo = 1" << "Educação De Adultos"
             << "txtUltNum" << "33" << "Select Count(*) From tblTurmas Where UltNum = 33";
         QTest::newRow("Disciplinas")
             << "Disciplinas"

@@ -385,11 +385,11 @@ private slots:
             QCOMPARE(f->scalar(QStringLiteral("Select Count(*) From Usuarios")).toInt(), 0);
             QCOMPARE(Padrao::Resposta, quint8(6));
             QCOMPARE(w->focusWidget(), caixa(w, "txtUsuario"));
-            digita(w, QStringLiteral(" ana\u200B  lima "), QStringLiteral("abc"));
+            digita(w, QStringLiteral(" ana\u200B  bia"), QStringLiteral("abc"));
             clicaOk(w);
         });
-        QCOMPARE(f->scalar(QStringLiteral("Select Nome From Usuarios")).toString(), QStringLiteral("Ana Lima"));
-        QCOMPARE(QString(Padrao::Usuario), QStringLiteral("Ana Lima       "));
+        QCOMPARE(f->scalar(QStringLiteral("Select Nome From Usuarios")).toString(), QStringLiteral("Ana Bia"));
+        QCOMPARE(QString(Padrao::Usuario), QStringLiteral("Ana Bia        "));
         QVERIFY(passaPeloSplash());
     }
     void blankNameNeverLogsIn_data() { blankNameIsNobody_data(); }
