@@ -331,7 +331,7 @@ double leadingNumber(const QString &text) {
     if (!digits) return 0;
     if (s.endsWith(QLatin1Char('.'))) s.chop(1);
     // An exponent counts only with at least one digit after it ("2e" is 2).
-    if (i < n && QStringLiteral("eEdD").contains(t[i])) {
+    if (i < n && (t[i].toLower() == QLatin1Char('e') || t[i].toLower() == QLatin1Char('d'))) {
         int j = i + 1;
         QString e = QStringLiteral("e");
         if (j < n && (t[j] == QLatin1Char('-') || t[j] == QLatin1Char('+'))) e += t[j++];

@@ -1,5 +1,5 @@
 #!/usr/bin/perl
-# Prints "file<TAB>line<TAB>text" for every text the program shows or prints, as it is shown:
+# Prints "file<TAB>line<TAB>text<TAB>its words" for every text the program shows or prints, as it is shown:
 # string literals joined as the code joins them ("a" "b", "a" + "b", through QStringLiteral and
 # its kin), accelerators ("&") taken out, "%1" placeholders as blanks. A literal is left out only
 # for where it goes (see %nomes and %sql_de below), never for its shape.
@@ -25,7 +25,8 @@ my %nomes = map { $_ => 1 } qw(
   setFontName QFont fonte fonteEmp fonteBotao fonteBarra setStyleSheet QRegularExpression
   filePath file findExecutable findInFolder image paintPicture icone fromTheme setFormatString
   QKeySequence qFatal fprintf dlsym logic_error runtime_error setCreator setDocName
-  setApplicationVersion ownName isPunct twoChar traco light start startDetached remove exists
+  setApplicationVersion ownName isPunct twoChar traco light start startDetached remove exists valor guarda novaListaPastas
+  registerCommand runCommand hasCommand
   QFile QDir QProcess);
 # Wrappers that hand their literal on as it is.
 my %passa = map { $_ => 1 } qw(QStringLiteral QLatin1String QLatin1StringView QString QStringView
@@ -74,12 +75,39 @@ sub mostra {   # a text as the user reads it
   return $t;
 }
 
+my %fonte_de;
+my %constante;   # constants that hold a command's name
 for my $f (@fontes) {
-  open my $h, '<:encoding(UTF-8)', $f or die "$f: $!"; local $/; my $s = <$h>; close $h;
+  open my $h, '<:encoding(UTF-8)', $f or die "$f: $!"; local $/; $fonte_de{$f} = <$h>; close $h;
+  $constante{$1} = 1 while $fonte_de{$f} =~ /\b(?:registerCommand|runCommand|hasCommand)\s*\(\s*(?:\w+::)*([A-Za-z_]\w*)\s*[,)]/g;
+}
+for my $f (@fontes) {
+  my $s = $fonte_de{$f};
+  while ($s =~ /\b(?:\w+::)*(\w+)\s*=\s*QStringLiteral\("(\w+)"\)/g) { $nome{lc $2} = 1 if $constante{$1} }
+  # The names an SQL statement of the program uses (the tables it makes for itself).
+  while ($s =~ /"((?:\\.|[^"\\\n])*)"/g) {
+    my $t = $1;
+    next unless $t =~ $sql;
+    $nome{lc $_} = 1 for $t =~ /([A-Za-z_]\w*)/g;
+  }
   $nome{lc $_} = 1 for $s =~ /QV_REGISTER_FORM\((\w+)\)/g;
   # A control named by its handler ("mnuprof" by mnuprof_Click).
   $nome{lc $_} = 1 for $s =~ /::(\w+?)_(?:Click|Change|LostFocus|GotFocus|KeyPress|KeyDown|DblClick)\b/g;
-  $nome{lc $1} = 1 while $s =~ /\b(?:setObjectName|findChild<[^>]*>|showModal|showModeless|abreJanela|isRegistered|find)\s*\(\s*(?:QStringLiteral\(|QLatin1String\()?"([A-Za-z_]\w*)"/g;
+  $nome{lc $1} = 1 while $s =~ /\b(?:setObjectName|findChild<[^>]*>|showModal|showModeless|abreJanela|isRegistered|find|registerCommand|runCommand|hasCommand)\s*\(\s*(?:QStringLiteral\(|QLatin1String\()?"([A-Za-z_]\w*)"/g;
+}
+
+# The words of a text as hunspell reads them: a program's name inside a text is not a word (a
+# control by its prefix, txtNome; a name with a digit or "_"; a name of the program written in
+# parts, ListaBairros), nor is a file, a C++ name or a key of the settings file.
+sub palavras {
+  my ($t) = @_;
+  $t =~ s/[\w.*-]*\.(?:mdb|pdf|ini|gif|png|sql|txt|bak|cpp|h)\b/ /g;
+  $t =~ s/\w+(?:::\w+)+/ /g;
+  $t =~ s/\b\w+=|\[\w+\]|-journal\b/ /g;
+  $t =~ s/\b(?:txt|cbo|cmd|opt|chk|fra|lbl|lnl|mnu|tlb|dta|img|ico|qv)[\p{Lu}\d_]\w*//g;
+  $t =~ s/\b\w*[\d_]\w*\b/ /g;
+  $t =~ s/\b(\w*\p{Ll}\p{Lu}\w*)\b/$nome{lc $1} ? ' ' : $1/ge;
+  return $t;
 }
 
 for my $f (@fontes) {
@@ -99,7 +127,8 @@ for my $f (@fontes) {
       my @p = split /\s*,\s*/, $t;
       return if @p && !grep { !(/^\s*([A-Za-z_]\w*)\s*$/ && $nome{lc $1}) } @p;
     }
-    print "$f\t$inicio\t" . mostra($t) . "\n";
+    my $m = mostra($t);
+    print "$f\t$inicio\t$m\t" . palavras($m) . "\n";
   };
   while ($s =~ /\G(?:(\/\/[^\n]*)|(\/\*.*?\*\/)|(^[ \t]*\#[^\n]*)|('(?:\\.|[^'\\])*')|R"([^(]*)\((.*?)\)\5"|("(?:\\.|[^"\\\n])*")|([A-Za-z_]\w*(?:::[A-Za-z_]\w*)*)|([({\[])|([)}\]])|(\+)|(\s+)|(.))/gcsm) {
     my $m = $&; my $l0 = $linha; $linha += ($m =~ tr/\n//);
@@ -148,7 +177,8 @@ for my $f (sort glob 'database/*.sql') {
       next unless defined $1;
       (my $t = $1) =~ s/''/'/g;
       my $n = $linha - ($1 =~ tr/\n//);
-      print "$f\t$n\t" . mostra($t) . "\n";
+      my $m = mostra($t);
+      print "$f\t$n\t$m\t" . palavras($m) . "\n";
     }
   }
 }
@@ -161,7 +191,9 @@ for my $f (sort glob 'tools/imagens/*.sh') {
   while (my $l = <$h>) {
     $n++;
     next if $l =~ /^\s*#/;
-    while ($l =~ /-annotate\s+\S+\s+(?:'([^']*)'|"([^"\$]*)")/g) { print "$f\t$n\t" . ($1 // $2) . "\n"; }
-    print "$f\t$n\t$1\n" if $l =~ /^(?:\w+=')?([^|'=]+)\|\d+\|\d+\|\d+\|\d+'?$/;
+    my @t;
+    push @t, $1 // $2 while $l =~ /-annotate\s+\S+\s+(?:'([^']*)'|"([^"\$]*)")/g;
+    push @t, $1 if $l =~ /^(?:\w+=')?([^|'=]+)\|\d+\|\d+\|\d+\|\d+'?$/;
+    print "$f\t$n\t$_\t" . palavras($_) . "\n" for @t;
   }
 }

@@ -22,14 +22,7 @@ work="$(mktemp -d)"
 trap '[ -n "${QV_ORTO_DEBUG:-}" ] || rm -rf "$work"' EXIT
 
 perl "$aqui/ortografia_textos.pl" . >"$work/textos" || exit 2
-# The words of each text as hunspell will read them, program names out.
-perl -CSD -ne '
-  chomp; my (undef, undef, $t) = split /\t/, $_, 3; $t //= "";
-  $t =~ s/[\w.*-]*\.(?:mdb|pdf|ini|gif|png|sql|txt|bak|cpp|h)\b/ /g;
-  $t =~ s/\b\w+=|\[\w+\]|-journal\b/ /g;      # the settings file'"'"'s keys, SQLite'"'"'s files
-  $t =~ s/\w+(?:::\w+)+/ /g;
-  $t =~ s/\b\w*(?:\p{Ll}\p{Lu}|[\d_])\w*\b/ /g;
-  print "$t\n"' "$work/textos" >"$work/palavras"
+cut -f4 "$work/textos" >"$work/palavras"
 hunspell -d pt_BR -l -i utf-8 <"$work/palavras" | sort -u >"$work/desconhecidas"
 # A dictionary that failed to load knows no word at all: "casa" must be known.
 if [ "$(printf 'casa\n' | hunspell -d pt_BR -l -i utf-8)" != "" ]; then
@@ -38,7 +31,7 @@ if [ "$(printf 'casa\n' | hunspell -d pt_BR -l -i utf-8)" != "" ]; then
 fi
 grep -v '^[[:space:]]*\(#\|$\)' "$aqui/ortografia_aceitas.txt" | sed 's/[[:space:]].*//' >"$work/aceitas"
 grep -v '^[[:space:]]*\(#\|$\)' "$aqui/ortografia_sem_acento.txt" | sed 's/[[:space:]].*//' >"$work/sem_acento"
-paste "$work/textos" "$work/palavras" | perl -CSD -e '
+perl -CSD -e '
   my ($desc, $ac, $sa) = @ARGV; my (%d, %a, %s);
   for my $par ([$desc, \%d], [$ac, \%a], [$sa, \%s]) {
     open my $h, "<:encoding(UTF-8)", $par->[0] or die; while (<$h>) { chomp; $par->[1]{$_} = 1 } }
@@ -55,7 +48,7 @@ paste "$work/textos" "$work/palavras" | perl -CSD -e '
       }
     }
   }
-  exit($erros > 0);' "$work/desconhecidas" "$work/aceitas" "$work/sem_acento" >"$work/erros"
+  exit($erros > 0);' "$work/desconhecidas" "$work/aceitas" "$work/sem_acento" <"$work/textos" >"$work/erros"
 if [ -s "$work/erros" ]; then
   echo "Ortografia: palavras com erro nos textos do programa (ou que faltam em tests/scripts/ortografia_aceitas.txt):" >&2
   sort -u "$work/erros" >&2
