@@ -118,7 +118,7 @@ private slots:
         QVERIFY2(textos.size() == 1 &&
                      textos.first().startsWith(QStringLiteral("O banco de dados quorvantis.mdb não pôde ser atualizado "
                                                               "para esta versão do programa")) &&
-                     textos.first().contains(QStringLiteral("UNIQUE")),
+                     textos.first().contains(QStringLiteral("valores duplicados")),
                  qPrintable(textos.join(" | ")));
         QCOMPARE(qv::MessageBoxSeam::last().icon, int(qv::mb::Critical));
         QCOMPARE(ProgramFolderFixture::exitCalls(), 1);
