@@ -138,6 +138,19 @@ class TestDatabaseRestore : public QObject {
         return arquivo;
     }
 
+    // The file `anterior` brought up to date as the program meets it: restored as a saved copy
+    // over a working file of the schema, or at the login. The file that arrived.
+    QString chega(const QString &anterior, bool restaura) {
+        if (!restaura) {
+            qv::upgradeDatabase(anterior);
+            return anterior;
+        }
+        qv::buildDatabase(qv::schemaReferenceFolder(), fx->databasePath());
+        if (qv::examineCopy(anterior) != qv::CopyState::Sound) return {};
+        qv::restoreInPlace(anterior, fx->databasePath(), QDir(copias->path()).filePath("seguranca.mdb.bak"));
+        return fx->databasePath();
+    }
+
 private slots:
     void init() {
         fx = std::make_unique<qvtest::ProgramFolderFixture>(false);
@@ -298,16 +311,7 @@ private slots:
         if (seguinte) instalaEsquemaSeguinte(fx->path(), kTrocaMens, kPassoMens);
         const int versao = qv::schemaVersion(qv::schemaReferenceFolder());
 
-        QString arquivo = anterior;
-        if (restaura) {
-            qv::buildDatabase(qv::schemaReferenceFolder(), fx->databasePath());
-            QString motivo;
-            QCOMPARE(qv::examineCopy(anterior, &motivo), qv::CopyState::Sound);
-            qv::restoreInPlace(anterior, fx->databasePath(), QDir(copias->path()).filePath("seguranca.mdb.bak"));
-            arquivo = fx->databasePath();
-        } else {
-            qv::upgradeDatabase(arquivo);
-        }
+        const QString arquivo = chega(anterior, restaura);
         QCOMPARE(qv::fileSchemaVersion(arquivo), versao);
         QCOMPARE(qv::examineCopy(arquivo), qv::CopyState::Sound);
         auto db = qv::Database::open(arquivo);
@@ -367,16 +371,7 @@ private slots:
         const QString nova = QDir(copias->path()).filePath("nova.mdb");
         qv::buildDatabase(qv::schemaReferenceFolder(), nova);
 
-        QString arquivo = anterior;
-        if (restaura) {
-            qv::buildDatabase(qv::schemaReferenceFolder(), fx->databasePath());
-            QString motivo;
-            QCOMPARE(qv::examineCopy(anterior, &motivo), qv::CopyState::Sound);
-            qv::restoreInPlace(anterior, fx->databasePath(), QDir(copias->path()).filePath("seguranca.mdb.bak"));
-            arquivo = fx->databasePath();
-        } else {
-            qv::upgradeDatabase(arquivo);
-        }
+        const QString arquivo = chega(anterior, restaura);
         QCOMPARE(qv::fileSchemaVersion(arquivo), qv::schemaVersion(qv::schemaReferenceFolder()));
         QCOMPARE(forma(arquivo), forma(nova));
         QCOMPARE(qv::examineCopy(arquivo), qv::CopyState::Sound);

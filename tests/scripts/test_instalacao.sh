@@ -48,8 +48,7 @@ inicia_x() {
 }
 
 inicia_programa() {
-  (cd "$work" && env -u QT_QPA_PLATFORM QT_QPA_PLATFORM=xcb HOME="$work" "$dest/quorvantis") \
-    >"$work/programa.log" 2>&1 &
+  (cd "$work" && exec env QT_QPA_PLATFORM=xcb HOME="$work" "$dest/quorvantis") >"$work/programa.log" 2>&1 &
   prog_pid=$!
 }
 
