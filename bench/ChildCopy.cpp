@@ -10,6 +10,7 @@
 #include "platform/windows/MessageBox.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QHash>
 #include <QProcess>
@@ -46,6 +47,11 @@ ChildCopy::ChildCopy(const char *variable, ChildRun run) {
             c->close();
         }
         qv::ProgramFolder::setPath(folder.path());
+        // The pictures as installed beside the program (the logos the printouts draw).
+        QDir(folder.path()).mkpath(QStringLiteral("imagens"));
+        const QDir pictures(QStringLiteral(QV_SOURCE_DIR "/imagens"));
+        for (const QString &name : pictures.entryList(QDir::Files))
+            QFile::copy(pictures.filePath(name), folder.filePath(QStringLiteral("imagens/") + name));
         qv::MessageBoxSeam::enable();
         qv::FormsSeam::enable();
         code = run(copy);

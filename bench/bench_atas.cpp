@@ -193,10 +193,6 @@ double layerData(const QString &dbPath, bool bimester) {
 }
 
 int runChild(const QString &db) {
-    const QString folder = qv::ProgramFolder::path();
-    QDir(folder).mkpath(QStringLiteral("imagens"));
-    QFile::copy(qv::schemaFolder() + QStringLiteral("/../imagens/logo.gif"),
-                folder + QStringLiteral("/imagens/logo.gif"));
     qv::PrinterSeam::enable(true);   // every job written as a PDF
 
     // Warm-up: fonts, styles and the work tables once.

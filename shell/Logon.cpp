@@ -8,6 +8,7 @@
 #include "shell/Principal.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -119,19 +120,26 @@ Logon::~Logon() {
 
 bool Logon::formLoad() {
     Tentativas = 0;
-    try {
-        // Files of older versions get what this one has (tables, fields, indexes, the wider
-        // telephones) first.
-        qv::upgradeDatabase(qv::ProgramFolder::databasePath());
-    } catch (const qv::Error &e) {
-        // A newer program's file could lose what it holds under this one: nobody works on it.
-        if (e.is(qv::err::NewerDatabase)) {
-            MsgBox(e.description(), qv::mb::Critical);
+    // A missing file is reported by AbreBanco below.
+    if (QFileInfo::exists(qv::ProgramFolder::databasePath())) {
+        try {
+            // Files of older versions get what this one has (tables, fields, indexes, the wider
+            // telephones) first.
+            qv::upgradeDatabase(qv::ProgramFolder::databasePath());
+        } catch (const qv::Error &e) {
+            // Nobody works on a file left short of this version, nor on a newer program's file,
+            // which could lose what it holds under this one.
+            MsgBox(e.is(qv::err::NewerDatabase)
+                       ? e.description()
+                       : QStringLiteral("O banco de dados quorvantis.mdb não pôde ser atualizado para esta versão "
+                                        "do programa, que será encerrado antes de gravar qualquer dado. "
+                                        "Motivo: %1")
+                             .arg(e.description()),
+                   qv::mb::Critical);
             m_saindo = true;
             endProgram(1);
             return true;
         }
-        // A file that cannot be read now is reported by AbreBanco below.
     }
     try {
         AbreBanco();

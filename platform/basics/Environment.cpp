@@ -69,11 +69,6 @@ static QString findInFolder(const QString &folder, const QString &name) {
 QString Pictures::path(const QString &name) {
     const QString inFolder = findInFolder(ProgramFolder::picturesPath(), name);
     if (!inFolder.isEmpty()) return inFolder;
-#ifdef QV_SOURCE_DIR
-    // Running from the build tree: the pictures of the source tree.
-    const QString inSources = findInFolder(QStringLiteral(QV_SOURCE_DIR "/imagens"), name);
-    if (!inSources.isEmpty()) return inSources;
-#endif
     return ProgramFolder::picturesPath() + QLatin1Char('/') + name;
 }
 

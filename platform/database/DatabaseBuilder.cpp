@@ -45,10 +45,13 @@ struct SchemaFile {
     QStringList statements;
 };
 
+// The folder's schema files in name order, all of them or none (see declaredFiles).
 QList<SchemaFile> schemaFiles(const QString &folder) {
     const QDir dir(folder);
+    QStringList names = declaredFiles(folder);
+    names.sort();
     QList<SchemaFile> out;
-    for (const QString &name : dir.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name)) {
+    for (const QString &name : std::as_const(names)) {
         QFile f(dir.filePath(name));
         if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
             throw Error(err::PathNotFound, QStringLiteral("Não foi possível ler %1.").arg(name));
@@ -68,8 +71,9 @@ QStringList schemaStatements(const QString &folder) {
 void buildDatabase(const QString &folder, const QString &targetFile) {
     if (QFileInfo::exists(targetFile))
         throw Error(err::Generic, QStringLiteral("O arquivo '%1' já existe.").arg(targetFile));
-    if (declaresVersions(folder)) declaredVersions(folder);   // an unreadable file fails before anything is made
+    // A folder missing a part or with an unreadable versions file fails before anything is made.
     const QList<SchemaFile> files = schemaFiles(folder);
+    const int version = declaredVersions(folder).last().number;
     DatabasePtr db = Database::create(targetFile);
     try {
         db->transaction([&] {
@@ -83,14 +87,6 @@ void buildDatabase(const QString &folder, const QString &targetFile) {
                     }
                 }
             }
-            // The schema version: the last one the folder declares, else how many tables and
-            // fields it has (see DatabaseVersions.h).
-            int version = 0;
-            if (declaresVersions(folder)) {
-                version = declaredVersions(folder).last().number;
-            } else {
-                for (const QString &table : db->tableNames()) version += 1 + int(db->fields(table).size());
-            }
             db->execute(QStringLiteral("PRAGMA user_version = %1").arg(version));
         });
     } catch (...) {
@@ -102,6 +98,7 @@ void buildDatabase(const QString &folder, const QString &targetFile) {
     db->close();
 }
 
-QString schemaFolder() { return QStringLiteral(QV_SOURCE_DIR "/database"); }
+// Built into the library from database/ (see CMakeLists.txt): the program carries its schema.
+QString schemaFolder() { return QStringLiteral(":/database"); }
 
 }  // namespace qv

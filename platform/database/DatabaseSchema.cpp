@@ -136,9 +136,7 @@ std::shared_ptr<const Delivered> deliveredSchema(const QString &folder) {
     for (const Table &t : std::as_const(d->tables)) d->items += 1 + int(t.cols.size());
     d->version = userVersion(h.db);
     d->digest = shapeDigest(h.db, d->tables);
-    // A folder that declares no versions has one: its count, as files were numbered before.
-    d->versions = declaresVersions(folder) ? declaredVersions(folder)
-                                           : QList<SchemaVersionEntry>{{d->version, d->items, d->digest, {}}};
+    d->versions = declaredVersions(folder);
     built.insert(key, d);
     return d;
 }
@@ -251,6 +249,60 @@ bool hasField(sqlite3 *db, const QString &table, const QString &field) {
 
 void execText(sqlite3 *db, const QString &sql) { dbs::exec(db, sql.toUtf8().constData()); }
 
+// The indexes of `table` as sqlite_master names them, with the statements that made them.
+QList<QPair<QString, QString>> indexesOf(sqlite3 *db, const QString &table) {
+    dbs::Statement find(db, "SELECT name, sql FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL "
+                            "AND lower(tbl_name) = lower(?)");
+    find.bind(1, table);
+    QList<QPair<QString, QString>> out;
+    while (sqlite3_step(find.st) == SQLITE_ROW) out.append({find.text(0), find.text(1)});
+    return out;
+}
+
+bool indexHolds(sqlite3 *db, const QString &index, const QString &field) {
+    dbs::Statement find(db, "SELECT 1 FROM pragma_index_info(?) WHERE lower(name) = lower(?)");
+    find.bind(1, index);
+    find.bind(2, field);
+    return sqlite3_step(find.st) == SQLITE_ROW;
+}
+
+void dropIndex(sqlite3 *db, const QString &physical) {
+    execText(db, QStringLiteral("DROP INDEX IF EXISTS %1").arg(quoted(physical)));
+}
+
+// The schema files' index `index` of `table` (of every table when none is named), under the
+// name the layer gives it in the file (Table__Index).
+QStringList physicalIndexes(sqlite3 *db, const QString &table, const QString &index) {
+    QStringList out;
+    dbs::Statement find(db, "SELECT name, tbl_name FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL");
+    while (sqlite3_step(find.st) == SQLITE_ROW) {
+        const QString name = find.text(0), on = find.text(1);
+        if (!table.isEmpty() && on.compare(table, Qt::CaseInsensitive) != 0) continue;
+        if (name.compare(on + QLatin1String("__") + index, Qt::CaseInsensitive) == 0 ||
+            name.compare(index, Qt::CaseInsensitive) == 0)
+            out << name;
+    }
+    return out;
+}
+
+// After a table's rename its indexes take the new name's prefix, so that the layer finds them
+// by their schema names and the additive step makes none a second time.
+void renameIndexesAlong(sqlite3 *db, const QString &from, const QString &to) {
+    static const QRegularExpression head(QStringLiteral("^(\\s*create\\s+(?:unique\\s+)?index\\s+)(\"(?:[^\"]|\"\")*\"|\\S+)"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    const QString prefix = from + QLatin1String("__");
+    for (const auto &[name, sql] : indexesOf(db, to)) {
+        if (!name.startsWith(prefix, Qt::CaseInsensitive)) continue;
+        const QRegularExpressionMatch m = head.match(sql);
+        if (!m.hasMatch()) continue;
+        const QString renamed = to + QLatin1String("__") + name.mid(prefix.size());
+        QString made = sql;
+        made.replace(m.capturedStart(2), m.capturedLength(2), quoted(renamed));
+        dropIndex(db, name);
+        execText(db, made);
+    }
+}
+
 // One declared step; a step whose object is already gone (a file that never had it, or one
 // another running copy brought up a moment ago) has nothing to do.
 void runStep(sqlite3 *db, const SchemaStep &st) {
@@ -261,46 +313,41 @@ void runStep(sqlite3 *db, const SchemaStep &st) {
                              .arg(quoted(st.table), quoted(st.field), quoted(st.to)));
         break;
     case SchemaStep::RenameTable:
-        if (hasTable(db, st.table) && !hasTable(db, st.to))
+        if (hasTable(db, st.table) && !hasTable(db, st.to)) {
             execText(db, QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(quoted(st.table), quoted(st.to)));
+            renameIndexesAlong(db, st.table, st.to);
+        }
         break;
     case SchemaStep::DropField:
-        if (hasField(db, st.table, st.field))
+        if (hasField(db, st.table, st.field)) {
+            // No index can outlive its field; those still declared come back without it.
+            for (const auto &[name, sql] : indexesOf(db, st.table))
+                if (indexHolds(db, name, st.field)) dropIndex(db, name);
             execText(db, QStringLiteral("ALTER TABLE %1 DROP COLUMN %2").arg(quoted(st.table), quoted(st.field)));
+        }
         break;
     case SchemaStep::DropTable:
         if (hasTable(db, st.table)) execText(db, QStringLiteral("DROP TABLE %1").arg(quoted(st.table)));
         break;
     case SchemaStep::DropIndex:
-        execText(db, QStringLiteral("DROP INDEX IF EXISTS %1").arg(quoted(st.table)));
+        for (const QString &name : physicalIndexes(db, st.table, st.field)) dropIndex(db, name);
         break;
     }
 }
 
-// The declared steps of every version above the file's, each version in one transaction that
-// ends with its stamp. Returns the number of versions whose steps ran.
-int runDeclaredSteps(const QString &path, const QString &schemaFolder) {
-    const auto delivered = deliveredSchema(schemaFolder);
-    dbs::Handle h;
-    dbs::openWorking(path, h);
-    if (userVersion(h.db) > delivered->version) return 0;   // refused by the additive step
+// The declared steps of every version above the file's stamp, in order, inside the caller's
+// transaction. Returns the number of versions whose steps ran.
+int runPendingSteps(Database &db, const Delivered &delivered) {
+    Database::Impl *const x = db.impl();
+    const int stamp = userVersion(x->h);
+    if (stamp <= 0) return 0;   // never stamped: nothing to rename or drop
     int ran = 0;
-    for (const SchemaVersionEntry &v : delivered->versions) {
-        if (v.steps.isEmpty() || userVersion(h.db) >= v.number) continue;
-        dbs::exec(h.db, "BEGIN IMMEDIATE");
-        try {
-            // Looked at again under the write lock: another copy may have run them meanwhile.
-            if (const int stamp = userVersion(h.db); stamp < v.number && stamp > 0) {
-                for (const SchemaStep &st : v.steps) runStep(h.db, st);
-                execText(h.db, QStringLiteral("PRAGMA user_version = %1").arg(v.number));
-                ++ran;
-            }
-            dbs::exec(h.db, "COMMIT");
-        } catch (...) {
-            sqlite3_exec(h.db, "ROLLBACK", nullptr, nullptr, nullptr);
-            throw;
-        }
+    for (const SchemaVersionEntry &v : delivered.versions) {
+        if (v.steps.isEmpty() || v.number <= stamp) continue;
+        for (const SchemaStep &st : v.steps) runStep(x->h, st);
+        ++ran;
     }
+    if (ran) x->schemaVersion = -1;   // the layer reads the changed tables again
     return ran;
 }
 
@@ -495,12 +542,18 @@ QString dbs::SchemaCheck::refusal(const QString &file) const {
     return {};
 }
 
-QString schemaReferenceFolder() {
-    const QString installed = ProgramFolder::file(QStringLiteral("database"));
-    if (!QDir(installed).entryList({QStringLiteral("*.sql")}, QDir::Files).isEmpty())
-        return installed;
-    return schemaFolder();
+namespace {
+QString &referenceOverride() {
+    static QString folder;
+    return folder;
 }
+}  // namespace
+
+QString schemaReferenceFolder() {
+    return referenceOverride().isEmpty() ? schemaFolder() : referenceOverride();
+}
+
+void SchemaSeam::useFolder(const QString &folder) { referenceOverride() = folder; }
 
 int schemaVersion(const QString &folder) { return deliveredSchema(folder)->version; }
 
@@ -532,18 +585,21 @@ int fileSchemaVersion(const QString &path) {
 
 int addMissingSchema(Database &db, const QString &schemaFolder) {
     const QStringList schema = schemaStatements(schemaFolder);
-    const int version = deliveredSchema(schemaFolder)->version;
+    const auto delivered = deliveredSchema(schemaFolder);
+    const int version = delivered->version;
     refuseNewer(db, version);
     // Most logins find nothing to do and take no write lock.
     if (stampedVersion(db) >= version && missingStatements(db, schema).isEmpty()) return 0;
     int made = 0;
+    // The later versions' steps, what the file lacks and today's stamp in one transaction: a
+    // file is never stamped with a version whose tables it lacks, however the program ends.
     db.transaction([&] {
-        made = 0;
-        // Looked at again under the write lock: another copy may have made some of it meanwhile.
+        // Looked at again under the write lock: another copy may have done some of it meanwhile.
+        refuseNewer(db, version);
+        made = runPendingSteps(db, *delivered);
         for (const QString &statement : missingStatements(db, schema))
             if (db.executeIgnoring(statement, {err::TableExists, err::IndexExists, err::FieldExists}) >= 0)
                 ++made;
-        refuseNewer(db, version);
         if (stampedVersion(db) < version)
             db.execute(QStringLiteral("PRAGMA user_version = %1").arg(version));
     });
@@ -559,10 +615,9 @@ int widenTextFields(const QString &path) {
 int bringUpToDate(const QString &path) {
     int changes = 0;
     {
-        changes = runDeclaredSteps(path, schemaReferenceFolder());
         const DatabasePtr db = Database::open(path);
         try {
-            changes += addMissingSchema(*db, schemaReferenceFolder());
+            changes = addMissingSchema(*db, schemaReferenceFolder());
         } catch (...) {
             db->close();
             throw;

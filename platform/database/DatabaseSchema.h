@@ -19,9 +19,16 @@ constexpr int NewerDatabase = 3041;   // a file of a newer version of the progra
 
 class Database;
 
-// The folder of the schema files the running program checks against: "database" beside the
-// program when installed there, else the source tree's.
+// The folder of the schema files the running program checks against: its own, built into it
+// (schemaFolder()), unless a test chose another (SchemaSeam).
 QString schemaReferenceFolder();
+
+// Tests: make the running program check files against the schema files of `folder`, as a
+// program built with them would (a later version of the schema, one missing a part); an empty
+// folder gives it back its own.
+struct SchemaSeam {
+    static void useFolder(const QString &folder);
+};
 
 // The version of the schema files in `schemaFolder`: the last one their folder declares.
 int schemaVersion(const QString &schemaFolder);
@@ -37,9 +44,9 @@ QString nextVersionLine(const QString &schemaFolder);
 // 1 for the files of the versions before the number was kept.
 int fileSchemaVersion(const QString &path);
 
-// Makes what `db` lacks of the schema files in `schemaFolder` (tables, fields and indexes, made
-// empty: starting rows come only with a new database) and stamps it with their version, all in
-// one transaction. Safe to run again and while another running copy does the same. Returns the
+// Runs the declared steps of the versions above `db`'s stamp, makes what it then lacks of the
+// schema files in `schemaFolder` (tables, fields and indexes, made empty: starting rows come
+// only with a new database) and stamps it with their version, all in one transaction. Safe to run again and while another running copy does the same. Returns the
 // number of tables, fields and indexes made.
 int addMissingSchema(Database &db, const QString &schemaFolder);
 
@@ -48,8 +55,8 @@ int addMissingSchema(Database &db, const QString &schemaFolder);
 int widenTextFields(const QString &path);
 
 // Brings the file at `path` up to the schema files the running program checks against: the
-// declared steps of each later version, what it lacks, its version stamp, then today's text
-// widths. Returns the number of changes made. A file of a newer version is refused
+// declared steps of each later version, what it lacks and its version stamp in one transaction
+// (addMissingSchema), then today's text widths. Returns the number of changes made. A file of a newer version is refused
 // (err::NewerDatabase) and left as it is.
 int bringUpToDate(const QString &path);
 

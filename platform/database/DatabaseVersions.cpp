@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 namespace qv {
@@ -27,22 +28,30 @@ bool tableField(const QString &word, QString *table, QString *field) {
     return true;
 }
 
-}  // namespace
+struct VersionsFile {
+    QStringList files;
+    QList<SchemaVersionEntry> versions;
+};
 
-QList<SchemaVersionEntry> declaredVersions(const QString &schemaFolder) {
+VersionsFile readVersionsFile(const QString &schemaFolder) {
     const QString path = QDir(schemaFolder).filePath(QStringLiteral("versions"));
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
-        throw Error(err::PathNotFound, QStringLiteral("O arquivo de versões do banco de dados %1 não foi "
-                                                      "encontrado.")
-                                           .arg(QDir::toNativeSeparators(path)));
+        throw Error(err::PathNotFound, QStringLiteral("O esquema do banco de dados em %1 está incompleto: falta o "
+                                                      "arquivo versions.")
+                                           .arg(QDir::toNativeSeparators(schemaFolder)));
     static const QRegularExpression blanks(QStringLiteral("\\s+"));
-    QList<SchemaVersionEntry> out;
+    VersionsFile file;
+    QList<SchemaVersionEntry> &out = file.versions;
     int lineNo = 0;
     for (const QString &raw : QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'))) {
         ++lineNo;
         const QString line = raw.section(QLatin1Char('#'), 0, 0).trimmed();
         if (line.isEmpty()) continue;
+        if (line.startsWith(QLatin1String("files "))) {
+            file.files += line.mid(6).split(blanks, Qt::SkipEmptyParts);
+            continue;
+        }
         const QStringList parts = line.split(QLatin1Char(';'));
         const QStringList head = parts.first().trimmed().split(blanks, Qt::SkipEmptyParts);
         if (head.size() < 3) throw unreadable(path, lineNo, QStringLiteral("versão, itens e resumo"));
@@ -70,7 +79,9 @@ QList<SchemaVersionEntry> declaredVersions(const QString &schemaFolder) {
             } else if (verb == QLatin1String("drop") && w.size() == 3 && w[1].toLower() == QLatin1String("table")) {
                 s = {SchemaStep::DropTable, w[2], {}, {}};
             } else if (verb == QLatin1String("drop") && w.size() == 3 && w[1].toLower() == QLatin1String("index")) {
-                s = {SchemaStep::DropIndex, w[2], {}, {}};
+                // "Tabela.Indice" as the schema files make it; a bare name, that index of every table.
+                s = {SchemaStep::DropIndex, {}, w[2], {}};
+                tableField(w[2], &s.table, &s.field);
             } else if (verb == QLatin1String("drop") && w.size() == 2 && tableField(w[1], &s.table, &s.field)) {
                 s.kind = SchemaStep::DropField;
             } else {
@@ -81,11 +92,30 @@ QList<SchemaVersionEntry> declaredVersions(const QString &schemaFolder) {
         out.append(v);
     }
     if (out.isEmpty()) throw unreadable(path, lineNo, QStringLiteral("nenhuma versão"));
-    return out;
+    if (file.files.isEmpty()) throw unreadable(path, lineNo, QStringLiteral("nenhum arquivo do esquema em \"files\""));
+    return file;
 }
 
-bool declaresVersions(const QString &schemaFolder) {
-    return QFile::exists(QDir(schemaFolder).filePath(QStringLiteral("versions")));
+}  // namespace
+
+QList<SchemaVersionEntry> declaredVersions(const QString &schemaFolder) {
+    return readVersionsFile(schemaFolder).versions;
+}
+
+QStringList declaredFiles(const QString &schemaFolder) {
+    const QStringList files = readVersionsFile(schemaFolder).files;
+    const QDir dir(schemaFolder);
+    for (const QString &name : files)
+        if (!QFileInfo(dir.filePath(name)).isFile())
+            throw Error(err::PathNotFound, QStringLiteral("O esquema do banco de dados em %1 está incompleto: falta o "
+                                                          "arquivo %2.")
+                                               .arg(QDir::toNativeSeparators(schemaFolder), name));
+    for (const QString &name : dir.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name))
+        if (!files.contains(name))
+            throw Error(err::Generic, QStringLiteral("O arquivo %1 do esquema do banco de dados em %2 não está declarado "
+                                                     "na linha \"files\" do arquivo versions.")
+                                          .arg(name, QDir::toNativeSeparators(schemaFolder)));
+    return files;
 }
 
 int countedItems(int stamp) { return stamp == 1 ? 283 : stamp; }

@@ -6,14 +6,15 @@
 // a drop is declared as a step of its own, which the additive step could never infer.
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 namespace qv {
 
 struct SchemaStep {
     enum Kind { RenameField, RenameTable, DropField, DropTable, DropIndex };
     Kind kind;
-    QString table;   // the table as the version before names it (the index for DropIndex)
-    QString field;   // RenameField, DropField
+    QString table;   // the table as the version before names it (DropIndex: empty for every table)
+    QString field;   // RenameField, DropField; the index for DropIndex
     QString to;      // the new name (RenameField, RenameTable)
 };
 
@@ -27,9 +28,10 @@ struct SchemaVersionEntry {
 // The versions declared in `schemaFolder`, oldest first; fails (qv::Error) when the file is
 // missing or a line cannot be read.
 QList<SchemaVersionEntry> declaredVersions(const QString &schemaFolder);
-// Whether `schemaFolder` declares its versions; a folder that does not (a scratch folder of
-// schema files) is numbered by its count of tables and fields, as files were before.
-bool declaresVersions(const QString &schemaFolder);
+// The schema files the versions file names on its line "files", which travel with it: fails
+// (qv::Error), naming it, when the versions file or one of them is missing, or when the folder
+// holds a *.sql file the line does not name. A folder is whole or not read at all.
+QStringList declaredFiles(const QString &schemaFolder);
 
 // Files stamped before versions were declared carry the number of tables and fields of their
 // schema (1 for the very first files, which held 283 of them): below the first declared

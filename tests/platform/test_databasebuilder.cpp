@@ -11,6 +11,10 @@ void write(const QString &path, const QByteArray &text) {
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.write(text);
 }
+// The versions file of a scratch schema folder holding `files`.
+void versions(const QTemporaryDir &dir, const QByteArray &files) {
+    write(dir.filePath("versions"), "files " + files + "\n7 3 0\n");
+}
 }  // namespace
 
 class TestDatabaseBuilder : public QObject {
@@ -26,6 +30,7 @@ private slots:
               "Create Unique Index Estados on Estados(Sigla);\n\n"
               "Insert Into Estados (Sigla, Estado) Values ('AC', 'Acre; o primeiro'); -- the first\n"
               "Insert Into Estados (Sigla, Estado) Values ('RJ', 'Rio -- de Janeiro');\n");
+        versions(dir, "02_b.sql 01_a.sql");
         const QString target = dir.filePath("out/quorvantis.mdb");
         QDir().mkpath(dir.filePath("out"));
         qv::buildDatabase(dir.path(), target);
@@ -35,6 +40,7 @@ private slots:
         QCOMPARE(db->scalar("Select Estado From Estados Where Sigla = ?", {"AC"}).toString(),
                  QStringLiteral("Acre; o primeiro"));
         QCOMPARE(db->indexNames("Estados"), QStringList{"Estados"});
+        QCOMPARE(db->scalar("PRAGMA user_version").toInt(), 7);
         QVERIFY(db->integrityOk());
         QCOMPARE(db->scalar("PRAGMA journal_mode").toString().toLower(), QStringLiteral("delete"));
     }
@@ -42,6 +48,7 @@ private slots:
     void failingStatementLeavesNoFile() {
         QTemporaryDir dir;
         write(dir.filePath("01.sql"), "Create Table A (x long);\nCreate Table A (y long);\n");
+        versions(dir, "01.sql");
         const QString target = dir.filePath("quorvantis.mdb");
         try {
             qv::buildDatabase(dir.path(), target);
@@ -56,12 +63,43 @@ private slots:
     void neverOverwrites() {
         QTemporaryDir dir;
         write(dir.filePath("01.sql"), "Create Table A (x long);\n");
+        versions(dir, "01.sql");
         const QString target = dir.filePath("quorvantis.mdb");
         write(target, "mine");
         QVERIFY_THROWS_EXCEPTION(qv::Error, qv::buildDatabase(dir.path(), target));
         QFile f(target);
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), QByteArray("mine"));
+    }
+
+    // The schema files and their versions are one thing: a folder lacking a part, or holding a
+    // file its versions do not name, is refused naming it, and nothing is made.
+    void incompleteSchemaFolderRefused_data() {
+        QTest::addColumn<QString>("falta");
+        QTest::addColumn<QString>("sobra");
+        QTest::addColumn<QString>("nomeado");
+        QTest::newRow("sem versions") << "versions" << "" << "falta o arquivo versions";
+        QTest::newRow("sem uma parte") << "03_students.sql" << "" << "falta o arquivo 03_students.sql";
+        QTest::newRow("parte não declarada") << "" << "10_extra.sql" << "10_extra.sql";
+    }
+    void incompleteSchemaFolderRefused() {
+        QFETCH(QString, falta);
+        QFETCH(QString, sobra);
+        QFETCH(QString, nomeado);
+        QTemporaryDir dir;
+        const QDir entregue(qv::schemaFolder());
+        QVERIFY(entregue.exists("versions"));
+        for (const QString &nome : entregue.entryList(QDir::Files))
+            if (nome != falta) QVERIFY(QFile::copy(entregue.filePath(nome), dir.filePath(nome)));
+        if (!sobra.isEmpty()) write(dir.filePath(sobra), "Create Table Extra (x long);\n");
+        const QString target = dir.filePath("out.mdb");
+        try {
+            qv::buildDatabase(dir.path(), target);
+            QFAIL("an incomplete schema folder was built");
+        } catch (const qv::Error &e) {
+            QVERIFY2(e.description().contains(nomeado), qPrintable(e.description()));
+        }
+        QVERIFY(!QFile::exists(target));
     }
 
     void projectSchemaBuilds() {

@@ -4,6 +4,7 @@
 #include "platform/database/Database.h"
 #include "platform/database/DatabaseBuilder.h"
 #include "platform/database/DatabaseRestore.h"
+#include "platform/database/DatabaseSchema.h"
 #include "platform/database/DatabaseUpgrade.h"
 #include "platform/database/DatabaseVersions.h"
 #include "platform/basics/Environment.h"
@@ -37,13 +38,18 @@ void sql(const QString &path, const QString &text) {
     QVERIFY2(rc == SQLITE_OK, qPrintable(motivo));
 }
 
-// The schema files of a later version of the program, installed beside it: a table and a field
-// that no earlier file has, and with `troca` Mens.Texto renamed Mensagem; its versions file
-// declares that version (the rename as its step).
-void instalaEsquemaSeguinte(const QString &programFolder, bool troca = false) {
+// Mens.Texto renamed Mensagem, as a later version might declare it.
+const QByteArrayList kTrocaMens = {"Create Table Mens (Texto varchar(102));", "Create Table Mens (Mensagem varchar(102));"};
+const QString kPassoMens = QStringLiteral("rename Mens.Texto Mensagem");
+
+// The schema files of a later version of the program, which the running program checks against
+// from now on: a table and a field that no earlier file has, the delivered texts changed by
+// `trocas` (pairs: from, to), and its versions file declaring that version with `passos`.
+void instalaEsquemaSeguinte(const QString &programFolder, const QByteArrayList &trocas = {},
+                            const QString &passos = {}) {
     const QDir entregue(qv::schemaFolder());
-    const QDir pasta(QDir(programFolder).filePath("database"));
-    QDir(programFolder).mkpath("database");
+    const QDir pasta(QDir(programFolder).filePath("esquema-seguinte"));
+    QDir(programFolder).mkpath("esquema-seguinte");
     for (const QString &nome : entregue.entryList({"*.sql", "versions"}, QDir::Files)) {
         QFile in(entregue.filePath(nome));
         QVERIFY(in.open(QIODevice::ReadOnly));
@@ -53,22 +59,39 @@ void instalaEsquemaSeguinte(const QString &programFolder, bool troca = false) {
             texto += "\nCreate Table Novidade (Codigo long, Texto varchar(20));\n"
                      "Create Index Novidade on Novidade(Codigo);\n";
         }
-        if (troca) texto.replace("Create Table Mens (Texto varchar(102));", "Create Table Mens (Mensagem varchar(102));");
+        for (int i = 0; i + 1 < trocas.size(); i += 2) texto.replace(trocas[i], trocas[i + 1]);
         QFile out(pasta.filePath(nome));
         QVERIFY(out.open(QIODevice::WriteOnly));
         out.write(texto);
     }
-    const QString linha = qv::nextVersionLine(pasta.path()) + (troca ? " rename Mens.Texto Mensagem" : "");
+    const QString linha = qv::nextVersionLine(pasta.path()) + (passos.isEmpty() ? QString() : " " + passos);
     QFile versoes(pasta.filePath("versions"));
     QVERIFY(versoes.open(QIODevice::Append));
     versoes.write(linha.toUtf8() + "\n");
     versoes.close();
+    qv::SchemaSeam::useFolder(pasta.path());
     QVERIFY(qv::schemaReferenceFolder() != qv::schemaFolder());
     QVERIFY2(qv::undeclaredShapeChange(pasta.path()).isEmpty(), qPrintable(qv::undeclaredShapeChange(pasta.path())));
 }
 
+// What a file is made of, as the layer shows it: each table's fields and its indexes.
+QMap<QString, QString> forma(const QString &arquivo) {
+    QMap<QString, QString> out;
+    auto db = qv::Database::open(arquivo);
+    for (const QString &t : db->tableNames()) {
+        QStringList campos, indices;
+        for (const qv::FieldInfo &f : db->fields(t)) campos << QStringLiteral("%1 %2 %3").arg(f.name.toLower()).arg(int(f.type)).arg(f.size);
+        for (const QString &i : db->indexNames(t)) indices << i.toLower();
+        campos.sort();
+        indices.sort();
+        out.insert(t.toLower(), campos.join(", ") + " | " + indices.join(", "));
+    }
+    db->close();
+    return out;
+}
+
 // The copies of earlier versions kept for the tests: SQL text, one file per version.
-QString pastaVersoes() { return QDir(qv::schemaFolder()).filePath("../tests/platform/versoes"); }
+QString pastaVersoes() { return QStringLiteral(QV_SOURCE_DIR "/tests/platform/versoes"); }
 
 // A database file made from one of those texts, straight through SQLite.
 void fazDaVersao(const QString &texto, const QString &arquivo) {
@@ -113,6 +136,19 @@ class TestDatabaseRestore : public QObject {
         sql(arquivo, "Insert Into tblCadastro (Rm, Nome) Values (31, 'Ana')");
         if (!mudanca.isEmpty()) sql(arquivo, mudanca);
         return arquivo;
+    }
+
+    // The file `anterior` brought up to date as the program meets it: restored as a saved copy
+    // over a working file of the schema, or at the login. The file that arrived.
+    QString chega(const QString &anterior, bool restaura) {
+        if (!restaura) {
+            qv::upgradeDatabase(anterior);
+            return anterior;
+        }
+        qv::buildDatabase(qv::schemaReferenceFolder(), fx->databasePath());
+        if (qv::examineCopy(anterior) != qv::CopyState::Sound) return {};
+        qv::restoreInPlace(anterior, fx->databasePath(), QDir(copias->path()).filePath("seguranca.mdb.bak"));
+        return fx->databasePath();
     }
 
 private slots:
@@ -272,19 +308,10 @@ private slots:
         const QString anterior = QDir(copias->path()).filePath("anterior.mdb");
         fazDaVersao(texto, anterior);
         const bool temMens = texto == "v0438.sql";
-        if (seguinte) instalaEsquemaSeguinte(fx->path(), true);
+        if (seguinte) instalaEsquemaSeguinte(fx->path(), kTrocaMens, kPassoMens);
         const int versao = qv::schemaVersion(qv::schemaReferenceFolder());
 
-        QString arquivo = anterior;
-        if (restaura) {
-            qv::buildDatabase(qv::schemaReferenceFolder(), fx->databasePath());
-            QString motivo;
-            QCOMPARE(qv::examineCopy(anterior, &motivo), qv::CopyState::Sound);
-            qv::restoreInPlace(anterior, fx->databasePath(), QDir(copias->path()).filePath("seguranca.mdb.bak"));
-            arquivo = fx->databasePath();
-        } else {
-            qv::upgradeDatabase(arquivo);
-        }
+        const QString arquivo = chega(anterior, restaura);
         QCOMPARE(qv::fileSchemaVersion(arquivo), versao);
         QCOMPARE(qv::examineCopy(arquivo), qv::CopyState::Sound);
         auto db = qv::Database::open(arquivo);
@@ -297,6 +324,99 @@ private slots:
         QVERIFY(db->integrityOk());
         db->close();
         QCOMPARE(qv::upgradeDatabase(arquivo), 0);   // once is enough
+    }
+
+    // Each kind of declared step, met at the login and in a restore: the file arrives shaped as a
+    // new file of the next version (fields, and indexes under the names the schema files give
+    // them, none twice), with its rows.
+    void declaredStepDoesWhatItDeclares_data() {
+        QTest::addColumn<QByteArrayList>("trocas");
+        QTest::addColumn<QString>("passos");
+        QTest::addColumn<bool>("restaura");
+        const QByteArray estados = "Create Unique Index Estados on Estados(Sigla);";
+        const QByteArray notas = "notFalta smallint, Aulas byte, Lote long);\nCreate Unique Index Disciplina on Notas(";
+        const struct {
+            const char *nome;
+            QByteArrayList trocas;
+            QString passos;
+        } casos[] = {
+            {"troca de nome de campo", kTrocaMens, kPassoMens},
+            {"troca de nome de tabela", {"Create Table Carga (", "Create Table CargaHoraria (",
+                                         "Create Index Carga on Carga(", "Create Index Carga on CargaHoraria("},
+             "rename table Carga CargaHoraria"},
+            {"remoção de campo", {"Carga integer, Periodo varchar(20));", "Carga integer);"}, "drop Carga.Periodo"},
+            {"remoção de tabela", {"Create Table Mens (Texto varchar(102));", ""}, "drop table Mens"},
+            {"remoção de índice", {estados, ""}, "drop index Estados.Estados"},
+            {"remoção de índice de todas as tabelas", {estados, ""}, "drop index Estados"},
+            {"remoção de índice e do seu campo",
+             {notas, "notFalta smallint, Aulas byte);\nCreate Unique Index Disciplina on Notas(",
+              "Create Index Lote on Notas(Lote);", ""},
+             "drop index Notas.Lote; drop Notas.Lote"},
+            {"remoção de campo indexado", {notas, "notFalta smallint, Aulas byte);\nCreate Unique Index Disciplina on Notas(",
+                                           "Create Index Lote on Notas(Lote);", ""},
+             "drop Notas.Lote"},
+        };
+        for (const auto &c : casos)
+            for (const bool restaura : {false, true})
+                QTest::addRow("%s, %s", c.nome, restaura ? "restauração" : "entrada") << c.trocas << c.passos << restaura;
+    }
+    void declaredStepDoesWhatItDeclares() {
+        QFETCH(QByteArrayList, trocas);
+        QFETCH(QString, passos);
+        QFETCH(bool, restaura);
+        const QString anterior = copia("Insert Into Carga (CodTur, Disciplina, Carga) Values (1, 'MAT', 4); "
+                                       "Insert Into Notas (Rm, Disciplina, notBimestre, notAnoLetivo, notNota, Lote) "
+                                       "Values (31, 1, 1, 2026, 7.5, 9); Insert Into Mens (Texto) Values ('Aviso')");
+        instalaEsquemaSeguinte(fx->path(), trocas, passos);
+        const QString nova = QDir(copias->path()).filePath("nova.mdb");
+        qv::buildDatabase(qv::schemaReferenceFolder(), nova);
+
+        const QString arquivo = chega(anterior, restaura);
+        QCOMPARE(qv::fileSchemaVersion(arquivo), qv::schemaVersion(qv::schemaReferenceFolder()));
+        QCOMPARE(forma(arquivo), forma(nova));
+        QCOMPARE(qv::examineCopy(arquivo), qv::CopyState::Sound);
+        auto db = qv::Database::open(arquivo);
+        QCOMPARE(db->scalar("Select Nome From tblCadastro Where Rm = 31").toString(), QString("Ana"));
+        QCOMPARE(db->scalar(db->hasTable("Carga") ? "Select Count(*) From Carga" : "Select Count(*) From CargaHoraria").toInt(), 1);
+        QCOMPARE(db->scalar("Select notNota From Notas Where Rm = 31").toDouble(), 7.5);
+        // What a dropped unique index refused, a file of the next version takes.
+        if (!db->indexNames("Estados").contains("Estados", Qt::CaseInsensitive))
+            db->execute("Insert Into Estados (Sigla, Estado) Values ('SP', 'Outro')");
+        QVERIFY(db->integrityOk());
+        db->close();
+        QCOMPARE(qv::upgradeDatabase(arquivo), 0);   // once is enough
+    }
+
+    // A version's steps, what it adds and its stamp go together: when what the file lacks cannot
+    // be made (here a unique index over rows that repeat), the renamed field is back as it was
+    // and the file keeps its version, still a sound copy of it.
+    void versionStepsAndAdditionsAreWholeOrNothing_data() {
+        QTest::addColumn<bool>("restaura");
+        QTest::newRow("entrada") << false;
+        QTest::newRow("restauração") << true;
+    }
+    void versionStepsAndAdditionsAreWholeOrNothing() {
+        QFETCH(bool, restaura);
+        const QString anterior = copia("Drop Index Estados__Estados; Insert Into Estados (Sigla, Estado) Values ('SP', 'Outro')");
+        const int versao = qv::fileSchemaVersion(anterior);
+        instalaEsquemaSeguinte(fx->path(), kTrocaMens, kPassoMens);
+        QString arquivo = anterior;
+        if (restaura) {
+            qv::buildDatabase(qv::schemaReferenceFolder(), fx->databasePath());
+            arquivo = fx->databasePath();
+        }
+        const auto antes = forma(arquivo);
+        try {
+            if (restaura)
+                qv::restoreInPlace(anterior, fx->databasePath(), QDir(copias->path()).filePath("seguranca.mdb.bak"));
+            else
+                qv::upgradeDatabase(arquivo);
+            QFAIL("the unique index was made over repeated rows");
+        } catch (const qv::Error &) {
+        }
+        QCOMPARE(forma(arquivo), antes);
+        QCOMPARE(qv::fileSchemaVersion(anterior), versao);
+        QCOMPARE(qv::examineCopy(anterior), qv::CopyState::Sound);
     }
 
     // A file of a newer program is neither changed nor worked on at the login: what this

@@ -67,8 +67,7 @@ inline void situacao(qvtest::ProgramFolderFixture &fx, int rm, int ano, const QS
 // The school logo in the fixture's program folder.
 inline void copiaLogo(qvtest::ProgramFolderFixture &fx) {
     QDir(fx.path()).mkpath(QStringLiteral("imagens"));
-    QFile::copy(qv::schemaFolder() + QStringLiteral("/../imagens/logo.gif"),
-                fx.path() + QStringLiteral("/imagens/logo.gif"));
+    QFile::copy(QStringLiteral(QV_SOURCE_DIR "/imagens/logo.gif"), fx.path() + QStringLiteral("/imagens/logo.gif"));
 }
 
 inline void escolhe(QWidget *w, const QString &nome, const QString &texto) {

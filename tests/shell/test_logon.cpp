@@ -104,6 +104,32 @@ private slots:
         Q_UNUSED(abriu);
     }
 
+    // An upgrade that fails (a unique index over rows that repeat, in an older file) is said in
+    // Portuguese with its cause, and the program ends before anything is written: the file keeps
+    // its version and its rows, and no login goes on over it.
+    void failedUpgradeEndsTheLoginSayingWhat() {
+        f->exec(QStringLiteral("Drop Index Estados on Estados"));
+        f->exec(QStringLiteral("Insert Into Estados (Sigla, Estado) Values ('SP', 'Outro')"));
+        f->exec(QStringLiteral("Drop Table UltLote"));
+        f->exec(QStringLiteral("PRAGMA user_version = 439"));
+        qv::FormsSeam::onModal(QStringLiteral("Logon"), [](qv::FormWindow *) {});
+        qv::Forms::showModal(QStringLiteral("Logon"));
+        const QStringList textos = qv::MessageBoxSeam::texts();
+        QVERIFY2(textos.size() == 1 &&
+                     textos.first().startsWith(QStringLiteral("O banco de dados quorvantis.mdb não pôde ser atualizado "
+                                                              "para esta versão do programa")) &&
+                     textos.first().contains(QStringLiteral("valores duplicados")),
+                 qPrintable(textos.join(" | ")));
+        QCOMPARE(qv::MessageBoxSeam::last().icon, int(qv::mb::Critical));
+        QCOMPARE(ProgramFolderFixture::exitCalls(), 1);
+        QCOMPARE(ProgramFolderFixture::lastExitCode(), 1);
+        auto db = qv::Database::open(f->databasePath());
+        QCOMPARE(db->scalar(QStringLiteral("PRAGMA user_version")).toInt(), 439);
+        QVERIFY(!db->hasTable(QStringLiteral("UltLote")));
+        QCOMPARE(db->scalar(QStringLiteral("Select Count(*) From Estados Where Sigla = 'SP'")).toInt(), 2);
+        db->close();
+    }
+
     void captionAndLimits() {
         noLogin([&](qv::FormWindow *w) {
             QCOMPARE(w->windowTitle(), QStringLiteral("QUORVANTIS- Versão 1.0"));

@@ -5,6 +5,7 @@
 #include "common/Padrao.h"
 #include "platform/database/Database.h"
 #include "platform/database/DatabaseBuilder.h"
+#include "platform/database/DatabaseSchema.h"
 #include "platform/windows/DataControlSeam.h"
 #include "platform/database/DatabaseSeam.h"
 #include "platform/basics/Environment.h"
@@ -28,6 +29,11 @@ ProgramFolderFixture::ProgramFolderFixture(bool withDatabase)
     : m_dir(std::make_unique<QTemporaryDir>()) {
     QVERIFY2(m_dir->isValid(), "pasta temporária");
     qv::ProgramFolder::setPath(m_dir->path());
+    // The pictures, as the program folder holds them once installed.
+    const QDir pictures(QStringLiteral(QV_SOURCE_DIR "/imagens"));
+    QDir(m_dir->path()).mkpath(QStringLiteral("imagens"));
+    for (const QString &name : pictures.entryList(QDir::Files))
+        QFile::copy(pictures.filePath(name), m_dir->filePath(QStringLiteral("imagens/") + name));
     if (withDatabase) qv::buildDatabase(qv::schemaFolder(), databasePath());
     qv::MessageBoxSeam::enable();
     qv::MessageBoxSeam::clear();
@@ -95,6 +101,7 @@ ProgramFolderFixture::~ProgramFolderFixture() {
     qv::DatabaseSeam::clear();
     qv::DataControlSeam::clear();
     qv::Clock::release();
+    qv::SchemaSeam::useFolder(QString());
     qv::ProgramFolder::setPath(QString());
 }
 
@@ -103,7 +110,7 @@ void buildChangedDatabase(const QString &targetFile,
     QTemporaryDir schema;
     QVERIFY(schema.isValid());
     const QDir delivered(qv::schemaFolder());
-    for (const QString &name : delivered.entryList({QStringLiteral("*.sql")}, QDir::Files)) {
+    for (const QString &name : delivered.entryList({QStringLiteral("*.sql"), QStringLiteral("versions")}, QDir::Files)) {
         QFile in(delivered.filePath(name));
         QVERIFY(in.open(QIODevice::ReadOnly));
         QByteArray text = in.readAll();
