@@ -1,4 +1,5 @@
 // The school's name and city, read from its record for every window and paper that carries them.
+#include "common/EstadoDaEscola.h"
 #include "common/Padrao.h"
 
 namespace Padrao {
@@ -24,6 +25,8 @@ QString daEscola(const QString &campo, const QString &seVazio) {
 QString NomeDaEscola(const QString &seVazio) { return daEscola(QStringLiteral("Nome"), seVazio); }
 
 QString CidadeDaEscola(const QString &seVazio) { return daEscola(QStringLiteral("Cidade"), seVazio); }
+
+QString EstadoDaEscola() { return daEscola(QStringLiteral("Estado"), QString()).trimmed().toUpper(); }
 
 QString CidadeEData() {
     return CidadeDaEscola(CidadeSemCadastro) + QStringLiteral(", ") + qv::longDate(qv::Clock::today()) +

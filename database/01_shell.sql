@@ -6,7 +6,7 @@ Create Table Usuarios (Nome varchar(10), senha varchar(100));
 Create Index Usuarios on Usuarios(Nome, senha);
 
 -- The school's one record.
-Create Table Empresa (Nome varchar(60), Propr varchar(30), CGC varchar(18), endereco varchar(40), Numero varchar(4), Bairro varchar(25), Cidade varchar(25), Estado varchar(2), CEP varchar(10), DDD varchar(2), Telefone varchar(10), celular varchar(10), Email varchar(40));
+Create Table Empresa (Nome varchar(60), Propr varchar(30), CGC varchar(18), endereco varchar(40), Numero varchar(4), Bairro varchar(25), Cidade varchar(32), Estado varchar(2), CEP varchar(10), DDD varchar(2), Telefone varchar(10), celular varchar(10), Email varchar(40));
 Insert Into Empresa (Nome, Propr, CGC, endereco, Numero, Bairro, Cidade, Estado, CEP, DDD, Telefone, celular, Email) Values ('Nome do Colégio', '', '', '', '', '', '', '', '', '', '', '', '');
 
 -- The last grade batch number handed out; its one row ships with the database.

@@ -5,6 +5,7 @@
 #include "finance/Dinheiro.h"
 #include "finance/Valor.h"
 #include "platform/windows/FormHelpers.h"
+#include "platform/printing/PrintRun.h"
 #include "platform/printing/Printer.h"
 #include "students/AlunoAtual.h"
 #include "students/AvisoImpressora.h"
@@ -59,8 +60,10 @@ Debitos::Debitos() {
         return c;
     };
     txtData = caixa(0, QStringLiteral("Data :"), "txtData", qv::DateBoxLength);
+    aceitaData(txtData);
     txtHistorico = caixa(1, QStringLiteral("Histórico:"), "txtHistorico", 30);
     txtVcto = caixa(2, QStringLiteral("Vencimento:"), "txtVcto", qv::DateBoxLength);
+    aceitaData(txtVcto);
     txtValor = caixa(3, QStringLiteral("Valor:"), "txtValor", Valor::caracteres());
     txtValor->setAlignment(Qt::AlignRight);
     QFont fixa(QStringLiteral("Courier New"));
@@ -170,21 +173,30 @@ void Debitos::txtValor_LostFocus() {
 
 // The boxes read as a debit; a message and nothing when they do not make one.
 std::optional<Debitos::Lancamento> Debitos::confere() {
-    for (QLineEdit *c : {txtData, txtHistorico, txtVcto, txtValor})
+    // Each refusal names the box and what it takes.
+    const std::pair<QLineEdit *, const char *> caixas[] = {
+        {txtData, "Data"}, {txtHistorico, "Histórico"}, {txtVcto, "Vencimento"}, {txtValor, "Valor"}};
+    for (const auto &[c, nome] : caixas)
         if (c->text().trimmed().isEmpty()) {
-            MsgBox(QStringLiteral("Preencha todos os campos."), qv::mb::Critical);
+            MsgBox(QStringLiteral("Preencha todos os campos: falta \"%1\".").arg(QString::fromUtf8(nome)), qv::mb::Critical);
             return std::nullopt;
         }
     Lancamento l;
     l.data = qv::parseDate(txtData->text().trimmed());
     l.vcto = qv::parseDate(txtVcto->text().trimmed());
     if (!l.data.isValid() || !l.vcto.isValid()) {
-        MsgBox(QStringLiteral("Data inválida."), qv::mb::Critical);
+        QLineEdit *errada = l.data.isValid() ? txtVcto : txtData;
+        MsgBox(QStringLiteral("Data inválida em \"%1\": %2. Digite a data como %3.")
+                   .arg(errada == txtData ? QStringLiteral("Data") : QStringLiteral("Vencimento"),
+                        errada->text().trimmed(), qv::fullDate(qv::Clock::today())),
+               qv::mb::Critical);
         return std::nullopt;
     }
     const std::optional<qv::Money> valor = Valor::digitado(txtValor->text());
     if (!valor) {
-        MsgBox(QStringLiteral("Valor inválido."), qv::mb::Critical);
+        MsgBox(QStringLiteral("Valor inválido: %1. Digite um valor maior que zero, com os centavos após a vírgula "
+                              "(350,00).").arg(txtValor->text().trimmed()),
+               qv::mb::Critical);
         return std::nullopt;
     }
     l.valor = *valor;
@@ -254,9 +266,9 @@ void Debitos::mostra() {
     const QVariant vcto = rsDebitos->value(QStringLiteral("Vcto"));
     const QVariant valor = rsDebitos->value(QStringLiteral("Valor"));
     const QVariant historico = rsDebitos->value(QStringLiteral("Historico"));
-    if (!data.isNull()) txtData->setText(qv::shortDate(data.toDate()));
-    if (!vcto.isNull()) txtVcto->setText(qv::shortDate(vcto.toDate()));
-    if (!valor.isNull()) txtValor->setText(Dinheiro::simples(Dinheiro::de(valor)));
+    if (!data.isNull()) txtData->setText(qv::fullDate(data.toDate()));
+    if (!vcto.isNull()) txtVcto->setText(qv::fullDate(vcto.toDate()));
+    if (!valor.isNull()) txtValor->setText(Dinheiro::de(valor).toString());
     if (!historico.isNull()) txtHistorico->setText(historico.toString());
 }
 
@@ -332,6 +344,7 @@ void Debitos::cmdProx_Click() { anda(true); }
 
 void Debitos::Recibo(const Lancamento &l) {
     qv::Printer &p = qv::Printer::instance();
+    qv::PrintRun::nameOpenRun(QStringLiteral("Recibo ") + AlunoAtual::nome() + QLatin1Char(' ') + AlunoAtual::sobrenome());
     const QString texto1 = QStringLiteral("Recebemos de ") + AlunoAtual::nome() + QLatin1Char(' ') +
                            AlunoAtual::sobrenome() + QStringLiteral(",  RM ") +
                            qv::formatNumber(m_rm, QStringLiteral("0000")) + QStringLiteral(" o valor de  R$ ") +

@@ -10,21 +10,15 @@ qv::Money de(const QVariant &v) {
 
 namespace {
 
-QString comCentavos(qv::Money m, bool cortaZeros) {
+QString comCentavos(qv::Money m) {
     const qint64 c = m.cents();
     const qint64 absoluto = c < 0 ? -c : c;
-    QString t = (c < 0 ? QStringLiteral("-") : QString()) + QString::number(absoluto / 100);
-    QString dec = QStringLiteral("%1").arg(absoluto % 100, 2, 10, QLatin1Char('0'));
-    if (cortaZeros) {
-        while (dec.endsWith(QLatin1Char('0'))) dec.chop(1);
-        if (dec.isEmpty()) return t;
-    }
-    return t + QLatin1Char(',') + dec;
+    const QString t = (c < 0 ? QStringLiteral("-") : QString()) + QString::number(absoluto / 100);
+    return t + QLatin1Char(',') + QStringLiteral("%1").arg(absoluto % 100, 2, 10, QLatin1Char('0'));
 }
 
 }  // namespace
 
-QString simples(qv::Money m) { return comCentavos(m, true); }
-QString doisDecimais(qv::Money m) { return comCentavos(m, false); }
+QString doisDecimais(qv::Money m) { return comCentavos(m); }
 
 }  // namespace Dinheiro

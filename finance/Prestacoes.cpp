@@ -118,6 +118,7 @@ Prestacoes::Prestacoes() {
         const int coluna = i < 7 ? 0 : 5;
         auto *rotulo = new QLabel(ordinal(i));
         txtVen[i] = caixa(QStringLiteral("txtVen_%1").arg(i), qv::DateBoxLength);
+        aceitaData(txtVen[i]);
         qv::widenForCharacters(txtVen[i], 9);
         txtVr[i] = caixa(QStringLiteral("txtVr_%1").arg(i));
         limitaDigitacao(txtVr[i], Valor::caracteres());
@@ -208,7 +209,7 @@ std::optional<int> Prestacoes::contagem(const QString &texto) { return Numero::i
 
 void Prestacoes::recebeVencimentos(const QList<QDate> &datas, const QString &valor) {
     for (int k = 0; k < datas.size() && k < kParcelas; ++k) {
-        txtVen[k]->setText(qv::shortDate(datas[k]));
+        txtVen[k]->setText(qv::fullDate(datas[k]));
         txtVr[k]->setText(valor);
     }
     // Generated again with fewer installments, the rows of the earlier count go: the card holds

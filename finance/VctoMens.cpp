@@ -98,6 +98,6 @@ void VctoMens::Command1_Click() {
     const int dia = cboDia->currentText().toInt();
     const int mes = cboMes->currentText().left(2).toInt();
     const QList<QDate> datas = Vencimentos::serie(*pedido.regra, AnoCartao, mes, dia, parcelas, m_feriados);
-    if (Prestacoes *c = cartao()) c->recebeVencimentos(datas, Valor::texto(*valor));
+    if (Prestacoes *c = cartao()) c->recebeVencimentos(datas, valor->toString());
     unload();
 }

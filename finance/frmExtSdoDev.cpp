@@ -6,6 +6,7 @@
 #include "platform/windows/DisplayGrid.h"
 #include "platform/windows/FormHelpers.h"
 #include "platform/windows/Larguras.h"
+#include "platform/printing/PrintRun.h"
 #include "platform/printing/Printer.h"
 #include "platform/database/Query.h"
 #include "students/AlunoAtual.h"
@@ -28,7 +29,7 @@ const QString Formato = QStringLiteral(
     "    |              Descrição       |< Valor  |<     Data  |< Saldo  |<      Vencto |< Pago |<    Dt.Pagto | Vr.Pago |>");
 const int LinhasDaGrade = 100;
 
-QString dataTexto(const QVariant &v) { return v.isNull() ? QString() : qv::shortDate(v.toDate()); }
+QString dataTexto(const QVariant &v) { return v.isNull() ? QString() : qv::fullDate(v.toDate()); }
 
 void fonteDaGrade(qv::DisplayGrid *g) {
     QFont f(QStringLiteral("MS Sans Serif"));
@@ -44,8 +45,11 @@ void formataGrade(qv::DisplayGrid *g) {
     QTableView *t = g->table();
     qv::widenColumnForCharacters(t, 1, 30);
     const qv::Money maior = qv::Money::largestStored();
-    for (int c : {2, 4, 8}) qv::widenColumnForText(t, c, Dinheiro::simples(maior));
-    qv::widenColumnForText(t, 4, Dinheiro::doisDecimais(maior));
+    // Amounts with their cents, right-aligned as an office reads a column of them.
+    for (int c : {2, 4, 8}) {
+        qv::widenColumnForText(t, c, maior.toString());
+        g->setColAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
+    }
     for (int c : {3, 5, 7}) qv::widenColumnForText(t, c, qv::fullDate(QDate(2026, 12, 28)));
     qv::widenColumnForText(t, 6, QStringLiteral("Não"));
 }
@@ -148,18 +152,17 @@ void frmExtSdoDev::preenche() {
             l.vencimento = dataTexto(rs.value(QStringLiteral("Vcto")));
             const QVariant pago = rs.value(QStringLiteral("Pago"));
             const bool quitado = !pago.isNull() && pago.toBool();
-            const QString valorTexto = valor.isNull() ? QString() : Dinheiro::simples(l.valor);
+            const QString valorTexto = valor.isNull() ? QString() : l.valor.toString();
             gradcap->setTextMatrix(LinhaAtual, 1, l.descricao);
             gradcap->setTextMatrix(LinhaAtual, 2, valorTexto);
             gradcap->setTextMatrix(LinhaAtual, 3, l.dataLancto);
             gradcap->setTextMatrix(LinhaAtual, 5, l.vencimento);
             const QVariant vrPago = rs.value(QStringLiteral("VrPago"));
             if (quitado) {
-                NotaFormatada.setRight(Dinheiro::doisDecimais(qv::Money()));
-                gradcap->setTextMatrix(LinhaAtual, 4, NotaFormatada);
+                gradcap->setTextMatrix(LinhaAtual, 4, qv::Money().toString());
                 gradcap->setTextMatrix(LinhaAtual, 6, QStringLiteral("Sim"));
                 gradcap->setTextMatrix(LinhaAtual, 7, dataTexto(rs.value(QStringLiteral("DtPagto"))));
-                gradcap->setTextMatrix(LinhaAtual, 8, vrPago.isNull() ? QString() : Dinheiro::simples(Dinheiro::de(vrPago)));
+                gradcap->setTextMatrix(LinhaAtual, 8, vrPago.isNull() ? QString() : Dinheiro::de(vrPago).toString());
                 l.saldo = qv::Money();
                 l.pago = QStringLiteral("Sim");
             } else {
@@ -182,9 +185,9 @@ void frmExtSdoDev::preenche() {
     // One empty row after the last debit, or row 1 when none was shown.
     if (LinhaAtual > 0) ++LinhaAtual;
     gradcap->setTextMatrix(LinhaAtual + 1, 1, QStringLiteral("Total:"));
-    gradcap->setTextMatrix(LinhaAtual + 1, 4, Dinheiro::doisDecimais(TotalDevido));
+    gradcap->setTextMatrix(LinhaAtual + 1, 4, TotalDevido.toString());
     // Many large debits add up beyond the largest single amount.
-    qv::widenColumnForText(gradcap->table(), 4, Dinheiro::doisDecimais(TotalDevido));
+    qv::widenColumnForText(gradcap->table(), 4, TotalDevido.toString());
 }
 
 void frmExtSdoDev::Cabec() {
@@ -223,6 +226,7 @@ void frmExtSdoDev::Cabec() {
 // Each page is a print job of its own, with the full header.
 void frmExtSdoDev::imprime() {
     qv::Printer &p = qv::Printer::instance();
+    qv::PrintRun::nameOpenRun(QStringLiteral("Extrato ") + AlunoAtual::nome() + QLatin1Char(' ') + AlunoAtual::sobrenome());
     Cabec();
     // Only lines of an amount above 0 print, and the printed total is theirs.
     qv::Money totalImpresso;

@@ -101,7 +101,7 @@ frmServicos::frmServicos() {
         {QStringLiteral("RM"), QStringLiteral("RM"), qv::GridFormat::AsStored, 14, false},
         {QStringLiteral("Nome"), QStringLiteral("Nome"), qv::GridFormat::AsStored, 80, false},
         {QStringLiteral("Ordem"), QStringLiteral("Ordem"), qv::GridFormat::AsStored, 14, false},
-        {QStringLiteral("Valor"), QStringLiteral("Valor"), qv::GridFormat::AsStored, 20, false},
+        {QStringLiteral("Valor"), QStringLiteral("Valor"), qv::GridFormat::Amount, 20, false},
         {QStringLiteral("Código Barras"), QStringLiteral("CodBarras"), qv::GridFormat::AsStored, 80, false},
     });
     // Each column as wide as the longest value its field of the batch table takes (RM 5, name

@@ -17,6 +17,7 @@ Feriados::Feriados()
     setWindowTitle(QStringLiteral(" - Cadastro de feriados"));
 
     txtData = caixa(QStringLiteral("txtData"), qv::DateBoxLength);
+    aceitaData(txtData);
     txtCom = caixa(QStringLiteral("txtCom"), 20);
     // An emptied box keeps its field.
     liga(txtData, QStringLiteral("FerData")).caption(QStringLiteral("Data")).empty(qv::EmptyBox::KeepStored);

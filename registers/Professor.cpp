@@ -3,6 +3,7 @@
 #include "common/EstadoCivil.h"
 #include "common/Padrao.h"
 #include "platform/windows/CodeList.h"
+#include "platform/windows/FormHelpers.h"
 #include "platform/basics/Text.h"
 
 #include <QAction>
@@ -185,6 +186,7 @@ Professor::Professor(QWidget *parent) : qv::FormWindow(parent) {
     txtNome = caixa(QStringLiteral("txtNome"), 45);
     txtApelido = caixa(QStringLiteral("txtApelido"), 15);
     txtDtNascto = caixa(QStringLiteral("txtDtNascto"), qv::DateBoxLength);
+    aceitaData(txtDtNascto);
     cboSexo = combo(QStringLiteral("cboSexo"), fraProf);
     cboSexo->addItems({QStringLiteral("Masculino"), QStringLiteral("Feminino")});
     qv::acceptOnlyListItems(cboSexo);   // stored as its code: only an item of the list
@@ -210,7 +212,7 @@ Professor::Professor(QWidget *parent) : qv::FormWindow(parent) {
     auto *gEnd = new QGridLayout(fraEndereco);
     txtLogradouro = caixa(QStringLiteral("txtLogradouro"), 60);
     cboBairro = combo(QStringLiteral("cboBairro"), fraEndereco);
-    txtCidade = caixa(QStringLiteral("txtCidade"), 20);
+    txtCidade = caixa(QStringLiteral("txtCidade"), 32);
     txtCep = caixa(QStringLiteral("txtCep"), 9);
     txtTelefone = caixa(QStringLiteral("txtTelefone"), 15);
     txtTelefone->setToolTip(QStringLiteral("Telefone com o código de área"));
@@ -437,6 +439,18 @@ void Professor::descartaPendente() {
 
 // --- Search -------------------------------------------------------------------------------
 
+namespace {
+// What was searched and how to search again: names and nicknames are found only whole.
+QString falhaNaPesquisa(const QString &indice, const QString &texto) {
+    if (indice == QLatin1String("Codigo"))
+        return QStringLiteral("Falha na pesquisa: nenhum professor tem o código %1. Confira o número "
+                              "digitado (a lista de professores mostra os códigos).").arg(texto.trimmed());
+    const QString campo = indice == QLatin1String("Nome") ? QStringLiteral("nome") : QStringLiteral("apelido");
+    return QStringLiteral("Falha na pesquisa: nenhum professor tem o %1 \"%2\". A pesquisa pede o %1 "
+                          "completo, exatamente como foi cadastrado.").arg(campo, texto);
+}
+}  // namespace
+
 void Professor::cmdOk_Click() {
     try {
         if (Flag && temProfessorAtual()) Grava();
@@ -465,7 +479,7 @@ void Professor::cmdOk_Click() {
         rs.setIndex(indice);
         rs.seek(QStringLiteral("="), {chave});
         if (rs.noMatch()) {
-            MsgBox(QStringLiteral("Falha na pesquisa."));
+            MsgBox(falhaNaPesquisa(indice, pesquisa));
             Flag = false;
             limpa();
             return;
@@ -547,8 +561,14 @@ void Professor::novo() {
     cmdOk->setEnabled(false);
     fraCriterio->setEnabled(false);
 
+    // A new teacher's list boxes start empty: nothing is stored for him that nobody chose.
+    for (QComboBox *c : {cboSexo, cboEstCivil, cboBairro}) {
+        const QSignalBlocker calado(c);
+        c->setCurrentIndex(-1);
+        c->setEditText(QString());
+    }
     Novo = true;
-    // The check boxes and combos keep what they showed: they are the new teacher's starting values.
+    // The check boxes keep what they showed: they are the new teacher's starting values.
     dados().addNew(qv::DataControl::NewRow::KeepControls);
     txtCod->setText(QString::number(codigo));
 }
@@ -625,7 +645,9 @@ void Professor::mostra() {
 
 void Professor::Grava() {
     if (txtNome->text().isEmpty()) {
-        MsgBox(QStringLiteral("Dados impróprios."), qv::mb::Critical);
+        MsgBox(QStringLiteral("Dados impróprios: falta o nome do professor. Digite-o em \"Nome:\" e grave de novo."),
+               qv::mb::Critical);
+        txtNome->setFocus();
         return;
     }
     try {

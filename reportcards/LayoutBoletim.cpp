@@ -131,13 +131,17 @@ QList<Passo> canhoto(const Canhoto &c, int avancoCanhoto, bool recuada) {
 }
 const QString kObservacoes = QStringLiteral("Observações: ") + QString(89, QLatin1Char('_'));
 const QString kSegundaLinha = QLatin1Char(' ') + QString(102, QLatin1Char('_'));
+// The year's outcome with its caption, so a family reads what it is; nothing without one.
+QString resultadoFinal(const QString &resultado) {
+    return resultado.trimmed().isEmpty() ? QString() : QStringLiteral("Resultado final: ") + resultado.trimmed();
+}
 }  // namespace
 
 QList<Passo> inferiorDaTurma(bool ultimo, bool quartoBimestre, const QString &resultado,
                              const Canhoto &c) {
     QList<Passo> out{{5, 0, kLegenda}};
     if (ultimo) out.append({10, 0, QString()});
-    if (quartoBimestre) out << Passo{9, 34, resultado} << Passo{4, 0, QString()};
+    if (quartoBimestre) out << Passo{9, 5, resultadoFinal(resultado)} << Passo{4, 0, QString()};
     else out.append({10, 0, QString()});
     out << Passo{0, 5, kObservacoes} << Passo{10, 5, kSegundaLinha};
     return out + canhoto(c, 10, ultimo);
@@ -145,7 +149,7 @@ QList<Passo> inferiorDaTurma(bool ultimo, bool quartoBimestre, const QString &re
 
 QList<Passo> inferiorAvulso(bool quartoBimestre, const QString &resultado, const Canhoto &c) {
     QList<Passo> out{{5, 1, kLegenda}, {10, 0, QString()}};
-    if (quartoBimestre) out << Passo{9, 34, resultado} << Passo{4, 0, QString()};
+    if (quartoBimestre) out << Passo{9, 5, resultadoFinal(resultado)} << Passo{4, 0, QString()};
     else out.append({10, 0, QString()});
     out << Passo{0, 5, kObservacoes} << Passo{10, 5, kSegundaLinha};
     if (quartoBimestre) out.append({15, 5, kSegundaLinha});

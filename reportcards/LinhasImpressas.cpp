@@ -12,6 +12,12 @@ QString semNotaFinal(int rm, const QString &disciplina) {
            QStringLiteral(" não tem nota final para ") + disciplina + QLatin1Char('.');
 }
 
+namespace {
+QString nomeDoCanhoto(const QString &nome, const QString &sobrenome) {
+    return QStringLiteral("Nome: ") + (nome + QLatin1Char(' ') + sobrenome).simplified();
+}
+}  // namespace
+
 QList<LayoutBoletim::Linha> monta(const QList<TabelasBoletim::Linha> &linhas,
                                    const QHash<int, TabelasBoletim::Disciplina> &disciplinas,
                                    const TabelasBoletim::NotasFinais &finais) {
@@ -25,8 +31,10 @@ QList<LayoutBoletim::Linha> monta(const QList<TabelasBoletim::Linha> &linhas,
         p.disciplina = nome;
         for (int k = 0; k < 4; ++k) {
             const bool temNota = !l.nota[k].isNull();
-            p.celula[2 * k] = temNota ? notaComDecimal(l.nota[k]) : QStringLiteral("0,0");
-            p.celula[2 * k + 1] = temNota ? numeroSimples(l.falta[k]) : QStringLiteral("0");
+            // A bimester never typed prints nothing: a zero there reads as a grade.
+            if (!temNota) continue;
+            p.celula[2 * k] = notaComDecimal(l.nota[k]);
+            p.celula[2 * k + 1] = numeroSimples(l.falta[k]);
         }
         if (!l.nota[3].isNull()) {
             if (const auto final = finais.constFind({l.rm, l.disciplina}); final != finais.cend()) {
@@ -51,7 +59,8 @@ void imprimeTurma(qv::Database &db, const QString &turma, const QString &bimestr
     const TabelasBoletim::NotasFinais finais = TabelasBoletim::notasFinaisDaTurma(db, ano);
     const QHash<int, QString> resultados = quarto ? TabelasBoletim::resultadosDaTurma(db, ano) : QHash<int, QString>();
     qv::Printer &p = qv::Printer::instance();
-    qv::PrintRun run;   // a job per card; without a printer the class's cards make one PDF
+    // A job per card; without a printer the class's cards make one PDF, named after the class.
+    qv::PrintRun run(QStringLiteral("Boletins ") + turma.section(QStringLiteral(" - "), 1));
     for (qsizetype i = 0; i < cartoes.size(); ++i) {
         const TabelasBoletim::Cartao &c = cartoes[i].cartao;
         const QList<TabelasBoletim::Linha> &linhas = cartoes[i].linhas;
@@ -61,7 +70,7 @@ void imprimeTurma(qv::Database &db, const QString &turma, const QString &bimestr
         if (progresso) progresso(a.numOrdem, i, cartoes.size());
         const QList<LayoutBoletim::Linha> impressas = monta(linhas, disciplinas, finais);
         const QString resultado = resultados.value(c.rm);
-        const LayoutBoletim::Canhoto canhoto{QStringLiteral("Nome: ") + a.nome + QStringLiteral("  ") + a.sobrenome,
+        const LayoutBoletim::Canhoto canhoto{nomeDoCanhoto(a.nome, a.sobrenome),
                                              LayoutBoletim::turmaDoCanhoto(a.turma, a.numOrdem)};
         LayoutBoletim::imprime({bimestre, QString::number(c.rm), (a.nome + QLatin1Char(' ') + a.sobrenome).trimmed(),
                                 a.turma, a.numOrdem},
@@ -79,12 +88,14 @@ void imprimeAvulso(qv::Database &db, int rm, const AlunoMostrado &aluno, const Q
         monta(TabelasBoletim::linhasAvulsas(db, rm), TabelasBoletim::disciplinas(db),
               TabelasBoletim::notasFinaisDoAluno(db, rm, ano));
     const QString resultado = quarto ? TabelasBoletim::resultado(db, rm, ano) : QString();
-    const LayoutBoletim::Canhoto canhoto{QStringLiteral("Nome: ") + aluno.nome + QStringLiteral("  ") + aluno.sobrenome,
+    qv::PrintRun run(QStringLiteral("Boletim ") + aluno.nome + QLatin1Char(' ') + aluno.sobrenome);
+    const LayoutBoletim::Canhoto canhoto{nomeDoCanhoto(aluno.nome, aluno.sobrenome),
                                          LayoutBoletim::turmaDoCanhoto(aluno.turma, aluno.numOrdem)};
     LayoutBoletim::imprime({bimestre, aluno.rm, aluno.nome + QLatin1Char(' ') + aluno.sobrenome, aluno.turma,
                             aluno.numOrdem},
                            impressas, LayoutBoletim::inferiorAvulso(quarto, resultado, canhoto), logo);
     qv::Printer::instance().endDoc();
+    run.finish();
 }
 
 }  // namespace LinhasImpressas

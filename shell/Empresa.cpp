@@ -32,7 +32,7 @@ const Definicao kCaixas[] = {
     {"endereco", "txtRua", "Rua", 40, true, 1, 3, 6, nullptr},
     {"Numero", "txtNro", "Nro", 4, false, 1, 9, 1, nullptr},
     {"Bairro", "txtBai", "Bairro", 25, true, 2, 0, 4, nullptr},
-    {"Cidade", "txtCid", "Cidade", 25, true, 2, 4, 4, nullptr},
+    {"Cidade", "txtCid", "Cidade", 32, true, 2, 4, 4, nullptr},
     {"Estado", "txtEst", "Estado", 2, false, 2, 8, 1, nullptr},
     {"CEP", "txtCEP", "CEP", 10, false, 3, 0, 2, "Formato: 99.999-999"},
     {"DDD", "txtDDD", "DDD", 2, false, 3, 2, 1, nullptr},

@@ -1,5 +1,6 @@
 #include "students/Aluno.h"
 
+#include "common/EstadoDaEscola.h"
 #include "common/Numeracao.h"
 #include "common/Padrao.h"
 #include "common/RotuloTurma.h"
@@ -202,17 +203,29 @@ bool Aluno::formLoad() {
             for (primeiro(estados); !estados->eof(); estados->moveNext())
                 lista << estados->value(0).toString();
             preencheLista(cboEstado, lista);
-            if (cboEstado->count() > 0) cboEstado->setCurrentIndex(0);
         }
 
-        cboEstCivilAluno->setCurrentIndex(0);
-        cboEstCivilPai->setCurrentIndex(1);
-        cboEstCivilMae->setCurrentIndex(1);
+        listasDoNovo();
     } catch (const qv::Error &e) {
         MsgBox(e.description());
     }
     defineEstado(false, false);
     return true;
+}
+
+// A new student's list boxes start empty and his state on the school's (when its record holds
+// one): nothing is stored for him that nobody chose.
+void Aluno::listasDoNovo() {
+    for (QGroupBox *f : {fraAluno, fraEndereco, fraFinanceiro, fraPai, fraMae}) {
+        for (QComboBox *c : f->findChildren<QComboBox *>()) {
+            if (c == cboTurma) continue;
+            const QSignalBlocker calado(c);
+            c->setCurrentIndex(-1);
+            if (c->isEditable()) c->setEditText(QString());
+        }
+    }
+    const QString uf = EstadoDaEscola();
+    if (!uf.isEmpty() && cboEstado->findText(uf) >= 0) Cadastro::mostraNaLista(cboEstado, uf);
 }
 
 // --- Search -----------------------------------------------------------------------------------
@@ -244,6 +257,17 @@ bool Aluno::salvaMostrado(bool fechando) {
     }
 }
 
+namespace {
+// What was searched and how to search again.
+QString falhaNaPesquisa(const QString &indice, const QString &texto) {
+    if (indice == QLatin1String("RM"))
+        return QStringLiteral("Falha na pesquisa: nenhum aluno tem o RM %1. Confira o número digitado.").arg(texto);
+    const QString campo = indice == QLatin1String("Nome") ? QStringLiteral("nome") : QStringLiteral("sobrenome");
+    return QStringLiteral("Falha na pesquisa: nenhum aluno tem o %1 \"%2\". Digite o %1 inteiro, como foi "
+                          "cadastrado, ou escolha na lista de nomes.").arg(campo, texto);
+}
+}  // namespace
+
 void Aluno::cmdOk_Click() {
     if (!m_cadastro) return;   // the student table could not be opened
     if (!optRm->isChecked()) {
@@ -272,7 +296,8 @@ void Aluno::cmdOk_Click() {
             bool ok = false;
             const int n = t.toInt(&ok);
             if (!ok || n < -32768 || n > 32767) {
-                MsgBox(QStringLiteral("Dados incompatíveis na pesquisa."));
+                MsgBox(QStringLiteral("Dados incompatíveis na pesquisa: o RM é um número (até 32767). "
+                                      "Para pesquisar por nome, marque \"Nome\" ou \"Sobrenome\"."));
                 return;
             }
             chave = n;
@@ -280,7 +305,7 @@ void Aluno::cmdOk_Click() {
         m_cadastro->seek(QStringLiteral("="), {chave});
         if (m_cadastro->noMatch()) {
             m_ficha->controle().release();
-            MsgBox(QStringLiteral("Falha na pesquisa."));
+            MsgBox(falhaNaPesquisa(indice, txtPesq->text().trimmed()));
             m_ficha->limpa();
             Trava();
             defineEstado(false, m_novo);
@@ -505,6 +530,7 @@ void Aluno::novoAluno() {
     fraPedag->setEnabled(false);
     ligaCheck(false);
     m_ficha->limpa();
+    listasDoNovo();
     txtNacionalPai->setText(QStringLiteral("Brasileiro"));
     txtNacionalMae->setText(QStringLiteral("Brasileira"));
     txtNacionalAluno->setText(QStringLiteral("Brasileiro"));

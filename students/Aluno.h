@@ -110,6 +110,7 @@ private:
     void defineEstado(bool flag, bool novo);
     void selecionaParentesco(const QString &item);
     void preencheLista(QComboBox *c, QStringList itens);
+    void listasDoNovo();
     void aplicaMascara(QLineEdit *box, const QString &mascara);
     bool gravaNovo();
     bool salvaMostrado(bool fechando);

@@ -73,9 +73,9 @@ void defineTransferencia(const QString &status, const QString &data) {
     if (auto *box = w->findChild<QLineEdit *>(QStringLiteral("txtStatus")))
         qv::setBoxText(box, status);
     if (auto *box = w->findChild<QLineEdit *>(QStringLiteral("txtTransf"))) {
-        // The box shows dates in the short form, as the record shows them.
+        // The box shows dates with four-digit years, as the record shows them.
         const QDate d = qv::parseDate(data);
-        qv::setBoxText(box, d.isValid() && data.size() > 8 ? qv::shortDate(d) : data);
+        qv::setBoxText(box, d.isValid() ? qv::fullDate(d) : data);
     }
 }
 

@@ -7,6 +7,7 @@
 #include "common/Padrao.h"
 #include "common/RotuloTurma.h"
 #include "platform/windows/CodeList.h"
+#include "platform/windows/FormHelpers.h"
 #include "students/AlunoFicha.h"
 #include "students/Cadastro.h"
 
@@ -281,6 +282,7 @@ void Aluno::montaFraStatus() {
     cboTurma->setMinimumContentsLength(22);
     txtStatus = caixa(gs, 0, 6, QStringLiteral("Situação"), QStringLiteral("txtStatus"), 7);
     txtTransf = caixa(gs, 0, 8, QStringLiteral("Data Transf."), QStringLiteral("txtTransf"), qv::DateBoxLength);
+    aceitaData(txtTransf);
     txtTransf->installEventFilter(this);
     connect(cboTurma, &QComboBox::activated, this, [this](int) { cboTurma_Click(); });
 }
@@ -292,11 +294,12 @@ void Aluno::montaFraAluno() {
     txtNomeAluno = caixa(ga, 0, 0, QStringLiteral("Nome"), QStringLiteral("txtNomeAluno"), 25);
     txtSobrenomeAluno = caixa(ga, 0, 2, QStringLiteral("Sobrenome"), QStringLiteral("txtSobrenomeAluno"), 20);
     txtDtNasctoAluno = caixa(ga, 0, 4, QStringLiteral("Nascimento"), QStringLiteral("txtDtNasctoAluno"), qv::DateBoxLength);
+    aceitaData(txtDtNasctoAluno);
     cboSexoAluno = combo(ga, 1, 0, QStringLiteral("Sexo"), QStringLiteral("cboSexoAluno"), true);
     cboEstCivilAluno = combo(ga, 1, 2, QStringLiteral("Estado civil"), QStringLiteral("cboEstCivilAluno"), false);
     cboProfissaoaluno = combo(ga, 1, 4, QStringLiteral("Profissão"), QStringLiteral("cboProfissaoaluno"), true);
     txtNacionalAluno = caixa(ga, 2, 0, QStringLiteral("Nacionalidade"), QStringLiteral("txtNacionalAluno"), 15);
-    txtNatural = caixa(ga, 2, 2, QStringLiteral("Natural de"), QStringLiteral("txtNatural"), 25);
+    txtNatural = caixa(ga, 2, 2, QStringLiteral("Natural de"), QStringLiteral("txtNatural"), 32);
     cboEstado = combo(ga, 2, 4, QStringLiteral("UF"), QStringLiteral("cboEstado"), true);
     txtCertidao = caixa(ga, 3, 0, QStringLiteral("Certidão (livro)"), QStringLiteral("txtCertidao"), 4);
     txtFLS = caixa(ga, 3, 2, QStringLiteral("Fls."), QStringLiteral("txtFLS"), 3);
@@ -304,6 +307,7 @@ void Aluno::montaFraAluno() {
     txtRgAluno = caixa(ga, 4, 0, QStringLiteral("RG"), QStringLiteral("txtRgAluno"), 15);
     txtOrgExpaluno = caixa(ga, 4, 2, QStringLiteral("Órgão exp."), QStringLiteral("txtOrgExpaluno"), 6);
     txtEmissaoRgAluno = caixa(ga, 4, 4, QStringLiteral("Emissão"), QStringLiteral("txtEmissaoRgAluno"), qv::DateBoxLength);
+    aceitaData(txtEmissaoRgAluno);
     txtRgEscolar = caixa(ga, 5, 0, QStringLiteral("R.G. Escolar"), QStringLiteral("txtRgEscolar"), 15);
     txtCpfAluno->setToolTip(QStringLiteral("Digite os 11 números do CPF"));
     txtCpfAluno->installEventFilter(this);
@@ -326,7 +330,7 @@ void Aluno::montaFraEndereco() {
     txtCompl = caixa(ge, 1, 0, QStringLiteral("Complemento"), QStringLiteral("txtCompl"), 20);
     cboBairro = combo(ge, 1, 2, QStringLiteral("Bairro"), QStringLiteral("cboBairro"), true);
     txtCep = caixa(ge, 1, 4, QStringLiteral("CEP:"), QStringLiteral("txtCep"), 10);
-    txtCidade = caixa(ge, 2, 0, QStringLiteral("Cidade"), QStringLiteral("txtCidade"), 25);
+    txtCidade = caixa(ge, 2, 0, QStringLiteral("Cidade"), QStringLiteral("txtCidade"), 32);
     txtFone = caixa(ge, 2, 2, QStringLiteral("Telefone"), QStringLiteral("txtFone"), 15);
     txtCel = caixa(ge, 2, 4, QStringLiteral("Celular"), QStringLiteral("txtCel"), 15);
     txtMail = caixa(ge, 3, 0, QStringLiteral("E-mail"), QStringLiteral("txtMail"), 35, 3);
@@ -356,6 +360,7 @@ QGroupBox *Aluno::montaGenitor(const QString &titulo, const QString &nomeFra, bo
     QLineEdit *ramal = caixa(g, 3, 2, QStringLiteral("Ramal"), pai ? QStringLiteral("txtRamalPai") : QStringLiteral("txtRamalMae"), 4);
     QLineEdit *fone = caixa(g, 4, 0, QStringLiteral("Telefone"), pai ? QStringLiteral("txtFonePai") : QStringLiteral("txtFoneMae"), 15);
     QLineEdit *nasc = caixa(g, 4, 2, QStringLiteral("Nascimento"), pai ? QStringLiteral("txtDtNasctoPai") : QStringLiteral("txtDtNasctoMae"), qv::DateBoxLength);
+    aceitaData(nasc);
     QComboBox *civ = combo(g, 5, 0, QStringLiteral("Estado civil"), pai ? QStringLiteral("cboEstCivilPai") : QStringLiteral("cboEstCivilMae"), false);
     QLineEdit *nac = caixa(g, 5, 2, QStringLiteral("Nacionalidade"), pai ? QStringLiteral("txtNacionalPai") : QStringLiteral("txtNacionalMae"), 15);
     cpf->setToolTip(QStringLiteral("Digite os 11 números do CPF"));
@@ -388,7 +393,7 @@ void Aluno::montaFraFinanceiro() {
     txtEndFin = caixa(gf, 2, 0, QStringLiteral("Endereço"), QStringLiteral("txtEndFin"), 50, 3);
     txtComplFin = caixa(gf, 2, 4, QStringLiteral("CEP:"), QStringLiteral("txtComplFin"), 20);
     cboBairroFin = combo(gf, 3, 0, QStringLiteral("Bairro"), QStringLiteral("cboBairroFin"), true);
-    txtCidadeFin = caixa(gf, 3, 2, QStringLiteral("Cidade"), QStringLiteral("txtCidadeFin"), 25);
+    txtCidadeFin = caixa(gf, 3, 2, QStringLiteral("Cidade"), QStringLiteral("txtCidadeFin"), 32);
     txtFoneFin = caixa(gf, 3, 4, QStringLiteral("Telefone"), QStringLiteral("txtFoneFin"), 15);
     txtCelFin = caixa(gf, 4, 0, QStringLiteral("Celular"), QStringLiteral("txtCelFin"), 15);
     txtEMailFin = caixa(gf, 4, 2, QStringLiteral("E-mail"), QStringLiteral("txtEMailFin"), 40, 3);

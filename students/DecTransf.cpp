@@ -2,7 +2,9 @@
 
 #include "common/Frases.h"
 #include "common/Padrao.h"
+#include "platform/printing/PrintRun.h"
 #include "platform/printing/Printer.h"
+#include "platform/windows/FormHelpers.h"
 #include "platform/basics/Text.h"
 #include "students/AvisoImpressora.h"
 #include "students/AlunoAtual.h"
@@ -44,6 +46,7 @@ DecTransf::DecTransf() {
     txtMotivo->setMaxLength(20);
     qv::widenForCharacters(txtMotivo, 20);
     txtData = caixa("txtData", QStringLiteral("Data"), 3);
+    aceitaData(txtData);
     cmdConf = new QPushButton(QStringLiteral("Confirma"), this);
     cmdConf->setObjectName(QStringLiteral("cmdConf"));
     imgLogo = new QLabel(this);
@@ -68,6 +71,19 @@ QString DecTransf::artigo(const QString &sigla) {
     return QString();
 }
 
+namespace {
+// A paragraph whose first line starts at `recuo` and the others at `margem`, each line ending
+// before `direita`; returns how many lines it took.
+int paragrafo(int Y, int recuo, int margem, const QString &texto, double direita, int passo) {
+    const qv::Printer &p = qv::Printer::instance();
+    const QString primeira = p.wrapped(texto, direita - recuo).value(0);
+    ImprimeEm(Y, recuo, primeira);
+    const QString resto = texto.mid(primeira.size()).trimmed();
+    if (resto.isEmpty()) return 1;
+    return 1 + ImprimeQuebrado(Y + passo, margem, resto, direita - margem, passo);
+}
+}  // namespace
+
 // "a matricular-se no 6º Ano A do Ensino Fundamental.": each name with its own article; a box
 // left empty leaves its part out.
 QString DecTransf::matricula(const QString &serie, const QString &curso) {
@@ -87,7 +103,7 @@ bool DecTransf::formLoad() {
     } catch (const qv::Error &e) {
         MsgBox(e.description());
     }
-    txtData->setText(qv::shortDate(qv::Clock::today()));
+    txtData->setText(qv::fullDate(qv::Clock::today()));
     txtSerie->setText(turmaGravada().mid(5));
     return true;
 }
@@ -95,9 +111,12 @@ bool DecTransf::formLoad() {
 // Prints the declaration; false when it was not printed (state unknown, printer off).
 bool DecTransf::imprimeDeclaracao() {
     qv::WaitCursor ampulheta;
-    bool estadoOk = true;
+    QString estadoFaltando;   // null: the state was found; empty: none chosen
     const bool impresso = ImprimeOuAvisa([&] {
         qv::Printer &p = qv::Printer::instance();
+        qv::PrintRun::nameOpenRun(QStringLiteral("Declaração de transferência ") +
+                                  AlunoAtual::texto(QStringLiteral("txtNomeAluno")) + QLatin1Char(' ') +
+                                  AlunoAtual::texto(QStringLiteral("txtSobrenomeAluno")));
         p.setFontName(QStringLiteral("Times new Roman"));
         p.setFontSize(14);
         p.setFontBold(true);
@@ -110,45 +129,56 @@ bool DecTransf::imprimeDeclaracao() {
         p.setFontSize(11);
         p.setFontBold(true);
         p.setFontUnderline(false);
-        ImprimeEm(115, 35,
-                  QStringLiteral("Declaramos para os devidos fins que o responsável pelo aluno(a) "));
-
-        const QString sigla = AlunoAtual::texto(QStringLiteral("cboEstado"));
-        if (rsEstados) rsEstados->seek(QStringLiteral("="), {sigla});
+        const QString sigla = AlunoAtual::texto(QStringLiteral("cboEstado")).trimmed();
+        if (rsEstados && !sigla.isEmpty()) rsEstados->seek(QStringLiteral("="), {sigla});
         if (!rsEstados || sigla.isEmpty() || rsEstados->noMatch()) {
             p.killDoc();
-            estadoOk = false;
+            estadoFaltando = sigla.isEmpty() ? QStringLiteral("") : sigla;
             return;
         }
         const QString siglaAchada = rsEstados->value(QStringLiteral("Sigla")).toString();
         const QString estado = rsEstados->value(QStringLiteral("Estado")).toString();
 
         using AlunoAtual::texto;
-        // The sentence's lines wrap inside the page whatever the lengths of the name, the
-        // birthplace and the class; what follows moves down by the lines they took.
+        // One paragraph, its first line indented: its lines wrap inside the page whatever the
+        // lengths of the name, the birthplace and the class; what follows moves down by the
+        // lines it took.
         constexpr int Passo = 10;
         constexpr double Direita = 195;
-        int linha = 125;
-        linha += Passo * ImprimeQuebrado(linha, 15,
-                                         texto(QStringLiteral("txtNomeAluno")) + QLatin1Char(' ') +
-                                             texto(QStringLiteral("txtSobrenomeAluno")) + QStringLiteral(", nascido(a) em ") +
-                                             qv::fullDateOf(texto(QStringLiteral("txtDtNasctoAluno"))) +
-                                             QStringLiteral(" na cidade de ") +
-                                             texto(QStringLiteral("txtNatural")) + QStringLiteral(","),
-                                         Direita - 15, Passo);
-        linha += Passo * ImprimeQuebrado(linha, 15,
-                                         QStringLiteral("Estado ") + artigo(siglaAchada) + QLatin1Char(' ') + estado +
-                                             QStringLiteral(", solicitou sua transferência, tendo direito,"),
-                                         Direita - 15, Passo);
-        linha += Passo * ImprimeQuebrado(linha, 15, matricula(txtSerie->text(), txtCurso->text()), Direita - 15, Passo);
-        const int desce = linha - 155;
+        const QString nome = (texto(QStringLiteral("txtNomeAluno")) + QLatin1Char(' ') +
+                              texto(QStringLiteral("txtSobrenomeAluno"))).simplified();
+        const QString declaracao =
+            QStringLiteral("Declaramos para os devidos fins que o responsável pelo aluno(a) ") + nome +
+            QStringLiteral(", nascido(a) em ") + qv::fullDateOf(texto(QStringLiteral("txtDtNasctoAluno")).trimmed()) +
+            QStringLiteral(" na cidade de ") + texto(QStringLiteral("txtNatural")).simplified() +
+            QStringLiteral(", Estado ") + artigo(siglaAchada) + QLatin1Char(' ') + estado +
+            QStringLiteral(", solicitou sua transferência, tendo direito ") + matricula(txtSerie->text(), txtCurso->text());
+        const int linhas = paragrafo(115, 35, 15, declaracao, Direita, Passo);
+        const int desce = qMax(0, 115 + Passo * linhas - 155);   // what follows never moves up
         ImprimeEm(165 + desce, 30, QStringLiteral("Seu histórico será entregue no prazo máximo de 45 dias."));
         const int assinatura = 228 + desce + Passo * (ImprimeQuebrado(195 + desce, 65, CidadeEData(), Direita - 65, Passo) - 1);
-        ImprimeEm(assinatura, 70, QString(38, QLatin1Char('_')));
+        // The signature line, with whose it is under it.
+        const QString linha(38, QLatin1Char('_'));
+        ImprimeEm(assinatura, 70, linha);
+        const double meio = 70 + p.textWidth(linha) / 2;
+        p.setFontBold(false);
+        p.setFontSize(10);
+        int abaixo = assinatura + 6;
+        for (const QString &legenda : {NomeDaEscola(EscolaSemCadastro), QStringLiteral("Secretaria Escolar")}) {
+            const double largura = qMin(p.textWidth(legenda), Direita - 15);
+            const int coluna = int(qBound(15.0, meio - largura / 2, Direita - largura));
+            ImprimeEm(abaixo, coluna, legenda, Direita - coluna);
+            abaixo += 5;
+        }
         p.endDoc();
     });
-    if (!estadoOk) {
-        MsgBox(QStringLiteral("O estado natal não está cadastrado."), qv::mb::Critical);
+    if (!estadoFaltando.isNull()) {
+        MsgBox(estadoFaltando.isEmpty()
+                   ? QStringLiteral("O estado natal do aluno não foi informado: escolha a \"UF\" na janela do "
+                                    "aluno e confirme de novo.")
+                   : QStringLiteral("O estado natal \"%1\" não está cadastrado: escolha a \"UF\" do aluno na "
+                                    "lista da janela do aluno e confirme de novo.").arg(estadoFaltando),
+               qv::mb::Critical);
         return false;
     }
     return impresso;
@@ -166,7 +196,10 @@ void DecTransf::cmdConf_Click() {
     }
     const QDate data = qv::parseDate(txtData->text().trimmed());
     if (!data.isValid()) {
-        MsgBox(QStringLiteral("Data inválida."), qv::mb::Critical);
+        MsgBox(QStringLiteral("Data inválida: \"%1\" não é uma data. Digite a data da transferência como %2.")
+                   .arg(txtData->text().trimmed(), qv::fullDate(qv::Clock::today())),
+               qv::mb::Critical);
+        txtData->setFocus();
         return;
     }
 
@@ -186,8 +219,8 @@ void DecTransf::cmdConf_Click() {
         MsgBox(e.description());
         return;
     }
-    // The student window's date box takes the short form, whatever form was typed here.
-    AlunoAtual::defineTransferencia(QStringLiteral("Transf"), qv::shortDate(data));
+    // The student window shows the date with its four-digit year, whatever form was typed here.
+    AlunoAtual::defineTransferencia(QStringLiteral("Transf"), qv::fullDate(data));
     unload();
 }
 

@@ -2,6 +2,7 @@
 
 #include "common/Padrao.h"
 #include "platform/printing/Printer.h"
+#include "platform/windows/FormHelpers.h"
 #include "students/AvisoImpressora.h"
 
 #include <QGridLayout>
@@ -20,9 +21,11 @@ RelTransf::RelTransf() {
     txtData1 = new QLineEdit(frame);
     txtData1->setObjectName(QStringLiteral("txtData1"));
     txtData1->setMaxLength(qv::DateBoxLength);
+    aceitaData(txtData1);
     txtData2 = new QLineEdit(frame);
     txtData2->setObjectName(QStringLiteral("txtData2"));
     txtData2->setMaxLength(qv::DateBoxLength);
+    aceitaData(txtData2);
     grade->addWidget(new QLabel(QStringLiteral("De"), frame), 0, 0);
     grade->addWidget(txtData1, 0, 1);
     grade->addWidget(new QLabel(QStringLiteral("Até"), frame), 0, 2);

@@ -1,4 +1,5 @@
 #include "students/Remaneja.h"
+#include "platform/windows/FormHelpers.h"
 
 #include "common/Numeracao.h"
 #include "common/Padrao.h"
@@ -45,6 +46,7 @@ Remaneja::Remaneja() {
     Label3->setObjectName(QStringLiteral("Label3"));
     txtData = new QLineEdit(Frame1);
     txtData->setObjectName(QStringLiteral("txtData"));
+    aceitaData(txtData);
     auto *grade = new QGridLayout(Frame1);
     grade->addWidget(Label1, 0, 0);
     grade->addWidget(txtTurmaAtual, 0, 1);
@@ -98,7 +100,7 @@ bool Remaneja::formLoad() {
             break;
         }
     }
-    txtData->setText(qv::shortDate(qv::Clock::today()));
+    txtData->setText(qv::fullDate(qv::Clock::today()));
     return true;
 }
 

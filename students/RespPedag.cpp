@@ -60,7 +60,7 @@ RespPedag::RespPedag() {
     txtEndPed = caixa("txtEndPed", QStringLiteral("Logradouro"), 50);
     txtComplPed = caixa("txtComplPed", QStringLiteral("Complemento"), 20);
     cboBairroPed = combo("cboBairroPed", QStringLiteral("Bairro:"), 50);
-    txtCidadePed = caixa("txtCidadePed", QStringLiteral("Cidade"), 20);
+    txtCidadePed = caixa("txtCidadePed", QStringLiteral("Cidade"), 32);
     txtFonePed = caixa("txtFonePed", QStringLiteral("Telefone"), 15);
     txtFonePed->setToolTip(TelefoneDica);
     txtCelPed = caixa("txtCelPed", QStringLiteral("Celular"), 15);

@@ -162,8 +162,8 @@ void DefHistorico::cmdCarrega_Click() {
 
 void DefHistorico::cmdImprime_Click() {
     try {
-        // Without a printer front and back come out as one PDF.
-        qv::PrintRun run;
+        // Without a printer front and back come out as one PDF, named after the student.
+        qv::PrintRun run(QStringLiteral("Histórico ") + AlunoAtual::nome() + QLatin1Char(' ') + AlunoAtual::sobrenome());
         // A printer that fails leaves the window open with everything typed, to print again.
         if (!ImprimeOuAvisa([this] {
                 auto *h = entrada<Historico>(QStringLiteral("Historico"));

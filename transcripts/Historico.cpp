@@ -29,7 +29,10 @@ Historico::Historico()
     : EntradaHistorico(geometria(), Qt::Key_F2, QStringLiteral("DefColHisto"), QStringLiteral("icoFrente")) {
     setWindowTitle(QStringLiteral("- Histórico escolar - Ensino Fundamental"));
     setWindowState(Qt::WindowMaximized);
-    superficie->setSizeMm(209.6, 151.6);
+    // The workload row and the schools attended stand clear of the rule under the 15th subject
+    // row, with a line's room between them.
+    const double desce = qMax(0.0, fimDasLinhas() + 1.5 - 101.6);
+    superficie->setSizeMm(209.6, 151.6 + desce);
 
     QLabel *titulo = legenda(QStringLiteral("Resultados de estudos realizados"), 70, 0.5, 80, 5);
     QFont ft(QStringLiteral("MS Serif"));
@@ -43,14 +46,14 @@ Historico::Historico()
     legenda(QStringLiteral("Componentes curriculares"), 50, 8.5, 45);
     legenda(QStringLiteral("Séries / Notas"), 140, 5.5, 30);
     for (int i = 0; i < 8; ++i) legenda(QStringLiteral("%1ª").arg(i + 1), LeftsNotas[i] + 2, 9.5, 6);
-    legenda(QStringLiteral("Carga Horária Total do Curso"), 40, 102, 55);
-    QLabel *estudos = legenda(QStringLiteral("Estudos realizados no ensino fundamental"), 60, 107, 90);
+    legenda(QStringLiteral("Carga Horária Total do Curso"), 40, 102 + desce, 55);
+    QLabel *estudos = legenda(QStringLiteral("Estudos realizados no ensino fundamental"), 60, 107 + desce, 90);
     estudos->setStyleSheet(QStringLiteral("color: blue; font-weight: bold"));
-    legenda(QStringLiteral("Série"), 10, 110, 10);
-    legenda(QStringLiteral("Ano"), 24.3, 110, 10);
-    legenda(QStringLiteral("Estabelecimento"), 38.6, 110, 40);
-    legenda(QStringLiteral("Município"), 147.6, 110, 30);
-    legenda(QStringLiteral("Estado"), 192, 110, 15);
+    legenda(QStringLiteral("Série"), 10, 110 + desce, 10);
+    legenda(QStringLiteral("Ano"), 24.3, 110 + desce, 10);
+    legenda(QStringLiteral("Estabelecimento"), 38.6, 110 + desce, 40);
+    legenda(QStringLiteral("Município"), 147.6, 110 + desce, 30);
+    legenda(QStringLiteral("Estado"), 192, 110 + desce, 15);
 
     QFont negrito(QStringLiteral("MS Serif"));
     negrito.setPointSizeF(8.25);
@@ -62,13 +65,13 @@ Historico::Historico()
 
     QList<QWidget *> depois;
     for (int i = 0; i < 8; ++i) {
-        QLineEdit *carga = novaCaixa(QStringLiteral("txtCarga_%1").arg(i), LeftsCarga[i], 101.6, 9.3);
+        QLineEdit *carga = novaCaixa(QStringLiteral("txtCarga_%1").arg(i), LeftsCarga[i], 101.6 + desce, 9.3);
         carga->setFont(negrito);
         carga->setAlignment(Qt::AlignRight);
         depois << carga;
     }
     for (int i = 0; i < 8; ++i) {
-        const double top = 114.3 + i * (146.6 - 114.3) / 7;
+        const double top = 114.3 + desce + i * (146.6 - 114.3) / 7;
         legenda(QStringLiteral("%1ª").arg(i + 1), 12, top, 8, 4.4);
         for (const auto &[nome, left, largura] :
              {std::tuple{"txtAno", 24.3, 9.8}, {"txtEstab", 38.6, 105.6}, {"txtMun", 147.6, 38.4},

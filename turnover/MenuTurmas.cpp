@@ -110,7 +110,7 @@ bool MenuTurmas::formLoad() {
 void MenuTurmas::Timer1_Timer() {
     const QDateTime agora = qv::Clock::now();
     Text1->setText(agora.time().toString(QStringLiteral("HH:mm:ss")));
-    if (auto *data = status->findChild<QLabel *>(QStringLiteral("statusPanel2"))) data->setText(qv::shortDate(agora.date()));
+    if (auto *data = status->findChild<QLabel *>(QStringLiteral("statusPanel2"))) data->setText(qv::fullDate(agora.date()));
 }
 
 void MenuTurmas::mnuReman_Click() { qv::Forms::showModal(QStringLiteral("RemTurmas")); }

@@ -51,6 +51,8 @@ void failIfArmed(const QString &table) {
     }
     const int number = it->errorNumber;
     armed().erase(it);
+    // The file held by another copy fails as SQLite reports it, with the user's message.
+    if (number == err::Locked) dbi::throwSqlite(nullptr, SQLITE_BUSY);
     throw Error(number, QStringLiteral("Falha de gravação simulada em '%1'.").arg(table));
 }
 

@@ -213,7 +213,9 @@ void throwSqlite(sqlite3 *h, int rc, const QString &context) {
     if (rc == SQLITE_CONSTRAINT_NOTNULL)
         throw Error(3314, QStringLiteral("O campo não pode conter um valor Nulo.") + where);
     if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
-        throw Error(err::Locked, QStringLiteral("O banco de dados está em uso por outro usuário."));
+        throw Error(err::Locked, QStringLiteral("O banco de dados está em uso por outro usuário.\n"
+                                               "Nada foi gravado; os dados digitados continuam na janela. "
+                                               "Espere um momento e use \"Gravar\" de novo."));
     // The file was deleted or moved away (its folder with it) while open: SQLite refuses to
     // write a file nobody could find again.
     if (auto disk = dbs::diskFailure(h, rc, context)) throw *disk;

@@ -11,13 +11,18 @@
 // modal loop ran may end after the run around it). Each run ends once, by finish() or when it is
 // destroyed. A run left by an error (destroyed without finish()) still completes the PDF of the
 // jobs already ended, as a printer would have printed them.
+//
+// A run's title says what its jobs hold and whom they are for ("Boletins 5ª Série A"): its PDF
+// is named after it ("boletins-5a-serie-a-<date>-<time>-NNN.pdf"), still never sharing a name;
+// a printout run inside a run begun elsewhere names it with nameOpenRun; "impressao" without.
+// The outermost run's title wins. The title is also the printer's name for the run's jobs.
 #include <QString>
 
 namespace qv {
 
 class PrintRun {
 public:
-    PrintRun();
+    explicit PrintRun(const QString &title = QString());
     ~PrintRun();
     PrintRun(const PrintRun &) = delete;
     PrintRun &operator=(const PrintRun &) = delete;
@@ -29,9 +34,13 @@ public:
     // sheets come out of it, to be turned for a back. False before any job ended and when the
     // jobs went into the run's PDF.
     bool onPaper() const;
+    // What the open run holds and whom it is for, when it has no title yet (a printout run
+    // inside a run begun by a caller that does not know it): names its PDF, if not begun yet.
+    static void nameOpenRun(const QString &title);
 
 private:
     bool m_open = true;
+    bool m_titled = false;   // it gave the runs their title
 };
 
 }  // namespace qv

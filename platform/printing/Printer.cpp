@@ -162,10 +162,10 @@ void drawPages(const Job &job, QPrinter &printer, QPainter &painter, bool blank)
     }
 }
 
-void printOn(const QPrinterInfo &info, const Job &job) {
+void printOn(const QPrinterInfo &info, const Job &job, const QString &title) {
     QPrinter printer(info, QPrinter::HighResolution);
     if (!printer.isValid()) throw printerError(QStringLiteral("impressora padrão inválida"));
-    printer.setDocName(QStringLiteral("quorvantis"));
+    printer.setDocName(title.isEmpty() ? QStringLiteral("quorvantis") : title);
     QPainter painter;
     beginPainter(painter, printer, job.record.orientation);
     drawPages(job, printer, painter, true);
@@ -184,6 +184,7 @@ struct RunPdf {
 
 struct RunState {
     int depth = 0;
+    QString title;         // the outermost titled run's
     bool printerLooked = false;
     QPrinterInfo printer;  // the default printer, looked up once a run
     bool onPaper = false;  // a job of the run went to the printer (or the seam)
@@ -195,7 +196,26 @@ RunState &runState() {
     return r;
 }
 
-QString newPdfPath() {
+// A title as a file name: lower case, no accents, words joined by dashes ("Boletins 5ª Série A"
+// is "boletins-5a-serie-a"); "impressao" for an empty one.
+QString fileNameOf(const QString &title) {
+    QString plain = title;
+    plain.replace(QChar(0x00AA), QLatin1Char('a')).replace(QChar(0x00BA), QLatin1Char('o'));
+    plain = plain.normalized(QString::NormalizationForm_D).toLower();
+    QString name;
+    for (const QChar c : plain) {
+        if (c.category() == QChar::Mark_NonSpacing) continue;
+        if ((c >= QLatin1Char('a') && c <= QLatin1Char('z')) || (c >= QLatin1Char('0') && c <= QLatin1Char('9')))
+            name += c;
+        else if (!name.isEmpty() && !name.endsWith(QLatin1Char('-')))
+            name += QLatin1Char('-');
+    }
+    name = name.left(60);
+    while (name.endsWith(QLatin1Char('-'))) name.chop(1);
+    return name.isEmpty() ? QStringLiteral("impressao") : name;
+}
+
+QString newPdfPath(const QString &title) {
     const QString folder = Printer::pdfFolder();
     if (folder.isEmpty() || !QDir().mkpath(folder))
         throw printerError(QStringLiteral("pasta %1 inacessível").arg(folder));
@@ -206,7 +226,7 @@ QString newPdfPath() {
     for (int tries = 0; tries < 10000; ++tries) {
         ++counter;
         const QString path =
-            QDir(folder).filePath(QStringLiteral("impressao-%1-%2.pdf").arg(stamp).arg(counter, 3, 10, QLatin1Char('0')));
+            QDir(folder).filePath(QStringLiteral("%1-%2-%3.pdf").arg(fileNameOf(title), stamp).arg(counter, 3, 10, QLatin1Char('0')));
         QFile claim(path);
         if (claim.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return path;
         if (!QFileInfo::exists(path)) break;   // not taken, yet not creatable: the folder refuses
@@ -223,7 +243,7 @@ QString appendToPdf(const Job &job, bool announce) {
         return r.pdf->path;
     }
     auto pdf = std::make_unique<RunPdf>();
-    pdf->path = newPdfPath();
+    pdf->path = newPdfPath(r.title);
     pdf->announce = announce;
     pdf->printer.setOutputFormat(QPrinter::PdfFormat);
     pdf->printer.setOutputFileName(pdf->path);
@@ -284,7 +304,7 @@ QString emitJob(Job &job) {
         r.printerLooked = true;
     }
     if (!r.printer.isNull()) {
-        printOn(r.printer, job);
+        printOn(r.printer, job, r.title);
         r.onPaper = true;
         return QString();
     }
@@ -635,7 +655,14 @@ void Printer::setPdfOpener(std::function<void(const QString &)> o) { opener() = 
 
 // --- PrintRun -------------------------------------------------------------------------------
 
-PrintRun::PrintRun() { ++runState().depth; }
+PrintRun::PrintRun(const QString &title) {
+    ++runState().depth;
+    RunState &r = runState();
+    if (r.title.isEmpty()) {
+        r.title = title;
+        if (!title.isEmpty()) m_titled = true;
+    }
+}
 
 PrintRun::~PrintRun() {
     // A destructor lets nothing out: it may run while another error is on its way to the user.
@@ -650,7 +677,9 @@ QString PrintRun::finish() {
     RunState &r = runState();
     // Counted out before anything can fail, so no run stays open for the ones after it.
     m_open = false;
+    if (m_titled) r.title.clear();
     if (--r.depth > 0) return QString();
+    r.title.clear();
     r.printerLooked = false;
     r.printer = QPrinterInfo();
     r.onPaper = false;
@@ -658,6 +687,11 @@ QString PrintRun::finish() {
 }
 
 bool PrintRun::onPaper() const { return m_open && runState().onPaper; }
+
+void PrintRun::nameOpenRun(const QString &title) {
+    RunState &r = runState();
+    if (r.depth > 0 && r.title.isEmpty()) r.title = title;
+}
 
 // --- PrinterSeam ----------------------------------------------------------------------------
 

@@ -6,6 +6,7 @@
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QToolTip>
 
 namespace qv {
 
@@ -29,11 +30,20 @@ public:
         // What was typed so far: the text before the cursor, or before the completed rest.
         const int cursor = line->hasSelectedText() ? line->selectionStart() : line->cursorPosition();
         const QString before = m_startOver ? QString() : line->text().left(cursor);
-        if (!complete(before + typed) && !complete(typed)) beep();
+        if (!complete(before + typed) && !complete(typed)) refuse(before + typed);
         return true;
     }
 
 private:
+    // A refused key says why beside the box, not with a beep alone.
+    void refuse(const QString &typed) {
+        beep();
+        QToolTip::showText(m_combo->mapToGlobal(QPoint(0, m_combo->height())),
+                           QStringLiteral("Nenhum item da lista começa com \"%1\": escolha um item da lista "
+                                          "(Alt+Seta para baixo a abre) ou deixe a caixa vazia.").arg(typed.toUpper()),
+                           m_combo);
+    }
+
     bool complete(const QString &start) {
         QLineEdit *line = m_combo->lineEdit();
         for (int i = 0; i < m_combo->count(); ++i) {

@@ -3,7 +3,8 @@
 // an item of it or nothing. Typing picks the item: each key continues what was typed since the
 // box got the focus when an item begins so, otherwise starts it over with that key; the item is
 // completed, its untyped rest selected so the next key replaces it. A key no item allows is
-// refused with a beep and the text stays an item (or its beginning). Whatever else reaches the
+// refused with a beep and a tip beside the box saying why; the text stays an item (or its
+// beginning). Whatever else reaches the
 // box (pasted, an item's beginning left) is refused when read, by codeListRefusal.
 #include <QString>
 

@@ -131,10 +131,11 @@ bool isEmptyValue(const QVariant &v) {
     return !v.isValid() || v.isNull() || (v.typeId() == QMetaType::QString && v.toString().isEmpty());
 }
 
-// The plain text form of a column value in a box: dates in the short form, money with its two
-// decimals.
+// The plain text form of a column value in a box: dates with four-digit years, amounts of money
+// with their cents and thousands marks ("1.234,50").
 QString displayText(const QVariant &v) {
-    if (v.typeId() == QMetaType::QDate) return shortDate(v.toDate());
+    if (v.typeId() == QMetaType::QDate) return fullDate(v.toDate());
+    if (v.userType() == qMetaTypeId<Money>()) return v.value<Money>().toString();
     if (v.typeId() == QMetaType::Double) return QString::number(v.toDouble(), 'g', 15).replace(QLatin1Char('.'), QLatin1Char(','));
     return v.toString();
 }

@@ -59,6 +59,7 @@ QString shown(const QVariant &v, GridFormat format) {
         return ok ? ptBr().toString(d, 'g', 7) : v.toString();
     }
     case GridFormat::AsStored:
+    case GridFormat::Amount:
         break;
     }
     return v.toString();

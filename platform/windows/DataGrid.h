@@ -31,7 +31,9 @@ class QTableView;
 
 namespace qv {
 
-enum class GridFormat { AsStored, Fixed, GeneralNumber };
+// How a column shows its values: as stored (aligned left), with two decimals, as a general
+// number, or an amount of money kept as text with its cents (as stored, aligned right).
+enum class GridFormat { AsStored, Fixed, GeneralNumber, Amount };
 
 struct GridColumn {
     QString caption;

@@ -2,6 +2,7 @@
 
 #include "platform/basics/Text.h"
 
+#include <QDate>
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
 
@@ -10,6 +11,16 @@ QVariant numeroDaCaixa(const QLineEdit *caixa)
     const QString texto = caixa ? caixa->text().trimmed() : QString();
     if (texto.isEmpty()) return QVariant();
     return qlonglong(qv::roundHalfEven(qv::toNumber(texto)));
+}
+
+void aceitaData(QLineEdit *caixa)
+{
+    caixa->setMaxLength(qv::DateBoxLength);
+    QObject::connect(caixa, &QLineEdit::editingFinished, caixa, [caixa] {
+        const QString texto = caixa->text().trimmed();
+        const QDate data = qv::parseDate(texto);
+        if (data.isValid() && qv::fullDate(data) != texto) caixa->setText(qv::fullDate(data));
+    });
 }
 
 void aceitaSoDigitos(QLineEdit *caixa)

@@ -16,3 +16,6 @@ constexpr int twips(int t) { return t >= 0 ? (t + 7) / 15 : -((-t + 7) / 15); }
 QVariant numeroDaCaixa(const QLineEdit *caixa);
 // Limits a box to digits.
 void aceitaSoDigitos(QLineEdit *caixa);
+// A date box: room for a four-digit year, and a date typed with two ("12/03/14", read as 1930 to
+// 2029) shown with four once the box is left ("12/03/2014"), as the papers print it.
+void aceitaData(QLineEdit *caixa);

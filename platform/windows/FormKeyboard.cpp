@@ -2,8 +2,11 @@
 // expect them, characters typed with Alt on the keypad, the focused control's mark.
 #include "platform/windows/Forms.h"
 
+#include <QAbstractScrollArea>
+#include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QFont>
 #include <QGuiApplication>
 #include <QGroupBox>
@@ -26,6 +29,7 @@
 #include <QScrollArea>
 #include <QStyle>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 #include <QPushButton>
 #include <QStyleOption>
 #include <QTextEdit>
@@ -123,6 +127,7 @@ public:
 
     bool eventFilter(QObject *obj, QEvent *e) override {
         if (altCode(obj, e)) return true;
+        if (e->type() == QEvent::Wheel) return wheelPassesOver(obj, static_cast<QWheelEvent *>(e));
         if (e->type() != QEvent::KeyPress) return false;
         auto *ke = static_cast<QKeyEvent *>(e);
         if (ke->modifiers() & ~Qt::KeypadModifier) return false;
@@ -204,6 +209,33 @@ public:
             code = (code * 10 + digit) % 100000;
             ++codeDigits;
         }
+        return true;
+    }
+
+    // A wheel turned over a list box or a number or date box that does not have the focus
+    // scrolls the window under it and changes nothing: a secretary scrolling a tall window
+    // passes over such boxes, and a value changed so was stored with the record.
+    static bool wheelPassesOver(QObject *obj, QWheelEvent *we) {
+        QWidget *box = nullptr;
+        for (auto *w = qobject_cast<QWidget *>(obj); w && !w->isWindow(); w = w->parentWidget()) {
+            if (qobject_cast<QComboBox *>(w) || qobject_cast<QAbstractSpinBox *>(w)) {
+                box = w;
+                break;
+            }
+        }
+        if (!box || box->hasFocus()) return false;
+        for (QWidget *w = box->parentWidget(); w; w = w->parentWidget()) {
+            auto *area = qobject_cast<QAbstractScrollArea *>(w);
+            if (!area) continue;
+            QWidget *viewport = area->viewport();
+            const QPointF at = viewport->mapFromGlobal(we->globalPosition());
+            QWheelEvent passed(at, we->globalPosition(), we->pixelDelta(), we->angleDelta(),
+                               we->buttons(), we->modifiers(), we->phase(), we->inverted(),
+                               we->source(), we->pointingDevice());
+            QCoreApplication::sendEvent(viewport, &passed);
+            break;
+        }
+        we->accept();
         return true;
     }
 

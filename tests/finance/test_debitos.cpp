@@ -174,11 +174,17 @@ private slots:
         QTest::addColumn<QString>("mensagem");
         for (const char *q : {"confirma", "mover", "fechar", "recibo"}) {
             const QByteArray n(q);
-            QTest::newRow(n + " vazio") << q << "" << "10,00" << "Preencha todos os campos.";
-            QTest::newRow(n + " data") << q << "31/02/26" << "10,00" << "Data inválida.";
-            QTest::newRow(n + " ano com zero à esquerda") << q << "01/01/0999" << "10,00" << "Data inválida.";
-            QTest::newRow(n + " valor") << q << "01/03/26" << "dez" << "Valor inválido.";
-            QTest::newRow(n + " zero") << q << "01/03/26" << "0" << "Valor inválido.";
+            // Each refusal names the box and what it takes.
+            const QString hoje = QStringLiteral("14/12/2026");   // the clock of these tests
+            QTest::newRow(n + " vazio") << q << "" << "10,00" << "Preencha todos os campos: falta \"Data\".";
+            QTest::newRow(n + " data") << q << "31/02/26" << "10,00"
+                                       << "Data inválida em \"Data\": 31/02/26. Digite a data como " + hoje + ".";
+            QTest::newRow(n + " ano com zero à esquerda") << q << "01/01/0999" << "10,00"
+                                                          << "Data inválida em \"Data\": 01/01/0999. Digite a data como " + hoje + ".";
+            QTest::newRow(n + " valor") << q << "01/03/26" << "dez"
+                                        << "Valor inválido: dez. Digite um valor maior que zero, com os centavos após a vírgula (350,00).";
+            QTest::newRow(n + " zero") << q << "01/03/26" << "0"
+                                       << "Valor inválido: 0. Digite um valor maior que zero, com os centavos após a vírgula (350,00).";
         }
     }
     void badInputWritesNothing() {

@@ -57,9 +57,11 @@ private slots:
         QVERIFY(mostraAluno(7));
         extrato([](qv::FormWindow *w, qv::DisplayGrid *g) {
             QCOMPARE(w->windowTitle(), QStringLiteral(" - 7 / Ana Lima"));
-            QCOMPARE(linha(g, 1), QStringList({"mensalidade", "100", "01/03/26", "100", "10/03/26", "Não", "", ""}));
-            QCOMPARE(linha(g, 2), QStringList({"material", "50", "01/03/26", "0,00", "10/03/26", "Sim", "10/03/26", "50"}));
-            QCOMPARE(linha(g, 3), QStringList({"passeio", "30", "01/03/26", "30", "10/03/26", "Não", "", ""}));
+            // Dates with four-digit years; amounts with their cents, right-aligned.
+            QCOMPARE(linha(g, 1), QStringList({"mensalidade", "100,00", "01/03/2026", "100,00", "10/03/2026", "Não", "", ""}));
+            QCOMPARE(linha(g, 2), QStringList({"material", "50,00", "01/03/2026", "0,00", "10/03/2026", "Sim", "10/03/2026", "50,00"}));
+            QCOMPARE(linha(g, 3), QStringList({"passeio", "30,00", "01/03/2026", "30,00", "10/03/2026", "Não", "", ""}));
+            for (int c : {2, 4, 8}) QVERIFY2(g->colAlignment(c) & Qt::AlignRight, qPrintable(QString::number(c)));
             QCOMPARE(linha(g, 4), QStringList(8));
             QCOMPARE(g->textMatrix(5, 1), QStringLiteral("Total:"));
             QCOMPARE(g->textMatrix(5, 4), QStringLiteral("130,00"));
@@ -73,7 +75,7 @@ private slots:
         for (int i = 0; i < 12; ++i) debito(*fx, 7, QStringLiteral("parcela"), 204812);
         QVERIFY(mostraAluno(7));
         extrato([](qv::FormWindow *w, qv::DisplayGrid *g) {
-            QCOMPARE(g->textMatrix(14, 4), QStringLiteral("24577,44"));
+            QCOMPARE(g->textMatrix(14, 4), QStringLiteral("24.577,44"));
             w->unload();
         });
     }
@@ -288,7 +290,7 @@ private slots:
         qv::FormsSeam::onModal(QStringLiteral("Debitos"), [](qv::FormWindow *w) {
             opcao(w, QStringLiteral("optBaixa"))->click();
             botao(w, QStringLiteral("cmdProx"))->click();
-            QCOMPARE(caixa(w, QStringLiteral("txtValor"))->text(), QStringLiteral("0,1"));
+            QCOMPARE(caixa(w, QStringLiteral("txtValor"))->text(), QStringLiteral("0,10"));
             qv::FormsSeam::leaveControl(caixa(w, QStringLiteral("txtValor")));
             botao(w, QStringLiteral("cmdImprime"))->click();
         });
@@ -296,7 +298,7 @@ private slots:
         QVERIFY(qv::PrinterSeam::lastJob().findTextStarting(QStringLiteral("Recebemos de Ana Lima,  RM 0007 o valor de  R$ 0,10,")));
         qv::FormsSeam::onModal(QStringLiteral("frmExtSdoDev"), [](qv::FormWindow *w) {
             auto *g = w->findChild<qv::DisplayGrid *>(QStringLiteral("gradcap"));
-            QCOMPARE(linha(g, 2), QStringList({"uniforme", "0,1", "14/12/26", "0,00", "20/12/26", "Sim", "14/12/26", "0,1"}));
+            QCOMPARE(linha(g, 2), QStringList({"uniforme", "0,10", "14/12/2026", "0,00", "20/12/2026", "Sim", "14/12/2026", "0,10"}));
             QCOMPARE(g->textMatrix(4, 4), QStringLiteral("200,00"));
             botao(w, QStringLiteral("cmdImprime"))->click();
         });

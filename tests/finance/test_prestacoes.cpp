@@ -138,8 +138,9 @@ private slots:
             gera(w, {});
             QVERIFY(quadro(w, "fraMens")->isVisible());
             QVERIFY(w->height() >= twips(5835));
-            const QStringList esperadas{"07/02/02", "07/03/02", "05/04/02", "07/05/02", "07/06/02", "05/07/02",
-                                        "07/08/02", "06/09/02", "07/10/02", "07/11/02", "06/12/02", "07/01/03"};
+            const QStringList esperadas{"07/02/2002", "07/03/2002", "05/04/2002", "07/05/2002", "07/06/2002",
+                                        "05/07/2002", "07/08/2002", "06/09/2002", "07/10/2002", "07/11/2002",
+                                        "06/12/2002", "07/01/2003"};
             for (int i = 0; i < 12; ++i) {
                 QCOMPARE(vencimento(w, i)->text(), esperadas[i]);
                 QCOMPARE(valor(w, i)->text(), QStringLiteral("350,10"));
@@ -167,7 +168,7 @@ private slots:
             QVERIFY(quadro(w, "fraMens")->isVisible() && quadro(w, "fraMens")->isEnabled());
             QVERIFY(!quadro(w, "fraForma")->isEnabled());
             QVERIFY(w->height() >= twips(5835));
-            QCOMPARE(vencimento(w, 0)->text(), QStringLiteral("07/02/02"));
+            QCOMPARE(vencimento(w, 0)->text(), QStringLiteral("07/02/2002"));
             QCOMPARE(valor(w, 0)->text(), QStringLiteral("350,10"));
             w->close();
         });
@@ -271,7 +272,7 @@ private slots:
     void contagemMudadaDepoisDeGerar() {
         abre(QStringLiteral("Prestacoes"), [&](qv::FormWindow *w) {
             cartaoComTres(w);
-            QCOMPARE(vencimento(w, 2)->text(), QStringLiteral("05/04/02"));
+            QCOMPARE(vencimento(w, 2)->text(), QStringLiteral("05/04/2002"));
             for (const QString &recusada : {QStringLiteral("99"), QStringLiteral("+3"), QStringLiteral("0")}) {
                 digitaEm(caixa(w, QStringLiteral("txtNParc")), recusada);
                 w->close();

@@ -26,6 +26,13 @@ const QList<QPair<QByteArray, QByteArray>> kAntigo = {
     {"Telefone varchar(10), celular varchar(10)", "Telefone varchar(9), celular varchar(9)"},
 };
 
+// The city fields as versions before the longest municipality name declared them.
+const QList<QPair<QByteArray, QByteArray>> kCidadesAntigas = {
+    {"Cidade varchar(32)", "Cidade varchar(25)"},
+    {"CidadeFin varchar(32)", "CidadeFin varchar(25)"},
+    {"natural varchar(32)", "natural varchar(25)"},
+};
+
 // Runs SQL on a file straight through SQLite, as another program (or an older version) would.
 void sql(const QString &path, const QString &text) {
     sqlite3 *h = nullptr;
@@ -532,6 +539,26 @@ private slots:
         db->execute("Update Empresa Set celular = ?", {QString("98888-7777")});
         QCOMPARE(db->scalar("Select celular From tblCadastro Where Rm = 7").toString(),
                  QString("(19) 98888-7777"));
+        db->close();
+    }
+
+    // Every city field of an older file takes the longest municipality name once widened.
+    void olderFileGetsTodaysCityWidths() {
+        const QString arquivo = fx->databasePath();
+        qvtest::buildChangedDatabase(arquivo, kCidadesAntigas);
+        QCOMPARE(tamanho(arquivo, "tblProfessores", "Cidade"), 25);
+        QCOMPARE(qv::widenTextFields(arquivo), 6);
+        const QString cidade = QStringLiteral("Vila Bela da Santíssima Trindade");
+        QCOMPARE(cidade.size(), 32);
+        for (const auto &[tabela, campo] : {std::pair{"Empresa", "Cidade"}, {"tblProfessores", "Cidade"},
+                                            {"tblCadastro", "Cidade"}, {"tblCadastro", "CidadeFin"},
+                                            {"tblCadastro", "natural"}, {"RespPed", "Cidade"}})
+            QVERIFY2(tamanho(arquivo, tabela, campo) == 32, campo);
+        auto db = qv::Database::open(arquivo);
+        db->execute("Insert Into tblProfessores (codigo, proNome, Cidade) Values (?, ?, ?)", {1, QString("Ana"), cidade});
+        db->execute("Insert Into tblCadastro (Rm, Nome, natural, Cidade) Values (?, ?, ?, ?)", {7, QString("Ana"), cidade, cidade});
+        QCOMPARE(db->scalar("Select Cidade From tblProfessores Where codigo = 1").toString(), cidade);
+        QVERIFY(db->integrityOk());
         db->close();
     }
 

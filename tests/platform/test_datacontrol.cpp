@@ -69,7 +69,7 @@ private slots:
         dc->refresh();
         QVERIFY(dc->onRow());
         QCOMPARE(txtNome->text(), QStringLiteral("Ana"));
-        QCOMPARE(txtNasc->text(), QStringLiteral("02/05/80"));
+        QCOMPARE(txtNasc->text(), QStringLiteral("02/05/1980"));
         QCOMPARE(txtQtde->text(), QStringLiteral("3"));
         QCOMPARE(cboCor->currentText(), QStringLiteral("Azul"));
         QVERIFY(chkAtivo->isChecked());

@@ -5,6 +5,7 @@
 #include "platform/printing/Printer.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QApplication>
 #include <QLabel>
 #include <QRegularExpression>
@@ -472,6 +473,41 @@ private slots:
         QVERIFY(lone != pdf);
         QCOMPARE(opens, (QStringList{pdf, lone}));
         QCOMPARE(pageTexts(lone), QStringList{"Avulso"});
+    }
+
+    // A PDF is named after what it holds and whom it is for: the outermost titled run's title,
+    // else the title an inner printout gives the open run, else "impressao"; two of the same
+    // title never share a name.
+    void pdfNamedAfterItsTitle_data() {
+        QTest::addColumn<QString>("tituloDaCorrida");
+        QTest::addColumn<QString>("tituloDeDentro");
+        QTest::addColumn<QString>("inicio");
+        QTest::newRow("run") << "Boletins 5ª Série A" << "Boletim Ana Lima" << "boletins-5a-serie-a-";
+        QTest::newRow("inside") << "" << "Histórico  Ana Lima" << "historico-ana-lima-";
+        QTest::newRow("none") << "" << "" << "impressao-";
+    }
+    void pdfNamedAfterItsTitle() {
+        QFETCH(QString, tituloDaCorrida);
+        QFETCH(QString, tituloDeDentro);
+        QFETCH(QString, inicio);
+        PrinterSeam::enable(true);
+        QStringList nomes;
+        for (int vez = 0; vez < 2; ++vez) {
+            PrintRun run(tituloDaCorrida);
+            PrintRun::nameOpenRun(tituloDeDentro);
+            p.print("Um");
+            const QString pdf = p.endDoc();
+            p.print("Dois");
+            QCOMPARE(p.endDoc(), pdf);
+            QCOMPARE(run.finish(), pdf);
+            nomes << QFileInfo(pdf).fileName();
+            QVERIFY2(nomes.last().startsWith(inicio) && nomes.last().endsWith(QStringLiteral(".pdf")),
+                     qPrintable(nomes.last()));
+        }
+        QVERIFY(nomes[0] != nomes[1]);
+        // The title ends with its run: a job printed after it is named as ever.
+        p.print("Avulso");
+        QVERIFY(QFileInfo(p.endDoc()).fileName().startsWith(QStringLiteral("impressao-")));
     }
 
     // Runs ended out of order (an outer run ended, or destroyed, while one begun inside it is

@@ -2,6 +2,7 @@
 // browsing, deleting and the masks of a new teacher.
 #include "common/Padrao.h"
 #include "platform/database/Database.h"
+#include "platform/database/DatabaseSeam.h"
 #include "platform/windows/Forms.h"
 #include "platform/windows/MessageBox.h"
 #include "platform/basics/Text.h"
@@ -81,6 +82,11 @@ private:
     }
     int contador() {
         return fx->scalar(QStringLiteral("Select codigo From ControleProf")).toInt();
+    }
+    // One message shown, a search that found nothing.
+    bool falhouAPesquisa() {
+        const QStringList t = MessageBoxSeam::texts();
+        return t.size() == 1 && t.first().startsWith(QStringLiteral("Falha na pesquisa: nenhum professor"));
     }
 
 private slots:
@@ -212,7 +218,7 @@ private slots:
         QVERIFY(abre());
         pesquisa(criterio.isEmpty() ? nullptr : opt(qPrintable(criterio)), texto);
         if (achado.isEmpty()) {
-            QCOMPARE(MessageBoxSeam::texts(), QStringList{QStringLiteral("Falha na pesquisa.")});
+            QVERIFY(falhouAPesquisa());
             QCOMPARE(MessageBoxSeam::last().icon, 0);
             QVERIFY(!Padrao::Flag);
             QCOMPARE(caixa(QStringLiteral("txtNome"))->text(), QString());
@@ -225,6 +231,52 @@ private slots:
         for (int p : {Novo, Cancelar, Proximo, Anterior}) QVERIFY(w->botao(p)->isEnabled());
         caixa(QStringLiteral("txtPesq"))->setText(QStringLiteral("x"));
         QVERIFY(ctl<QPushButton>(QStringLiteral("cmdOk"))->isEnabled());
+    }
+
+    // A miss names what was searched and how the search takes it.
+    void search_missSaysWhatAndHow_data() {
+        QTest::addColumn<QString>("criterio");
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<QString>("mensagem");
+        QTest::newRow("code") << "optCod" << "99"
+                              << "Falha na pesquisa: nenhum professor tem o código 99. Confira o número digitado "
+                                 "(a lista de professores mostra os códigos).";
+        QTest::newRow("name, partial") << "optNome" << "Maria"
+                                       << "Falha na pesquisa: nenhum professor tem o nome \"Maria\". A pesquisa pede "
+                                          "o nome completo, exatamente como foi cadastrado.";
+        QTest::newRow("nickname") << "optApelido" << "Zeca"
+                                  << "Falha na pesquisa: nenhum professor tem o apelido \"Zeca\". A pesquisa pede "
+                                     "o apelido completo, exatamente como foi cadastrado.";
+    }
+    void search_missSaysWhatAndHow() {
+        QFETCH(QString, criterio);
+        QFETCH(QString, texto);
+        QFETCH(QString, mensagem);
+        professor(12, QStringLiteral("Maria Da Silva"), QStringLiteral("Mary"));
+        QVERIFY(abre());
+        pesquisa(opt(qPrintable(criterio)), texto);
+        QCOMPARE(MessageBoxSeam::texts(), QStringList{mensagem});
+    }
+
+    // Another copy holds the file while the teacher is saved: the message says the typed data
+    // stays and "Gravar" works a moment later, and it does.
+    void gravar_lockedKeepsTypedDataForTheNextTry() {
+        QVERIFY(abre());
+        aperta(Novo);
+        const int codigo = caixa(QStringLiteral("txtCod"))->text().toInt();
+        caixa(QStringLiteral("txtNome"))->setText(QStringLiteral("Ana Lima"));
+        caixa(QStringLiteral("txtTelefone"))->setText(QStringLiteral("2222"));
+        qv::DatabaseSeam::failNextWrite(QStringLiteral("tblProfessores"));
+        aperta(Gravar);
+        QCOMPARE(MessageBoxSeam::texts().size(), 1);
+        QVERIFY2(MessageBoxSeam::last().text.contains(QStringLiteral("os dados digitados continuam na janela"))
+                     && MessageBoxSeam::last().text.contains(QStringLiteral("\"Gravar\" de novo")),
+                 qPrintable(MessageBoxSeam::last().text));
+        QCOMPARE(caixa(QStringLiteral("txtTelefone"))->text(), QStringLiteral("2222"));
+        QCOMPARE(professores(), 0);
+        aperta(Gravar);
+        QCOMPARE(campo(codigo, QStringLiteral("proNome")).toString(), QStringLiteral("Ana Lima"));
+        QCOMPARE(campo(codigo, QStringLiteral("proTelefone")).toString(), QStringLiteral("2222"));
     }
 
     void search_badCodeShowsErrorAndKeepsTeacher_data() {
@@ -252,7 +304,7 @@ private slots:
         }
         pesquisa(opt("optCod"), texto);
         QCOMPARE(MessageBoxSeam::texts(), QStringList{descricao});
-        QVERIFY(descricao != QStringLiteral("Falha na pesquisa."));
+        QVERIFY(!descricao.startsWith(QStringLiteral("Falha na pesquisa")));
         QCOMPARE(caixa(QStringLiteral("txtNome"))->text(), QStringLiteral("Maria Da Silva"));
         QVERIFY(Padrao::Flag);
     }
@@ -377,7 +429,8 @@ private slots:
         caixa(QStringLiteral("txtNome"))->clear();
         caixa(QStringLiteral("txtTelefone"))->setText(QStringLiteral("2222"));
         fecha();
-        QCOMPARE(MessageBoxSeam::texts(), QStringList{QStringLiteral("Dados impróprios.")});
+        QCOMPARE(MessageBoxSeam::texts(),
+                 QStringList{QStringLiteral("Dados impróprios: falta o nome do professor. Digite-o em \"Nome:\" e grave de novo.")});
         QCOMPARE(MessageBoxSeam::last().icon, qv::mb::Critical);
         QCOMPARE(campo(20, QStringLiteral("proTelefone")).toString(), QStringLiteral("1111"));
         QCOMPARE(campo(20, QStringLiteral("proNome")).toString(), QStringLiteral("Ana"));
@@ -411,7 +464,7 @@ private slots:
                  {20, QStringLiteral("Ana"), QDate(1970, 3, 15), 5});
         QVERIFY(abre());
         pesquisa(opt("optCod"), QStringLiteral("20"));
-        QCOMPARE(caixa(QStringLiteral("txtDtNascto"))->text(), qv::shortDate(QDate(1970, 3, 15)));
+        QCOMPARE(caixa(QStringLiteral("txtDtNascto"))->text(), QStringLiteral("15/03/1970"));
         QCOMPARE(caixa(QStringLiteral("txtCarga2"))->text(), QStringLiteral("5"));
         caixa(caixaNome)->setText(texto);
         fecha();
@@ -785,12 +838,12 @@ private slots:
         // A miss leaves OK enabled: one Enter is one search, one message.
         caixa(QStringLiteral("txtPesq"))->setText(QStringLiteral("zeca"));
         QTest::keyClick(caixa(QStringLiteral("txtPesq")), Qt::Key_Return);
-        QCOMPARE(MessageBoxSeam::texts(), QStringList{QStringLiteral("Falha na pesquisa.")});
+        QVERIFY(falhouAPesquisa());
         // Enter in another box or combo of the window presses OK too.
         MessageBoxSeam::clear();
         caixa(QStringLiteral("txtPesq"))->setText(QStringLiteral("zeca"));
         QTest::keyClick(ctl<QComboBox>(QStringLiteral("cboEstCivil"))->lineEdit(), Qt::Key_Return);
-        QCOMPARE(MessageBoxSeam::texts(), QStringList{QStringLiteral("Falha na pesquisa.")});
+        QVERIFY(falhouAPesquisa());
         MessageBoxSeam::clear();
         caixa(QStringLiteral("txtPesq"))->setText(QStringLiteral("mary"));
         QTest::keyClick(caixa(QStringLiteral("txtTelefone")), Qt::Key_Enter, Qt::KeypadModifier);
@@ -847,7 +900,7 @@ private slots:
         QVERIFY(abre());
         pesquisa(opt("optCod"), QStringLiteral("2"));
         pesquisa(opt("optCod"), QStringLiteral("9"));
-        QCOMPARE(MessageBoxSeam::texts(), QStringList{QStringLiteral("Falha na pesquisa.")});
+        QVERIFY(falhouAPesquisa());
         fecha();
         // The first search's teacher, untouched, was not rewritten (not even in proper case).
         QCOMPARE(campo(2, QStringLiteral("proNome")).toString(), QStringLiteral("ana maria"));

@@ -71,8 +71,9 @@ private slots:
         QCOMPARE(textoEm(j, 3, 71), QStringLiteral("Ciências"));
         QCOMPARE(textoEm(j, 3, 79), QStringLiteral("Matemática"));
         QCOMPARE(textoEm(j, 50, 63), QStringLiteral("6,5"));
-        QCOMPARE(textoEm(j, 85, 63), QStringLiteral("0,0"));
-        QCOMPARE(textoEm(j, 102, 63), QStringLiteral("0"));
+        // A bimester never typed prints nothing: a zero there would read as a grade.
+        QCOMPARE(textoEm(j, 85, 63), QStringLiteral("<nada>"));
+        QCOMPARE(textoEm(j, 102, 63), QStringLiteral("<nada>"));
         QCOMPARE(textoEm(j, 183, 63), QStringLiteral("7,5"));
         QCOMPARE(textoEm(j, 193, 63), QStringLiteral("12"));
         QCOMPARE(textoEm(j, 85, 79), QStringLiteral("10,0"));
@@ -82,7 +83,7 @@ private slots:
         QCOMPARE(yInicio(j, observacoes()), 112.0);
         QCOMPARE(yInicio(j, segundaLinha()), 122.0);
         QCOMPARE(j.findTextStarting(QStringLiteral("-----"))->y, 137.0);
-        QCOMPARE(textoEm(j, 10, 147), QStringLiteral("Nome: Ana Maria  Souza"));
+        QCOMPARE(textoEm(j, 10, 147), QStringLiteral("Nome: Ana Maria Souza"));
         QCOMPARE(textoEm(j, 68, 177), stub());
         QCOMPARE(qvtest::textoDe(aluno, QStringLiteral("txtRm")).trimmed().toInt(), 105);
     }
@@ -109,8 +110,8 @@ private slots:
         emite(QStringLiteral("2003"), bimestre);
         const qv::PrintJob j = unicoJob();
         QVERIFY(j.findText(QStringLiteral("Boletim escolar - ") + bimestre + QStringLiteral(" bimestre")));
-        QCOMPARE(textoEm(j, 34, 111), palavra.isEmpty() ? QStringLiteral("<nada>") : palavra);
-        QVERIFY(!j.findText(QStringLiteral("Aprovado")));
+        QCOMPARE(textoEm(j, 5, 111), palavra.isEmpty() ? QStringLiteral("<nada>") : QStringLiteral("Resultado final: ") + palavra);
+        QVERIFY(!j.findText(QStringLiteral("Resultado final: Aprovado")));
         QCOMPARE(yInicio(j, boletim::observacoes()), observacoes);
         QCOMPARE(yDe(j, stub()), assinatura);
         int linhasDeObservacao = 0;

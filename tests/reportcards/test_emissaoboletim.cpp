@@ -158,7 +158,8 @@ private slots:
         QCOMPARE(textoEm(job, 3, 63), QStringLiteral("Português"));
         QCOMPARE(textoEm(job, 3, 71), QStringLiteral("Ciências"));
         QCOMPARE(textoEm(job, 3, 79), QStringLiteral("Matemática"));
-        const QStringList celulas = {"6,5", "2", "0,0", "0", "0,0", "1", "8,0", "0", "7,5", "12"};
+        // The second bimester never typed prints nothing.
+        const QStringList celulas = {"6,5", "2", "<nada>", "<nada>", "0,0", "1", "8,0", "0", "7,5", "12"};
         const int xs[] = {50, 67, 85, 102, 118, 133, 152, 167, 183, 193};
         for (int i = 0; i < 10; ++i) QCOMPARE(textoEm(job, xs[i], 63), celulas[i]);
         QCOMPARE(textoEm(job, 85, 79), QStringLiteral("10,0"));
@@ -173,7 +174,7 @@ private slots:
         QCOMPARE(yInicio(job, observacoes()), 112.0);
         QCOMPARE(yDe(job, stub()), 177.0);
         QCOMPARE(xDe(job, stub()), 68.0);
-        QCOMPARE(textoEm(job, 10, 147), QStringLiteral("Nome: Ana Maria  Souza"));
+        QCOMPARE(textoEm(job, 10, 147), QStringLiteral("Nome: Ana Maria Souza"));
         QCOMPARE(textoEm(job, 130, 147), QStringLiteral("- 5ª Série A - Nº:  05"));
     }
 
@@ -216,8 +217,10 @@ private slots:
         situacao(*fx, 675, 2002, QStringLiteral("Aprovado"));   // another year
         imprimeTurma(QStringLiteral("4º"), QStringLiteral("2003"), QStringLiteral("10"), QStringLiteral("10"));
         const qv::PrintJob job = unicoJob();
-        // One subject row: the legend at 76, the word 9 mm lower, last card 10 mm lower still.
-        QCOMPARE(textoEm(job, 34, 76 + 10 + 9), palavra);
+        // One subject row: the legend at 76, the outcome with its caption 9 mm lower, last card
+        // 10 mm lower still.
+        QCOMPARE(textoEm(job, 5, 76 + 10 + 9),
+                 palavra == QStringLiteral("<nada>") ? palavra : QStringLiteral("Resultado final: ") + palavra);
         QCOMPARE(yInicio(job, observacoes()), 76.0 + 10 + 13);
     }
 

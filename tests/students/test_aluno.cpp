@@ -10,12 +10,14 @@
 #include "platform/database/DatabaseSeam.h"
 #include "platform/database/DatabaseUpgrade.h"
 #include "platform/basics/Money.h"
+#include "platform/windows/Forms.h"
 #include "platform/windows/MessageBox.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QTemporaryDir>
 #include <QToolBar>
+#include <QToolTip>
 #include <QtTest>
 #include <algorithm>
 
@@ -79,6 +81,51 @@ class TestAluno : public QObject {
 private slots:
     void init() { fx = std::make_unique<qvtest::ProgramFolderFixture>(); }
     void cleanup() { fx.reset(); }
+
+    // A new student's list boxes start empty, whatever the student shown before held; his state
+    // starts on the school's when its record holds one. Nothing nobody chose is stored.
+    void novoAlunoComListasVazias_data() {
+        QTest::addColumn<QString>("estadoDaEscola");
+        QTest::newRow("escola sem estado") << "";
+        QTest::newRow("escola em Minas") << "mg";
+    }
+    void novoAlunoComListasVazias() {
+        QFETCH(QString, estadoDaEscola);
+        escolaBasica();
+        fx->exec(QStringLiteral("Update Empresa Set Estado = ?"), {estadoDaEscola});
+        aluno(*fx, 77, QStringLiteral("Carlos"), QStringLiteral("Prado"));
+        fx->exec(QStringLiteral("Update tblCadastro Set UF = 'SP', Sexo = 'M', Estciv = 'Casado' Where Rm = 77"));
+        Aluno *w = abre();
+        pesquisa(w, QStringLiteral("optRm"), QStringLiteral("77"));
+        QCOMPARE(lista(w, QStringLiteral("cboEstado"))->currentText(), QStringLiteral("SP"));
+        acao(w, "tlbNovo")->trigger();
+        QCOMPARE(lista(w, QStringLiteral("cboEstado"))->currentText(), estadoDaEscola.toUpper());
+        for (const char *nome : {"cboSexoAluno", "cboEstCivilAluno", "cboEstCivilPai", "cboEstCivilMae",
+                                 "cboProfissaoaluno", "cboBairro", "cboParentesco"})
+            QVERIFY2(lista(w, QString::fromLatin1(nome))->currentText().isEmpty(), nome);
+        escolheTurma(w, QStringLiteral("03 - 5ª Série A"));
+        caixa(w, "txtNomeAluno")->setText(QStringLiteral("Rita"));
+        acao(w, "tlbGravar")->trigger();
+        QCOMPARE(campo(121, "UF").toString(), estadoDaEscola.toUpper());
+        QVERIFY(campo(121, "Sexo").toString().isEmpty());
+        QVERIFY(campo(121, "Estciv").toString().isEmpty());
+    }
+
+    // A key no state allows says why beside the box, and the box keeps what it held.
+    void ufRecusaLetrasDizendoPorQue() {
+        escolaBasica();
+        aluno(*fx, 77, QStringLiteral("Carlos"), QStringLiteral("Prado"));
+        Aluno *w = abre();
+        pesquisa(w, QStringLiteral("optRm"), QStringLiteral("77"));
+        QComboBox *uf = lista(w, QStringLiteral("cboEstado"));
+        const int bipes = qv::beepCount();
+        qvtest::digitaNaJanela(uf, QStringLiteral("XX"));
+        QCOMPARE(qv::beepCount(), bipes + 2);
+        QVERIFY(uf->currentText().isEmpty());
+        QVERIFY2(QToolTip::text().contains(QStringLiteral("Nenhum item da lista começa com \"X\"")),
+                 qPrintable(QToolTip::text()));
+        QToolTip::hideText();
+    }
 
     void novoAlunoRecebeNumerosELinhasCompanheiras() {
         escolaBasica();
@@ -645,7 +692,7 @@ private slots:
         fx->exec(QStringLiteral("Update tblCadastro Set Nasc_Pai = ? Where Rm = ?"), {QDate(1925, 5, 1), 77});
         Aluno *w = abre();
         pesquisa(w, QStringLiteral("optRm"), QStringLiteral("77"));
-        QCOMPARE(caixa(w, "txtDtNasctoPai")->text(), QStringLiteral("01/05/25"));
+        QCOMPARE(caixa(w, "txtDtNasctoPai")->text(), QStringLiteral("01/05/1925"));
         caixa(w, "txtCidade")->setText(QStringLiteral("Limeira"));
         acao(w, "tlbSair")->trigger();
         QCOMPARE(campo(77, "Cidade").toString(), QStringLiteral("Limeira"));
@@ -683,7 +730,23 @@ private slots:
         pesquisa(w, QStringLiteral("optRm"), QStringLiteral("77"));   // saves, shows it again
         QVERIFY(qv::MessageBoxSeam::shown().isEmpty());
         QCOMPARE(campo(77, coluna).toDate(), guardada);
-        QCOMPARE(c->text(), qv::shortDate(guardada));
+        QCOMPARE(c->text(), qv::fullDate(guardada));
+    }
+
+    // A year typed with two digits is shown with four once the box is left, as the papers
+    // print it; the windows' dates all show four.
+    void anoDeDoisDigitosMostradoComQuatro() {
+        escolaBasica();
+        aluno(*fx, 77, QStringLiteral("Carlos"), QStringLiteral("Prado"));
+        Aluno *w = abre();
+        pesquisa(w, QStringLiteral("optRm"), QStringLiteral("77"));
+        QLineEdit *c = caixa(w, "txtDtNasctoAluno");
+        qvtest::digitaNaJanela(c, QStringLiteral("12/03/14"));
+        QCOMPARE(c->text(), QStringLiteral("12/03/14"));
+        QTest::keyClick(w->windowHandle(), Qt::Key_Tab);
+        QCoreApplication::processEvents();
+        QCOMPARE(c->text(), QStringLiteral("12/03/2014"));
+        QVERIFY(c->maxLength() >= 10);
     }
 
     void pesquisaPosicionaNoAluno_data() {
@@ -720,19 +783,26 @@ private slots:
     void pesquisaSemResultadoAvisa_data() {
         QTest::addColumn<QString>("criterio");
         QTest::addColumn<QString>("texto");
-        QTest::newRow("RM") << "optRm" << "999";
-        QTest::newRow("nome") << "optNome" << "Zuleica";
-        QTest::newRow("sobrenome") << "optSobrenome" << "Zanetti";
+        QTest::addColumn<QString>("mensagem");   // what was searched and how to search
+        QTest::newRow("RM") << "optRm" << "999"
+                            << "Falha na pesquisa: nenhum aluno tem o RM 999. Confira o número digitado.";
+        QTest::newRow("nome") << "optNome" << "Zuleica"
+                              << "Falha na pesquisa: nenhum aluno tem o nome \"Zuleica\". Digite o nome inteiro, "
+                                 "como foi cadastrado, ou escolha na lista de nomes.";
+        QTest::newRow("sobrenome") << "optSobrenome" << "Zanetti"
+                                   << "Falha na pesquisa: nenhum aluno tem o sobrenome \"Zanetti\". Digite o "
+                                      "sobrenome inteiro, como foi cadastrado, ou escolha na lista de nomes.";
     }
     void pesquisaSemResultadoAvisa() {
         QFETCH(QString, criterio);
         QFETCH(QString, texto);
+        QFETCH(QString, mensagem);
         escolaBasica();
         aluno(*fx, 77, QStringLiteral("Carlos"), QStringLiteral("Prado"));
         Aluno *w = abre();
         pesquisa(w, QStringLiteral("optRm"), QStringLiteral("77"));
         pesquisa(w, criterio, texto);
-        QCOMPARE(qv::MessageBoxSeam::last().text, QStringLiteral("Falha na pesquisa."));
+        QCOMPARE(qv::MessageBoxSeam::last().text, mensagem);
         QVERIFY(!w->mostrando());
         QCOMPARE(caixa(w, "txtNomeAluno")->text(), QString());
         QVERIFY(!w->findChild<QWidget *>(QStringLiteral("fraAluno"))->isEnabled());
@@ -744,7 +814,9 @@ private slots:
         escolaBasica();
         Aluno *w = abre();
         pesquisa(w, QStringLiteral("optRm"), QStringLiteral("abc"));
-        QCOMPARE(qv::MessageBoxSeam::last().text, QStringLiteral("Dados incompatíveis na pesquisa."));
+        QCOMPARE(qv::MessageBoxSeam::last().text,
+                 QStringLiteral("Dados incompatíveis na pesquisa: o RM é um número (até 32767). "
+                                "Para pesquisar por nome, marque \"Nome\" ou \"Sobrenome\"."));
     }
 
     // Another running copy restores a saved copy while this one shows a student: the save says
@@ -1205,12 +1277,11 @@ private slots:
         QCOMPARE(turmas->itemText(0), QStringLiteral("03 - 5ª Série A"));
         QCOMPARE(lista(w, "cboProfissaoPai")->itemText(0), QStringLiteral("Advogado"));
         QCOMPARE(lista(w, "cboProfissaoPai")->itemText(1), QStringLiteral("Pedreiro"));
-        QCOMPARE(lista(w, "cboProfissaoaluno")->currentText(), QStringLiteral("Advogado"));
         QCOMPARE(lista(w, "cboBairroFin")->itemText(1), QStringLiteral("Vila Nova"));
         QCOMPARE(lista(w, "cboEstado")->count(), 27);
-        QCOMPARE(lista(w, "cboEstado")->currentText(), QStringLiteral("AC"));
-        QCOMPARE(lista(w, "cboEstCivilPai")->currentText(), QStringLiteral("Casado"));
-        QCOMPARE(lista(w, "cboEstCivilMae")->currentText(), QStringLiteral("Casada"));
+        // Nothing chosen before the user chooses it: the lists start empty.
+        for (const char *nome : {"cboProfissaoaluno", "cboEstado", "cboEstCivilAluno", "cboEstCivilPai", "cboEstCivilMae"})
+            QVERIFY2(lista(w, QString::fromLatin1(nome))->currentText().isEmpty(), nome);
         QCOMPARE(caixa(w, "txtNatural")->text(), QStringLiteral("Zizidovo"));
         QCOMPARE(caixa(w, "txtMens")->text(), QStringLiteral("0,00"));
         QCOMPARE(w->windowTitle(), QStringLiteral(" - Cadastro do aluno"));

@@ -75,7 +75,7 @@ private slots:
         AlunoAtual::defineTurma(QStringLiteral("04 - 6ª Série B"));
         AlunoAtual::defineNumOrdem(QStringLiteral("12"));
         AlunoAtual::defineTransferencia(QStringLiteral("Transf"), QStringLiteral("14/12/2026"));
-        QCOMPARE(caixa(w, "txtTransf")->text(), QStringLiteral("14/12/26"));
+        QCOMPARE(caixa(w, "txtTransf")->text(), QStringLiteral("14/12/2026"));
         acao(w, "tlbSair")->trigger();
         QCOMPARE(fx->scalar(QStringLiteral("Select Turma From tblCadastro Where Rm = ?"), {77}).toString(),
                  QStringLiteral("04 - 6ª Série B"));

@@ -32,6 +32,22 @@ class TestDecTransf : public QObject {
         return aberta;
     }
 
+    // The declaration's paragraph as printed: its first line at row 115, column 35, the others
+    // at column 15, 10 mm apart from row 125; each line in its place.
+    static QStringList paragrafo(const qv::PrintJob &job) {
+        QStringList linhas;
+        double y = 125;
+        for (const qv::PrintItem &it : job.items) {
+            if (it.kind != qv::PrintItem::Text) continue;
+            if (it.x == 35 && it.y == 115) linhas.prepend(it.text);
+            if (it.x != 15) continue;
+            if (it.y != y) return {QStringLiteral("linha fora do lugar: %1 em %2").arg(it.text).arg(it.y)};
+            linhas << it.text;
+            y += 10;
+        }
+        return linhas;
+    }
+
 private slots:
     void init() {
         fx = std::make_unique<ProgramFolderFixture>();
@@ -48,9 +64,9 @@ private slots:
     void declarationNamesTheBirthStateWithItsArticle_data() {
         QTest::addColumn<QString>("sigla");
         QTest::addColumn<QString>("linha");
-        QTest::newRow("ba") << "ba" << "Estado da Bahia, solicitou sua transferência, tendo direito,";
-        QTest::newRow("DF") << "DF" << "Estado do Distrito Federal, solicitou sua transferência, tendo direito,";
-        QTest::newRow("sp") << "sp" << "Estado de São Paulo, solicitou sua transferência, tendo direito,";
+        QTest::newRow("ba") << "ba" << "Estado da Bahia, solicitou sua transferência, tendo direito a matricular-se";
+        QTest::newRow("DF") << "DF" << "Estado do Distrito Federal, solicitou sua transferência, tendo direito a matricular-se";
+        QTest::newRow("sp") << "sp" << "Estado de São Paulo, solicitou sua transferência, tendo direito a matricular-se";
     }
     void declarationNamesTheBirthStateWithItsArticle() {
         QFETCH(QString, sigla);
@@ -63,12 +79,11 @@ private slots:
         }));
         QCOMPARE(qv::PrinterSeam::jobs().size(), 1);
         const qv::PrintJob job = qv::PrinterSeam::lastJob();
-        const qv::PrintItem *estado = job.findText(linha);
-        QVERIFY(estado);
-        QCOMPARE(estado->y, 135.0);
-        QCOMPARE(estado->x, 15.0);
-        QVERIFY(job.findText(QStringLiteral("Ana Souza, nascido(a) em 02/05/2015 na cidade de Salvador,")));
-        QVERIFY(job.findText(QStringLiteral("a matricular-se na 5ª Série A do Ensino Fundamental.")));
+        const QString texto = paragrafo(job).join(QLatin1Char(' '));
+        QVERIFY2(texto.contains(linha), qPrintable(texto));
+        QVERIFY2(texto.contains(QStringLiteral("Ana Souza, nascido(a) em 02/05/2015 na cidade de Salvador, Estado ")),
+                 qPrintable(texto));
+        QVERIFY(texto.endsWith(QStringLiteral("a matricular-se na 5ª Série A do Ensino Fundamental.")));
         const qv::PrintItem *titulo = job.findText(QStringLiteral("Declaração de Transferência"));
         QVERIFY(titulo);
         QCOMPARE(titulo->y, 80.0);
@@ -107,11 +122,16 @@ private slots:
             QString texto;
             double y, x;
         };
+        // One paragraph, four lines here.
+        const QStringList frase = paragrafo(job);
+        QCOMPARE(frase.join(QLatin1Char(' ')),
+                 QStringLiteral("Declaramos para os devidos fins que o responsável pelo aluno(a) Ana Souza, nascido(a) "
+                                "em 02/05/2015 na cidade de Salvador, Estado da Bahia, solicitou sua transferência, "
+                                "tendo direito a matricular-se na 5ª Série A do Ensino Fundamental."));
+        QCOMPARE(frase.size(), 4);
         const QList<Linha> linhas = {
-            {QStringLiteral("Declaramos para os devidos fins que o responsável pelo aluno(a) "), 115, 35},
-            {QStringLiteral("Ana Souza, nascido(a) em 02/05/2015 na cidade de Salvador,"), 125, 15},
-            {QStringLiteral("Estado da Bahia, solicitou sua transferência, tendo direito,"), 135, 15},
-            {QStringLiteral("a matricular-se na 5ª Série A do Ensino Fundamental."), 145, 15},
+            {frase.first(), 115, 35},
+            {frase.last(), 145, 15},
             {QStringLiteral("Seu histórico será entregue no prazo máximo de 45 dias."), 165, 30},
             {QStringLiteral("Zizidovo, ") + qv::longDate(QDate(2026, 3, 10)) + QStringLiteral("."), 195, 65},
             {QString(38, QLatin1Char('_')), 228, 70},
@@ -124,6 +144,18 @@ private slots:
             QCOMPARE(i->font, QStringLiteral("Courier"));
             QCOMPARE(i->size, 11.0);
             QVERIFY(i->bold && !i->underline);
+        }
+        // Under the signature line, centred on it: whose signature it is.
+        const qv::PrintItem *linha = job.findText(QString(38, QLatin1Char('_')));
+        const double meio = (qv::Printer::extent(*linha).left() + qv::Printer::extent(*linha).right()) / 2;
+        double abaixo = linha->y;
+        for (const QString &legenda : {QStringLiteral("Nome do Colégio"), QStringLiteral("Secretaria Escolar")}) {
+            const qv::PrintItem *i = job.findText(legenda);
+            QVERIFY2(i, qPrintable(legenda));
+            QVERIFY(i->y > abaixo);
+            abaixo = i->y;
+            const QRectF onde = qv::Printer::extent(*i);
+            QVERIFY2(qAbs((onde.left() + onde.right()) / 2 - meio) < 1.5, qPrintable(legenda));
         }
         const qv::PrintItem *titulo = job.findText(QStringLiteral("Declaração de Transferência"));
         QVERIFY(titulo);
@@ -143,7 +175,7 @@ private slots:
         QCOMPARE(fx->scalar("Select Motivo From Transferencias").toString(), QStringLiteral("Mudança de cidade"));
         QCOMPARE(fx->scalar("Select Turma From Transferencias").toString(), QStringLiteral("03"));
         QCOMPARE(textoDe(aluno, QStringLiteral("txtStatus")), QStringLiteral("Transf"));
-        QCOMPARE(textoDe(aluno, QStringLiteral("txtTransf")), QStringLiteral("10/03/26"));
+        QCOMPARE(textoDe(aluno, QStringLiteral("txtTransf")), QStringLiteral("10/03/2026"));
 
         // The student window's save stores the status.
         aluno->unload();
@@ -177,7 +209,8 @@ private slots:
             escreve(curso);
             QCOMPARE(textoDe(w, QStringLiteral("txtCurso")), curso);
         });
-        QVERIFY2(qv::PrinterSeam::lastJob().findText(frase), qPrintable(qv::PrinterSeam::lastJob().texts().join('\n')));
+        const QString texto = paragrafo(qv::PrinterSeam::lastJob()).join(QLatin1Char(' '));
+        QVERIFY2(texto.endsWith(QStringLiteral("tendo direito ") + frase), qPrintable(texto));
     }
 
     // The birth date typed with a two-digit year in the student window is printed with four.
@@ -199,8 +232,9 @@ private slots:
         QCOMPARE(textoDe(aluno, QStringLiteral("txtDtNasctoAluno")), digitada);
         poeTexto(aluno, QStringLiteral("cboEstado"), QStringLiteral("SP"));
         confirma(qv::mb::Yes);
-        QVERIFY(qv::PrinterSeam::lastJob().findText(QStringLiteral("Ana Souza, nascido(a) em ") + impressa +
-                                                     QStringLiteral(" na cidade de Salvador,")));
+        const QString texto = paragrafo(qv::PrinterSeam::lastJob()).join(QLatin1Char(' '));
+        QVERIFY2(texto.contains(QStringLiteral("Ana Souza, nascido(a) em ") + impressa + QStringLiteral(" na cidade de Salvador,")),
+                 qPrintable(texto));
     }
 
     void anotherDayIsRecordedWhileTheDeclarationShowsToday() {
@@ -209,7 +243,7 @@ private slots:
             poeTexto(w, QStringLiteral("txtData"), QStringLiteral("05/03/2026"));
         });
         QCOMPARE(fx->scalar("Select Dttransf From Transferencias").toDate(), QDate(2026, 3, 5));
-        QCOMPARE(textoDe(aluno, QStringLiteral("txtTransf")), QStringLiteral("05/03/26"));
+        QCOMPARE(textoDe(aluno, QStringLiteral("txtTransf")), QStringLiteral("05/03/2026"));
         QVERIFY(qv::PrinterSeam::lastJob().findText(QStringLiteral("Zizidovo, ") +
                                                      qv::longDate(QDate(2026, 3, 10)) + QStringLiteral(".")));
     }
@@ -256,20 +290,17 @@ private slots:
         QCOMPARE(job.pages, 1);
         QCOMPARE(qvtest::layoutFaults(job), QStringList());
 
-        // The sentence, line after line at column 15, 10 mm apart from row 125.
-        QStringList linhas;
-        double y = 125;
-        for (const qv::PrintItem &it : job.items) {
-            if (it.kind != qv::PrintItem::Text || it.x != 15) continue;
-            QCOMPARE(it.y, y);
-            linhas << it.text;
-            y += 10;
-        }
-        const QString frase = nome + ' ' + sobrenome + QStringLiteral(", nascido(a) em 29/02/2012 na cidade de ") + natural +
-                              QStringLiteral(", Estado do Rio Grande do Norte, solicitou sua transferência, tendo direito,") +
+        // One paragraph: no line left with a single word before the last.
+        const QStringList linhas = paragrafo(job);
+        const double y = 115 + 10 * linhas.size();
+        const QString frase = QStringLiteral("Declaramos para os devidos fins que o responsável pelo aluno(a) ") + nome +
+                              ' ' + sobrenome + QStringLiteral(", nascido(a) em 29/02/2012 na cidade de ") + natural +
+                              QStringLiteral(", Estado do Rio Grande do Norte, solicitou sua transferência, tendo direito") +
                               QStringLiteral(" a matricular-se na 5ª Série A do ") + curso + '.';
         QCOMPARE(linhas.join(' '), frase);
         QVERIFY(linhas.size() > 3);
+        for (qsizetype i = 0; i + 1 < linhas.size(); ++i)
+            QVERIFY2(linhas[i].trimmed().contains(QLatin1Char(' ')), qPrintable(linhas[i]));
 
         // The rest follows the sentence in its order, each line below the one before.
         const QString data = (cidade.isEmpty() ? QStringLiteral("Zizidovo") : cidade) + QStringLiteral(", ") +
@@ -295,11 +326,23 @@ private slots:
         pesquisa(aluno, QStringLiteral("optRm"), QStringLiteral("42"));
         QCOMPARE(textoDe(aluno, QStringLiteral("cboEstado")), QStringLiteral("XX"));
         QVERIFY(confirma(qv::mb::Yes));
-        QCOMPARE(qv::MessageBoxSeam::last().text, QStringLiteral("O estado natal não está cadastrado."));
+        QCOMPARE(qv::MessageBoxSeam::last().text,
+                 QStringLiteral("O estado natal \"XX\" não está cadastrado: escolha a \"UF\" do aluno na lista da "
+                                "janela do aluno e confirme de novo."));
         QCOMPARE(qv::MessageBoxSeam::last().icon, qv::mb::Critical);
         QVERIFY(qv::PrinterSeam::jobs().isEmpty() || qv::PrinterSeam::lastJob().cancelled);
         QCOMPARE(fx->scalar("Select Count(*) From Transferencias").toInt(), 0);
         QCOMPARE(textoDe(aluno, QStringLiteral("txtStatus")), QStringLiteral("Ativo"));
+    }
+
+    // No state chosen: the declaration asks for it rather than print a state nobody chose.
+    void noBirthStateAsksForIt() {
+        poeTexto(aluno, QStringLiteral("cboEstado"), QString());
+        QVERIFY(confirma(qv::mb::Yes));
+        QCOMPARE(qv::MessageBoxSeam::last().text,
+                 QStringLiteral("O estado natal do aluno não foi informado: escolha a \"UF\" na janela do aluno e "
+                                "confirme de novo."));
+        QCOMPARE(fx->scalar("Select Count(*) From Transferencias").toInt(), 0);
     }
 
     void aDateThatIsNoDateIsRefused() {
@@ -307,7 +350,9 @@ private slots:
         QVERIFY(confirma(qv::mb::No, [](qv::FormWindow *w) {
             poeTexto(w, QStringLiteral("txtData"), QStringLiteral("32/13/26"));
         }));
-        QCOMPARE(qv::MessageBoxSeam::last().text, QStringLiteral("Data inválida."));
+        QCOMPARE(qv::MessageBoxSeam::last().text,
+                 QStringLiteral("Data inválida: \"32/13/26\" não é uma data. Digite a data da transferência como "
+                                "10/03/2026."));
         QVERIFY(!qv::MessageBoxSeam::texts().contains(QStringLiteral("Deseja imprimir declaração?")));
         QCOMPARE(fx->scalar("Select Count(*) From Transferencias").toInt(), 0);
     }

@@ -268,7 +268,7 @@ private slots:
         novoAluno(*fx, 600, QStringLiteral("Gil"), QStringLiteral("Prado"));
         QVERIFY(mostraAluno(600));
         qv::FormsSeam::onModal(QStringLiteral("Remaneja"), [&](qv::FormWindow *w) {
-            QCOMPARE(textoDe(w, QStringLiteral("txtData")), QStringLiteral("10/03/26"));
+            QCOMPARE(textoDe(w, QStringLiteral("txtData")), QStringLiteral("10/03/2026"));
             poeTexto(w, QStringLiteral("txtData"), QStringLiteral("15/06/2002"));
             w->findChild<QPushButton *>(QStringLiteral("cmdRema"))->click();
         });

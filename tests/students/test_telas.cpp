@@ -6,6 +6,10 @@
 #include "common/Padrao.h"
 #include "platform/windows/MessageBox.h"
 
+#include <QComboBox>
+#include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QtTest>
 
 using namespace qvtest;
@@ -48,6 +52,27 @@ private slots:
             QVERIFY(mostraAluno(77));
         const TelaVista vista = mostraNaTela(janela, tela);
         QV_VERIFICA_TELA(vista, tela);
+    }
+
+    // The student window is taller than the laptop's screen: a wheel turned while the pointer
+    // passes over "UF" scrolls it on and leaves the student's state as it was.
+    void rodaSobreUmaListaRolaAJanela() {
+        qv::FormsSeam::setScreenArea(QSize(1366, 728));
+        qv::FormsSeam::onModal(QStringLiteral("Aluno"), [](qv::FormWindow *w) {
+            auto *uf = w->findChild<QComboBox *>(QStringLiteral("cboEstado"));
+            auto *rolagem = w->findChild<QScrollArea *>(QStringLiteral("qvRolagem"));
+            QVERIFY(uf && rolagem);
+            uf->setCurrentIndex(uf->findText(QStringLiteral("SP")));
+            w->findChild<QLineEdit *>(QStringLiteral("txtRm"))->setFocus();
+            rolagem->ensureWidgetVisible(uf);
+            QScrollBar *barra = rolagem->verticalScrollBar();
+            const int antes = barra->value();
+            const bool noFim = antes == barra->maximum();
+            roda(uf, noFim ? 1 : -1);
+            QCOMPARE(uf->currentText(), QStringLiteral("SP"));
+            QVERIFY2(noFim ? barra->value() < antes : barra->value() > antes, "a janela não rolou");
+        });
+        qv::Forms::showModal(QStringLiteral("Aluno"));
     }
 };
 

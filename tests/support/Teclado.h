@@ -4,8 +4,10 @@
 // ended by Enter) is done before the next key.
 #include <QApplication>
 #include <QKeyEvent>
+#include <QWheelEvent>
 #include <QWindow>
 #include <QtTest>
+#include <QtTest/qtestspontaneevent.h>
 
 namespace qvtest {
 
@@ -100,6 +102,22 @@ inline void codigoAlt(const QList<int> &teclasDoCodigo) {
         QTest::simulateEvent(janela, false, k, Qt::AltModifier | Qt::KeypadModifier, t, false);
     }
     QTest::simulateEvent(janela, false, Qt::Key_Alt, Qt::AltModifier, QString(), false);
+    QCoreApplication::processEvents();
+}
+
+// The mouse wheel turned `passos` notches (positive away from the user) with the pointer over
+// the middle of `alvo`, as the window system delivers it: to the window's handle, which hands
+// it to the control under the pointer, and on to the controls around it while each passes it on.
+inline void roda(QWidget *alvo, int passos) {
+    QWidget *janela = alvo->window();
+    QWindow *identificador = janela->windowHandle();
+    if (!identificador) qFatal("janela sem identificador do sistema");
+    const QPoint local = alvo->mapTo(janela, alvo->rect().center());
+    const QPoint global = janela->mapToGlobal(local);
+    QWheelEvent e(local, global, QPoint(), QPoint(0, 120 * passos), Qt::NoButton, Qt::NoModifier,
+                  Qt::NoScrollPhase, false);
+    QSpontaneKeyEvent::setSpontaneous(&e);
+    QCoreApplication::sendEvent(identificador, &e);
     QCoreApplication::processEvents();
 }
 

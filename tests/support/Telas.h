@@ -1,7 +1,8 @@
 #pragma once
 // Checks of a window on an office laptop's screen (1280x800 and 1366x768, less the task bar):
 // it fits the screen or scrolls, its content is not squashed, and no caption, heading or value
-// is cut, covered by another control or out of its window; no grid cell shows its text cut, and
+// is cut, covered by another control or out of its window; a mouse wheel turned over a list box
+// without the focus changes nothing; no grid cell shows its text cut, and
 // every box with a length limit is wide enough for that many letters. QV_TELAS_DIR=dir also
 // writes each window's image there.
 //
@@ -10,6 +11,7 @@
 // cut to the limit), in the box's font; no run of the widest capitals (M, W) nor of the
 // narrowest (I). A box that takes only digits or a mask (it has a validator or an input mask)
 // is measured with ordinary letters, "Washington Washin…", one capital a word.
+#include "support/Teclado.h"
 #include "platform/windows/DataGrid.h"
 #include "platform/windows/DisplayGrid.h"
 #include "platform/windows/Forms.h"
@@ -244,7 +246,37 @@ struct TelaVista {
     QSize tamanho;
     QStringList cortes;
     bool conteudoInteiro = true;
+    QStringList mudadosPelaRoda;   // boxes whose value a wheel turned over them changed
 };
+
+// Turns the mouse wheel over every list box and number box of the window that does not have
+// the focus, down and up; names each one whose value it changed. A box in a scroll area is
+// brought into view first, as the user scrolls to it.
+inline QStringList mudadosPelaRoda(qv::FormWindow *w) {
+    QStringList mudados;
+    auto *rolagem = w->findChild<QScrollArea *>(QStringLiteral("qvRolagem"));
+    QList<QWidget *> caixas;
+    for (QComboBox *c : w->findChildren<QComboBox *>()) caixas << c;
+    for (QAbstractSpinBox *c : w->findChildren<QAbstractSpinBox *>()) caixas << c;
+    for (QWidget *c : caixas) {
+        if (!c->isVisibleTo(w) || !c->isEnabled() || c->hasFocus()) continue;
+        if (rolagem) rolagem->ensureWidgetVisible(c);
+        auto valor = [c] {
+            if (auto *combo = qobject_cast<QComboBox *>(c))
+                return QStringLiteral("%1 %2").arg(combo->currentIndex()).arg(combo->currentText());
+            return qobject_cast<QAbstractSpinBox *>(c)->text();
+        };
+        const QString antes = valor();
+        for (int passos : {-1, 1, 1}) {
+            roda(c, passos);
+            if (valor() != antes) {
+                mudados << telas::nomeDe(c);
+                break;
+            }
+        }
+    }
+    return mudados;
+}
 
 inline TelaVista olhaJanela(qv::FormWindow *w, const QString &rotulo) {
     TelaVista v;
@@ -253,6 +285,7 @@ inline TelaVista olhaJanela(qv::FormWindow *w, const QString &rotulo) {
     // A maximized window takes whatever screen it is on; what counts is that its content fits.
     if (w->isMaximized()) v.tamanho = w->childrenRect().size().boundedTo(v.tamanho);
     v.cortes = cortados(w);
+    v.mudadosPelaRoda = mudadosPelaRoda(w);
     if (auto *r = w->findChild<QScrollArea *>(QStringLiteral("qvRolagem")))
         v.conteudoInteiro = r->widget()->size().expandedTo(r->widget()->minimumSize()) == r->widget()->size();
     const QString pasta = qEnvironmentVariable("QV_TELAS_DIR");
@@ -283,6 +316,8 @@ inline TelaVista mostraNaTela(const QString &janela, const QSize &tela,
                  qPrintable(QStringLiteral("%1x%2").arg((vista).tamanho.width()).arg((vista).tamanho.height()))); \
         QVERIFY((vista).conteudoInteiro);                                                          \
         QVERIFY2((vista).cortes.isEmpty(), qPrintable((vista).cortes.join(QStringLiteral("; ")))); \
+        QVERIFY2((vista).mudadosPelaRoda.isEmpty(),                                                \
+                 qPrintable(QStringLiteral("a roda mudou: ") + (vista).mudadosPelaRoda.join(QStringLiteral(", ")))); \
     } while (0)
 
 // The rows of a _data table: each window on each screen.

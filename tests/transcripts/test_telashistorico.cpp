@@ -70,6 +70,38 @@ private slots:
         g->trigger();
         QV_VERIFICA_TELA(vista, tela);
     }
+
+    // With every subject row in use, the 15th row's boxes stand above the workload row and its
+    // caption: nothing typed there is hidden.
+    void quinzeLinhasAcimaDaCargaHoraria() {
+        Aluno *a = anaSouza(*fx);
+        qv::FormsSeam::setScreenArea(QSize(1366, 728));
+        QRect ultima, carga;
+        qv::FormsSeam::onModal(QStringLiteral("FuncObs"), [](qv::FormWindow *w) {
+            botao(w, QStringLiteral("cmdConfirma"))->click();
+        });
+        qv::FormsSeam::onModal(QStringLiteral("DefHistorico"), [&](qv::FormWindow *def) {
+            frente(def, [&](qv::FormWindow *h) {
+                for (const char *serie : {"Text1", "Text8"}) {
+                    QLineEdit *c = celula(h, QString::fromLatin1(serie), 14);
+                    ultima |= QRect(c->mapTo(h, QPoint(0, 0)), c->size());
+                }
+                for (QLabel *l : h->findChildren<QLabel *>())
+                    if (l->text() == QStringLiteral("Carga Horária Total do Curso"))
+                        carga |= QRect(l->mapTo(h, QPoint(0, 0)), l->size());
+                for (int i = 0; i < 8; ++i) {
+                    QLineEdit *c = caixa(h, QStringLiteral("txtCarga_%1").arg(i));
+                    carga |= QRect(c->mapTo(h, QPoint(0, 0)), c->size());
+                }
+            });
+        });
+        QAction *g = qv::FormsSeam::toolbarButton(a, QStringLiteral("G"));
+        QVERIFY(g && g->isEnabled());
+        g->trigger();
+        QVERIFY(ultima.isValid() && carga.isValid());
+        QVERIFY2(ultima.bottom() < carga.top(),
+                 qPrintable(QStringLiteral("linha 15 até %1, carga horária desde %2").arg(ultima.bottom()).arg(carga.top())));
+    }
 };
 
 QTEST_MAIN(TestTelasHistorico)
