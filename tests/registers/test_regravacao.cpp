@@ -36,7 +36,9 @@ class TestRegravacao : public QObject {
             << QStringList{"Insert Into tblDisciplinas (Nome, disNomeResumido) Values ('Português', 'Port')",
                            "Insert Into tblDisciplinas (Nome, disNomeResumido) Values ('Matemática', 'Mat')",
                            "Insert Into tblTurmas (TurCodigo, TurNome, TurPeriodo) Values (1, 'Educação De Adultos', 'Noite')",
-                           "Insert Into tblTurmas (TurCodigo, TurNome, TurPeriodo) Values (2, 'JARDIM I', 'Manhã')"}
+                           "Insert Into tblTurmas (TurCodigo, TurNome, TurPeriodo) Values (2, 'JARDIM I', 'Manhã')",
+                           "Insert Into Carga (CodTur, Disciplina, Carga) Values (1, 'Port', 0)",
+                           "Insert Into Carga (CodTur, Disciplina, Carga) Values (1, 'Mat', 0)"}
             << "Select TurNome From tblTurmas Where TurCodigo = 1" << "Educação De Adultos"
             << "txtDisc_1" << "40" << "Select Count(*) From Carga Where Carga = 40";
         QTest::newRow("Turmas, o último número")
@@ -91,7 +93,6 @@ private slots:
         QFETCH(QString, lido);
         QFETCH(QString, guardado);
         prepara(preparo);
-        QVERIFY(abre(janela, [](qv::FormWindow *w) { fecha(w); }));   // what a first opening sets up
         qv::DataControlSeam::record();
         for (bool anda : {false, true}) {
             QVERIFY(abre(janela, [&](qv::FormWindow *w) {
@@ -117,7 +118,6 @@ private slots:
         QFETCH(QString, digitado);
         QFETCH(QString, achado);
         prepara(preparo);
-        QVERIFY(abre(janela, [](qv::FormWindow *w) { fecha(w); }));
         QTemporaryDir outra;
         const QString copia = QDir(outra.path()).filePath(QStringLiteral("copia.mdb"));
         {

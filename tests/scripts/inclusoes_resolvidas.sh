@@ -45,3 +45,60 @@ resolve_inclusao() {
     achado="$normal"
   fi
 }
+
+# Every include of every source of the folders that have an include root under `camadas`
+# (build/layers), from the repository folder (the current folder): one that climbs with "..",
+# names an absolute path or reaches a folder its own is not built on is told on the standard
+# error. Returns how many (at most 255).
+confere_inclusoes() {
+  local camadas="$1" erros=0 raiz pasta n v ve alem primeira fecha onde arquivo linha tipo nome
+  local -a visiveis arquivos
+  local -A nossas=()   # the program's top folders
+  for raiz in "$camadas"/*/; do
+    n="$(basename "$raiz")"
+    nossas[${n%%_*}]=1
+  done
+  for raiz in "$camadas"/*/; do
+    raiz="${raiz%/}"
+    pasta="$(basename "$raiz")"
+    pasta="${pasta//_//}"   # platform_basics is platform/basics
+    # The folders it sees are the links of its root.
+    mapfile -t visiveis < <(cd "$raiz" && find . -type l | sed 's|^\./||')
+    mapfile -t arquivos < <(find "$pasta" \( -name '*.cpp' -o -name '*.h' \) | sort)
+    ((${#arquivos[@]})) || continue
+    while IFS=$'\t' read -r arquivo linha tipo nome; do
+      fecha='"'
+      [ "$tipo" = '<' ] && fecha='>'
+      onde="$arquivo:$linha: #include $tipo$nome$fecha"
+      resolve_inclusao "$arquivo" "$tipo" "$nome" "$raiz"
+      ve=0
+      for v in "${visiveis[@]}"; do
+        case "$achado/" in "$v"/*) ve=1; break ;; esac
+      done
+      alem=
+      [ -n "$achado" ] && ((!ve)) && alem=" e chega a $achado, que $pasta não vê"
+      case "/$nome/" in
+        */../*)
+          echo "$onde sobe com \"..\"$alem: nomeie o arquivo a partir da pasta do programa" >&2
+          erros=$((erros + 1))
+          continue ;;
+      esac
+      if [ "$achado" = "<absoluto>" ]; then
+        echo "$onde usa um caminho absoluto: nomeie o arquivo a partir da pasta do programa" >&2
+        erros=$((erros + 1))
+      elif [ -n "$achado" ] && ((!ve)); then
+        echo "$onde chega a $achado, que $pasta não vê (ela vê ${visiveis[*]})" >&2
+        erros=$((erros + 1))
+      elif [ -z "$achado" ]; then
+        # Not one of ours (the system's, Qt's), unless it names one of our folders.
+        primeira="${nome%%/*}"
+        if [ "$primeira" != "$nome" ] && [ -n "${nossas[$primeira]:-}" ]; then
+          echo "$onde: $pasta não vê $nome" >&2
+          erros=$((erros + 1))
+        fi
+      fi
+    done < <(inclusoes_de "${arquivos[@]}")
+  done
+  ((erros < 255)) || erros=255
+  return "$erros"
+}
