@@ -38,7 +38,7 @@ Plain::Plain(const QString &path) {
 
 Plain::~Plain() { sqlite3_close_v2(h); }
 
-void Plain::exec(const char *sql) {
+void Plain::exec(const char *sql) const {
     char *msg = nullptr;
     if (sqlite3_exec(h, sql, nullptr, nullptr, &msg) != SQLITE_OK) {
         std::fprintf(stderr, "%s: %s\n", sql, msg);
@@ -90,9 +90,7 @@ int PlainStmt::readRow() const {
         switch (sqlite3_column_type(s, c)) {
         case SQLITE_INTEGER: n += sqlite3_column_int64(s, c) != 0; break;
         case SQLITE_FLOAT: n += sqlite3_column_double(s, c) != 0; break;
-        case SQLITE_TEXT: n += QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s, c)),
-                                                 sqlite3_column_bytes(s, c)).size() > 0;
-            break;
+        case SQLITE_TEXT: n += sqlite3_column_text(s, c) != nullptr && sqlite3_column_bytes(s, c) > 0; break;
         default: break;
         }
     }
