@@ -26,7 +26,7 @@ struct MemoryOrder {
 // The stored values of columns [first, first + n) of the row, type and bytes: equal bytes, equal
 // values, so an unchanged row is told without converting its values.
 void storedBytes(sqlite3_stmt *s, int first, int n, QByteArray &out) {
-    out.clear();
+    out.resize(0);   // keeps the buffer: one allocation for the whole table
     for (int p = first; p < first + n; ++p) {
         const int type = sqlite3_column_type(s, p);
         out.append(char(type));
