@@ -134,6 +134,9 @@ struct Plain {
 // accents counting, as the layer orders and compares text, so both sides do the same work.
 extern const char *const PortugueseCollation;
 
+// A plain connection on `path` kept open until the program ends, as the program keeps its own.
+Plain &keptPlain(const QString &path);
+
 struct PlainStmt {
     sqlite3_stmt *s = nullptr;
     PlainStmt(const Plain &c, const char *sql);

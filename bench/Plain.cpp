@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
+#include <memory>
 
 namespace qvbench {
 
@@ -37,6 +39,13 @@ Plain::Plain(const QString &path) {
 }
 
 Plain::~Plain() { sqlite3_close_v2(h); }
+
+Plain &keptPlain(const QString &path) {
+    static std::map<QString, std::unique_ptr<Plain>> kept;
+    auto &c = kept[path];
+    if (!c) c = std::make_unique<Plain>(path);
+    return *c;
+}
 
 void Plain::exec(const char *sql) const {
     char *msg = nullptr;

@@ -237,17 +237,12 @@ int runChild(const QString &dbPath) {
         if (ano->findText(QStringLiteral("2024")) < 0) ano->addItem(QStringLiteral("2024"));
         ano->setCurrentIndex(ano->findText(QStringLiteral("2024")));
         child<QComboBox>(d, "cboBimestre")->setCurrentIndex(1);
-        std::map<QString, std::unique_ptr<Plain>> kept;
         timeFigure("confirma", Runs,
                    [w, d](const QString &, int k) {
                        search(w, "optRm", QString::number(rmOf(k)));
                        return timeMs([d] { d->cmdConfirma_Click(); });
                    },
-                   [&kept](const QString &path, int k) {
-                       auto &c = kept[path];
-                       if (!c) c = std::make_unique<Plain>(path);
-                       return plainConfirma(*c, rmOf(k));
-                   });
+                   [](const QString &path, int k) { return plainConfirma(keptPlain(path), rmOf(k)); });
         d->unload();
     }
     w->unload();

@@ -196,12 +196,6 @@ double layerData(const QString &dbPath, bool bimester) {
 int runChild(const QString &) {
     qv::PrinterSeam::enable(true);   // every job written as a PDF
 
-    std::map<QString, std::unique_ptr<Plain>> kept;   // plain's connection kept open, as the window's
-    const auto keptOn = [&kept](const QString &path) -> const Plain & {
-        auto &c = kept[path];
-        if (!c) c = std::make_unique<Plain>(path);
-        return *c;
-    };
     for (const char *key : {"bimestral", "final"}) {
         const bool bimester = qstrcmp(key, "bimestral") == 0;
         const char *form = bimester ? "EmAtaBimestral" : "EmAtasFinal";
@@ -212,8 +206,9 @@ int runChild(const QString &) {
                        qv::PrinterSeam::clear();
                        return ms;
                    },
-                   [&keptOn, bimester](const QString &path, int) {
-                       const Plain &c = keptOn(path);
+                   [bimester](const QString &path, int) {
+                       // plain's connection kept open, as the window's
+                       const Plain &c = keptPlain(path);
                        const double ms = timeMs([&] {
                            const Printout p = plainData(c, bimester);
                            Ata::imprime(p.cab, p.lines);

@@ -368,16 +368,10 @@ int runChild(const QString &) {
     const QImage logo = qv::Pictures::image(QStringLiteral("logo.gif"));
     // Both sides keep their connection open across samples, as the window keeps the program's.
     std::map<QString, qv::DatabasePtr> program;
-    std::map<QString, std::unique_ptr<Plain>> plain;
     const auto programOn = [&program](const QString &path) -> qv::Database & {
         auto &db = program[path];
         if (!db) db = qv::Database::open(path);
         return *db;
-    };
-    const auto plainOn = [&plain](const QString &path) -> Plain & {
-        auto &c = plain[path];
-        if (!c) c = std::make_unique<Plain>(path);
-        return *c;
     };
 
     // Each sample its own PDF.
@@ -394,7 +388,7 @@ int runChild(const QString &) {
                    return ms;
                },
                [&](const QString &path, int) {
-                   Plain &c = plainOn(path);
+                   Plain &c = keptPlain(path);
                    qv::PrinterSeam::clear();
                    const double ms = timeMs([&] { plainClassToPdf(c, logo); });
                    if (qv::PrinterSeam::jobs().size() < 40) std::exit(1);
@@ -415,7 +409,7 @@ int runChild(const QString &) {
                    });
                },
                [&](const QString &path, int r) {
-                   Plain &c = plainOn(path);
+                   Plain &c = keptPlain(path);
                    qv::PrinterSeam::clear();
                    return timeMs([&] { plainSingleToPdf(c, studentOf(r), logo); });
                });

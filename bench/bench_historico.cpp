@@ -87,7 +87,6 @@ int runChild(const QString &dbPath) {
         return timeMs([] { qv::Forms::showModal(QStringLiteral("DefHistorico")); });
     }, {}, 1);
 
-    std::map<QString, std::unique_ptr<Plain>> kept;
     for (const char *janela : {"Historico", "Histo2Parte"}) {
         const bool back = qstrcmp(janela, "Histo2Parte") == 0;
         timeFigure(janela, Runs,
@@ -98,11 +97,7 @@ int runChild(const QString &dbPath) {
                        w->unload();
                        return ms;
                    },
-                   [&kept, back](const QString &path, int) {
-                       auto &c = kept[path];
-                       if (!c) c = std::make_unique<Plain>(path);
-                       return plainLoad(*c, back);
-                   },
+                   [back](const QString &path, int) { return plainLoad(keptPlain(path), back); },
                    1);
     }
 

@@ -202,16 +202,10 @@ int runChild(const QString &) {
 
     auto *aluno = qobject_cast<Aluno *>(qv::Forms::load(QStringLiteral("Aluno")));
     auto rmOf = [](int k) { return 1 + (k * 733) % Students; };
-    std::map<QString, std::unique_ptr<Plain>> kept;
-    const auto keptOn = [&kept](const QString &path) -> const Plain & {
-        auto &c = kept[path];
-        if (!c) c = std::make_unique<Plain>(path);
-        return *c;
-    };
     timeFigure("extrato", Runs, [&](const QString &, int k) {
         showStudent(aluno, rmOf(k));
         return timeModal(QStringLiteral("frmExtSdoDev"), [](qv::FormWindow *w) { w->unload(); });
-    }, [&](const QString &path, int k) { return plainStatement(keptOn(path), rmOf(k)); });
+    }, [&](const QString &path, int k) { return plainStatement(keptPlain(path), rmOf(k)); });
 
     timeFigure("lancar", Runs, [&](const QString &, int k) {
         showStudent(aluno, rmOf(k));
@@ -227,7 +221,7 @@ int runChild(const QString &) {
             ms = timeMs([w] { click(w, "cmdImprime"); });
         });
         return ms;
-    }, [&](const QString &path, int k) { return plainAdd(keptOn(path), rmOf(k)); });
+    }, [&](const QString &path, int k) { return plainAdd(keptPlain(path), rmOf(k)); });
 
     timeFigure("baixa", Runs, [&](const QString &, int k) {
         showStudent(aluno, rmOf(k));
@@ -238,7 +232,7 @@ int runChild(const QString &) {
         });
         qv::PrinterSeam::clear();
         return ms;
-    }, [&](const QString &path, int k) { return plainSettle(keptOn(path), rmOf(k)); });
+    }, [&](const QString &path, int k) { return plainSettle(keptPlain(path), rmOf(k)); });
     aluno->unload();
     return 0;
 }

@@ -196,14 +196,9 @@ double closingWindow() {
 }
 
 int closingChild(const QString &) {
-    std::map<QString, std::unique_ptr<Plain>> kept;
     // The first run (the window, its fonts and the first reads) is the warm-up.
     timeFigure("fechamento", ClosingRuns, [](const QString &, int) { return closingWindow(); },
-               [&kept](const QString &path, int) {
-                   auto &c = kept[path];
-                   if (!c) c = std::make_unique<Plain>(path);
-                   return closingBaselineOn(*c);
-               },
+               [](const QString &path, int) { return closingBaselineOn(keptPlain(path)); },
                1);
     return 0;
 }
