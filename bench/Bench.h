@@ -23,6 +23,11 @@ constexpr int Repetitions = 9;
 constexpr double FrameMs = 16;
 constexpr double BulkRatio = 1.5;
 
+// The samples of a case, each one run; the runs made before them to warm up, printed apart.
+struct Samples {
+    std::vector<double> layer, base, layerUnpadded, baseUnpadded, warmUps;
+};
+
 struct Case {
     QString group;
     QString name;
@@ -41,12 +46,39 @@ struct Case {
     // The work of one school year: with --padded its program side is timed on the padded and the
     // unpadded school alike, sample by sample, and held to PaddedRatio between them.
     bool perYear = false;
+    // A case timed in a child copy hands back all its samples at once (layer and baseline unset),
+    // each sample one run, the two sides and the two schools alternating as in the runner.
+    std::function<Samples(const QString &dbPath, const QString &unpadded)> samples = {};
+    // A case with no plain side says why.
+    QString noPlain = {};
+    // Timed offscreen inside the program: printed as indicative and left out of the verdict (the
+    // screen bench times the window as the user sees it).
+    bool indicative = false;
 };
 
 // A year's work costs what the year's rows cost, whatever other years the file holds.
 constexpr double PaddedRatio = 1.3;
 inline Case perYear(Case c) {
     c.perYear = true;
+    return c;
+}
+inline Case withoutPlain(Case c, const QString &why) {
+    c.noPlain = why;
+    return c;
+}
+// Timed offscreen in a child copy: no plain side, out of the verdict.
+inline Case indicative(Case c) {
+    c.indicative = true;
+    c.noPlain = QStringLiteral("janela offscreen, indicativo: fora do veredito");
+    return c;
+}
+inline Case exception(Case c, const QString &reason, double limit) {
+    c.exception = reason;
+    c.exceptionLimit = limit;
+    return c;
+}
+inline Case bulk(Case c) {
+    c.bulk = true;
     return c;
 }
 
@@ -95,12 +127,15 @@ struct Plain {
     explicit Plain(const QString &path);
     ~Plain();
     Plain(const Plain &) = delete;
-    void exec(const char *sql);
+    void exec(const char *sql) const;
 };
 
 // The collation "PT_BR" on every plain connection: Portuguese order without regard to letter case,
 // accents counting, as the layer orders and compares text, so both sides do the same work.
 extern const char *const PortugueseCollation;
+
+// A plain connection on `path` kept open until the program ends, as the program keeps its own.
+Plain &keptPlain(const QString &path);
 
 struct PlainStmt {
     sqlite3_stmt *s = nullptr;
@@ -113,42 +148,33 @@ struct PlainStmt {
     bool step();            // true: a row
     void reset();
     qint64 integer(int col) const { return sqlite3_column_int64(s, col); }
-    // Reads every column of the row as the layer does (so both sides pay for the values).
+    // Reads every column of the row in SQLite's own types (so both sides pay for the values).
     int readRow() const;
 };
 
 // The delivered database with a school of `students` in `classes` (bench_aluno.cpp), and the
 // student window's timings on a database file, from a child copy of the bench ("abrir", "rm"...).
 void buildSchool(const QString &path, int students, int classes);
-double alunoFigure(const QString &path, const char *key);
+extern const char *const AlunoChild;   // the student window's child copy
 
-// Cases that need the program's windows run in a child copy of the bench, which has a widget
-// application. A ChildCopy object made before main turns a copy started with `variable` naming a
-// database into that child: it copies the database into a program folder of its own, turns the
-// message box and window seams on, runs `run` with the copy's path and ends; `run` prints one
-// figure per line with printFigure. childFigure starts such a copy once per database and
-// answers the figure named `key` (qv::Error when the copy gave none).
+// Cases that need windows run in a child copy of the bench, which has a widget application. A
+// ChildCopy object made before main turns a copy started with `variable` naming a database (and,
+// in a padded run, `variable`_10 naming the unpadded school) into that child: it copies each
+// database into a program folder of its own, turns the message box and window seams on, runs
+// `run` with the first copy's path and ends. `run` times its figures with timeFigure, which
+// prints every sample. childCase registers a case that reads a figure of such a copy; the copy
+// is started once per set of databases and hands back the samples of all its figures.
 using ChildRun = int (*)(const QString &dbPath);
 struct ChildCopy {
     ChildCopy(const char *variable, ChildRun run);
 };
-// The runs of one figure in a child copy, each added as it is timed ("total += ms"; "total = 0"
-// starts again). Printed as Repetitions samples, each the mean of an equal share of the runs,
-// which childFigure hands out one per call, as the other cases' repetitions.
-struct Total {
-    std::vector<double> runs;
-    Total &operator+=(double ms) {
-        runs.push_back(ms);
-        return *this;
-    }
-    Total &operator=(int zero) {
-        Q_ASSERT(zero == 0);
-        runs.clear();
-        return *this;
-    }
-};
-void printFigure(const char *key, const Total &total, int runs);
-double childFigure(const char *variable, const QString &dbPath, const char *key);
+// One figure of a child copy: `runs` samples, each one run of `program` and of `plain` (none: the
+// case has no plain side) on every school of the copy (the program folder switched to it, its
+// path given), the sides and the schools alternating which goes first; `warmUps` runs before
+// them are printed apart. k is the sample's number (negative for a warm-up).
+using ChildSide = std::function<double(const QString &dbPath, int k)>;
+void timeFigure(const char *key, int runs, const ChildSide &program, const ChildSide &plain = {}, int warmUps = 0);
+Case childCase(const QString &group, const QString &name, const char *variable, const char *key);
 
 // The large school padded (--padded): Notas, NotasFinais and Situacao hold 20 more years, before
 // the school's ten, so the work of one year can be compared with the unpadded school's.

@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
+#include <memory>
 
 namespace qvbench {
 
@@ -38,7 +40,14 @@ Plain::Plain(const QString &path) {
 
 Plain::~Plain() { sqlite3_close_v2(h); }
 
-void Plain::exec(const char *sql) {
+Plain &keptPlain(const QString &path) {
+    static std::map<QString, std::unique_ptr<Plain>> kept;
+    auto &c = kept[path];
+    if (!c) c = std::make_unique<Plain>(path);
+    return *c;
+}
+
+void Plain::exec(const char *sql) const {
     char *msg = nullptr;
     if (sqlite3_exec(h, sql, nullptr, nullptr, &msg) != SQLITE_OK) {
         std::fprintf(stderr, "%s: %s\n", sql, msg);
@@ -90,9 +99,7 @@ int PlainStmt::readRow() const {
         switch (sqlite3_column_type(s, c)) {
         case SQLITE_INTEGER: n += sqlite3_column_int64(s, c) != 0; break;
         case SQLITE_FLOAT: n += sqlite3_column_double(s, c) != 0; break;
-        case SQLITE_TEXT: n += QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s, c)),
-                                                 sqlite3_column_bytes(s, c)).size() > 0;
-            break;
+        case SQLITE_TEXT: n += sqlite3_column_text(s, c) != nullptr && sqlite3_column_bytes(s, c) > 0; break;
         default: break;
         }
     }

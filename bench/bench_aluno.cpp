@@ -1,7 +1,8 @@
 // The student window on a school of 2,000 students: opening it (drawn, as the main window opens it
-// on a 1366 x 768 screen), finding a student by RM, first name and surname (until the student is
-// drawn), going on to the next student and saving one, and the grade statement's "&Confirma"
-// (each sample the mean of several runs).
+// on a 1366 x 768 screen), finding a student by RM, first name and surname (the list of names
+// painted, then the student drawn), going on to the next student and saving one, and the grade
+// statement's "&Confirma" (each sample one run). The windows are drawn offscreen here: their
+// figures are indicative, the screen bench (bench/tela) times them as the user sees them.
 //
 // The window needs a widget application, which the bench's main does not create: the cases run
 // in a child copy of this program, started with QV_BENCH_ALUNO naming the database, which times
@@ -29,6 +30,8 @@
 #include <QTemporaryDir>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
+#include <memory>
 
 using namespace qvbench;
 
@@ -139,86 +142,112 @@ void closeAndIdle(const QString &name) {
     QCoreApplication::processEvents();
 }
 
+// Waits until the window has been painted (the list of names, shown by the search).
+void waitPainted(QWidget *w, Painted &painted) {
+    if (!w->isVisible()) w->show();
+    for (int round = 0; !painted.count; ++round) {
+        if (round == 100) qFatal("a janela %s não foi desenhada", qPrintable(w->objectName()));
+        QCoreApplication::processEvents();
+    }
+}
+
+// A search by name or surname shows the list of names; it is painted, then closed with no pick.
 void search(Aluno *w, const char *criterion, const QString &text) {
     child<QRadioButton>(w, criterion)->setChecked(true);
     child<QLineEdit>(w, "txtPesq")->setText(text);
     if (qstrcmp(criterion, "optRm") != 0)
-        qv::FormsSeam::onModal(QStringLiteral("Pesquisa"), [](qv::FormWindow *p) { p->unload(); });
+        qv::FormsSeam::onModal(QStringLiteral("Pesquisa"), [](qv::FormWindow *p) {
+            Painted painted(p);
+            waitPainted(p, painted);
+            p->unload();
+        });
     w->cmdOk_Click();
     paint(w);
 }
 
-int runChild(const QString &) {
-    const auto report = printFigure;
-    auto rmOf = [](int k) { return 1 + (k * 733) % Students; };
+auto rmOf = [](int k) { return 1 + ((k < 0 ? -k : k) * 733) % Students; };
 
+// Plain SQLite reading what "&Confirma" reads, on a connection kept open as the window's: whether
+// the table has a row, the student's rows of the year and bimester in stored order, each
+// subject's name sought.
+double plainConfirma(const Plain &c, int rm) {
+    return timeMs([&] {
+        PlainStmt first(c, "SELECT rowid, * FROM Notas ORDER BY rowid LIMIT 1");
+        if (!first.step() || first.readRow() == 0) qFatal("tabela vazia");
+        PlainStmt s(c, "SELECT rowid, * FROM Notas WHERE Rm = ? AND notAnoLetivo = ? AND notBimestre = ? ORDER BY rowid");
+        PlainStmt subject(c, "SELECT * FROM tblDisciplinas WHERE discodigo = ? ORDER BY rowid LIMIT 1");
+        s.bind(1, qint64(rm)).bind(2, qint64(2024)).bind(3, qint64(2));
+        int n = 0;
+        while (s.step()) {
+            n += s.readRow() >= 0;
+            subject.bind(1, s.integer(2));
+            if (subject.step()) subject.readRow();
+            subject.reset();
+        }
+        if (n == 0) qFatal("demonstrativo");
+    });
+}
+
+int runChild(const QString &dbPath) {
     // The secretary's laptop: 1366 x 768, less the task bar. The main window has the student
     // window made while the program waits, as the program does.
     qv::FormsSeam::setScreenArea(QSize(1366, 728));
     qv::Forms::buildAhead(QStringLiteral("Aluno"));
 
-    // Warm-up: the first window of a run pays for fonts and styles once.
-    openDrawn(QStringLiteral("Aluno"));
-    closeAndIdle(QStringLiteral("Aluno"));
-
-    Total total;
-    for (int k = 0; k < Runs; ++k) {
-        total += timeMs([] { openDrawn(QStringLiteral("Aluno")); });
+    // The first opening of a run pays for fonts and styles once: printed as the warm-up.
+    timeFigure("abrir", Runs, [](const QString &, int) {
+        const double ms = timeMs([] { openDrawn(QStringLiteral("Aluno")); });
         closeAndIdle(QStringLiteral("Aluno"));
-    }
-    report("abrir", total, Runs);
+        return ms;
+    }, {}, 1);
 
     auto *w = qobject_cast<Aluno *>(qv::Forms::load(QStringLiteral("Aluno")));
-    total = 0;
-    for (int k = 0; k < Runs; ++k)
-        total += timeMs([&] { search(w, "optRm", QString::number(rmOf(k))); });
-    report("rm", total, Runs);
-
-    total = 0;
-    for (int k = 0; k < Runs; ++k)
-        total += timeMs([&] { search(w, "optNome", nameOf(rmOf(k) - 1).toLower()); });
-    report("nome", total, Runs);
-
-    total = 0;
-    for (int k = 0; k < Runs; ++k)
-        total += timeMs([&] { search(w, "optSobrenome", surnameOf(rmOf(k) - 1).toUpper()); });
-    report("sobrenome", total, Runs);
+    timeFigure("rm", Runs, [w](const QString &, int k) {
+        return timeMs([&] { search(w, "optRm", QString::number(rmOf(k))); });
+    });
+    timeFigure("nome", Runs, [w](const QString &, int k) {
+        return timeMs([&] { search(w, "optNome", nameOf(rmOf(k) - 1).toLower()); });
+    });
+    timeFigure("sobrenome", Runs, [w](const QString &, int k) {
+        return timeMs([&] { search(w, "optSobrenome", surnameOf(rmOf(k) - 1).toUpper()); });
+    });
 
     search(w, "optRm", QStringLiteral("1000"));
-    total = 0;
-    for (int k = 0; k < Runs; ++k) {
+    timeFigure("proximo", Runs, [w](const QString &, int k) {
         // An edited student: the move saves it first, then finds the next one.
         child<QLineEdit>(w, "txtCompl")->setText(QStringLiteral("Apto %1").arg(k));
-        total += timeMs([&] { search(w, "optRm", QString::number(1001 + k)); });
-    }
-    report("proximo", total, Runs);
-
-    total = 0;
-    for (int k = 0; k < Runs; ++k) {
+        return timeMs([&] { search(w, "optRm", QString::number(1001 + k)); });
+    });
+    timeFigure("gravar", Runs, [w](const QString &, int k) {
         child<QLineEdit>(w, "txtCidade")->setText(QStringLiteral("Cidade %1").arg(k));
-        total += timeMs([&] { search(w, "optRm", QString()); });
-    }
-    report("gravar", total, Runs);
+        return timeMs([&] { search(w, "optRm", QString()); });
+    });
 
     // The grade statement's "&Confirma" for the student shown, along the window's own path (a
-    // bimester of the large school's years).
-    if (auto *d = qobject_cast<DemoNota *>(qv::Forms::load(QStringLiteral("DemoNota")))) {
+    // bimester of the large school's years), beside plain SQLite on a connection kept open.
+    bool grades = false;
+    {
+        Plain c(dbPath);
+        PlainStmt any(c, "SELECT 1 FROM Notas LIMIT 1");
+        grades = any.step();
+    }
+    auto *d = grades ? qobject_cast<DemoNota *>(qv::Forms::load(QStringLiteral("DemoNota"))) : nullptr;
+    if (d) {
         QComboBox *ano = child<QComboBox>(d, "cboAno");
         if (ano->findText(QStringLiteral("2024")) < 0) ano->addItem(QStringLiteral("2024"));
         ano->setCurrentIndex(ano->findText(QStringLiteral("2024")));
         child<QComboBox>(d, "cboBimestre")->setCurrentIndex(1);
-        total = 0;
-        for (int k = 0; k < Runs; ++k) {
-            search(w, "optRm", QString::number(rmOf(k)));
-            total += timeMs([d] { d->cmdConfirma_Click(); });
-        }
-        report("confirma", total, Runs);
+        timeFigure("confirma", Runs,
+                   [w, d](const QString &, int k) {
+                       search(w, "optRm", QString::number(rmOf(k)));
+                       return timeMs([d] { d->cmdConfirma_Click(); });
+                   },
+                   [](const QString &path, int k) { return plainConfirma(keptPlain(path), rmOf(k)); });
         d->unload();
     }
     w->unload();
 
-    total = 0;
-    for (int k = 0; k < Runs; ++k) {
+    timeFigure("novo", Runs, [](const QString &, int k) {
         auto *n = qobject_cast<Aluno *>(qv::Forms::load(QStringLiteral("Aluno")));
         child<QAction>(n, "tlbNovo")->trigger();
         QComboBox *turma = child<QComboBox>(n, "cboTurma");
@@ -226,9 +255,8 @@ int runChild(const QString &) {
         n->cboTurma_Click();
         child<QLineEdit>(n, "txtNomeAluno")->setText(QStringLiteral("novo aluno"));
         child<QLineEdit>(n, "txtNomePai")->setText(QStringLiteral("pai do aluno"));
-        total += timeMs([&] { child<QAction>(n, "tlbGravar")->trigger(); });
-    }
-    report("novo", total, Runs);
+        return timeMs([&] { child<QAction>(n, "tlbGravar")->trigger(); });
+    });
     Padrao::LiberaRecordsets();
     qv::Database::closeAll();
     return 0;
@@ -239,29 +267,24 @@ const ChildCopy childCopy(ChildVariable, runChild);
 
 }  // namespace
 
-double qvbench::alunoFigure(const QString &path, const char *key) { return childFigure(ChildVariable, path, key); }
+const char *const qvbench::AlunoChild = ChildVariable;
 
 namespace {
-using qvbench::alunoFigure;
+
+const QString WindowOffscreen = QStringLiteral("janela offscreen, indicativo: a tela a mede como o usuário a vê");
+const QString NoPlainWindow = QStringLiteral("o tempo é o da janela (gravação e números), sem equivalente no SQLite puro");
+
+Case aluno(const char *name, const char *key) {
+    return childCase(QString::fromUtf8(GroupName), QString::fromUtf8(name), ChildVariable, key);
+}
 
 QV_BENCH_REGISTER(qvbench::Group{QString::fromUtf8(GroupName), setup, false, {}, 0})
-QV_BENCH_REGISTER(qvbench::Case{QString::fromUtf8(GroupName), QStringLiteral("abrir a janela Aluno (média)"),
-                                [](const QString &p) { return alunoFigure(p, "abrir"); }, nullptr})
-QV_BENCH_REGISTER(qvbench::Case{QString::fromUtf8(GroupName), QStringLiteral("achar por RM (média)"),
-                                [](const QString &p) { return alunoFigure(p, "rm"); }, nullptr})
-QV_BENCH_REGISTER(qvbench::Case{QString::fromUtf8(GroupName),
-                                QStringLiteral("achar por nome, com a lista de nomes (média)"),
-                                [](const QString &p) { return alunoFigure(p, "nome"); }, nullptr})
-QV_BENCH_REGISTER(qvbench::Case{QString::fromUtf8(GroupName),
-                                QStringLiteral("achar por sobrenome, com a lista de nomes (média)"),
-                                [](const QString &p) { return alunoFigure(p, "sobrenome"); }, nullptr})
-QV_BENCH_REGISTER(qvbench::Case{QString::fromUtf8(GroupName),
-                                QStringLiteral("próximo aluno: grava o alterado e acha o seguinte (média)"),
-                                [](const QString &p) { return alunoFigure(p, "proximo"); }, nullptr})
-QV_BENCH_REGISTER(qvbench::Case{QString::fromUtf8(GroupName), QStringLiteral("gravar o aluno mostrado (média)"),
-                                [](const QString &p) { return alunoFigure(p, "gravar"); }, nullptr})
-QV_BENCH_REGISTER(qvbench::Case{QString::fromUtf8(GroupName),
-                                QStringLiteral("gravar aluno novo com números e fichas (média)"),
-                                [](const QString &p) { return alunoFigure(p, "novo"); }, nullptr})
+QV_BENCH_REGISTER(indicative(aluno("abrir a janela Aluno (offscreen, indicativo)", "abrir")))
+QV_BENCH_REGISTER(withoutPlain(aluno("achar por RM", "rm"), NoPlainWindow))
+QV_BENCH_REGISTER(indicative(aluno("achar por nome, com a lista de nomes desenhada (offscreen, indicativo)", "nome")))
+QV_BENCH_REGISTER(indicative(aluno("achar por sobrenome, com a lista de nomes desenhada (offscreen, indicativo)", "sobrenome")))
+QV_BENCH_REGISTER(withoutPlain(aluno("próximo aluno: grava o alterado e acha o seguinte", "proximo"), NoPlainWindow))
+QV_BENCH_REGISTER(withoutPlain(aluno("gravar o aluno mostrado", "gravar"), NoPlainWindow))
+QV_BENCH_REGISTER(withoutPlain(aluno("gravar aluno novo com números e fichas", "novo"), NoPlainWindow))
 
 }  // namespace

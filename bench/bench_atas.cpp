@@ -18,6 +18,8 @@
 #include <QFile>
 #include <QHash>
 #include <QPushButton>
+#include <map>
+#include <memory>
 
 using namespace qvbench;
 
@@ -81,9 +83,8 @@ struct Printout {
 };
 
 // The same reads and writes on plain SQLite, up to the lines to print.
-Printout plainData(const QString &dbPath, bool bimester) {
+Printout plainData(const Plain &c, bool bimester) {
     Printout out;
-    Plain c(dbPath);
     const Ata::Tipo tipo = bimester ? Ata::Tipo::Bimestral : Ata::Tipo::Final;
     const char *table = bimester ? "EmAta" : "EmAtaFinal";
     PlainStmt classes(c, "SELECT * FROM tblTurmas ORDER BY rowid");
@@ -192,62 +193,53 @@ double layerData(const QString &dbPath, bool bimester) {
     });
 }
 
-int runChild(const QString &db) {
+int runChild(const QString &) {
     qv::PrinterSeam::enable(true);   // every job written as a PDF
 
-    // Warm-up: fonts, styles and the work tables once.
-    windowRun("EmAtaBimestral", true);
-    windowRun("EmAtasFinal", false);
     for (const char *key : {"bimestral", "final"}) {
         const bool bimester = qstrcmp(key, "bimestral") == 0;
-        Total layer, base, layerDb, baseDb;
-        // The two sides alternate which goes first, sample by sample.
-        for (int k = 0; k < Runs; ++k) {
-            const auto plainSide = [&] {
-                Printout p;
-                const double reads = timeMs([&] { p = plainData(db, bimester); });
-                baseDb += reads;
-                base += reads + timeMs([&] { Ata::imprime(p.cab, p.lines); });
-            };
-            if (k % 2 == 0) plainSide();
-            layer += windowRun(bimester ? "EmAtaBimestral" : "EmAtasFinal", bimester);
-            layerDb += layerData(db, bimester);
-            if (k % 2 != 0) plainSide();
-            qv::PrinterSeam::clear();
-        }
-        const QByteArray k(key);
-        printFigure(k.constData(), layer, Runs);
-        printFigure((k + "_sqlite").constData(), base, Runs);
-        printFigure((k + "_dados").constData(), layerDb, Runs);
-        printFigure((k + "_dados_sqlite").constData(), baseDb, Runs);
+        const char *form = bimester ? "EmAtaBimestral" : "EmAtasFinal";
+        // The first run of a window pays for fonts, styles and the work tables: the warm-up.
+        timeFigure(key, Runs,
+                   [form, bimester](const QString &, int) {
+                       const double ms = windowRun(form, bimester);
+                       qv::PrinterSeam::clear();
+                       return ms;
+                   },
+                   [bimester](const QString &path, int) {
+                       // plain's connection kept open, as the window's
+                       const Plain &c = keptPlain(path);
+                       const double ms = timeMs([&] {
+                           const Printout p = plainData(c, bimester);
+                           Ata::imprime(p.cab, p.lines);
+                       });
+                       qv::PrinterSeam::clear();
+                       return ms;
+                   },
+                   1);
+        const QByteArray data = QByteArray(key) + "_dados";
+        timeFigure(data.constData(), Runs, [bimester](const QString &path, int) { return layerData(path, bimester); },
+                   [bimester](const QString &path, int) {
+                       return timeMs([&] {
+                           Plain c(path);
+                           plainData(c, bimester);
+                       });
+                   });
     }
     return 0;
 }
 
 const ChildCopy childCopy(ChildVariable, runChild);
 
-double figure(const QString &dbPath, const char *key) { return childFigure(ChildVariable, dbPath, key); }
+Case ata(const char *name, const char *key) {
+    return perYear(childCase(QString::fromUtf8(MinutesGroup), QString::fromUtf8(name), ChildVariable, key));
+}
 
 }  // namespace
 
 QV_BENCH_REGISTER(qvbench::Group{QString::fromUtf8(MinutesGroup), setup, true, QStringLiteral("escola-grande.mdb"), 2000, true})
 
-QV_BENCH_REGISTER(qvbench::perYear(qvbench::Case{
-    QString::fromUtf8(MinutesGroup), QStringLiteral("ata bimestral de uma turma (janela, em PDF)"),
-    [](const QString &p) { return figure(p, "bimestral"); },
-    [](const QString &p) { return figure(p, "bimestral_sqlite"); }}))
-
-QV_BENCH_REGISTER(qvbench::perYear(qvbench::Case{
-    QString::fromUtf8(MinutesGroup), QStringLiteral("ata final de uma turma (janela, em PDF)"),
-    [](const QString &p) { return figure(p, "final"); },
-    [](const QString &p) { return figure(p, "final_sqlite"); }}))
-
-QV_BENCH_REGISTER(qvbench::perYear(qvbench::Case{
-    QString::fromUtf8(MinutesGroup), QStringLiteral("ata bimestral: só leituras e tabela de trabalho"),
-    [](const QString &p) { return figure(p, "bimestral_dados"); },
-    [](const QString &p) { return figure(p, "bimestral_dados_sqlite"); }}))
-
-QV_BENCH_REGISTER(qvbench::perYear(qvbench::Case{
-    QString::fromUtf8(MinutesGroup), QStringLiteral("ata final: só leituras e tabela de trabalho"),
-    [](const QString &p) { return figure(p, "final_dados"); },
-    [](const QString &p) { return figure(p, "final_dados_sqlite"); }}))
+QV_BENCH_REGISTER(ata("ata bimestral de uma turma (janela, em PDF)", "bimestral"))
+QV_BENCH_REGISTER(ata("ata final de uma turma (janela, em PDF)", "final"))
+QV_BENCH_REGISTER(ata("ata bimestral: só leituras e tabela de trabalho", "bimestral_dados"))
+QV_BENCH_REGISTER(ata("ata final: só leituras e tabela de trabalho", "final_dados"))

@@ -16,6 +16,8 @@
 #include <QHash>
 #include <QImage>
 #include <QMap>
+#include <map>
+#include <memory>
 
 using namespace qvbench;
 
@@ -292,8 +294,7 @@ QString outcomeWord(const QVariant &v) {
 
 // The class run to PDF on plain SQLite: the dialog's emptying, the build, the printout's reads and
 // the same cards laid out, one job each.
-void plainClassToPdf(const QString &path, const QImage &logo) {
-    Plain c(path);
+void plainClassToPdf(Plain &c, const QImage &logo) {
     c.exec("BEGIN IMMEDIATE");
     emptyCopy(c, "tblBoletim");
     emptyCopy(c, "Indice");
@@ -338,8 +339,7 @@ void plainClassToPdf(const QString &path, const QImage &logo) {
 }
 
 // The single card to PDF on plain SQLite: the window's emptying, the fill, the reads and the card.
-void plainSingleToPdf(const QString &path, int rm, const QImage &logo) {
-    Plain c(path);
+void plainSingleToPdf(Plain &c, int rm, const QImage &logo) {
     c.exec("BEGIN IMMEDIATE");
     emptyCopy(c, "Avulsos");
     c.exec("COMMIT");
@@ -362,62 +362,62 @@ void plainSingleToPdf(const QString &path, int rm, const QImage &logo) {
 
 // --- The child: the cards to PDF ------------------------------------------------------------
 
-int runChild(const QString &dbPath) {
+int runChild(const QString &) {
     qv::PrinterSeam::enable(true);
     qv::RunningCopySeam::setId(Copy);
-    qv::DatabasePtr db = qv::Database::open(dbPath);
     const QImage logo = qv::Pictures::image(QStringLiteral("logo.gif"));
-    constexpr int Runs = Repetitions;
+    // Both sides keep their connection open across samples, as the window keeps the program's.
+    std::map<QString, qv::DatabasePtr> program;
+    const auto programOn = [&program](const QString &path) -> qv::Database & {
+        auto &db = program[path];
+        if (!db) db = qv::Database::open(path);
+        return *db;
+    };
 
-    // The two sides alternate which goes first, sample by sample; each its own PDF.
-    Total total, plain;
-    for (int r = 0; r < Runs; ++r) {
-        const auto plainSide = [&] {
-            qv::PrinterSeam::clear();
-            plain += timeMs([&] { plainClassToPdf(dbPath, logo); });
-            if (qv::PrinterSeam::jobs().size() < 40) std::exit(1);
-        };
-        if (r % 2 == 0) plainSide();
-        qv::PrinterSeam::clear();
-        total += timeMs([&] {
-            TabelasBoletim::preparaTurma(*db);
-            TabelasBoletim::montaTurma(*db, classLabel(), Year, 4);
-            LinhasImpressas::imprimeTurma(*db, classLabel(), QStringLiteral("4º"), Year, logo);
-        });
-        if (qv::PrinterSeam::jobs().size() < 40) return 1;
-        if (r % 2 != 0) plainSide();
-    }
-    printFigure("turma", total, Runs);
-    printFigure("turma_sqlite", plain, Runs);
+    // Each sample its own PDF.
+    timeFigure("turma", Repetitions,
+               [&](const QString &path, int) {
+                   qv::Database &db = programOn(path);
+                   qv::PrinterSeam::clear();
+                   const double ms = timeMs([&] {
+                       TabelasBoletim::preparaTurma(db);
+                       TabelasBoletim::montaTurma(db, classLabel(), Year, 4);
+                       LinhasImpressas::imprimeTurma(db, classLabel(), QStringLiteral("4º"), Year, logo);
+                   });
+                   if (qv::PrinterSeam::jobs().size() < 40) std::exit(1);
+                   return ms;
+               },
+               [&](const QString &path, int) {
+                   Plain &c = keptPlain(path);
+                   qv::PrinterSeam::clear();
+                   const double ms = timeMs([&] { plainClassToPdf(c, logo); });
+                   if (qv::PrinterSeam::jobs().size() < 40) std::exit(1);
+                   return ms;
+               });
 
-    total = 0;
-    plain = 0;
-    for (int r = 0; r < Runs; ++r) {
-        const int rm = studentOf(r);
-        const auto plainSide = [&] {
-            qv::PrinterSeam::clear();
-            plain += timeMs([&] { plainSingleToPdf(dbPath, rm, logo); });
-        };
-        if (r % 2 == 0) plainSide();
-        qv::PrinterSeam::clear();
-        total += timeMs([&] {
-            TabelasBoletim::preparaAvulsos(*db);
-            TabelasBoletim::preencheAvulsos(*db, rm, QStringLiteral("01"), Year);
-            LinhasImpressas::imprimeAvulso(*db, rm, {QString::number(rm), QStringLiteral("Ana"), QStringLiteral("Silva"),
-                                                     classLabel(), QStringLiteral("01")},
-                                           QStringLiteral("4º"), Year, logo);
-        });
-        if (r % 2 != 0) plainSide();
-    }
-    printFigure("avulso", total, Runs);
-    printFigure("avulso_sqlite", plain, Runs);
-    db->close();
+    timeFigure("avulso", Repetitions,
+               [&](const QString &path, int r) {
+                   qv::Database &db = programOn(path);
+                   const int rm = studentOf(r);
+                   qv::PrinterSeam::clear();
+                   return timeMs([&] {
+                       TabelasBoletim::preparaAvulsos(db);
+                       TabelasBoletim::preencheAvulsos(db, rm, QStringLiteral("01"), Year);
+                       LinhasImpressas::imprimeAvulso(db, rm, {QString::number(rm), QStringLiteral("Ana"), QStringLiteral("Silva"),
+                                                               classLabel(), QStringLiteral("01")},
+                                                      QStringLiteral("4º"), Year, logo);
+                   });
+               },
+               [&](const QString &path, int r) {
+                   Plain &c = keptPlain(path);
+                   qv::PrinterSeam::clear();
+                   return timeMs([&] { plainSingleToPdf(c, studentOf(r), logo); });
+               });
+    for (auto &[path, db] : program) db->close();
     return 0;
 }
 
 const ChildCopy childCopy(ChildVariable, runChild);
-
-double figure(const QString &dbPath, const char *key) { return childFigure(ChildVariable, dbPath, key); }
 
 }  // namespace
 
@@ -428,16 +428,12 @@ QV_BENCH_REGISTER(qvbench::Case{QString::fromUtf8(LargeSchool), QStringLiteral("
                                 pageLayer, pageBaseline})
 QV_BENCH_REGISTER(qvbench::perYear(qvbench::Case{QString::fromUtf8(LargeSchool), QStringLiteral("Boletim avulso: preencher o de um aluno"),
                                 singleLayer, singleBaseline}))
-QV_BENCH_REGISTER(qvbench::perYear(qvbench::Case{QString::fromUtf8(LargeSchool),
-                                QStringLiteral("Boletins: montar e imprimir em PDF os de uma turma (média)"),
-                                [](const QString &p) { return figure(p, "turma"); },
-                                [](const QString &p) { return figure(p, "turma_sqlite"); }, false,
-                                QStringLiteral("imprime 46 boletins em PDF: a meta desta impressão da turma é 500 ms"), 500}))
+QV_BENCH_REGISTER(perYear(exception(childCase(QString::fromUtf8(LargeSchool), QStringLiteral("Boletins: montar e imprimir em PDF os de uma turma"),
+                                                ChildVariable, "turma"),
+                                      QStringLiteral("imprime 46 boletins em PDF: a meta desta impressão da turma é 500 ms"), 500)))
 // A printout, like the transcript's front: each PDF embeds its fonts again (Qt reads the whole
 // character map of each font for that), about 7 ms of the card's 12 on a quiet machine. Filling
 // the card is the lookup, held to the frame above.
-QV_BENCH_REGISTER(qvbench::perYear(qvbench::Case{QString::fromUtf8(LargeSchool),
-                                QStringLiteral("Boletim avulso: preencher e imprimir em PDF (média)"),
-                                [](const QString &p) { return figure(p, "avulso"); },
-                                [](const QString &p) { return figure(p, "avulso_sqlite"); }, false,
-                                QStringLiteral("imprime um boletim em PDF: a meta desta impressão é 1 s"), 1000}))
+QV_BENCH_REGISTER(perYear(exception(childCase(QString::fromUtf8(LargeSchool), QStringLiteral("Boletim avulso: preencher e imprimir em PDF"),
+                                                ChildVariable, "avulso"),
+                                      QStringLiteral("imprime um boletim em PDF: a meta desta impressão é 1 s"), 1000)))

@@ -3,7 +3,7 @@
 // subjects; the back pre-filled from the year's grades), and the filled front printed to PDF.
 //
 // The windows need a widget application: the cases run in a child copy of this program, started
-// with QV_BENCH_HISTORICO naming the database, which prints one "case=ms" line per case.
+// with QV_BENCH_HISTORICO naming the database, which prints every sample of each case.
 #include "Bench.h"
 
 #include "common/Padrao.h"
@@ -21,6 +21,8 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <cstdio>
+#include <map>
+#include <memory>
 
 using namespace qvbench;
 
@@ -43,6 +45,25 @@ void flagSubjects(const QString &path) {
     c.exec("UPDATE tblDisciplinas SET EFundamental = 1, BaseNacional = (Sequencia <= 9), Diversificada = (Sequencia > 9)");
 }
 
+// Plain SQLite doing the reads of "Carregar": the subjects in order and, for the back, the
+// student's grades of the year; on a connection kept open, as the window's.
+void readSubjects(const Plain &c) {
+    PlainStmt subjects(c, "SELECT Nome, discodigo, EFundamental, BaseNacional, Diversificada FROM tblDisciplinas "
+                          "ORDER BY Sequencia");
+    while (subjects.step()) subjects.readRow();
+}
+
+double plainLoad(const Plain &c, bool back) {
+    return timeMs([&] {
+        readSubjects(c);
+        if (!back) return;
+        PlainStmt grades(c, "SELECT Disciplina, notBimestre, notNota, notFalta, Aulas FROM Notas "
+                            "WHERE Rm = ? AND notAnoLetivo = ? ORDER BY rowid");
+        grades.bind(1, qint64(Rm)).bind(2, qint64(Year));
+        while (grades.step()) grades.readRow();
+    });
+}
+
 int runChild(const QString &dbPath) {
     flagSubjects(dbPath);
     qv::Clock::setFixed(QDateTime(QDate(Year, 9, 1), QTime(10, 0)));
@@ -52,45 +73,41 @@ int runChild(const QString &dbPath) {
     aluno->findChild<QRadioButton *>(QStringLiteral("optRm"))->setChecked(true);
     aluno->findChild<QLineEdit *>(QStringLiteral("txtPesq"))->setText(QString::number(Rm));
     aluno->cmdOk_Click();
+    qv::Forms::unload(QStringLiteral("Historico"));
 
-    const auto report = printFigure;
     auto carrega = [](const char *janela) {
         auto *w = qobject_cast<EntradaHistorico *>(qv::Forms::load(QString::fromLatin1(janela)));
         w->montaGrade();
         return w;
     };
-    // Warm-up: the first windows of a run pay for fonts and styles once.
-    qv::Forms::unload(QStringLiteral("Historico"));
-    carrega("Historico")->unload();
-    carrega("Histo2Parte")->unload();
-
-    Total total;
-    for (int k = 0; k < Runs; ++k) {
+    // The first window of a run pays for fonts and styles once: each figure's warm-up.
+    timeFigure("abrir", Runs, [](const QString &, int) {
         qv::FormsSeam::onModal(QStringLiteral("FuncObs"), [](qv::FormWindow *w) { w->unload(); });
         qv::FormsSeam::onModal(QStringLiteral("DefHistorico"), [](qv::FormWindow *w) { w->unload(); });
-        total += timeMs([] { qv::Forms::showModal(QStringLiteral("DefHistorico")); });
-    }
-    report("abrir", total, Runs);
+        return timeMs([] { qv::Forms::showModal(QStringLiteral("DefHistorico")); });
+    }, {}, 1);
 
     for (const char *janela : {"Historico", "Histo2Parte"}) {
-        total = 0;
-        for (int k = 0; k < Runs; ++k) {
-            EntradaHistorico *w = nullptr;
-            total += timeMs([&] { w = carrega(janela); });
-            if (w->linhas() != 15) std::fprintf(stderr, "%s: %d linhas\n", janela, w->linhas());
-            w->unload();
-        }
-        report(janela, total, Runs);
+        const bool back = qstrcmp(janela, "Histo2Parte") == 0;
+        timeFigure(janela, Runs,
+                   [&carrega, janela](const QString &, int) {
+                       EntradaHistorico *w = nullptr;
+                       const double ms = timeMs([&] { w = carrega(janela); });
+                       if (w->linhas() != 15) std::fprintf(stderr, "%s: %d linhas\n", janela, w->linhas());
+                       w->unload();
+                       return ms;
+                   },
+                   [back](const QString &path, int) { return plainLoad(keptPlain(path), back); },
+                   1);
     }
 
     auto *frente = qobject_cast<Historico *>(carrega("Historico"));
     for (int r = 0; r < frente->linhas(); ++r)
         for (int s = 1; s <= 8; ++s)
             frente->caixa(QStringLiteral("Text%1").arg(s), r)->setText(QString::number(5 + (r + s) % 6));
-    total = 0;
-    for (int k = 0; k < Runs / 4; ++k)
-        total += timeMs([frente] { ImpressaoHistorico::frente(frente->frenteImpressa(), nullptr); });
-    report("pdf", total, Runs / 4);
+    timeFigure("pdf", Repetitions, [frente](const QString &, int) {
+        return timeMs([frente] { ImpressaoHistorico::frente(frente->frenteImpressa(), nullptr); });
+    });
     frente->unload();
     aluno->unload();
     return 0;
@@ -99,46 +116,15 @@ int runChild(const QString &dbPath) {
 // Before main: a child copy does its timing and ends.
 const ChildCopy childCopy(ChildVariable, runChild);
 
-double figure(const QString &dbPath, const char *key) { return childFigure(ChildVariable, dbPath, key); }
-
-// Plain SQLite doing the reads of "Carregar": the subjects in order and, for the back, the
-// student's grades of the year.
-void readSubjects(const Plain &c) {
-    PlainStmt subjects(c, "SELECT Nome, discodigo, EFundamental, BaseNacional, Diversificada FROM tblDisciplinas "
-                          "ORDER BY Sequencia");
-    while (subjects.step()) subjects.readRow();
+Case historico(const char *name, const char *key) {
+    return childCase(QString::fromUtf8(LargeSchool), QString::fromUtf8(name), ChildVariable, key);
 }
 
-double frontBaseline(const QString &path) {
-    return timeMs([&] {
-        Plain c(path);
-        readSubjects(c);
-    });
-}
-
-double backBaseline(const QString &path) {
-    return timeMs([&] {
-        Plain c(path);
-        readSubjects(c);
-        PlainStmt grades(c, "SELECT Disciplina, notBimestre, notNota, notFalta, Aulas FROM Notas "
-                            "WHERE Rm = ? AND notAnoLetivo = ? ORDER BY rowid");
-        grades.bind(1, qint64(Rm)).bind(2, qint64(Year));
-        while (grades.step()) grades.readRow();
-    });
-}
-
-QV_BENCH_REGISTER(qvbench::Case{QString::fromUtf8(LargeSchool),
-                                QStringLiteral("histórico: abrir a janela do aluno de dez anos (média)"),
-                                [](const QString &p) { return figure(p, "abrir"); }, nullptr})
-QV_BENCH_REGISTER(qvbench::Case{QString::fromUtf8(LargeSchool),
-                                QStringLiteral("histórico: Carregar a frente, 15 disciplinas (média)"),
-                                [](const QString &p) { return figure(p, "Historico"); }, frontBaseline})
-QV_BENCH_REGISTER(qvbench::perYear(qvbench::Case{QString::fromUtf8(LargeSchool),
-                                QStringLiteral("histórico: Carregar o verso preenchido do ano (média)"),
-                                [](const QString &p) { return figure(p, "Histo2Parte"); }, backBaseline}))
-QV_BENCH_REGISTER(qvbench::Case{QString::fromUtf8(LargeSchool),
-                                QStringLiteral("histórico: frente preenchida em PDF (meta < 1 s)"),
-                                [](const QString &p) { return figure(p, "pdf"); }, nullptr, false,
-                                QStringLiteral("imprime a frente em PDF: a meta desta impressão é 1 s"), 1000})
+QV_BENCH_REGISTER(indicative(historico("histórico: abrir a janela do aluno de dez anos (offscreen, indicativo)", "abrir")))
+QV_BENCH_REGISTER(historico("histórico: Carregar a frente, 15 disciplinas", "Historico"))
+QV_BENCH_REGISTER(perYear(historico("histórico: Carregar o verso preenchido do ano", "Histo2Parte")))
+QV_BENCH_REGISTER(withoutPlain(exception(historico("histórico: frente preenchida em PDF (meta < 1 s)", "pdf"),
+                                         QStringLiteral("imprime a frente em PDF: a meta desta impressão é 1 s"), 1000),
+                               QStringLiteral("a impressão em PDF é do Qt, sem equivalente no SQLite puro")))
 
 }  // namespace

@@ -290,32 +290,12 @@ QV_BENCH_REGISTER(qvbench::Case{
     },
     false, {}, 0, true})
 
-// The grade statement's "&Confirma" through its window (a child copy of the bench): whether the
-// table has a row, the student's rows of the year and bimester in stored order, each subject's name
-// sought. The plain side reads the same on a connection already open, as the window's is.
-QV_BENCH_REGISTER(qvbench::Case{
-    QString::fromUtf8(Group), QStringLiteral("\"Confirma\" do demonstrativo de notas (janela)"),
-    [](const QString &path) { return alunoFigure(path, "confirma"); },
-    [](const QString &path) {
-        static int k = 0;
-        const int rm = rmOf(++k);
-        Plain c(path);
-        return timeMs([&] {
-            PlainStmt first(c, "SELECT rowid, * FROM Notas ORDER BY rowid LIMIT 1");
-            if (!first.step() || first.readRow() == 0) qFatal("tabela vazia");
-            PlainStmt s(c, "SELECT rowid, * FROM Notas WHERE Rm = ? AND notAnoLetivo = ? AND notBimestre = ? ORDER BY rowid");
-            PlainStmt subject(c, "SELECT * FROM tblDisciplinas WHERE discodigo = ? ORDER BY rowid LIMIT 1");
-            s.bind(1, qint64(rm)).bind(2, qint64(FirstYear + 8)).bind(3, qint64(2));
-            int n = 0;
-            while (s.step()) {
-                n += s.readRow() >= 0;
-                subject.bind(1, s.integer(2));
-                if (subject.step()) subject.readRow();
-                subject.reset();
-            }
-            if (n != Subjects) qFatal("demonstrativo");
-        });
-    }})
+// The grade statement's "&Confirma" through its window (the student window's child copy): whether
+// the table has a row, the student's rows of the year and bimester in stored order, each subject's
+// name sought; plain SQLite reads the same there, sample by sample, on a connection kept open as
+// the window's is.
+QV_BENCH_REGISTER(childCase(QString::fromUtf8(Group), QStringLiteral("\"Confirma\" do demonstrativo de notas (janela)"),
+                            AlunoChild, "confirma"))
 
 QV_BENCH_REGISTER(qvbench::Case{
     QString::fromUtf8(Group), QStringLiteral("percorrer 1.000 linhas de Notas na ordem do índice"),
@@ -398,14 +378,16 @@ QV_BENCH_REGISTER(qvbench::Case{
         });
     }})
 
-QV_BENCH_REGISTER(qvbench::Case{QString::fromUtf8(Group), QStringLiteral("abrir a janela Aluno, desenhada (média)"),
-                                [](const QString &p) { return alunoFigure(p, "abrir"); }, nullptr})
-QV_BENCH_REGISTER(qvbench::Case{QString::fromUtf8(Group),
-                                QStringLiteral("janela Aluno: \"&OK\" por nome até o aluno desenhado (média)"),
-                                [](const QString &p) { return alunoFigure(p, "nome"); }, nullptr})
-QV_BENCH_REGISTER(qvbench::Case{QString::fromUtf8(Group),
-                                QStringLiteral("janela Aluno: \"&OK\" por sobrenome até o aluno desenhado (média)"),
-                                [](const QString &p) { return alunoFigure(p, "sobrenome"); }, nullptr})
+// The student window drawn offscreen: indicative only, the screen bench (qv_bench_tela) times it
+// as the user sees it and its verdict is counted at the end of the run.
+QV_BENCH_REGISTER(indicative(childCase(QString::fromUtf8(Group), QStringLiteral("abrir a janela Aluno (offscreen, indicativo)"),
+                                       AlunoChild, "abrir")))
+QV_BENCH_REGISTER(indicative(childCase(QString::fromUtf8(Group),
+                                       QStringLiteral("janela Aluno: \"&OK\" por nome, lista e aluno desenhados (offscreen, indicativo)"),
+                                       AlunoChild, "nome")))
+QV_BENCH_REGISTER(indicative(childCase(QString::fromUtf8(Group),
+                                       QStringLiteral("janela Aluno: \"&OK\" por sobrenome, lista e aluno desenhados (offscreen, indicativo)"),
+                                       AlunoChild, "sobrenome")))
 
 // Bulk edits through a table recordset: each student sought by RM, edited and saved, in one
 // transaction, against plain SQLite reading the same row (all its fields) and updating it.

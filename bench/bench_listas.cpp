@@ -20,6 +20,8 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <cstdio>
+#include <map>
+#include <memory>
 
 using namespace qvbench;
 
@@ -66,117 +68,6 @@ double timeModal(const QString &name, std::function<void(qv::FormWindow *)> acti
 
 void click(qv::FormWindow *w, const char *name) { child<QAbstractButton>(w, name)->click(); }
 
-int runChild(const QString &work) {
-    qv::PrinterSeam::enable();
-    const auto report = printFigure;
-
-    Total total;
-    for (int k = 0; k <= ListRuns; ++k) {   // the first run warms up
-        const double ms = timeModal(QStringLiteral("RelAluTurmas"), [](qv::FormWindow *w) { click(w, "cmdImprime"); });
-        if (k) total += ms;
-        qv::PrinterSeam::clear();
-    }
-    report("turmas", total, ListRuns);
-
-    total = 0;
-    for (int k = 0; k < ListRuns; ++k) {
-        total += timeModal(QStringLiteral("RelAlunos"), [](qv::FormWindow *w) {
-            child<QLineEdit>(w, "txtN1")->setText(QStringLiteral("a"));
-            child<QLineEdit>(w, "txtN2")->setText(QStringLiteral("z"));
-            click(w, "cmdImprime");
-        });
-        qv::PrinterSeam::clear();
-    }
-    report("nome", total, ListRuns);
-
-    // The lists' reads through the database layer alone, as the windows make them.
-    total = 0;
-    for (int k = 0; k < ListRuns; ++k)
-        total += timeMs([&] {
-            qv::DatabasePtr db = qv::Database::open(work);
-            db->executeIgnoring(QStringLiteral("Create Table BenchTurmas(Numero varchar(2), Rm Varchar(5), Turma Varchar(40), Copia Varchar(80))"),
-                                {qv::err::TableExists});
-            db->transaction([&] {
-                auto alunos = db->openRecordset(
-                    QStringLiteral("Select Rm, Turma, numOrdem, Nome, SobreNome, status, DataTransf From tblCadastro"),
-                    qv::RecordsetKind::Snapshot);
-                qv::TableInsert linhas(*db, QStringLiteral("BenchTurmas"),
-                                       {QStringLiteral("Numero"), QStringLiteral("Rm"), QStringLiteral("Turma"),
-                                        QStringLiteral("Copia")});
-                for (; !alunos->eof(); alunos->moveNext()) {
-                    for (int c = 3; c < 7; ++c) alunos->value(c);
-                    linhas.add({alunos->value(2), alunos->value(0).toString(), alunos->value(1), QStringLiteral("x")});
-                }
-            });
-            auto rs = db->openRecordset(QStringLiteral("Select Numero, Rm, Turma From BenchTurmas Where Copia = ? "
-                                                       "Order By Turma, Numero"),
-                                        qv::RecordsetKind::Snapshot, {QStringLiteral("x")});
-            for (; !rs->eof(); rs->moveNext()) rs->value(0), rs->value(1), rs->value(2);
-            rs->close();
-            db->execute(QStringLiteral("Drop table BenchTurmas"));
-            db->close();
-        });
-    report("turmasLeitura", total, ListRuns);
-
-    total = 0;
-    for (int k = 0; k < ListRuns; ++k)
-        total += timeMs([&] {
-            qv::DatabasePtr db = qv::Database::open(work);
-            {
-                // Read once, forward only, as RelAlunos reads it.
-                qv::Query rs(*db, QStringLiteral("Select Nome, SobreNome, Turma, Rm, status, DataTransf "
-                                                 "From tblCadastro Order By Nome"));
-                while (rs.next())
-                    for (const char *f : {"Nome", "SobreNome", "Turma", "Rm", "status", "DataTransf"})
-                        rs.value(QString::fromLatin1(f));
-            }
-            db->close();
-        });
-    report("nomeLeitura", total, ListRuns);
-
-    auto *aluno = qobject_cast<Aluno *>(qv::Forms::load(QStringLiteral("Aluno")));
-    auto rmOf = [](int k) { return 1 + (k * 733) % Students; };
-    total = 0;
-    for (int k = 0; k < Runs; ++k) {
-        showStudent(aluno, rmOf(k));
-        total += timeModal(QStringLiteral("frmExtSdoDev"), [](qv::FormWindow *w) { w->unload(); });
-    }
-    report("extrato", total, Runs);
-
-    total = 0;
-    for (int k = 0; k < Runs; ++k) {
-        showStudent(aluno, rmOf(k));
-        timeModal(QStringLiteral("Debitos"), [&total](qv::FormWindow *w) {
-            child<QRadioButton>(w, "optNovo")->click();
-            child<QLineEdit>(w, "txtData")->setText(QStringLiteral("14/12/26"));
-            child<QLineEdit>(w, "txtHistorico")->setText(QStringLiteral("material"));
-            child<QLineEdit>(w, "txtVcto")->setText(QStringLiteral("20/12/26"));
-            QLineEdit *valor = child<QLineEdit>(w, "txtValor");
-            valor->setText(QStringLiteral("80,5"));
-            qv::FormsSeam::leaveControl(valor);
-            total += timeMs([w] { click(w, "cmdImprime"); });
-        });
-    }
-    report("lancar", total, Runs);
-
-    total = 0;
-    for (int k = 0; k < Runs; ++k) {
-        showStudent(aluno, rmOf(k));
-        timeModal(QStringLiteral("Debitos"), [&total](qv::FormWindow *w) {
-            child<QRadioButton>(w, "optBaixa")->click();
-            total += timeMs([w] { click(w, "cmdImprime"); });
-        });
-        qv::PrinterSeam::clear();
-    }
-    report("baixa", total, Runs);
-    aluno->unload();
-    return 0;
-}
-
-const ChildCopy childCopy(ChildVariable, runChild);
-
-double figure(const QString &dbPath, const char *key) { return childFigure(ChildVariable, dbPath, key); }
-
 // --- Plain SQLite: the same reads and writes ---------------------------------------------------
 
 double plainByClass(const QString &path) {
@@ -213,12 +104,9 @@ double plainByName(const QString &path) {
     });
 }
 
-int plainRun = 0;
-
-double plainStatement(const QString &path) {
-    const qint64 rm = 1 + (plainRun++ * 733) % Students;
+// The debits' sides on a connection kept open, as the windows keep the program's.
+double plainStatement(const Plain &c, qint64 rm) {
     return timeMs([&] {
-        Plain c(path);
         PlainStmt n(c, "SELECT Count(*) FROM Debitos");
         n.step();
         PlainStmt s(c, "SELECT Historico, Valor, DtLancto, Vcto, Pago, DtPagto, VrPago FROM Debitos WHERE Rm = ?");
@@ -227,10 +115,8 @@ double plainStatement(const QString &path) {
     });
 }
 
-double plainAdd(const QString &path) {
-    const qint64 rm = 1 + (plainRun++ * 733) % Students;
+double plainAdd(const Plain &c, qint64 rm) {
     return timeMs([&] {
-        Plain c(path);
         PlainStmt s(c, "INSERT INTO Debitos (Rm, DtLancto, Historico, Vcto, Valor, Pago) VALUES (?, '2026-12-14', "
                        "'material', '2026-12-20', 8050, 0)");
         s.bind(1, rm);
@@ -238,10 +124,8 @@ double plainAdd(const QString &path) {
     });
 }
 
-double plainSettle(const QString &path) {
-    const qint64 rm = 1 + (plainRun++ * 733) % Students;
+double plainSettle(const Plain &c, qint64 rm) {
     return timeMs([&] {
-        Plain c(path);
         PlainStmt f(c, "SELECT rowid FROM Debitos WHERE Rm = ? AND (Pago = 0 OR Pago IS NULL) LIMIT 1");
         f.bind(1, rm);
         if (!f.step()) return;
@@ -253,23 +137,124 @@ double plainSettle(const QString &path) {
     });
 }
 
+int runChild(const QString &) {
+    qv::PrinterSeam::enable();
+
+    // The first run of the list warms up.
+    timeFigure("turmas", ListRuns, [](const QString &, int) {
+        const double ms = timeModal(QStringLiteral("RelAluTurmas"), [](qv::FormWindow *w) { click(w, "cmdImprime"); });
+        qv::PrinterSeam::clear();
+        return ms;
+    }, {}, 1);
+    timeFigure("nome", ListRuns, [](const QString &, int) {
+        const double ms = timeModal(QStringLiteral("RelAlunos"), [](qv::FormWindow *w) {
+            child<QLineEdit>(w, "txtN1")->setText(QStringLiteral("a"));
+            child<QLineEdit>(w, "txtN2")->setText(QStringLiteral("z"));
+            click(w, "cmdImprime");
+        });
+        qv::PrinterSeam::clear();
+        return ms;
+    });
+
+    // The lists' reads through the database layer alone, as the windows make them; each side
+    // opens its connection inside the timing.
+    timeFigure("turmasLeitura", ListRuns, [](const QString &work, int) {
+        return timeMs([&] {
+            qv::DatabasePtr db = qv::Database::open(work);
+            db->executeIgnoring(QStringLiteral("Create Table BenchTurmas(Numero varchar(2), Rm Varchar(5), Turma Varchar(40), Copia Varchar(80))"),
+                                {qv::err::TableExists});
+            db->transaction([&] {
+                auto alunos = db->openRecordset(
+                    QStringLiteral("Select Rm, Turma, numOrdem, Nome, SobreNome, status, DataTransf From tblCadastro"),
+                    qv::RecordsetKind::Snapshot);
+                qv::TableInsert linhas(*db, QStringLiteral("BenchTurmas"),
+                                       {QStringLiteral("Numero"), QStringLiteral("Rm"), QStringLiteral("Turma"),
+                                        QStringLiteral("Copia")});
+                for (; !alunos->eof(); alunos->moveNext()) {
+                    for (int c = 3; c < 7; ++c) alunos->value(c);
+                    linhas.add({alunos->value(2), alunos->value(0).toString(), alunos->value(1), QStringLiteral("x")});
+                }
+            });
+            auto rs = db->openRecordset(QStringLiteral("Select Numero, Rm, Turma From BenchTurmas Where Copia = ? "
+                                                       "Order By Turma, Numero"),
+                                        qv::RecordsetKind::Snapshot, {QStringLiteral("x")});
+            for (; !rs->eof(); rs->moveNext()) rs->value(0), rs->value(1), rs->value(2);
+            rs->close();
+            db->execute(QStringLiteral("Drop table BenchTurmas"));
+            db->close();
+        });
+    }, [](const QString &work, int) { return plainByClass(work); });
+
+    timeFigure("nomeLeitura", ListRuns, [](const QString &work, int) {
+        return timeMs([&] {
+            qv::DatabasePtr db = qv::Database::open(work);
+            {
+                // Read once, forward only, as RelAlunos reads it.
+                qv::Query rs(*db, QStringLiteral("Select Nome, SobreNome, Turma, Rm, status, DataTransf "
+                                                 "From tblCadastro Order By Nome"));
+                while (rs.next())
+                    for (const char *f : {"Nome", "SobreNome", "Turma", "Rm", "status", "DataTransf"})
+                        rs.value(QString::fromLatin1(f));
+            }
+            db->close();
+        });
+    }, [](const QString &work, int) { return plainByName(work); });
+
+    auto *aluno = qobject_cast<Aluno *>(qv::Forms::load(QStringLiteral("Aluno")));
+    auto rmOf = [](int k) { return 1 + (k * 733) % Students; };
+    timeFigure("extrato", Runs, [&](const QString &, int k) {
+        showStudent(aluno, rmOf(k));
+        return timeModal(QStringLiteral("frmExtSdoDev"), [](qv::FormWindow *w) { w->unload(); });
+    }, [&](const QString &path, int k) { return plainStatement(keptPlain(path), rmOf(k)); });
+
+    timeFigure("lancar", Runs, [&](const QString &, int k) {
+        showStudent(aluno, rmOf(k));
+        double ms = 0;
+        timeModal(QStringLiteral("Debitos"), [&ms](qv::FormWindow *w) {
+            child<QRadioButton>(w, "optNovo")->click();
+            child<QLineEdit>(w, "txtData")->setText(QStringLiteral("14/12/26"));
+            child<QLineEdit>(w, "txtHistorico")->setText(QStringLiteral("material"));
+            child<QLineEdit>(w, "txtVcto")->setText(QStringLiteral("20/12/26"));
+            QLineEdit *valor = child<QLineEdit>(w, "txtValor");
+            valor->setText(QStringLiteral("80,5"));
+            qv::FormsSeam::leaveControl(valor);
+            ms = timeMs([w] { click(w, "cmdImprime"); });
+        });
+        return ms;
+    }, [&](const QString &path, int k) { return plainAdd(keptPlain(path), rmOf(k)); });
+
+    timeFigure("baixa", Runs, [&](const QString &, int k) {
+        showStudent(aluno, rmOf(k));
+        double ms = 0;
+        timeModal(QStringLiteral("Debitos"), [&ms](qv::FormWindow *w) {
+            child<QRadioButton>(w, "optBaixa")->click();
+            ms = timeMs([w] { click(w, "cmdImprime"); });
+        });
+        qv::PrinterSeam::clear();
+        return ms;
+    }, [&](const QString &path, int k) { return plainSettle(keptPlain(path), rmOf(k)); });
+    aluno->unload();
+    return 0;
+}
+
+const ChildCopy childCopy(ChildVariable, runChild);
+
+Case list(const char *group, const char *name, const char *key) {
+    return childCase(QString::fromUtf8(group), QString::fromUtf8(name), ChildVariable, key);
+}
+
 QV_BENCH_REGISTER(qvbench::Group{QString::fromUtf8(ListGroup), setup, true, CacheName, 1000, true})
 // The printouts whole (their lines laid out on the printer seam), then the reads behind them
 // beside plain SQLite.
-QV_BENCH_REGISTER(qvbench::Case{QString::fromUtf8(ListGroup), QStringLiteral("lista por turma, todas as turmas, à impressora"),
-                                [](const QString &p) { return figure(p, "turmas"); }, nullptr})
-QV_BENCH_REGISTER(qvbench::Case{QString::fromUtf8(ListGroup), QStringLiteral("lista por nome, de a até z, à impressora"),
-                                [](const QString &p) { return figure(p, "nome"); }, nullptr})
-QV_BENCH_REGISTER(qvbench::Case{QString::fromUtf8(ListGroup), QStringLiteral("leituras da lista por turma (cópia e ordem)"),
-                                [](const QString &p) { return figure(p, "turmasLeitura"); }, plainByClass})
-QV_BENCH_REGISTER(qvbench::Case{QString::fromUtf8(ListGroup), QStringLiteral("leituras da lista por nome"),
-                                [](const QString &p) { return figure(p, "nomeLeitura"); }, plainByName})
+QV_BENCH_REGISTER(withoutPlain(list(ListGroup, "lista por turma, todas as turmas, à impressora", "turmas"),
+                               QStringLiteral("a janela e a impressão: suas leituras, abaixo, têm lado puro")))
+QV_BENCH_REGISTER(withoutPlain(list(ListGroup, "lista por nome, de a até z, à impressora", "nome"),
+                               QStringLiteral("a janela e a impressão: suas leituras, abaixo, têm lado puro")))
+QV_BENCH_REGISTER(list(ListGroup, "leituras da lista por turma (cópia e ordem)", "turmasLeitura"))
+QV_BENCH_REGISTER(list(ListGroup, "leituras da lista por nome", "nomeLeitura"))
 QV_BENCH_REGISTER(qvbench::Group{QString::fromUtf8(DebitGroup), setup, true, CacheName, FrameMs})
-QV_BENCH_REGISTER(qvbench::Case{QString::fromUtf8(DebitGroup), QStringLiteral("abrir e preencher o extrato de um aluno (média)"),
-                                [](const QString &p) { return figure(p, "extrato"); }, plainStatement})
-QV_BENCH_REGISTER(qvbench::Case{QString::fromUtf8(DebitGroup), QStringLiteral("lançar um débito: \"Confirma\" (média)"),
-                                [](const QString &p) { return figure(p, "lancar"); }, plainAdd})
-QV_BENCH_REGISTER(qvbench::Case{QString::fromUtf8(DebitGroup), QStringLiteral("dar baixa: \"Recibo\" à impressora e gravação (média)"),
-                                [](const QString &p) { return figure(p, "baixa"); }, plainSettle})
+QV_BENCH_REGISTER(list(DebitGroup, "abrir e preencher o extrato de um aluno", "extrato"))
+QV_BENCH_REGISTER(list(DebitGroup, "lançar um débito: \"Confirma\"", "lancar"))
+QV_BENCH_REGISTER(list(DebitGroup, "dar baixa: \"Recibo\" à impressora e gravação", "baixa"))
 
 }  // namespace

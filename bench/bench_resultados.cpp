@@ -29,6 +29,8 @@
 #include <QSet>
 #include <QVariant>
 #include <cmath>
+#include <map>
+#include <memory>
 
 using namespace qvbench;
 
@@ -137,9 +139,10 @@ double closingLayer(const QString &path) {
     return ms;
 }
 
-double closingBaseline(const QString &path) {
+// The closing on plain SQLite, on a connection given (kept open, as the window's; or opened within
+// the timing, as the layer's case opens its own).
+double closingBaselineOn(const Plain &c) {
     return timeMs([&] {
-        Plain c(path);
         PlainStmt all(c, "SELECT Count(*) FROM NotasFinais WHERE notAnoLetivo = ?");
         all.bind(1, qint64(Year));
         all.step();
@@ -173,6 +176,13 @@ double closingBaseline(const QString &path) {
     });
 }
 
+double closingBaseline(const QString &path) {
+    return timeMs([&] {
+        Plain c(path);
+        closingBaselineOn(c);
+    });
+}
+
 // The closing as the office runs it: the window, its year typed, "Confirma" with the progress bar
 // moving for every grade read; the window closes itself when done.
 double closingWindow() {
@@ -185,17 +195,11 @@ double closingWindow() {
     });
 }
 
-int closingChild(const QString &db) {
-    closingWindow();   // warm-up: the window, its fonts and the first reads
-    Total window, base;
-    // The two sides alternate which goes first, as the cases timed in the bench itself.
-    for (int k = 0; k < ClosingRuns; ++k) {
-        if (k % 2 == 0) base += closingBaseline(db);
-        window += closingWindow();
-        if (k % 2 != 0) base += closingBaseline(db);
-    }
-    printFigure("fechamento", window, ClosingRuns);
-    printFigure("fechamento_sqlite", base, ClosingRuns);
+int closingChild(const QString &) {
+    // The first run (the window, its fonts and the first reads) is the warm-up.
+    timeFigure("fechamento", ClosingRuns, [](const QString &, int) { return closingWindow(); },
+               [](const QString &path, int) { return closingBaselineOn(keptPlain(path)); },
+               1);
     return 0;
 }
 
@@ -366,10 +370,8 @@ double listingBaseline(const QString &path) {
 QV_BENCH_REGISTER(qvbench::Group{QString::fromUtf8(ResultsGroup), setup, true, QStringLiteral("escola-grande.mdb"), 1000, true})
 QV_BENCH_REGISTER(qvbench::perYear(qvbench::Case{QString::fromUtf8(ResultsGroup), QStringLiteral("Apuração final de um ano (relatório ao seam)"),
                                 tallyLayer, tallyBaseline}))
-QV_BENCH_REGISTER(qvbench::perYear(qvbench::Case{
-    QString::fromUtf8(ResultsGroup), QStringLiteral("Fechamento geral de um ano (janela, com a barra)"),
-    [](const QString &p) { return childFigure(ClosingChild, p, "fechamento"); },
-    [](const QString &p) { return childFigure(ClosingChild, p, "fechamento_sqlite"); }}))
+QV_BENCH_REGISTER(perYear(childCase(QString::fromUtf8(ResultsGroup), QStringLiteral("Fechamento geral de um ano (janela, com a barra)"),
+                                    ClosingChild, "fechamento")))
 QV_BENCH_REGISTER(qvbench::perYear(qvbench::Case{QString::fromUtf8(ResultsGroup), QStringLiteral("Fechamento geral: só o banco"),
                                 closingLayer, closingBaseline}))
 QV_BENCH_REGISTER(qvbench::perYear(qvbench::Case{QString::fromUtf8(ResultsGroup), QStringLiteral("Médias de uma turma de 45 alunos"),

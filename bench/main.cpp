@@ -10,6 +10,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
@@ -102,9 +104,47 @@ QString loadAverage() {
     return QString::fromLatin1(f.readLine()).section(QLatin1Char(' '), 0, 2);
 }
 
+// Cases judged in this run (the last line counts them).
+int judged = 0;
+
+// Runs the screen bench (qv_bench_tela, beside this program) and prints what it prints; answers
+// how many cases it judged, adding those it missed (or all, when it could not run) to `missed`.
+int screenBench(bool run, QStringList &missed) {
+    constexpr int Cases = 3;
+    std::printf("== Janela do aluno na tela (qv_bench_tela 20)\n");
+    if (!run) {
+        std::printf("   não medida (--sem-tela)\n");
+        missed << QStringLiteral("tela: não medida");
+        return Cases;
+    }
+    std::fflush(stdout);
+    QProcess p;
+    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    p.start(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("qv_bench_tela")), {QStringLiteral("20")});
+    p.waitForFinished(1800000);
+    QString verdict;
+    for (const QByteArray &line : p.readAllStandardOutput().split('\n')) {
+        if (line.startsWith("== ")) continue;
+        if (line.startsWith("Tela: ")) verdict = QString::fromUtf8(line);
+        else if (!line.isEmpty()) std::printf("%s\n", line.constData());
+    }
+    static const QRegularExpression missedCases(QStringLiteral("^Tela: metas não atendidas \\(\\d+ de \\d+\\): (.*)\\.$"));
+    if (verdict.startsWith(QStringLiteral("Tela: todas as metas atendidas"))) {
+        std::printf("   %s\n", qPrintable(verdict));
+    } else if (const auto m = missedCases.match(verdict); m.hasMatch()) {
+        std::printf("   %s\n", qPrintable(verdict));
+        for (const QString &name : m.captured(1).split(QStringLiteral("; "))) missed << QStringLiteral("tela: ") + name;
+    } else {
+        std::printf("   a tela não deu veredito: seus casos contam como não atendidos\n");
+        missed << QStringLiteral("tela: não medida");
+    }
+    return Cases;
+}
+
 // The verdict of a case of the large school (counting a goal missed). `layer` and `plain` are the
 // medians (plain < 0: the case has no plain side). A stated exception is held to its own limit.
 QString judge(const qvbench::Group &g, const qvbench::Case &c, double layer, double plain, QStringList &missed) {
+    ++judged;
     const auto told = [&missed, &c](bool ok, const QString &goal) {
         if (!ok) missed << c.name;
         return (ok ? QStringLiteral("atende") : QStringLiteral("NÃO ATENDE")) + QStringLiteral(" (%1)").arg(goal);
@@ -120,10 +160,12 @@ QString judge(const qvbench::Group &g, const qvbench::Case &c, double layer, dou
                     QStringLiteral("exceção: %1; limite %2 %3").arg(c.exception).arg(c.exceptionLimit).arg(unit));
     if (c.isFigure) return told(layer < 20, QStringLiteral("< 20 MB"));
     if (plain < 0) return told(layer < g.goalMs, QStringLiteral("< %1 ms").arg(g.goalMs));
+    // Every case with a plain side is held to the ratio; a window or lookup also to the frame,
+    // unless plain SQLite itself cannot do it within the frame.
     const double ratio = plain > 0 ? layer / plain : 0;
     const QString bulk = QStringLiteral("até %1x o SQLite puro").arg(qvbench::BulkRatio, 0, 'f', 1);
     if (g.bulk || c.bulk || plain >= g.goalMs) return told(ratio <= qvbench::BulkRatio, bulk);
-    return told(layer < g.goalMs, QStringLiteral("< %1 ms").arg(g.goalMs));
+    return told(layer < g.goalMs && ratio <= qvbench::BulkRatio, QStringLiteral("< %1 ms e ").arg(g.goalMs) + bulk);
 }
 
 }  // namespace
@@ -134,6 +176,7 @@ int main(int argc, char **argv) {
     QGuiApplication app(argc, argv);
     bool large = false, padded = false;
     bool makeOnly = false;   // only generates the large school's files (qv_bench_tela asks for it)
+    bool withScreen = true;  // the large school's run ends with the screen bench
     QString filter;
     for (int i = 1; i < argc; ++i) {
         const QString a = QString::fromLocal8Bit(argv[i]);
@@ -141,6 +184,7 @@ int main(int argc, char **argv) {
         else if (a == QLatin1String("--school=small")) large = false;
         else if (a == QLatin1String("--padded")) padded = true;
         else if (a == QLatin1String("--gerar-escola-grande")) large = makeOnly = true;
+        else if (a == QLatin1String("--sem-tela")) withScreen = false;
         else filter = a;
     }
     QStringList missed;
@@ -177,7 +221,18 @@ int main(int argc, char **argv) {
                 }
                 std::vector<double> layer, base, layerUnpadded, baseUnpadded;
                 const bool compareYears = c->perYear && !unpadded.isEmpty();
-                for (int r = 0; r < Repetitions; ++r) {
+                if (c->samples) {
+                    qvbench::Samples got = c->samples(path, compareYears ? unpadded : QString());
+                    layer = got.layer, base = got.base;
+                    layerUnpadded = got.layerUnpadded, baseUnpadded = got.baseUnpadded;
+                    if (!got.warmUps.empty()) {
+                        QStringList w;
+                        for (double ms : got.warmUps) w << QString::number(ms, 'f', 1);
+                        std::printf("     (aquecimento, fora das medidas: %s ms)\n", qPrintable(w.join(QStringLiteral("; "))));
+                    }
+                    if (layer.empty()) throw qv::Error(qv::err::Generic, QStringLiteral("sem medida"));
+                }
+                for (int r = 0; !c->samples && r < Repetitions; ++r) {
                     // Alternate which side goes first, so neither always meets a cold cache.
                     const bool baseFirst = r % 2 == 0;
                     if (baseFirst && c->baseline) base.push_back(c->baseline(path));
@@ -214,17 +269,26 @@ int main(int argc, char **argv) {
                                 qPrintable(plain), ratio, ok ? "atende" : "NÃO ATENDE", qvbench::PaddedRatio,
                                 qPrintable(plainRatio));
                 };
-                // A window case with no plain side is held to the time alone.
-                if (!c->baseline) {
-                    std::printf("   %-62s %9.3f %9.3f %9s %9s %7s %s\n", qPrintable(c->name), l.min, l.median, "-", "-",
-                                "-", g.large ? qPrintable(judge(g, *c, l.median, -1, missed)) : "");
+                // The number of samples, where a case has other than the runner's.
+                const QString name = layer.size() == size_t(Repetitions)
+                                         ? c->name
+                                         : c->name + QStringLiteral(" [%1]").arg(layer.size());
+                // A case with no plain side is held to the time alone, and says why it has none.
+                if (base.empty()) {
+                    const QString verdict = c->indicative ? QStringLiteral("fora do veredito")
+                                            : g.large     ? judge(g, *c, l.median, -1, missed)
+                                                          : QString();
+                    std::printf("   %-62s %9.3f %9.3f %9s %9s %7s %s\n", qPrintable(name), l.min, l.median, "-", "-",
+                                "-", qPrintable(verdict));
+                    std::printf("     (sem lado puro: %s)\n",
+                                qPrintable(c->noPlain.isEmpty() ? QStringLiteral("motivo não dado") : c->noPlain));
                     yearsLine();
                     continue;
                 }
                 const Stats b = stats(base);
                 const double ratio = b.median > 0 ? l.median / b.median : 0;
                 const QString verdict = g.large ? judge(g, *c, l.median, b.median, missed) : QString();
-                std::printf("   %-62s %9.3f %9.3f %9.3f %9.3f %7.2f %s\n", qPrintable(c->name), l.min, l.median,
+                std::printf("   %-62s %9.3f %9.3f %9.3f %9.3f %7.2f %s\n", qPrintable(name), l.min, l.median,
                             b.min, b.median, ratio, qPrintable(verdict));
                 yearsLine();
             } catch (const qv::Error &e) {
@@ -236,9 +300,15 @@ int main(int argc, char **argv) {
         qv::Database::closeAll();
     }
     if (!makeOnly) std::printf("carga da máquina no fim: %s\n", qPrintable(loadAverage()));
-    if (large && !makeOnly)
-        std::printf("%s\n", missed.isEmpty() ? "Todas as metas atendidas."
-                                             : qPrintable(QStringLiteral("Metas não atendidas (%1): %2.")
-                                                              .arg(missed.size()).arg(missed.join(QStringLiteral("; ")))));
+    // The student window as the user sees it is the screen bench's: its cases count here too.
+    int screenCases = 0;
+    if (large && !makeOnly && (filter.isEmpty() || QStringLiteral("tela aluno").contains(filter, Qt::CaseInsensitive)))
+        screenCases = screenBench(withScreen, missed);
+    if (large && !makeOnly) {
+        const QString counted = QStringLiteral("%1 casos, %2 deles da tela").arg(judged + screenCases).arg(screenCases);
+        std::printf("%s\n", qPrintable(missed.isEmpty() ? QStringLiteral("Todas as metas atendidas (%1).").arg(counted)
+                                                         : QStringLiteral("Metas não atendidas (%1 de %2): %3.")
+                                                               .arg(missed.size()).arg(counted).arg(missed.join(QStringLiteral("; ")))));
+    }
     return 0;
 }

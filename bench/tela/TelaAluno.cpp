@@ -36,9 +36,11 @@
 #include <signal.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <set>
 #include <vector>
 
@@ -50,6 +52,10 @@ constexpr double FrameMs = 16;
 // half blink (500 ms), longer than any pause inside one painting.
 constexpr qint64 StillNs = 350'000'000;
 constexpr qint64 GiveUpNs = 8'000'000'000;
+// A timing with no drawing at all: counted as a failure, slower than any goal.
+constexpr double NoDrawing = std::numeric_limits<double>::infinity();
+// The first opening of a session.
+constexpr double FirstOpeningMs = 50;
 
 // With QV_TELA_FOTO naming a file, a failure leaves the screen there.
 std::function<void(const QString &)> g_photo;
@@ -184,7 +190,8 @@ public:
                 changed = true;
             }
         }
-        return changed ? double(last - from) / 1e6 : 0;
+        // Nothing drawn: the user saw no answer to the click, a failure (never 0 ms).
+        return changed ? double(last - from) / 1e6 : NoDrawing;
     }
     // Drawings reported before now are not the next action's.
     void forgetDrawings() {
@@ -339,19 +346,34 @@ QPoint firstWhiteBox(const QImage &shot, const QRect &area) {
 
 struct Figures {
     const char *name;
+    bool strict;         // the median within the frame (16 ms or less) rather than under it
+    bool firstCounts;    // the first opening held to FirstOpeningMs
     std::vector<double> ms;
 };
 
-void report(const Figures &f) {
+QString asText(double ms) { return std::isinf(ms) ? QStringLiteral("nada") : QString::number(ms, 'f', 1); }
+
+// One line per case with its verdict; the cases missed are added to `missed`.
+void report(const Figures &f, QStringList &missed) {
     if (f.ms.empty()) return;
     std::vector<double> rest(f.ms.begin() + 1, f.ms.end());
     std::sort(rest.begin(), rest.end());
     const size_t n = rest.size();
-    const double median = n ? (n % 2 ? rest[n / 2] : (rest[n / 2 - 1] + rest[n / 2]) / 2) : 0;
-    const int under = int(std::count_if(rest.begin(), rest.end(), [](double v) { return v < FrameMs; }));
-    std::printf("   %-44s %9.1f %9.1f %9.1f %9.1f %5d/%-3d %s\n", f.name, f.ms.front(), n ? rest.front() : 0, median,
-                n ? rest.back() : 0, under, int(n),
-                median < FrameMs ? "atende (< 16 ms)" : "NÃO ATENDE (< 16 ms)");
+    const double median = n ? (n % 2 ? rest[n / 2] : (rest[n / 2 - 1] + rest[n / 2]) / 2) : NoDrawing;
+    const int under = int(std::count_if(rest.begin(), rest.end(), [](double v) { return v <= FrameMs; }));
+    const int blank = int(std::count_if(f.ms.begin(), f.ms.end(), [](double v) { return std::isinf(v); }));
+    bool ok = (f.strict ? median < FrameMs : median <= FrameMs) && blank == 0;
+    QString goal = f.strict ? QStringLiteral("mediana < 16 ms") : QStringLiteral("mediana <= 16 ms");
+    if (f.firstCounts) {
+        ok = ok && f.ms.front() < FirstOpeningMs;
+        goal += QStringLiteral(", primeira < %1 ms").arg(FirstOpeningMs);
+    }
+    if (blank) goal += QStringLiteral(", %1 sem desenho").arg(blank);
+    if (!ok) missed << QString::fromUtf8(f.name);
+    std::printf("   %-44s %9s %9s %9s %9s %5d/%-3d %s (%s)\n", f.name, qPrintable(asText(f.ms.front())),
+                qPrintable(asText(n ? rest.front() : NoDrawing)), qPrintable(asText(median)),
+                qPrintable(asText(n ? rest.back() : NoDrawing)), under, int(n), ok ? "atende" : "NÃO ATENDE",
+                qPrintable(goal));
 }
 
 // The large school: generated once beside the bench (qv_bench makes it), copied for each run.
@@ -440,9 +462,9 @@ int main(int argc, char **argv) {
     screen.move(ScreenWidth - 1, ScreenHeight - 1);
     screen.waitStill(300'000'000);
 
-    Figures abrir{"abrir pelo menu Cadastros > Alunos", {}};
-    Figures lista{"lista de nomes após \"&OK\" (\"ana\")", {}};
-    Figures escolha{"aluno escolhido na lista, mostrado", {}};
+    Figures abrir{"abrir pelo menu Cadastros > Alunos", true, true, {}};
+    Figures lista{"lista de nomes após \"&OK\" (\"ana\")", false, false, {}};
+    Figures escolha{"aluno escolhido na lista, mostrado", false, false, {}};
     for (int k = 0; k <= openings; ++k) {
         // Cadastros, then Alunos: the second row of text of its menu.
         auto before = screen.shown();
@@ -483,12 +505,16 @@ int main(int argc, char **argv) {
         abrir.ms.push_back(opened);
         lista.ms.push_back(listed);
         escolha.ms.push_back(picked);
-        std::fprintf(stderr, "%d: %.1f %.1f %.1f\n", k, opened, listed, picked);
+        std::fprintf(stderr, "%d: %s %s %s\n", k, qPrintable(asText(opened)), qPrintable(asText(listed)), qPrintable(asText(picked)));
     }
     std::printf("   carga média: %s\n", qPrintable(loadAverage()));
     std::printf("   %-44s %9s %9s %9s %9s %9s %s\n", "caso (ms, do clique ao último pixel)", "primeira", "mín",
-                "mediana", "máx", "< 16 ms", "meta (mediana)");
-    for (const Figures *f : {&abrir, &lista, &escolha}) report(*f);
+                "mediana", "máx", "<= 16 ms", "meta");
+    QStringList missed;
+    for (const Figures *f : {&abrir, &lista, &escolha}) report(*f, missed);
+    // The verdict of the screen, read by qv_bench for its own last line.
+    if (missed.isEmpty()) std::printf("Tela: todas as metas atendidas (3 casos).\n");
+    else std::printf("Tela: metas não atendidas (%d de 3): %s.\n", int(missed.size()), qPrintable(missed.join(QStringLiteral("; "))));
     quorvantis.terminate();
     if (!quorvantis.waitForFinished(10000)) quorvantis.kill();
     return 0;

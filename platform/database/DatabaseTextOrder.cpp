@@ -18,7 +18,32 @@ struct MemoryOrder {
     QVector<bool> desc;
     QVector<qint64> rowids;
     QVector<Key> keys;
+    // Each entry's key values as stored (storedBytes), to tell an unchanged row when the order is
+    // read again; empty where not known (rows placed from this program's changes).
+    QVector<QByteArray> stored;
 };
+
+// The stored values of columns [first, first + n) of the row, type and bytes: equal bytes, equal
+// values, so an unchanged row is told without converting its values.
+void storedBytes(sqlite3_stmt *s, int first, int n, QByteArray &out) {
+    out.resize(0);   // keeps the buffer: one allocation for the whole table
+    for (int p = first; p < first + n; ++p) {
+        const int type = sqlite3_column_type(s, p);
+        out.append(char(type));
+        if (type == SQLITE_INTEGER) {
+            const qint64 v = sqlite3_column_int64(s, p);
+            out.append(reinterpret_cast<const char *>(&v), sizeof v);
+        } else if (type == SQLITE_FLOAT) {
+            const double v = sqlite3_column_double(s, p);
+            out.append(reinterpret_cast<const char *>(&v), sizeof v);
+        } else if (type != SQLITE_NULL) {
+            const char *t = static_cast<const char *>(sqlite3_column_blob(s, p));
+            const int len = sqlite3_column_bytes(s, p);
+            out.append(reinterpret_cast<const char *>(&len), sizeof len);
+            out.append(t, len);
+        }
+    }
+}
 
 QHash<QString, std::shared_ptr<const MemoryOrder>> &memoryOrders() {
     static QHash<QString, std::shared_ptr<const MemoryOrder>> c;
@@ -133,9 +158,9 @@ private:
         mem = fresh;
         return *mem;
     }
-    // The order read from the whole table. Rows whose key is as in `old` (another program's commit
-    // changes few) keep their place and sort key; only the others get keys, computed once per
-    // distinct text, and are sorted and merged in.
+    // The order read from the whole table. Rows whose stored key values are as in `old` (another
+    // program's commit changes few) keep their place and sort key, told by their bytes alone; only
+    // the others get keys, computed once per distinct text, and are sorted and placed among them.
     std::shared_ptr<MemoryOrder> rebuiltOrder(const MemoryOrder *old) {
         const Recordset::Impl &r = c.recordset();
         const IndexMeta &index = c.indexDef();
@@ -143,6 +168,7 @@ private:
         for (int p = 0; p < c.parts(); ++p) cols.append(c.column(p));
         Stmt s = c.dbi()->prepare(QStringLiteral("SELECT rowid, %1 FROM %2")
                                       .arg(cols.join(QLatin1String(", ")), quoteId(r.meta->name)));
+        if (old && old->stored.size() != old->rowids.size()) old = nullptr;
         // Where each rowid stood in `old`: rowids of a register run from 1 nearly without gaps, so
         // a plain array indexed by rowid answers every row of the table read below; a hash only
         // when they are sparse.
@@ -166,20 +192,21 @@ private:
         QVector<bool> kept(old ? old->rowids.size() : 0, false);
         QVector<qint64> ids;
         QVector<Key> ks;
+        QVector<QByteArray> bytes;
         QHash<QString, KeyPart> textParts;
-        QVector<QVariant> stored(n);
+        QByteArray now;
         while (s.step()) {
             const qint64 rowid = s.int64(0);
-            for (int p = 0; p < n; ++p) stored[p] = s.raw(p + 1);
+            storedBytes(s.get(), 1, n, now);
             const int was = oldSlotOf(rowid);
-            if (was >= 0 && sameKey(stored, old->keys[was])) {
+            if (was >= 0 && old->stored[was] == now) {
                 kept[was] = true;
                 continue;
             }
             Key k;
             for (int p = 0; p < n; ++p) {
                 const FieldInfo &f = r.fields[index.columns[p]];
-                const QVariant v = readValue(f, stored[p]);
+                const QVariant v = readValue(f, s.raw(p + 1));
                 if (kindOf(f.type) == 't' && !v.isNull()) {
                     auto t = textParts.constFind(v.toString());
                     if (t == textParts.constEnd()) t = textParts.insert(v.toString(), makeKeyPart(f, v));
@@ -190,6 +217,7 @@ private:
             }
             ids.append(rowid);
             ks.append(std::move(k));
+            bytes.append(now);
         }
         const auto before = [&](const Key &ka, qint64 a, const Key &kb, qint64 b) {
             const int cmp = compareKeys(ka, kb, index.desc, n);
@@ -202,41 +230,35 @@ private:
         const qsizetype total = ids.size() + std::count(kept.cbegin(), kept.cend(), true);
         out->rowids.reserve(total);
         out->keys.reserve(total);
-        int i = 0, j = 0;
-        while (true) {
-            while (i < kept.size() && !kept[i]) ++i;
-            const bool fromOld = i < kept.size();
-            const bool fromNew = j < perm.size();
-            if (!fromOld && !fromNew) break;
-            if (fromOld && (!fromNew || before(old->keys[i], old->rowids[i], ks[perm[j]], ids[perm[j]]))) {
+        out->stored.reserve(total);
+        // The kept entries of `old` from `from` up to `to`, in their order.
+        const auto keepRange = [&](int from, int to) {
+            for (int i = from; i < to; ++i) {
+                if (!kept[i]) continue;
                 out->rowids.append(old->rowids[i]);
                 out->keys.append(old->keys[i]);
-                ++i;
-            } else {
-                out->rowids.append(ids[perm[j]]);
-                out->keys.append(std::move(ks[perm[j]]));
-                ++j;
+                out->stored.append(old->stored[i]);
             }
+        };
+        // Each new entry placed by a binary search of `old` (in order, kept or not), so the cost
+        // follows the rows that changed rather than the table.
+        int i = 0;
+        const int oldCount = int(kept.size());
+        for (const int j : std::as_const(perm)) {
+            int lo = i, hi = oldCount;
+            while (lo < hi) {
+                const int mid = (lo + hi) / 2;
+                if (before(old->keys[mid], old->rowids[mid], ks[j], ids[j])) lo = mid + 1;
+                else hi = mid;
+            }
+            keepRange(i, lo);
+            i = lo;
+            out->rowids.append(ids[j]);
+            out->keys.append(std::move(ks[j]));
+            out->stored.append(bytes[j]);
         }
+        keepRange(i, oldCount);
         return out;
-    }
-    // Whether stored key values give the key part by part (text compared as it is, not by key).
-    bool sameKey(const QVector<QVariant> &stored, const Key &key) const {
-        const Recordset::Impl &r = c.recordset();
-        for (int p = 0; p < stored.size(); ++p) {
-            const FieldInfo &f = r.fields[c.indexDef().columns[p]];
-            const QVariant v = readValue(f, stored[p]);
-            const KeyPart &k = key[p];
-            if (v.isNull() || k.kind == 0) {
-                if (v.isNull() != (k.kind == 0)) return false;
-            } else if (kindOf(f.type) == 't') {
-                if (k.kind != 2 || v.toString() != k.text) return false;
-            } else {
-                const KeyPart now = makeKeyPart(f, v);
-                if (now.kind != k.kind || (k.kind == 2 ? now.text != k.text : now.num != k.num)) return false;
-            }
-        }
-        return true;
     }
     // An order brought up to date with the rows this program changed since it was made, when those
     // are all known (nothing changed everything meanwhile) and few.
@@ -254,6 +276,7 @@ private:
             if (touched.contains(out->rowids[i])) {
                 out->rowids.remove(i);
                 out->keys.remove(i);
+                out->stored.remove(i);
             }
         const int n = c.parts();
         const QVector<bool> &desc = c.indexDef().desc;
@@ -269,6 +292,7 @@ private:
             }
             out->rowids.insert(lo, f.rowid);
             out->keys.insert(lo, k);
+            out->stored.insert(lo, QByteArray());   // read again when the order is
         }
         out->stamp = now;
         return out;

@@ -256,7 +256,8 @@ private slots:
     }
 
     // After another program's commit the text order is read again from the table: renamed,
-    // deleted, added and emptied names take their places, the others keep theirs.
+    // deleted, added and emptied names take their places, the others keep theirs; so does a row
+    // this program renamed just before (placed in the order from its own change).
     void textOrderFollowsAnotherProgram() {
         RecordsetPtr rs = db->openRecordset(QStringLiteral("Notas"), RecordsetKind::Table);
         rs->setIndex(QStringLiteral("Nome"));
@@ -264,7 +265,10 @@ private slots:
         int nullAt = -1;
         for (int i = 0; i < ref.size() && nullAt < 0; ++i)
             if (ref[i].nome.isNull()) nullAt = i;
-        QVERIFY(nullAt >= 0);
+        QVERIFY(nullAt >= 0 && nullAt < 2499);
+        db->execute(QStringLiteral("Update Notas Set Nome = ? Where rowid = ?"), {QStringLiteral("bárbara"), 2500});
+        ref[2499].nome = QStringLiteral("bárbara");
+        rs->moveFirst();
         const QString sql = QStringLiteral(
                                 "UPDATE Notas SET Nome = 'aaron' WHERE rowid = 10; UPDATE Notas SET Nome = 'ZÉLIA' WHERE "
                                 "rowid = 1500; UPDATE Notas SET Nome = NULL WHERE rowid = 2000; UPDATE Notas SET Nome = "
