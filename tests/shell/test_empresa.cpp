@@ -132,7 +132,7 @@ private slots:
         f->exec(QStringLiteral("Update Empresa Set Nome = ?, Estado = ?"),
                 {QStringLiteral("ESCOLA BOM-JESUS d'ajuda"), QStringLiteral("Mg")});
         abre([](qv::FormWindow *) {});
-        QCOMPARE(campo("Nome"), QStringLiteral("Escola Bom-jesus D'ajuda"));
+        QCOMPARE(campo("Nome"), QStringLiteral("Escola Bom-Jesus D'Ajuda"));
         QCOMPARE(campo("Estado"), QStringLiteral("Mg"));
     }
 
