@@ -217,7 +217,7 @@ private slots:
             QCOMPARE(aulas(w)->text(), QStringLiteral("0"));
             QVERIFY(lote(w).isEmpty());
         }, kTurma);
-        QCOMPARE(legenda, QStringLiteral(" Digitação ==>  Ano letivo: 2024      -  Turma: 03 - 5ª Série A     -   Bimestre: 1º "));
+        QCOMPARE(legenda, QStringLiteral(" Digitação ==> Ano letivo: 2024 - Turma: 03 - 5ª Série A - Bimestre: 1º "));
         QCOMPARE(disciplinas, (QStringList{"03-Português", "07-Matemática", "105-Robótica"}));
         QCOMPARE(escolhida, 0);
     }
@@ -542,7 +542,7 @@ private slots:
             legenda = w->windowTitle();
             QCOMPARE(Padrao::rsNotas->tableName(), QStringLiteral("NotasFinais"));
         }, kTurma);
-        QCOMPARE(legenda, QStringLiteral(" Digitação ==>  Ano letivo: 2004      -  Turma: 01 - 1ª Série B     -   Bimestre: Final"));
+        QCOMPARE(legenda, QStringLiteral(" Digitação ==> Ano letivo: 2004 - Turma: 01 - 1ª Série B - Bimestre: Final"));
     }
 
     // --- Running copies ---

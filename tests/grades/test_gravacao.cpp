@@ -462,7 +462,7 @@ private slots:
         const QList<qv::PrintJob> jobs = PrinterSeam::jobs();
         QCOMPARE(jobs.size(), 2);
         QVTEST_TRABALHO_GRAVADO(jobs[0], "327f7a0fd4035171d323a1971b2e4371ac2a1319");
-        QVTEST_TRABALHO_GRAVADO(jobs[1], "946eb34db6af56bb8b01ae1f403cf87d11c1cfc5");
+        QVTEST_TRABALHO_GRAVADO(jobs[1], "efa3b683a9aa82ea87592cf494243aa17c5a06cc");
     }
 
     void ocorrenciasImpressas() {

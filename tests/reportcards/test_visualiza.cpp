@@ -46,7 +46,7 @@ private slots:
         bool visto = false;
         naPrevia(QStringLiteral("1º "), [&](qv::FormWindow *v) {
             visto = true;
-            QCOMPARE(v->windowTitle(), QStringLiteral("- Visualização de Notas    - Turma:> 03 - 5ª Série A"));
+            QCOMPARE(v->windowTitle(), QStringLiteral("- Visualização de Notas - Turma:> 03 - 5ª Série A"));
             QCOMPARE(rotulo(v, "lblAno")->text(), QStringLiteral("2003"));
             QCOMPARE(rotulo(v, "lblBim")->text(), QStringLiteral("1º "));
             QCOMPARE(grade(v)->textMatrix(0, 1), QStringLiteral("Disciplina    "));
@@ -114,7 +114,7 @@ private slots:
             botao(d, "cmdVisualiza")->click();
         }, [&](qv::FormWindow *v) {
             visto = true;
-            QCOMPARE(v->windowTitle(), QStringLiteral("- Visualização de Notas    - Turma:> 04 - 6ª Série B"));
+            QCOMPARE(v->windowTitle(), QStringLiteral("- Visualização de Notas - Turma:> 04 - 6ª Série B"));
             QCOMPARE(rotulo(v, "lblAno")->text(), QStringLiteral("2003"));
             QCOMPARE(rotulo(v, "lblBim")->text(), QStringLiteral("2º"));
             QCOMPARE(grade(v)->rows(), 2);

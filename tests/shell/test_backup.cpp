@@ -613,7 +613,7 @@ private slots:
     // second waits for the first, both succeed, and each keeps a safety copy of its own.
     void twoRestoresStartedInTheSameSecond() {
         guardaCopia();
-        const QString final = "< Tem Certeza ?  | Arquivo(s) restaurado(s) com sucesso.>";
+        const QString final = "< Tem Certeza?  | Arquivo(s) restaurado(s) com sucesso.>";
         std::vector<std::unique_ptr<QProcess>> copias;
         auto ocupada = qv::DatabaseSeam::openAsAnotherCopy(fx->databasePath());
         ocupada->transaction([&] {

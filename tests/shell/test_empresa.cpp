@@ -134,7 +134,7 @@ private slots:
         QTest::addColumn<QString>("email");
         QTest::addColumn<QString>("nome");
         QTest::newRow("nada digitado") << "" << "ESCOLA BOM-JESUS d'ajuda";
-        QTest::newRow("e-mail digitado") << "escola@exemplo.br" << "Escola Bom-jesus D'ajuda";
+        QTest::newRow("e-mail digitado") << "escola@exemplo.br" << "Escola Bom-Jesus D'Ajuda";
     }
     void closingWritesOnlyWhenTyped() {
         QFETCH(QString, email);

@@ -37,7 +37,10 @@ class TestOrtografia : public QObject {
     std::unique_ptr<ProgramFolderFixture> fx;
 
 private slots:
-    void init() { fx = std::make_unique<ProgramFolderFixture>(); }
+    void init() {
+        fx = std::make_unique<ProgramFolderFixture>();
+        fx->checkSpelling();
+    }
     void cleanup() {
         descarregaTudo();
         fx.reset();

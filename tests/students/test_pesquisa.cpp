@@ -62,14 +62,14 @@ private slots:
         QTest::newRow("ana pelo sobrenome") << "optSobrenome" << "ana"
                                             << QStringList{"Mariana Anastácio"};
         QTest::newRow("apóstrofo e acento") << "optSobrenome" << "d'á"
-                                            << QStringList{"Ângela D'ávila"};
+                                            << QStringList{"Ângela D'Ávila"};
         QTest::newRow("maiúsculas com acento") << "optNome" << "ÂNG"
-                                               << QStringList{"Ângela D'ávila"};
+                                               << QStringList{"Ângela D'Ávila"};
         QTest::newRow("curinga tomado ao pé da letra") << "optNome" << "*a" << QStringList{};
         QTest::newRow("nada") << "optNome" << "Zé" << QStringList{};
         QTest::newRow("texto vazio lista todos") << "optNome" << ""
             << QStringList{"Ana Paula Lima", "Ana Souza", "Bruno Teixeira", "Mariana Anastácio",
-                           "Rui Dávila", "Ângela D'ávila"};
+                           "Rui Dávila", "Ângela D'Ávila"};
     }
     void lista() {
         QFETCH(QString, criterio);

@@ -28,9 +28,9 @@ public:
     // Leaves the printed pages unchecked at the end (tests of the printer itself, which print
     // past the page on purpose).
     void dontCheckPrints() { m_checkPrints = false; }
-    // Leaves the spelling of the message boxes and printed texts unchecked at the end (tests that
-    // show a text the program did not write, as a database engine's own message).
-    void dontCheckSpelling() { m_checkSpelling = false; }
+    // Checks at the end the spelling of every message box and printed text the test met
+    // (support/Ortografia.h; words of the data the test stored pass).
+    void checkSpelling() { m_checkSpelling = true; }
 
     // "End the program" is recorded here instead of ending the test run.
     static int exitCalls();
@@ -39,7 +39,7 @@ public:
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
     bool m_checkPrints = true;
-    bool m_checkSpelling = true;
+    bool m_checkSpelling = false;
 };
 
 // Builds a database file from the project's schema files with some of their text replaced

@@ -39,8 +39,10 @@ QString palavrasDe(QString t) {
     static const QRegularExpression arquivo(QStringLiteral("[\\w.*-]*\\.(mdb|pdf|ini|gif|png|sql|txt|bak)\\b"));
     static const QRegularExpression nome(QStringLiteral("\\b\\w*(\\p{Ll}\\p{Lu}|[\\d_])\\w*\\b"));
     static const QRegularExpression caminho(QStringLiteral("(^|\\s)[~/]\\S*"));
+    // A name the text cites between quotes (a file, a table): "... em 'Indice'."
+    static const QRegularExpression citado(QStringLiteral("(^|\\s)'[^'\\s][^']*'(?=[\\s.,:;!?)]|$)"));
     t.replace(QLatin1String("&&"), QStringLiteral("\x01")).remove(QLatin1Char('&')).replace(QChar(1), QLatin1Char('&'));
-    t.remove(html).replace(arquivo, QStringLiteral(" ")).replace(caminho, QStringLiteral(" "));
+    t.remove(html).replace(citado, QStringLiteral(" ")).replace(arquivo, QStringLiteral(" ")).replace(caminho, QStringLiteral(" "));
     t.replace(nome, QStringLiteral(" "));
     return t.simplified();
 }

@@ -12,7 +12,8 @@ class QWidget;
 namespace qvtest {
 
 // One line per misspelled word: `"palavra" em "texto"`. Accelerators ("&") are taken out first;
-// program names inside a text (txtNome, quorvantis.mdb) are not words; words of `dados` (the
+// program names inside a text (txtNome, quorvantis.mdb) and names it cites between quotes
+// ('Indice') are not words; words of `dados` (the
 // values the test stored: names, classes) pass.
 QStringList errosDeOrtografia(const QStringList &textos, const QSet<QString> &dados = {});
 

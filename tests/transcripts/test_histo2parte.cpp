@@ -89,7 +89,7 @@ private slots:
                 qv::WindowDrawing *d = superficie(h);
                 QList<QWidget *> sob = {caixa(h, "txtFaltas"), caixa(h, "txtDiasLetivos")};
                 for (QLabel *l : d->findChildren<QLabel *>(QString(), Qt::FindDirectChildrenOnly))
-                    if (l->text().startsWith(QStringLiteral("1ª  a  4ª séries"))) sob << l;
+                    if (l->text().startsWith(QStringLiteral("1ª a 4ª séries"))) sob << l;
                 QCOMPARE(sob.size(), 3);
                 QCOMPARE(desenhados(h).size(), 15);
                 QList<std::pair<QString, QRect>> linhas;

@@ -234,7 +234,7 @@ private slots:
         const QList<qv::PrintJob> jobs = qv::PrinterSeam::jobs();
         QCOMPARE(jobs.size(), 2);
         QVTEST_TRABALHO_GRAVADO(jobs[0], "fe9e1c82c891010ec0cb790bd5156200c22bb118");
-        QVTEST_TRABALHO_GRAVADO(jobs[1], "6aa5f7e08f497e4e058965dd9bed138cc5f46c6e");
+        QVTEST_TRABALHO_GRAVADO(jobs[1], "6b23de7a74c68595daf7c166cf4e293b85e16aa9");
     }
 
     void frontNeverOpenedPrintsNamesWithoutGrades() {
