@@ -53,7 +53,7 @@ inicia_programa() {
 }
 
 # The id of the visible window whose name matches, waiting up to 20 seconds; fails when the
-# program ended meanwhile.
+# program ended meanwhile. (A failure inside $(…) ends only that subshell: callers add "|| exit 1".)
 janela() {
   local w
   for _ in $(seq 200); do
@@ -83,7 +83,7 @@ digita() { xdotool type --delay 50 "$1"; sleep 0.2; }
 # The login window, with the keyboard.
 entrada() {
   local w
-  w="$(janela 'QUORVANTIS- Vers')"
+  w="$(janela 'QUORVANTIS- Vers')" || exit 1
   xdotool windowfocus --sync "$w"
   sleep 0.3
   echo "$w"
@@ -99,12 +99,12 @@ instala
 [ -e "$dest/quorvantis.mdb" ] || falha "nenhum banco de dados entregue em $dest"
 inicia_x
 inicia_programa
-login="$(entrada)"
+login="$(entrada)" || exit 1
 digita 6402
 tecla Return
 digita "Lume Cravo"
 tecla Return Return
-pergunta="$(outra_em_foco "$login")"   # "Cadastrar novo usuário ?"
+pergunta="$(outra_em_foco "$login")" || exit 1   # "Cadastrar novo usuário ?"
 tecla Return
 outra_em_foco "$pergunta" >/dev/null   # the help
 tecla Escape
@@ -132,7 +132,7 @@ instala
 grep -q "mantido" "$work/run.log" || falha "a instalação não manteve o banco: $(cat "$work/run.log")"
 inicia_x
 inicia_programa
-login="$(entrada)"
+login="$(entrada)" || exit 1
 digita "antiga"
 tecla Return
 digita "SENHA7"
