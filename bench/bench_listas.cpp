@@ -73,11 +73,11 @@ void click(qv::FormWindow *w, const char *name) { child<QAbstractButton>(w, name
 double plainByClass(const QString &path) {
     return timeMs([&] {
         Plain c(path);
-        c.exec("CREATE TABLE IF NOT EXISTS BenchRelTurmas (Numero TEXT, Rm TEXT, Turma TEXT, Copia TEXT)");
-        c.exec("BEGIN");
+        c.exec("BEGIN IMMEDIATE");
+        c.exec("DELETE FROM RelTurmas WHERE Copia = 'x' COLLATE PT_BR");
         {
             PlainStmt read(c, "SELECT Rm, Turma, numOrdem, Nome, SobreNome, status, DataTransf FROM tblCadastro");
-            PlainStmt put(c, "INSERT INTO BenchRelTurmas VALUES (?, ?, ?, 'x')");
+            PlainStmt put(c, "INSERT INTO RelTurmas (Numero, Rm, Turma, Copia) VALUES (?, ?, ?, 'x')");
             while (read.step()) {
                 read.readRow();
                 put.bind(1, QStringLiteral("%1").arg(read.integer(2), 2, 10, QLatin1Char('0')));
@@ -89,10 +89,11 @@ double plainByClass(const QString &path) {
         }
         c.exec("COMMIT");
         {
-            PlainStmt rows(c, "SELECT Numero, Rm, Turma FROM BenchRelTurmas WHERE Copia = 'x' ORDER BY Turma COLLATE PT_BR, Numero");
+            PlainStmt rows(c, "SELECT Numero, Rm, Turma FROM RelTurmas WHERE Copia = 'x' COLLATE PT_BR "
+                              "ORDER BY Turma COLLATE PT_BR, Numero COLLATE PT_BR");
             while (rows.step()) rows.readRow();
         }
-        c.exec("DROP TABLE BenchRelTurmas");
+        c.exec("DELETE FROM RelTurmas WHERE Copia = 'x' COLLATE PT_BR");
     });
 }
 
@@ -158,29 +159,31 @@ int runChild(const QString &) {
 
     // The lists' reads through the database layer alone, as the windows make them; each side
     // opens its connection inside the timing.
+    // The lists' reads through the database layer alone, as the windows make them: the students
+    // read once into this copy's rows of the work table, those read back in class order, then
+    // let go.
     timeFigure("turmasLeitura", ListRuns, [](const QString &work, int) {
         return timeMs([&] {
             qv::DatabasePtr db = qv::Database::open(work);
-            db->executeIgnoring(QStringLiteral("Create Table BenchTurmas(Numero varchar(2), Rm Varchar(5), Turma Varchar(40), Copia Varchar(80))"),
-                                {qv::err::TableExists});
+            const QString eu = QStringLiteral("x");
             db->transaction([&] {
-                auto alunos = db->openRecordset(
-                    QStringLiteral("Select Rm, Turma, numOrdem, Nome, SobreNome, status, DataTransf From tblCadastro"),
-                    qv::RecordsetKind::Snapshot);
-                qv::TableInsert linhas(*db, QStringLiteral("BenchTurmas"),
+                db->execute(QStringLiteral("Delete From RelTurmas Where Copia = ?"), {eu});
+                qv::Query alunos(*db, QStringLiteral("Select Rm, Turma, numOrdem, Nome, SobreNome, status, DataTransf "
+                                                     "From tblCadastro"));
+                qv::TableInsert linhas(*db, QStringLiteral("RelTurmas"),
                                        {QStringLiteral("Numero"), QStringLiteral("Rm"), QStringLiteral("Turma"),
                                         QStringLiteral("Copia")});
-                for (; !alunos->eof(); alunos->moveNext()) {
-                    for (int c = 3; c < 7; ++c) alunos->value(c);
-                    linhas.add({alunos->value(2), alunos->value(0).toString(), alunos->value(1), QStringLiteral("x")});
+                while (alunos.next()) {
+                    for (int c = 3; c < 7; ++c) alunos.value(c);
+                    linhas.add({alunos.value(2), alunos.value(0).toString(), alunos.value(1), eu});
                 }
             });
-            auto rs = db->openRecordset(QStringLiteral("Select Numero, Rm, Turma From BenchTurmas Where Copia = ? "
+            auto rs = db->openRecordset(QStringLiteral("Select Numero, Rm, Turma From RelTurmas Where Copia = ? "
                                                        "Order By Turma, Numero"),
-                                        qv::RecordsetKind::Snapshot, {QStringLiteral("x")});
+                                        qv::RecordsetKind::Snapshot, {eu});
             for (; !rs->eof(); rs->moveNext()) rs->value(0), rs->value(1), rs->value(2);
             rs->close();
-            db->execute(QStringLiteral("Drop table BenchTurmas"));
+            db->execute(QStringLiteral("Delete From RelTurmas Where Copia = ?"), {eu});
             db->close();
         });
     }, [](const QString &work, int) { return plainByClass(work); });
@@ -192,9 +195,12 @@ int runChild(const QString &) {
                 // Read once, forward only, as RelAlunos reads it.
                 qv::Query rs(*db, QStringLiteral("Select Nome, SobreNome, Turma, Rm, status, DataTransf "
                                                  "From tblCadastro Order By Nome"));
+                // By name, through the same strings row after row, as the window names them.
+                static const QString fields[] = {QStringLiteral("Nome"), QStringLiteral("SobreNome"),
+                                                 QStringLiteral("Turma"), QStringLiteral("Rm"),
+                                                 QStringLiteral("status"), QStringLiteral("DataTransf")};
                 while (rs.next())
-                    for (const char *f : {"Nome", "SobreNome", "Turma", "Rm", "status", "DataTransf"})
-                        rs.value(QString::fromLatin1(f));
+                    for (const QString &f : fields) rs.value(f);
             }
             db->close();
         });

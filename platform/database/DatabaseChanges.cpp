@@ -157,8 +157,15 @@ qint64 Database::Impl::tableStamp(const QString &table) {
     if (table.constData() != stampAsked.constData() || table.size() != stampAsked.size()) {
         stampAsked = table;
         stampKey = table.toLower();
+        stampSeq = -1;
     }
-    return qMax(changes->everything, changes->tables.value(stampKey, 0));
+    // Every stamp moved hands out a new one: while none was handed out, the answer stands.
+    if (stampSeq != changes->seq || stampOf != changes.get()) {
+        stampValue = qMax(changes->everything, changes->tables.value(stampKey, 0));
+        stampSeq = changes->seq;
+        stampOf = changes.get();
+    }
+    return stampValue;
 }
 
 void Database::Impl::changedAll() { changes->everything = changes->touch(); }

@@ -55,6 +55,7 @@ void (*beforeWrite)(const QString &) = nullptr;
 void (*beforeStatement)(const QString &) = nullptr;
 void (*beforePrepare)(sqlite3 *, const QString &) = nullptr;
 qint64 hookedRows = 0;
+quint64 cacheEpoch = 1;
 }  // namespace dbi
 
 // ---- Impl ------------------------------------------------------------------------------------
@@ -85,6 +86,20 @@ Stmt Database::Impl::prepare(const QString &sql) {
     return Stmt(h, s, &lent);
 }
 
+Stmt Database::Impl::prepare(KeptStmt &kept) {
+    if (kept.s && kept.epoch == cacheEpoch && sqlite3_db_handle(kept.s) == h && !lent.contains(kept.s)) {
+        checkOpen();
+        if (statementTrace) statementTrace(kept.sql);
+        if (beforePrepare) beforePrepare(h, kept.sql);
+        return Stmt(h, kept.s, &lent);
+    }
+    Stmt s = prepare(kept.sql);
+    const auto it = cache.constFind(kept.sql);
+    kept.s = it != cache.cend() && it.value() == s.get() ? s.get() : nullptr;
+    kept.epoch = cacheEpoch;
+    return s;
+}
+
 Stmt Database::Impl::prepareOnce(const QString &sql) {
     checkOpen();
     if (statementTrace) statementTrace(sql);
@@ -108,6 +123,7 @@ void Database::Impl::exec(const QString &sql) {
 void Database::Impl::finalizeAll() {
     for (sqlite3_stmt *s : std::as_const(cache)) sqlite3_finalize(s);
     cache.clear();
+    ++cacheEpoch;
     lent.clear();
 }
 
@@ -128,6 +144,7 @@ void Database::Impl::finalizeIdle() {
         } else {
             sqlite3_finalize(i.value());
             i = cache.erase(i);
+            ++cacheEpoch;
         }
     }
 }

@@ -56,11 +56,11 @@ public:
         int dir = 1;
         if (cmp == QLatin1String("=")) {
             // The commonest question, asked row after row in bulk work: its text made once.
-            QString &q = equalSql[n];
-            if (q.isEmpty()) {
+            KeptStmt &q = equalSql[n];
+            if (q.sql.isEmpty()) {
                 QStringList parts;
                 for (int p = 0; p < n; ++p) parts.append(c.column(p) + QLatin1String(" IS ?"));
-                q = c.headSql() + QLatin1String(" WHERE ") + parts.join(QLatin1String(" AND ")) + orderBy(1)
+                q.sql = c.headSql() + QLatin1String(" WHERE ") + parts.join(QLatin1String(" AND ")) + orderBy(1)
                     + QLatin1String(" LIMIT 1");
             }
             Stmt s = c.dbi()->prepare(q);
@@ -88,7 +88,7 @@ public:
     }
 
 private:
-    QHash<int, QString> equalSql;   // by the number of key parts sought
+    QHash<int, KeptStmt> equalSql;   // by the number of key parts sought
 
     // A condition to read one range after another, each a range SQLite's index can start from.
     struct Segment {
@@ -232,7 +232,8 @@ void KeysetCursor::land(const Fetched &f, qint64 now) {
     curRowid = f.rowid;
     curRow = f.row;
     curStamp = now;
-    curKey = keyValues(f.row);
+    keyRow = f.row;
+    keyPending = true;
 }
 
 void KeysetCursor::resetAhead() {
@@ -448,7 +449,10 @@ void KeysetCursor::setIndex(const QString &indexName) {
     order = inMemory ? makeTextOrder(*this) : makeIndexOrder(*this);
     countStamp = -1;
     resetAhead();
-    if (had) curKey = keyValues(row);   // the same record, placed in the new order
+    if (had) {   // the same record, placed in the new order
+        keyRow = row;
+        keyPending = true;
+    }
     else if (wasEof) at = At::Eof;
     else start();
 }
@@ -539,6 +543,9 @@ void KeysetCursor::requery() {
 
 void KeysetCursor::release() {
     curRow.clear();
+    keyRow.clear();
+    keyPending = false;
+    curKey.clear();
     resetAhead();
     order->reset();
 }

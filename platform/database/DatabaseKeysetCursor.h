@@ -81,7 +81,13 @@ public:
     // The rows of some rowids, in that order (any deleted meanwhile left out).
     QVector<Fetched> rowsOf(const QVector<qint64> &ids);
     const QString &headSql() const { return head; }   // "SELECT rowid, <fields> FROM <table>"
-    const QVector<QVariant> &cursorKey() const { return curKey; }   // as stored
+    const QVector<QVariant> &cursorKey() const {   // as stored
+        if (keyPending) {
+            curKey = keyValues(keyRow);
+            keyPending = false;
+        }
+        return curKey;
+    }
     qint64 cursorRowid() const { return curRowid; }
 
 private:
@@ -105,7 +111,11 @@ private:
     qint64 curRowid = -1;
     Row curRow;                   // the current record as read
     qint64 curStamp = -1;         // its table's stamp then
-    QVector<QVariant> curKey;     // its index key as stored, where the cursor stands
+    // Its index key as stored, where the cursor stands: taken from the row it landed on (keyRow)
+    // when first asked for, since a walk asks only when it runs past the rows read ahead.
+    mutable QVector<QVariant> curKey;
+    mutable Row keyRow;
+    mutable bool keyPending = false;
     // The records read ahead of the current one in the direction of travel.
     QVector<Fetched> ahead;
     int aheadAt = 0;

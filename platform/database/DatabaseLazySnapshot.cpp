@@ -42,6 +42,7 @@ void LazySnapshot::finish() {
 }
 
 void LazySnapshot::readPending() {
+    if (pendingSnapshots().isEmpty()) return;   // asked at every row written
     for (LazySnapshot *l : QList<LazySnapshot *>(pendingSnapshots())) {
         if (!pendingSnapshots().contains(l)) continue;
         HeldRows &rows = l->owner;

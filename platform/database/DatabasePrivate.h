@@ -49,6 +49,17 @@ private:
     QVarLengthArray<QByteArray, 8> m_texts;
 };
 
+// A cached statement its user keeps between uses (a loop writing row after row), found again
+// without looking its text up while the connection's cache still holds it: any statement of any
+// cache finalized moves `cacheEpoch`, and a kept one from before is looked up again.
+extern quint64 cacheEpoch;
+struct KeptStmt {
+    explicit KeptStmt(QString text = QString()) : sql(std::move(text)) {}
+    QString sql;
+    sqlite3_stmt *s = nullptr;
+    quint64 epoch = 0;
+};
+
 // Throws qv::Error for the connection's last SQLite error.
 [[noreturn]] void throwSqlite(sqlite3 *h, int rc, const QString &context = QString());
 QString quoteId(const QString &name);
@@ -88,10 +99,39 @@ QString declaredFromJet(const QString &jetType, int size, bool *isCounter);  // 
 // ---- values ----------------------------------------------------------------------------------
 // What the recordset hands out for a stored value of a field of that type.
 QVariant readValue(const FieldInfo &f, const QVariant &stored);
-// A field's position by its name in any letter case (`lowered`: lower-case name -> position).
-// A loop names the same fields row after row: the names as spelled are kept in `spelled` and
-// looked up first. An unknown name is error 3265.
-int fieldPosition(const QHash<QString, int> &lowered, QHash<QString, int> &spelled, const QString &name);
+// The field names a loop asks for, as it spells them. A loop names the same fields row after row,
+// mostly through the same strings (a literal, a kept name): a name is found first among the
+// strings it was asked by, by their text's address and then their text, before any hashing.
+class SpelledNames {
+public:
+    int find(const QString &name) const {
+        const QChar *at = name.constData();
+        const qsizetype size = name.size();
+        for (const Entry &e : m_recent)
+            if (e.at == at && e.text.size() == size && QStringView(e.text) == QStringView(name)) return e.pos;
+        return m_all.value(name, -1);
+    }
+    void keep(const QString &name, int pos, qsizetype limit) {
+        if (m_recent.size() < 32) m_recent.append({name.constData(), QString(name.constData(), name.size()), pos});
+        if (m_all.size() < limit) m_all.insert(name, pos);
+    }
+    void clear() {
+        m_recent.clear();
+        m_all.clear();
+    }
+
+private:
+    struct Entry {
+        const QChar *at;   // where the caller's text was
+        QString text;      // a deep copy: the text at that address may have changed since
+        int pos;
+    };
+    QVarLengthArray<Entry, 8> m_recent;
+    QHash<QString, int> m_all;
+};
+// A field's position by its name in any letter case (`lowered`: lower-case name -> position),
+// the names as spelled kept in `spelled`. An unknown name is error 3265.
+int fieldPosition(const QHash<QString, int> &lowered, SpelledNames &spelled, const QString &name);
 // readValue of a column of the current row, without the stored value in between for the common
 // cases (a number in a number field, text in a text field).
 QVariant readColumn(const FieldInfo &f, const Stmt &s, int col);
@@ -229,6 +269,7 @@ struct Database::Impl {
 
     void checkOpen() const;
     dbi::Stmt prepare(const QString &sql);        // cached, reset after use
+    dbi::Stmt prepare(dbi::KeptStmt &kept);       // the same, kept by its user
     dbi::Stmt prepareOnce(const QString &sql);    // finalized after use
     void exec(const QString &sql);                // no parameters, no rows
     void refreshSchema();                         // reload when the schema changed
@@ -242,6 +283,8 @@ struct Database::Impl {
     // A walk asks for one table's stamp row after row: its lower-case key is kept, by the name's
     // own text (held here, so the same data means the same name).
     QString stampAsked, stampKey;
+    qint64 stampValue = 0, stampSeq = -1;   // its stamp, as it stood at that `seq`
+    const FileChanges *stampOf = nullptr;
     void changedAll();                            // rollbacks; a schema change not followed
     // After a schema statement of ours: the tables whose shape differs from `before` changed.
     void changedSchema(const std::shared_ptr<const QHash<QString, std::shared_ptr<const dbi::TableMeta>>> &before);

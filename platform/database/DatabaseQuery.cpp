@@ -22,7 +22,7 @@ struct Query::Impl {
     QList<FieldInfo> fields;
     QVector<bool> settled;          // a computed column's type, taken from its first value
     QHash<QString, int> byName;
-    mutable QHash<QString, int> bySpelling;   // see fieldPosition
+    mutable SpelledNames bySpelling;   // see fieldPosition
     QVector<QVariant> row;
     bool onRow = false;
 

@@ -107,7 +107,7 @@ void Recordset::Impl::setupTable(std::shared_ptr<const TableMeta> m) {
 
 void Recordset::Impl::buildFetchSql(const QStringList &cols) {
     const QString list = cols.isEmpty() ? QStringLiteral("rowid") : cols.join(QLatin1String(", "));
-    fetchSql = QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?").arg(list, quoteId(meta->name));
+    fetchSql = KeptStmt(QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?").arg(list, quoteId(meta->name)));
     QStringList marks;
     for (int i = 0; i < BlockSize; ++i) marks.append(QStringLiteral("?"));
     blockSql = QStringLiteral("SELECT rowid, %1 FROM %2 WHERE rowid IN (%3)")
@@ -481,15 +481,15 @@ void Recordset::update() {
                 }
             }
         }
-        QString &q = d->writeSql[changed];
-        if (q.isEmpty()) {
+        KeptStmt &q = d->writeSql[changed];
+        if (q.sql.isEmpty()) {
             const QStringList cols = columns();
             if (cols.isEmpty()) {
-                q = QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quoteId(meta->name));
+                q.sql = QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quoteId(meta->name));
             } else {
                 QStringList marks;
                 for (int i = 0; i < cols.size(); ++i) marks.append(QStringLiteral("?"));
-                q = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                q.sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                         .arg(quoteId(meta->name), cols.join(QLatin1String(", ")), marks.join(QLatin1String(", ")));
             }
         }
@@ -508,11 +508,11 @@ void Recordset::update() {
     // that the record is still the one read and the write.
     const qint64 id = edit.rowid();
     if (!values.isEmpty()) {
-        QString &q = d->writeSql[changed];
-        if (q.isEmpty()) {
+        KeptStmt &q = d->writeSql[changed];
+        if (q.sql.isEmpty()) {
             QStringList sets;
             for (const QString &c : columns()) sets.append(c + QLatin1String(" = ?"));
-            q = QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(quoteId(meta->name), sets.join(QLatin1String(", ")));
+            q.sql = QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(quoteId(meta->name), sets.join(QLatin1String(", ")));
         }
         values.append(id);
         db->underWriteLock([&] {

@@ -88,11 +88,11 @@ struct Recordset::Impl {
     QString tableName;            // "" for SQL
     QList<FieldInfo> fields;
     QHash<QString, int> byName;
-    mutable QHash<QString, int> bySpelling;   // see fieldPosition
-    QHash<QByteArray, QString> writeSql;      // the insert or update of each set of changed fields
+    mutable dbi::SpelledNames bySpelling;   // see fieldPosition
+    QHash<QByteArray, dbi::KeptStmt> writeSql;   // the insert or update of each set of changed fields
     QVector<int> baseCol;         // recordset field -> table column, -1 for none
     QVector<char> fieldKinds;
-    QString fetchSql;             // the fields of one row by rowid
+    mutable dbi::KeptStmt fetchSql;   // the fields of one row by rowid
     QString blockSql;             // the fields of BlockSize rows by rowid
     // The current record was deleted: moves go on from where it stood.
     bool deletedCurrent = false;

@@ -552,12 +552,12 @@ static double toDoubleValue(const QVariant &v) {
     }
 }
 
-int fieldPosition(const QHash<QString, int> &lowered, QHash<QString, int> &spelled, const QString &name) {
-    if (const auto hit = spelled.constFind(name); hit != spelled.cend()) return *hit;
+int fieldPosition(const QHash<QString, int> &lowered, SpelledNames &spelled, const QString &name) {
+    if (const int hit = spelled.find(name); hit >= 0) return hit;
     const int i = lowered.value(name.toLower(), -1);
     if (i < 0)
         throw Error(err::ItemNotFound, QStringLiteral("Item não encontrado nesta coleção: '%1'.").arg(name));
-    if (spelled.size() < 4 * lowered.size()) spelled.insert(name, i);
+    spelled.keep(name, i, 4 * lowered.size());
     return i;
 }
 

@@ -20,7 +20,7 @@ const FieldInfo &writableField(const TableMeta &meta, const QString &name) {
 
 // One row's write through the prepared statement `sql`, its values already in their stored form;
 // the rows it changed, counted before the connection settles.
-int writeRow(Database::Impl *x, const QString &table, const QString &sql, const QVariantList &stored) {
+int writeRow(Database::Impl *x, const QString &table, KeptStmt &sql, const QVariantList &stored) {
     struct Settle {
         Database::Impl *x;
         ~Settle() { x->settle(); }
@@ -38,7 +38,7 @@ struct TableInsert::Impl {
     DatabasePtr db;
     std::shared_ptr<const TableMeta> meta;
     QList<FieldInfo> fields;   // the target of each value
-    QString sql;
+    KeptStmt sql;
     QVariantList stored;       // the row's values as stored, kept between rows
 };
 
@@ -55,7 +55,7 @@ TableInsert::TableInsert(Database &db, const QString &table, const QStringList &
         cols.append(quoteId(info.name));
         marks.append(QStringLiteral("?"));
     }
-    d->sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+    d->sql.sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                  .arg(quoteId(d->meta->name), cols.join(QLatin1String(", ")), marks.join(QLatin1String(", ")));
 }
 
@@ -74,7 +74,7 @@ struct TableUpdate::Impl {
     DatabasePtr db;
     std::shared_ptr<const TableMeta> meta;
     QList<FieldInfo> fields, keys;
-    QString sql;
+    KeptStmt sql;
     QVariantList stored;   // kept between rows
 };
 
@@ -99,7 +99,7 @@ TableUpdate::TableUpdate(Database &db, const QString &table, const QStringList &
         d->keys.append(info);
         wheres.append(quoteId(info.name) + QStringLiteral(" = ?"));
     }
-    d->sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+    d->sql.sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3")
                  .arg(quoteId(d->meta->name), sets.join(QLatin1String(", ")), wheres.join(QLatin1String(" AND ")));
 }
 
