@@ -16,6 +16,7 @@
 #include <future>
 #include <thread>
 
+#include "support/Alunos.h"
 #include "support/Errors.h"
 
 using namespace qv;
@@ -81,13 +82,7 @@ private slots:
         dir = std::make_unique<QTemporaryDir>();
         path = dir->filePath(QStringLiteral("quorvantis.mdb"));
         db = Database::create(path);
-        db->execute(QStringLiteral("Create Table Alunos(Codigo counter, Rm smallint, Nome Varchar(20), "
-                                   "Turma Varchar(10), Pontos long)"));
-        db->execute(QStringLiteral("Create Unique Index Rm on Alunos(Rm)"));
-        const QStringList nomes{QStringLiteral("Bruno"), QStringLiteral("Ângela"), QStringLiteral("Zé")};
-        for (int rm = 1; rm <= 3; ++rm)
-            db->execute(QStringLiteral("Insert Into Alunos (Rm, Nome, Turma, Pontos) Values (?, ?, 'A', ?)"),
-                        {rm, nomes[rm - 1], rm * 10});
+        qvtest::createAlunos(*db);
     }
 
     void cleanup() {
@@ -137,7 +132,7 @@ private slots:
         QCOMPARE(rs->value(QStringLiteral("Nome")).toString(), QStringLiteral("Bruno"));
         otherCopyRuns("ALTER TABLE Alunos DROP COLUMN Nome; ALTER TABLE Alunos ADD COLUMN Observ TEXT; "
                       "ALTER TABLE Alunos ADD COLUMN Nome VARCHAR(20); "
-                      "UPDATE Alunos SET Nome = 'obs copia ' || Rm, Observ = 'outra'");
+                      "UPDATE Alunos SET Nome = 'obs copia ' || Rm, Observ = 'outra', Pontos = Rm * 10");
         rs->requery();
         QCOMPARE(rs->value(QStringLiteral("Rm")).toInt(), 1);
         QCOMPARE(rs->value(QStringLiteral("Nome")).toString(), QStringLiteral("obs copia 1"));
