@@ -162,8 +162,9 @@ protected:
 
 class Database : public std::enable_shared_from_this<Database> {
 public:
-    // A handle on the file, which other running copies share (busy timeout, rollback journal,
-    // synchronous writes). Missing file: FileNotFound (3024); other failures: Generic.
+    // A handle on the file, which other running copies share (a wait for their locks, rollback
+    // journal, synchronous writes). Missing file: FileNotFound (3024); a file that cannot be
+    // opened: CannotOpen (3044); not a database or a damaged one: UnrecognizedFormat (3343).
     // A running copy holds one SQLite connection per file: every handle opened on the same file
     // works through it, so all of this program's reads and writes see each other at once and a
     // transaction() holds every change made through any handle while it runs. A new connection is

@@ -4,9 +4,14 @@
 #include "platform/database/DatabasePrivate.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QThread>
 #include <QVariant>
+#include <mutex>
+#include <vector>
 
 namespace qv {
 
@@ -25,24 +30,87 @@ QHash<QString, std::weak_ptr<Database::Impl>> &connections() {
     return c;
 }
 
-// Every connection of the program takes its page cache from one pool, made before SQLite starts.
-// Left to the allocator, a connection's pages are handed back to the system when it closes and
-// faulted in again by the next one: a few milliseconds for every thousand pages read. The pool
-// holds four connections' default cache (2,000 KiB each); beyond it SQLite allocates as before.
-// Its memory becomes resident only as pages are used.
-const bool pagePool = [] {
-    constexpr int PageSize = 4096;   // the files' page size; other sizes use the allocator
-    constexpr int Pages = 2048;
-    int header = 0;
-    if (sqlite3_config(SQLITE_CONFIG_PCACHE_HDRSZ, &header) != SQLITE_OK) return false;
-    const int slot = PageSize + header;
-    static std::unique_ptr<char[]> pool(new char[std::size_t(slot) * Pages]);
-    return sqlite3_config(SQLITE_CONFIG_PAGECACHE, pool.get(), slot, Pages) == SQLITE_OK;
+// The memory of cached pages is kept for the next connection. Left to the allocator, the pages
+// of a connection that closes go back to the system and the next connection faults them in
+// again, a few milliseconds for every thousand pages read. So SQLite's allocations of a page's
+// size are served from the blocks connections gave back, up to a limit, and the allocator serves
+// the rest. SQLite never sees a limit: every connection's cache grows to its own size while
+// memory is at hand, and nothing is taken before a page is read.
+class KeptPages {
+public:
+    static void install() {
+        static KeptPages &kept = instance();
+        sqlite3_config(SQLITE_CONFIG_GETMALLOC, &kept.m_base);
+        sqlite3_mem_methods ours = kept.m_base;
+        ours.xMalloc = [](int n) { return kept.take(n); };
+        ours.xFree = [](void *p) { kept.giveBack(p); };
+        ours.xRoundup = [](int n) { return isPage(n) ? Block : kept.m_base.xRoundup(n); };
+        sqlite3_config(SQLITE_CONFIG_MALLOC, &ours);
+        // Every page one block, none in a first bulk allocation of each cache that is not kept.
+        sqlite3_config(SQLITE_CONFIG_PAGECACHE, nullptr, 0, 0);
+    }
+    static int waiting() {
+        const std::lock_guard<std::mutex> guard(instance().m_lock);
+        return int(instance().m_blocks.size());
+    }
+
+private:
+    // A page of the files (4 KiB) with what SQLite keeps beside it in the cache.
+    static constexpr int PageSize = 4096;
+    static constexpr int Block = PageSize + 512;
+    static constexpr std::size_t Limit = 2048;   // 9 MB kept at the most
+    static bool isPage(int n) { return n >= PageSize && n <= Block; }
+    static KeptPages &instance() {
+        static KeptPages *const kept = new KeptPages;   // never destroyed: SQLite frees up to the end
+        return *kept;
+    }
+
+    void *take(int n) {
+        if (!isPage(n)) return m_base.xMalloc(n);
+        {
+            const std::lock_guard<std::mutex> guard(m_lock);
+            if (!m_blocks.empty()) {
+                void *p = m_blocks.back();
+                m_blocks.pop_back();
+                return p;
+            }
+        }
+        return m_base.xMalloc(Block);
+    }
+    void giveBack(void *p) {
+        if (p && m_base.xSize(p) == Block) {
+            const std::lock_guard<std::mutex> guard(m_lock);
+            if (m_blocks.size() < Limit) {
+                m_blocks.push_back(p);
+                return;
+            }
+        }
+        m_base.xFree(p);
+    }
+
+    sqlite3_mem_methods m_base{};
+    std::mutex m_lock;
+    std::vector<void *> m_blocks;
+};
+
+// Before SQLite starts, which reads its allocator once.
+const bool pagesKept = [] {
+    KeptPages::install();
+    return true;
 }();
 
 Error transactionLost() {
-    return Error(3034, QStringLiteral("A transação foi desfeita pelo banco de dados depois de um erro; "
-                                      "nada do que ela gravou foi guardado."));
+    return Error(err::TransactionLost, QStringLiteral("A transação foi desfeita pelo banco de dados depois de um "
+                                                      "erro; nada do que ela gravou foi guardado."));
+}
+
+// The one wait for another running copy's lock (see BusyWaitMs).
+int waitWhileBusy(void *, int tries) {
+    thread_local QElapsedTimer waited;
+    if (tries == 0) waited.start();
+    if (waited.elapsed() >= BusyWaitMs) return 0;
+    QThread::msleep(2);
+    return 1;
 }
 
 }  // namespace
@@ -50,12 +118,40 @@ Error transactionLost() {
 namespace dbi {
 int openTransactions = 0;
 
+sqlite3 *openConnection(const QString &path, Access access, Dialect dialect) {
+    int flags = SQLITE_OPEN_NOMUTEX;
+    switch (access) {
+    case Access::ReadOnly: flags |= SQLITE_OPEN_READONLY; break;
+    case Access::ReadWrite: flags |= SQLITE_OPEN_READWRITE; break;
+    case Access::Create: flags |= SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE; break;
+    }
+    sqlite3 *h = nullptr;
+    const auto fail = [&](int rc) {
+        const Error e = sqliteError(h, h ? 0 : rc, QDir::toNativeSeparators(path));
+        sqlite3_close_v2(h);
+        return e;
+    };
+    if (const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &h, flags, nullptr); rc != SQLITE_OK)
+        throw fail(rc);
+    sqlite3_extended_result_codes(h, 1);
+    sqlite3_db_config(h, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+    sqlite3_db_config(h, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
+    sqlite3_busy_handler(h, waitWhileBusy, nullptr);
+    if (dialect == Dialect::Program) registerConnectionFunctions(h);
+    // A write is confirmed only once it is on the disk.
+    if (access != Access::ReadOnly)
+        if (const int rc = sqlite3_exec(h, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr); rc != SQLITE_OK)
+            throw fail(rc);
+    return h;
+}
+
 std::function<void(const QString &)> statementTrace;
 void (*beforeWrite)(const QString &) = nullptr;
 void (*beforeStatement)(const QString &) = nullptr;
 void (*beforePrepare)(sqlite3 *, const QString &) = nullptr;
 qint64 hookedRows = 0;
 quint64 cacheEpoch = 1;
+int keptPageBlocks() { return KeptPages::waiting(); }
 }  // namespace dbi
 
 // ---- Impl ------------------------------------------------------------------------------------
@@ -178,14 +274,7 @@ DatabasePtr openDatabaseFile(const QString &path, bool create, bool separate) {
     db->d = std::make_shared<Database::Impl>();
     Database::Impl *d = db->d.get();
     d->path = absolute;
-    const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0) | SQLITE_OPEN_NOMUTEX;
-    const int rc = sqlite3_open_v2(QFile::encodeName(d->path).constData(), &d->h, flags, nullptr);
-    if (rc != SQLITE_OK) {
-        const QString why = d->h ? QString::fromUtf8(sqlite3_errmsg(d->h)) : QString::fromUtf8(sqlite3_errstr(rc));
-        sqlite3_close_v2(d->h);
-        d->h = nullptr;
-        throw Error(err::Generic, QStringLiteral("Não foi possível abrir %1: %2").arg(path, why));
-    }
+    d->h = openConnection(d->path, create ? Access::Create : Access::ReadWrite, Dialect::Program);
     d->identity = fileIdentity(d->path);
     sqlite3_file_control(d->h, "main", SQLITE_FCNTL_FILE_POINTER, &d->file);
     d->changes = changesOf(d->path);
@@ -193,13 +282,9 @@ DatabasePtr openDatabaseFile(const QString &path, bool create, bool separate) {
     d->handles = 1;
     db->m_open = true;
     try {
-        sqlite3_busy_timeout(d->h, 5000);
-        sqlite3_extended_result_codes(d->h, 1);
-        registerConnectionFunctions(d->h);
         followChanges(d);
         // One file holds the whole database (no WAL side files): a file copy is a backup.
         d->exec(QStringLiteral("PRAGMA journal_mode=DELETE"));
-        d->exec(QStringLiteral("PRAGMA synchronous=FULL"));
         if (create) d->exec(QStringLiteral("PRAGMA user_version=1"));
         d->refreshSchema();
         d->syncForeign();
@@ -350,7 +435,7 @@ void Database::transaction(const std::function<void()> &fn) {
 void Database::backupTo(const QString &targetPath) {
     live();
     if (QFileInfo::exists(targetPath))
-        throw Error(58, QStringLiteral("O arquivo '%1' já existe.").arg(targetPath));
+        throw Error(err::FileAlreadyExists, QStringLiteral("O arquivo '%1' já existe.").arg(targetPath));
     Stmt s = d->prepareOnce(QStringLiteral("VACUUM INTO ?"));
     s.bind(1, QFileInfo(targetPath).absoluteFilePath());
     s.step();

@@ -117,15 +117,45 @@ bool HeldRows::startLazy(const QString &text, const QVariantList &bound, bool wi
 // Appends rows of `s` until `upto` are held; false when it ran out.
 bool HeldRows::appendRows(Stmt &s, bool withRowid, int upto) {
     const int first = withRowid ? 1 : 0;
-    const int n = s.columnCount() - first;
+    const int n = columnOf.isEmpty() ? s.columnCount() - first : int(columnOf.size());
     while (rows.size() < upto) {
         if (!s.step()) return false;
         if (withRowid) rowids.append(s.int64(0));
         Row row(n);
-        for (int i = 0; i < n; ++i) row[i] = s.raw(i + first);
+        if (columnOf.isEmpty()) {
+            for (int i = 0; i < n; ++i) row[i] = s.raw(i + first);
+        } else {
+            for (int i = 0; i < n; ++i)
+                if (columnOf[i] >= 0) row[i] = s.raw(columnOf[i] + first);
+        }
         rows.append(std::move(row));
     }
     return true;
+}
+
+// Read again, a statement may describe other columns than the fields the recordset was opened
+// with: each field takes the column of its name (a field gone reads Null).
+void HeldRows::mapColumns(const Stmt &s, int first) {
+    columnOf.clear();
+    const int n = s.columnCount() - first;
+    QStringList names;
+    for (int c = 0; c < n; ++c) names.append(QString::fromUtf8(sqlite3_column_name(s.get(), c + first)));
+    QVector<int> map(r.fields.size(), -1);
+    QVector<bool> taken(n, false);
+    bool moved = n != r.fields.size();
+    for (int i = 0; i < r.fields.size(); ++i) {
+        const auto fits = [&](int c) {
+            return !taken[c] && names[c].compare(r.fields[i].name, Qt::CaseInsensitive) == 0;
+        };
+        int c = i < n && fits(i) ? i : 0;   // most often where it was
+        while (c < n && !fits(c)) ++c;
+        if (c < n) {
+            map[i] = c;
+            taken[c] = true;
+        }
+        moved = moved || map[i] != i;
+    }
+    if (moved) columnOf = map;
 }
 
 void HeldRows::readRows(int upto, bool inBlocks) {
@@ -165,6 +195,8 @@ void HeldRows::loadSql(bool describe) {
     Stmt &s = eager ? *eager : lazy->statement();
     const int first = withRowid ? 1 : 0;
     const int n = s.columnCount() - first;
+    if (describe) columnOf.clear();
+    else mapColumns(s, first);
     if (describe) {
         r.fields.clear();
         r.byName.clear();
@@ -235,7 +267,7 @@ std::function<bool(int)> HeldRows::matcher(const QString &cond, const QVariantLi
     try {
         s = std::make_shared<Stmt>(d->prepare(q));
     } catch (const Error &e) {
-        if (e.number() == 3061) throw unknownField(cond);
+        if (e.is(err::ParameterCount)) throw unknownField(cond);
         throw;
     }
     const QVariantList typed = typedComparisons(cond, params, true, [this](const QString &n) -> const FieldInfo * {

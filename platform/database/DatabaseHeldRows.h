@@ -85,6 +85,7 @@ private:
     }
     void loadTable();
     void loadSql(bool describe);
+    void mapColumns(const Stmt &s, int first);
     bool startLazy(const QString &text, const QVariantList &bound, bool withRowid);
     bool appendRows(Stmt &s, bool withRowid, int upto);
     void refreshHeldRow();
@@ -98,6 +99,9 @@ private:
     QVector<qint64> rowids;
     QVector<Row> rows;
     int pos = 0;
+    // The statement's column of each field, when read again after its columns moved ("SELECT *"
+    // after another copy or a restore changed the table); empty when each is at its own place.
+    QVector<int> columnOf;
     std::unique_ptr<LazySnapshot> lazy;
     // An updatable SELECT holds its rows: after anyone wrote to its table, the current row's
     // table fields are read again, so others' saves show (a row gone meanwhile keeps what it held).

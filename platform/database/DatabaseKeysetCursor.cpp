@@ -252,7 +252,7 @@ const Row &KeysetCursor::current() {
         curStamp = now;
     } catch (const Error &e) {
         // Deleted elsewhere: say so. The table unreadable (dropped meanwhile): what was read.
-        if (e.number() == 3167 || curStamp < 0) throw;
+        if (e.is(err::RecordDeleted) || curStamp < 0) throw;
     }
     return curRow;
 }
@@ -431,11 +431,11 @@ void KeysetCursor::setIndex(const QString &indexName) {
     if (!indexName.trimmed().isEmpty()) {
         im = meta->index(indexName.trimmed());
         if (!im)
-            throw Error(3800, QStringLiteral("'%1' não é um índice nesta tabela.").arg(indexName));
+            throw Error(err::NotAnIndex, QStringLiteral("'%1' não é um índice nesta tabela.").arg(indexName));
         // The index may name columns added after this recordset opened.
         for (int col : im->columns)
             if (col >= r.fields.size())
-                throw Error(3800, QStringLiteral("'%1' não é um índice nesta tabela.").arg(indexName));
+                throw Error(err::NotAnIndex, QStringLiteral("'%1' não é um índice nesta tabela.").arg(indexName));
     }
     const bool had = hasCurrent();
     const bool wasEof = !had && !r.deletedCurrent && at == At::Eof;
@@ -508,7 +508,7 @@ bool KeysetCursor::find(int direction, bool fromEnd, const QString &cond, const 
     try {
         found = order->find(cond, typed, texts, direction, fromCursor);
     } catch (const Error &e) {
-        if (e.number() == 3061) throw unknownField(cond);
+        if (e.is(err::ParameterCount)) throw unknownField(cond);
         throw;
     }
     if (!found) return false;

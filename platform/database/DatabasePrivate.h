@@ -25,8 +25,11 @@ public:
         if (s) lent->insert(s);
     }
     Stmt(Stmt &&o) noexcept
-        : m_h(o.m_h), m_s(o.m_s), m_owned(o.m_owned), m_lent(o.m_lent), m_texts(std::move(o.m_texts)) {
+        : m_h(o.m_h), m_s(o.m_s), m_owned(o.m_owned), m_lent(o.m_lent), m_texts(std::move(o.m_texts)),
+          m_held(o.m_held) {
         o.m_s = nullptr;
+        o.m_texts.clear();
+        o.m_held = 0;
     }
     Stmt(const Stmt &) = delete;
     ~Stmt();
@@ -45,8 +48,11 @@ private:
     sqlite3_stmt *m_s;
     bool m_owned = false;
     QSet<sqlite3_stmt *> *m_lent = nullptr;
-    // The texts bound, held until the bindings are cleared (SQLite reads them in place).
+    // The text bound to each parameter, held until it is bound again or the bindings are cleared
+    // (SQLite reads it in place): a statement run row after row holds one row's texts.
     QVarLengthArray<QByteArray, 8> m_texts;
+    int m_held = 0;   // of m_texts, those holding a text
+    void hold(int i, QByteArray text);
 };
 
 // A cached statement its user keeps between uses (a loop writing row after row), found again
@@ -60,8 +66,38 @@ struct KeptStmt {
     quint64 epoch = 0;
 };
 
-// Throws qv::Error for the connection's last SQLite error.
-[[noreturn]] void throwSqlite(sqlite3 *h, int rc, const QString &context = QString());
+// The texts statements hold bound now, and the most held at once (the test seam reads it).
+extern int boundTextsHeld;
+extern int boundTextsMost;
+
+// ---- connections ---------------------------------------------------------------------------
+// Every SQLite connection of the layer (the program's one connection to a file, the snapshots'
+// readers, the restore's and the schema checks') is opened here, with the same settings: extended
+// result codes; no double-quoted-string fallback, so a quoted name that matches no column (a
+// field another copy renamed) is an error, never read as a text; a rollback journal synced in
+// full; and one wait for another running copy's lock. A failure to open is raised as
+// sqliteError tells it. The connections that run the program's SQL (Dialect::Program) also get
+// its text order and functions ("Like" with "*", "Len", "Mid"...); those that run the layer's own
+// SQL on a file (the restore's, the schema checks') keep SQLite's.
+enum class Access { ReadOnly, ReadWrite, Create };
+enum class Dialect { Program, Sqlite };
+sqlite3 *openConnection(const QString &path, Access access, Dialect dialect);
+
+// The blocks of page memory that connections gave back, waiting for the next (test seam).
+int keptPageBlocks();
+
+// How long a connection waits for another running copy's lock before its statement fails with
+// Locked (3260). It tries again every few milliseconds: a copy that writes all the time leaves
+// only short gaps between its changes, which growing waits would keep missing.
+constexpr int BusyWaitMs = 5000;
+
+// The one mapping of SQLite's failures to the numbered errors (platform/basics/Error.h), in
+// Portuguese, for every connection of the layer. `context` says what was being done (a statement,
+// a file); rc 0 takes the connection's last error.
+Error sqliteError(sqlite3 *h, int rc, const QString &context = QString());
+[[noreturn]] inline void throwSqlite(sqlite3 *h, int rc, const QString &context = QString()) {
+    throw sqliteError(h, rc, context);
+}
 QString quoteId(const QString &name);
 
 // ---- text order ---------------------------------------------------------------------------

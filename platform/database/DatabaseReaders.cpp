@@ -2,7 +2,6 @@
 #include "platform/database/Database.h"
 #include "platform/database/DatabasePrivate.h"
 
-#include <QFile>
 #include <deque>
 
 namespace qv {
@@ -91,12 +90,7 @@ ReaderConnection takeReader(const QString &path) {
     }
     ReaderConnection c;
     c.identity = identity;
-    const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &c.h,
-                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
-    if (rc != SQLITE_OK) throwSqlite(c.h, rc);
-    sqlite3_busy_timeout(c.h, 5000);
-    sqlite3_extended_result_codes(c.h, 1);
-    registerConnectionFunctions(c.h);
+    c.h = openConnection(path, Access::ReadWrite, Dialect::Program);
     return c;
 }
 

@@ -13,19 +13,19 @@ using namespace dbi;
 namespace dbi {
 
 Error noCurrentError() { return Error(err::NoCurrentRecord, QStringLiteral("Nenhum registro atual.")); }
-Error deletedRecord() { return Error(3167, QStringLiteral("O registro foi excluído.")); }
+Error deletedRecord() { return Error(err::RecordDeleted, QStringLiteral("O registro foi excluído.")); }
 Error replacedRecord() {
     return Error(err::ReplacedByRestore,
                  QStringLiteral("Os dados foram substituídos pela restauração de uma cópia de segurança; "
                                 "o registro mostrado não foi gravado. Pesquise-o novamente."));
 }
-Error invalidArgument() { return Error(3001, QStringLiteral("Argumento inválido.")); }
+Error invalidArgument() { return Error(err::InvalidArgument, QStringLiteral("Argumento inválido.")); }
 Error unknownField(const QString &cond) {
-    return Error(3070, QStringLiteral("O mecanismo de banco de dados não reconhece um nome de campo da "
+    return Error(err::UnknownName, QStringLiteral("O mecanismo de banco de dados não reconhece um nome de campo da "
                                       "expressão '%1'.").arg(cond));
 }
 Error unsupportedOperation() {
-    return Error(3251, QStringLiteral("Operação não suportada para este tipo de objeto."));
+    return Error(err::NotSupported, QStringLiteral("Operação não suportada para este tipo de objeto."));
 }
 
 int compareKeys(const Key &a, const Key &b, const QVector<bool> &desc, int parts) {
@@ -260,7 +260,7 @@ void Recordset::setValue(int index, const QVariant &v) {
     const FieldInfo &f = d->fields[index];
     if (f.type == FieldType::Counter || d->baseCol[index] < 0
         || (d->meta && d->baseCol[index] == d->meta->counter))
-        throw Error(3164, QStringLiteral("O campo '%1' não pode ser atualizado.").arg(f.name));
+        throw Error(err::FieldNotUpdatable, QStringLiteral("O campo '%1' não pode ser atualizado.").arg(f.name));
     d->edit.setValue(index, storeValue(f, v));
 }
 
@@ -350,7 +350,7 @@ Bookmark Recordset::bookmark() const {
 
 void Recordset::setBookmark(Bookmark b) {
     d->check();
-    if (!d->cursor->setBookmark(b)) throw Error(3159, QStringLiteral("Indicador inválido."));
+    if (!d->cursor->setBookmark(b)) throw Error(err::InvalidBookmark, QStringLiteral("Indicador inválido."));
 }
 
 void Recordset::setIndex(const QString &indexName) {

@@ -29,12 +29,11 @@ namespace {
 // How long a restore waits for other running copies to finish what they are writing.
 constexpr int kRestoreWaitMs = 20000;
 
+using dbi::sqliteError;
 using dbs::exec;
-using dbs::failure;
 using dbs::Handle;
 using dbs::openWorking;
 using dbs::Statement;
-using dbs::waitWhenBusy;
 
 // How long a restore waits for another restore of the same file to end.
 int &otherRestoreWaitMs() {
@@ -47,10 +46,11 @@ int &otherRestoreWaitMs() {
 enum class OpenResult { Opened, NotOurs, CutOff };
 
 OpenResult openReadOnly(const QString &path, Handle &h) {
-    const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &h.db,
-                                   SQLITE_OPEN_READONLY, nullptr);
-    if (rc != SQLITE_OK) return OpenResult::NotOurs;
-    waitWhenBusy(h.db);
+    try {
+        h.db = dbi::openConnection(path, dbi::Access::ReadOnly, dbi::Dialect::Sqlite);
+    } catch (const Error &) {
+        return OpenResult::NotOurs;
+    }
     // The first read takes the lock that finds a hot journal: one no running connection holds.
     sqlite3_stmt *probe = nullptr;
     int rc2 = sqlite3_prepare_v2(h.db, "SELECT count(*) FROM sqlite_master", -1, &probe, nullptr);
@@ -59,7 +59,7 @@ OpenResult openReadOnly(const QString &path, Handle &h) {
     sqlite3_finalize(probe);
     if (rc2 == SQLITE_ROW) return OpenResult::Opened;
     if (extended == SQLITE_READONLY_ROLLBACK) return OpenResult::CutOff;
-    if (rc2 == SQLITE_BUSY || rc2 == SQLITE_LOCKED) throw failure(h.db);
+    if (rc2 == SQLITE_BUSY || rc2 == SQLITE_LOCKED) throw sqliteError(h.db, rc2);
     return OpenResult::NotOurs;
 }
 
@@ -77,11 +77,8 @@ int stepBackup(sqlite3_backup *b, int pages, const QDeadlineTimer &deadline) {
 
 // The backup reports a failure of either file on the target's connection.
 Error backupFailure(sqlite3 *into, int rc) {
-    if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED)
-        return Error(err::Locked, QStringLiteral("Arquivo em uso por outra cópia do programa."));
-    if (auto disk = dbs::diskFailure(into, sqlite3_extended_errcode(into) & 0xff ? sqlite3_extended_errcode(into) : rc))
-        return *disk;
-    return Error(err::Generic, QString::fromUtf8(sqlite3_errstr(rc)));
+    if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED) return sqliteError(into, rc);
+    return sqliteError(into, sqlite3_extended_errcode(into) & 0xff ? sqlite3_extended_errcode(into) : rc);
 }
 
 int &targetPageLimit() {
@@ -99,7 +96,7 @@ void limitTarget(sqlite3 *into) {
 void runBackup(sqlite3 *from, sqlite3 *into, int waitMs) {
     limitTarget(into);
     sqlite3_backup *b = sqlite3_backup_init(into, "main", from, "main");
-    if (!b) throw failure(into);
+    if (!b) throw sqliteError(into, 0);
     const int rc = stepBackup(b, -1, QDeadlineTimer(waitMs));
     sqlite3_backup_finish(b);
     if (rc != SQLITE_DONE) throw backupFailure(into, rc);
@@ -281,10 +278,7 @@ void copyDatabaseFile(const QString &sourcePath, const QString &targetPath) {
     Handle from;
     openSource(sourcePath, from);
     Handle into;
-    if (const int rc = sqlite3_open_v2(QFile::encodeName(targetPath).constData(), &into.db,
-                                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-        rc != SQLITE_OK)
-        throw failure(into.db, rc);
+    into.db = dbi::openConnection(targetPath, dbi::Access::Create, dbi::Dialect::Sqlite);
     try {
         runBackup(from.db, into.db, kRestoreWaitMs);
     } catch (...) {
@@ -339,7 +333,7 @@ QString restoreInPlace(const QString &copyPath, const QString &workingPath,
     sqlite3_file *file = nullptr;
     sqlite3_file_control(into.db, "main", SQLITE_FCNTL_FILE_POINTER, &file);
     sqlite3_backup *b = sqlite3_backup_init(into.db, "main", from.db, "main");
-    if (!b) throw failure(into.db);
+    if (!b) throw sqliteError(into.db, 0);
     // The first step takes the working file's lock and copies nothing: from here until the last
     // step commits nobody else writes, so every change confirmed to another running copy is in
     // the safety copy or made on the restored content.

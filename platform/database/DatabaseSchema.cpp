@@ -128,9 +128,7 @@ std::shared_ptr<const Delivered> deliveredSchema(const QString &folder) {
     const QString file = dir.filePath(QStringLiteral("esquema.mdb"));
     buildDatabase(folder, file);
     dbs::Handle h;
-    if (sqlite3_open_v2(QFile::encodeName(file).constData(), &h.db, SQLITE_OPEN_READONLY, nullptr) !=
-        SQLITE_OK)
-        throw Error(err::Generic, QStringLiteral("Não foi possível ler o esquema do banco."));
+    h.db = dbi::openConnection(file, dbi::Access::ReadOnly, dbi::Dialect::Sqlite);
     auto d = std::make_shared<Delivered>();
     d->tables = readSchema(h.db);
     for (const Table &t : std::as_const(d->tables)) d->items += 1 + int(t.cols.size());
@@ -416,7 +414,7 @@ int widenOpen(sqlite3 *db) {
             dbs::Statement up(db, "UPDATE sqlite_master SET sql = ? WHERE type = 'table' AND name = ?");
             up.bind(1, ch.sql);
             up.bind(2, ch.table);
-            if (sqlite3_step(up.st) != SQLITE_DONE) throw dbs::failure(db);
+            if (sqlite3_step(up.st) != SQLITE_DONE) throw dbi::sqliteError(db, 0);
             widened += ch.fields;
         }
         // Every connection reads the schema again at its next statement.
@@ -576,10 +574,7 @@ QString undeclaredShapeChange(const QString &folder) {
 
 int fileSchemaVersion(const QString &path) {
     dbs::Handle h;
-    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &h.db, SQLITE_OPEN_READONLY, nullptr) !=
-        SQLITE_OK)
-        throw Error(err::Generic, h.message());
-    dbs::waitWhenBusy(h.db);
+    h.db = dbi::openConnection(path, dbi::Access::ReadOnly, dbi::Dialect::Sqlite);
     return userVersion(h.db);
 }
 

@@ -9,13 +9,11 @@
 // user_version, which the plain sqlite3 shell reads too). A file keeping a version holds all of
 // that version's tables and fields; what came later is made when it is brought up to date. A
 // file of a version above the program's is left as it is and refused.
+#include "platform/basics/Error.h"
+
 #include <QString>
 
 namespace qv {
-
-namespace err {
-constexpr int NewerDatabase = 3041;   // a file of a newer version of the program
-}
 
 class Database;
 

@@ -111,4 +111,12 @@ void DatabaseSeam::tracePlans(std::function<void(const QString &sql, const QStri
     dbi::beforePrepare = planTrace() ? tracePlan : nullptr;
 }
 
+int DatabaseSeam::keptPageBlocks() { return dbi::keptPageBlocks(); }
+
+int DatabaseSeam::mostBoundTextsHeld() {
+    const int most = dbi::boundTextsMost;
+    dbi::boundTextsMost = dbi::boundTextsHeld;
+    return most;
+}
+
 }  // namespace qv

@@ -36,6 +36,12 @@ public:
     // it on the same connection (the lines of EXPLAIN QUERY PLAN joined by "; "); an empty
     // function stops.
     static void tracePlans(std::function<void(const QString &sql, const QString &plan)> trace);
+
+    // The most texts the statements held bound at once (SQLite reads them in place) since the
+    // last call.
+    static int mostBoundTextsHeld();
+    // The blocks of page memory closed connections gave back, waiting for the next connection.
+    static int keptPageBlocks();
 };
 
 }  // namespace qv

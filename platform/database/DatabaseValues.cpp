@@ -21,7 +21,11 @@ const char *const CollationName = "QV_PT";
 
 // ---- statements ---------------------------------------------------------------------------
 
+int boundTextsHeld = 0;
+int boundTextsMost = 0;
+
 Stmt::~Stmt() {
+    boundTextsHeld -= m_held;
     if (!m_s) return;
     if (m_owned) {
         sqlite3_finalize(m_s);
@@ -36,6 +40,7 @@ void Stmt::bind(int i, const QVariant &value) {
     // Numbers and texts, the values of a row written in a loop, are bound straight from the
     // variant; dates, yes/no and money go through their stored form first.
     int rc = SQLITE_OK;
+    bool text = false;   // held in place
     switch (value.isNull() ? int(QMetaType::UnknownType) : value.typeId()) {
     case QMetaType::UnknownType: rc = sqlite3_bind_null(m_s, i); break;
     case QMetaType::Int: rc = sqlite3_bind_int64(m_s, i, *static_cast<const int *>(value.constData())); break;
@@ -44,9 +49,10 @@ void Stmt::bind(int i, const QVariant &value) {
         break;
     case QMetaType::Double: rc = sqlite3_bind_double(m_s, i, *static_cast<const double *>(value.constData())); break;
     case QMetaType::QString: {
-        m_texts.append(static_cast<const QString *>(value.constData())->toUtf8());
-        const QByteArray &b = m_texts.last();
+        QByteArray b = static_cast<const QString *>(value.constData())->toUtf8();
         rc = sqlite3_bind_text(m_s, i, b.constData(), int(b.size()), SQLITE_STATIC);
+        if (rc == SQLITE_OK) hold(i, std::move(b));   // moved, its bytes stay where SQLite reads them
+        text = true;
         break;
     }
     default: {
@@ -77,19 +83,33 @@ void Stmt::bind(int i, const QVariant &value) {
         }
     }
     }
+    if (rc == SQLITE_OK && !text) hold(i, QByteArray());   // the text bound before is let go
     if (rc != SQLITE_OK) {
         if (rc == SQLITE_RANGE)
-            throw Error(3061, QStringLiteral("Parâmetros em excesso na instrução SQL."));
+            throw Error(err::ParameterCount, QStringLiteral("Parâmetros em excesso na instrução SQL."));
         throwSqlite(m_h, rc);
     }
+}
+
+void Stmt::hold(int i, QByteArray text) {
+    if (m_texts.size() < i) {
+        if (text.isNull()) return;
+        m_texts.resize(i);
+    }
+    QByteArray &slot = m_texts[i - 1];
+    const int change = int(!text.isNull()) - int(!slot.isNull());
+    slot = std::move(text);
+    m_held += change;
+    boundTextsHeld += change;
+    boundTextsMost = qMax(boundTextsMost, boundTextsHeld);
 }
 
 void Stmt::bindAll(const QVariantList &params, int first) {
     const int expected = sqlite3_bind_parameter_count(m_s);
     if (params.size() + first - 1 > expected)
-        throw Error(3061, QStringLiteral("Parâmetros em excesso: esperados %1.").arg(expected));
+        throw Error(err::ParameterCount, QStringLiteral("Parâmetros em excesso: esperados %1.").arg(expected));
     if (params.size() + first - 1 < expected)
-        throw Error(3061, QStringLiteral("Parâmetros insuficientes. Eram esperados %1.").arg(expected));
+        throw Error(err::ParameterCount, QStringLiteral("Parâmetros insuficientes. Eram esperados %1.").arg(expected));
     for (int i = 0; i < params.size(); ++i) bind(first + i, params[i]);
 }
 
@@ -168,7 +188,7 @@ std::optional<Error> dbs::diskFailure(sqlite3 *h, int rc, const QString &context
                                                               : QString::fromUtf8(sqlite3_errstr(rc));
     const QString where = context.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(context);
     if (primary == SQLITE_FULL || (primary == SQLITE_IOERR && sysErrno == ENOSPC))
-        return Error(3026, QStringLiteral("Não há espaço suficiente no disco: o disco está cheio. Libere espaço "
+        return Error(err::DiskFull, QStringLiteral("Não há espaço suficiente no disco: o disco está cheio. Libere espaço "
                                           "nele (ou use outro disco) e tente novamente. (%1)")
                                .arg(english) + where);
     if (primary == SQLITE_IOERR) {
@@ -184,11 +204,11 @@ std::optional<Error> dbs::diskFailure(sqlite3 *h, int rc, const QString &context
         else
             cause = QStringLiteral("o disco não leu ou não gravou o banco de dados. Verifique o disco (e a "
                                    "rede, se o arquivo estiver em outro computador) e tente novamente.");
-        return Error(3043, QStringLiteral("Erro de disco: %1 (código %2 do SQLite: %3)").arg(cause).arg(rc).arg(english)
+        return Error(err::DiskError, QStringLiteral("Erro de disco: %1 (código %2 do SQLite: %3)").arg(cause).arg(rc).arg(english)
                                + where);
     }
     if (rc == SQLITE_READONLY_DBMOVED)
-        return Error(3044, QStringLiteral("O arquivo do banco de dados foi movido ou apagado, ou a sua pasta "
+        return Error(err::CannotOpen, QStringLiteral("O arquivo do banco de dados foi movido ou apagado, ou a sua pasta "
                                           "não existe mais; nada foi gravado.") + where);
     if (rc == SQLITE_READONLY_DIRECTORY)
         return Error(err::ReadOnly, QStringLiteral("A pasta do banco de dados não permite gravação; "
@@ -202,58 +222,62 @@ std::optional<Error> dbs::diskFailure(sqlite3 *h, int rc, const QString &context
 
 namespace qv::dbi {
 
-void throwSqlite(sqlite3 *h, int rc, const QString &context) {
-    const QString msg = h ? QString::fromUtf8(sqlite3_errmsg(h)) : QString();
+Error sqliteError(sqlite3 *h, int rc, const QString &context) {
+    if (!rc && h) rc = sqlite3_extended_errcode(h);
+    // The connection's message only when it tells this failure.
+    const QString msg = h && (sqlite3_errcode(h) & 0xff) == (rc & 0xff) ? QString::fromUtf8(sqlite3_errmsg(h)) : QString();
     const int primary = rc & 0xff;
     const QString where = context.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(context);
     if (rc == SQLITE_CONSTRAINT_UNIQUE || rc == SQLITE_CONSTRAINT_PRIMARYKEY)
-        throw Error(err::DuplicateKey,
-                    QStringLiteral("As alterações solicitadas não foram bem-sucedidas porque "
-                                   "criariam valores duplicados no índice ou chave primária."));
+        return Error(err::DuplicateKey,
+                     QStringLiteral("As alterações solicitadas não foram bem-sucedidas porque "
+                                    "criariam valores duplicados no índice ou chave primária."));
     if (rc == SQLITE_CONSTRAINT_NOTNULL)
-        throw Error(3314, QStringLiteral("O campo não pode conter um valor Nulo.") + where);
+        return Error(err::NullNotAllowed, QStringLiteral("O campo não pode conter um valor Nulo.") + where);
     if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
-        throw Error(err::Locked, QStringLiteral("O banco de dados está em uso por outro usuário.\n"
+        return Error(err::Locked, QStringLiteral("O banco de dados está em uso por outra cópia do programa.\n"
                                                "Nada foi gravado; os dados digitados continuam na janela. "
                                                "Espere um momento e use \"Gravar\" de novo."));
     // The file was deleted or moved away (its folder with it) while open: SQLite refuses to
     // write a file nobody could find again.
-    if (auto disk = dbs::diskFailure(h, rc, context)) throw *disk;
+    if (auto disk = dbs::diskFailure(h, rc, context)) return *disk;
     if (primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB)
-        throw Error(3343, QStringLiteral("Formato de banco de dados não reconhecido."));
+        return Error(err::UnrecognizedFormat, QStringLiteral("Formato de banco de dados não reconhecido."));
     if (primary == SQLITE_CANTOPEN) {
         // "unable to open database: <file>" names the file (a copy's target, say).
         const QString file = msg.section(QLatin1String(": "), 1);
-        throw Error(3044, QStringLiteral("Não foi possível abrir %1: a pasta não existe ou não permite o acesso.")
-                              .arg(file.isEmpty() ? QStringLiteral("um arquivo do banco de dados")
-                                                  : QStringLiteral("o arquivo '%1'").arg(file))
-                              + where);
+        return Error(err::CannotOpen,
+                     QStringLiteral("Não foi possível abrir %1: a pasta não existe ou não permite o acesso.")
+                             .arg(file.isEmpty() ? QStringLiteral("um arquivo do banco de dados")
+                                                 : QStringLiteral("o arquivo '%1'").arg(file))
+                         + where);
     }
     if (primary == SQLITE_NOMEM)
-        throw Error(7, QStringLiteral("Memória insuficiente."));
+        return Error(err::OutOfMemory, QStringLiteral("Memória insuficiente."));
     if (msg.startsWith(QLatin1String("no such table")))
-        throw Error(err::ObjectNotFound,
-                    QStringLiteral("Não foi possível localizar o objeto '%1'.")
-                        .arg(msg.section(QLatin1Char(':'), 1).trimmed()));
+        return Error(err::ObjectNotFound, QStringLiteral("Não foi possível localizar o objeto '%1'.")
+                                              .arg(msg.section(QLatin1Char(':'), 1).trimmed()));
     if (msg.startsWith(QLatin1String("no such column")))
-        throw Error(3061, QStringLiteral("Nome de campo desconhecido: '%1'.")
-                              .arg(msg.section(QLatin1Char(':'), 1).trimmed()));
+        return Error(err::ParameterCount, QStringLiteral("Nome de campo desconhecido: '%1'.")
+                                              .arg(msg.section(QLatin1Char(':'), 1).trimmed()));
     // Another running copy made it a moment ago.
     if (msg.endsWith(QLatin1String("already exists"))) {
         const QString name = msg.section(QLatin1Char(' '), 1, 1);
         if (msg.startsWith(QLatin1String("index")))
-            throw Error(err::IndexExists, QStringLiteral("O índice '%1' já existe.").arg(name));
-        throw Error(err::TableExists, QStringLiteral("A tabela '%1' já existe.").arg(name));
+            return Error(err::IndexExists, QStringLiteral("O índice '%1' já existe.").arg(name));
+        return Error(err::TableExists, QStringLiteral("A tabela '%1' já existe.").arg(name));
     }
     if (msg.startsWith(QLatin1String("duplicate column name")))
-        throw Error(err::FieldExists, QStringLiteral("O campo '%1' já existe.")
-                                          .arg(msg.section(QLatin1Char(':'), 1).trimmed()));
+        return Error(err::FieldExists,
+                     QStringLiteral("O campo '%1' já existe.").arg(msg.section(QLatin1Char(':'), 1).trimmed()));
     if (msg.contains(QLatin1String("syntax error")) || msg.contains(QLatin1String("incomplete input")))
-        throw Error(err::Syntax, QStringLiteral("Erro de sintaxe na instrução SQL.") + where);
+        return Error(err::Syntax, QStringLiteral("Erro de sintaxe na instrução SQL.") + where);
     // Anything else: what happened in Portuguese and its number; SQLite's own words only after.
     const QString english = msg.isEmpty() ? QString::fromUtf8(sqlite3_errstr(rc)) : msg;
-    throw Error(err::Generic, QStringLiteral("Erro %1 do banco de dados: %2 (%3)")
-                                  .arg(rc).arg(sqliteCondition(primary), english) + where);
+    return Error(err::Generic, QStringLiteral("Erro %1 do banco de dados: %2 (%3)")
+                                       .arg(rc)
+                                       .arg(sqliteCondition(primary), english)
+                                   + where);
 }
 
 // ---- text order ------------------------------------------------------------------------------

@@ -14,7 +14,7 @@ const FieldInfo &writableField(const TableMeta &meta, const QString &name) {
     if (f < 0) throw Error(err::ItemNotFound, QStringLiteral("Item não encontrado nesta coleção: '%1'.").arg(name));
     const FieldInfo &info = meta.fields[f];
     if (info.type == FieldType::Counter || f == meta.counter)
-        throw Error(3164, QStringLiteral("O campo '%1' não pode ser atualizado.").arg(info.name));
+        throw Error(err::FieldNotUpdatable, QStringLiteral("O campo '%1' não pode ser atualizado.").arg(info.name));
     return info;
 }
 
@@ -95,7 +95,7 @@ TableUpdate::TableUpdate(Database &db, const QString &table, const QStringList &
         const FieldInfo &info = d->meta->fields[f];
         // Text compares in the Portuguese order everywhere else: a key here compares numbers only.
         if (info.type == FieldType::Text || info.type == FieldType::Memo)
-            throw Error(3164, QStringLiteral("O campo '%1' não pode ser chave desta atualização.").arg(info.name));
+            throw Error(err::FieldNotUpdatable, QStringLiteral("O campo '%1' não pode ser chave desta atualização.").arg(info.name));
         d->keys.append(info);
         wheres.append(quoteId(info.name) + QStringLiteral(" = ?"));
     }

@@ -908,7 +908,9 @@ private slots:
     void pragmasForSharedUse() {
         QCOMPARE(db->scalar(QStringLiteral("PRAGMA journal_mode")).toString().toLower(), QStringLiteral("delete"));
         QCOMPARE(db->scalar(QStringLiteral("PRAGMA synchronous")).toInt(), 2);
-        QCOMPARE(db->scalar(QStringLiteral("PRAGMA busy_timeout")).toInt(), 5000);
+        // A quoted name that matches no column is an error, never a text.
+        QCOMPARE(errorOf([&] { db->scalar(QStringLiteral("Select \"nenhum campo\" From tblCadastro")); }),
+                 int(err::ParameterCount));
     }
 };
 

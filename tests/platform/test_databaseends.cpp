@@ -12,6 +12,7 @@
 #include <QtTest>
 #include <algorithm>
 
+#include "support/Alunos.h"
 #include "support/Errors.h"
 
 using namespace qv;
@@ -63,15 +64,9 @@ private slots:
         dir = std::make_unique<QTemporaryDir>();
         path = dir->filePath(QStringLiteral("quorvantis.mdb"));
         db = Database::create(path);
-        db->execute(QStringLiteral("Create Table Alunos(Codigo counter, Rm smallint, Nome Varchar(20), "
-                                   "Turma Varchar(10), Pontos long)"));
-        db->execute(QStringLiteral("Create Unique Index Rm on Alunos(Rm)"));
+        qvtest::createAlunos(*db);
         db->execute(QStringLiteral("Create Table Usuarios(Nome varchar(10), Senha varchar(7))"));
         db->execute(QStringLiteral("Create Unique Index Usuarios on Usuarios(Nome)"));
-        const QStringList nomes{QStringLiteral("Bruno"), QStringLiteral("Ângela"), QStringLiteral("Zé")};
-        for (int rm = 1; rm <= 3; ++rm)
-            db->execute(QStringLiteral("Insert Into Alunos (Rm, Nome, Turma, Pontos) Values (?, ?, 'A', 0)"),
-                        {rm, nomes[rm - 1]});
         db->execute(QStringLiteral("Insert Into Usuarios Values (?, 'x'), (?, 'y')"),
                     {QStringLiteral("João"), QStringLiteral("Maria")});
     }

@@ -4,6 +4,7 @@
 // and files the plain sqlite3 shell still reads.
 #include "platform/database/Database.h"
 #include "platform/database/DatabasePrivate.h"
+#include "platform/database/DatabaseSeam.h"
 
 #include <QProcess>
 #include <QRandomGenerator>
@@ -572,29 +573,29 @@ private slots:
         sqlite3_close_v2(h);
     }
 
-    // A connection's page cache comes from the program's pool and goes back to it on closing, so
-    // the next connection finds the memory in place.
-    void pagesComeFromTheSharedPool() {
-        // What other connections of this process hold stays out of the count.
+    // The memory of a connection's page cache is kept when it closes, and the next connection
+    // reads into it rather than into memory the system must hand out again.
+    void pagesAreKeptForTheNextConnection() {
+        const auto walk = [&] {
+            db = Database::open(path);
+            RecordsetPtr rs = db->openRecordset(QStringLiteral("Notas"), RecordsetKind::Table);
+            rs->setIndex(QStringLiteral("Disciplina"));
+            int walked = 0;
+            for (rs->moveFirst(); !rs->eof(); rs->moveNext()) ++walked;
+            return walked;
+        };
         Database::closeAll();
         db.reset();
-        sqlite3_int64 base = 0, used = 0, high = 0, spilled = 0;
-        QCOMPARE(sqlite3_status64(SQLITE_STATUS_PAGECACHE_USED, &base, &high, 0), SQLITE_OK);
-        db = Database::open(path);
-        RecordsetPtr rs = db->openRecordset(QStringLiteral("Notas"), RecordsetKind::Table);
-        rs->setIndex(QStringLiteral("Disciplina"));
-        int walked = 0;
-        for (rs->moveFirst(); !rs->eof(); rs->moveNext()) ++walked;
-        QCOMPARE(walked, Rows);
-        QCOMPARE(sqlite3_status64(SQLITE_STATUS_PAGECACHE_USED, &used, &high, 0), SQLITE_OK);
-        QVERIFY2(used > base, "as páginas lidas não vieram do reservatório");
-        QCOMPARE(sqlite3_status64(SQLITE_STATUS_PAGECACHE_OVERFLOW, &spilled, &high, 0), SQLITE_OK);
-        QCOMPARE(spilled, sqlite3_int64(0));
-        rs.reset();
+        QCOMPARE(walk(), Rows);
         Database::closeAll();
         db.reset();
-        QCOMPARE(sqlite3_status64(SQLITE_STATUS_PAGECACHE_USED, &used, &high, 0), SQLITE_OK);
-        QCOMPARE(used, base);
+        // The walk reads most of the file's pages.
+        const int pages = int(QFileInfo(path).size() / 4096);
+        const int kept = DatabaseSeam::keptPageBlocks();
+        QVERIFY2(kept >= pages / 2, qPrintable(QStringLiteral("%1 of %2 pages").arg(kept).arg(pages)));
+        QCOMPARE(walk(), Rows);
+        const int left = DatabaseSeam::keptPageBlocks();
+        QVERIFY2(left <= kept - pages / 2, qPrintable(QStringLiteral("%1 of %2").arg(left).arg(kept)));
     }
 
     // --- the file stays the plain SQLite file --------------------------------------------------------
