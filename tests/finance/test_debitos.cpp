@@ -2,6 +2,7 @@
 #include "support/Janelas.h"
 #include "DebitosTeste.h"
 
+#include "platform/basics/Money.h"
 #include "platform/database/DatabaseRestore.h"
 #include "platform/windows/MessageBox.h"
 #include "platform/printing/Printer.h"
@@ -11,6 +12,14 @@
 #include <QtTest>
 
 using namespace qvtest;
+
+namespace {
+// The refusal of an amount names it, the limits and the form.
+QString valorInvalido(const QString &digitado) {
+    return QStringLiteral("Valor inválido: %1. Digite um valor maior que zero e até %2, com os centavos após a vírgula "
+                          "(350,00).").arg(digitado, qv::Money::largestStored().toString());
+}
+}  // namespace
 
 class TestDebitos : public QObject {
     Q_OBJECT
@@ -89,7 +98,8 @@ private slots:
             if (w->isVisible()) w->unload();
         });
         if (guardado.isEmpty()) {
-            QCOMPARE(qv::MessageBoxSeam::texts().first(), QStringLiteral("Data inválida."));
+            QCOMPARE(qv::MessageBoxSeam::texts().first(),
+                     QStringLiteral("Data inválida em \"Data\": %1. Digite a data como 14/12/2026.").arg(data));
             QVERIFY(debitos(*fx).isEmpty());
         } else {
             QVERIFY(qv::MessageBoxSeam::texts().isEmpty());
@@ -157,7 +167,7 @@ private slots:
         });
         if (centavos < 0) {
             QVERIFY(!fechou);
-            QCOMPARE(qv::MessageBoxSeam::texts(), QStringList{QStringLiteral("Valor inválido.")});
+            QCOMPARE(qv::MessageBoxSeam::texts(), QStringList{valorInvalido(mostrado)});
             QVERIFY(debitos(*fx).isEmpty());
         } else {
             QVERIFY(fechou);
@@ -182,9 +192,9 @@ private slots:
             QTest::newRow(n + " ano com zero à esquerda") << q << "01/01/0999" << "10,00"
                                                           << "Data inválida em \"Data\": 01/01/0999. Digite a data como " + hoje + ".";
             QTest::newRow(n + " valor") << q << "01/03/26" << "dez"
-                                        << "Valor inválido: dez. Digite um valor maior que zero, com os centavos após a vírgula (350,00).";
+                                        << valorInvalido(QStringLiteral("dez"));
             QTest::newRow(n + " zero") << q << "01/03/26" << "0"
-                                       << "Valor inválido: 0. Digite um valor maior que zero, com os centavos após a vírgula (350,00).";
+                                       << valorInvalido(QStringLiteral("0"));
         }
     }
     void badInputWritesNothing() {
