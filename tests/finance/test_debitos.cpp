@@ -194,7 +194,7 @@ private slots:
             QTest::newRow(n + " valor") << q << "01/03/26" << "dez"
                                         << valorInvalido(QStringLiteral("dez"));
             QTest::newRow(n + " zero") << q << "01/03/26" << "0"
-                                       << valorInvalido(QStringLiteral("0"));
+                                       << valorInvalido(QStringLiteral("0,00"));   // shown with its cents once left
         }
     }
     void badInputWritesNothing() {
@@ -239,15 +239,15 @@ private slots:
         QVERIFY(mostraAluno(7));
         abre(QStringLiteral("Debitos"), [&](qv::FormWindow *w) {
             opcao(w, QStringLiteral("optBaixa"))->click();
-            QCOMPARE(boxes(w), QStringLiteral("01/03/26|mensalidade|10/03/26|100"));
+            QCOMPARE(boxes(w), QStringLiteral("01/03/2026|mensalidade|10/03/2026|100,00"));
             QCOMPARE(botao(w, QStringLiteral("cmdImprime"))->text(), QStringLiteral("Recibo"));
             caixa(w, QStringLiteral("txtValor"))->setText(QStringLiteral("55"));
             botao(w, QStringLiteral("cmdProx"))->click();   // onto the other student's row
-            QCOMPARE(boxes(w), QStringLiteral("01/03/26|mensalidade|10/03/26|55"));
+            QCOMPARE(boxes(w), QStringLiteral("01/03/2026|mensalidade|10/03/2026|55"));
             caixa(w, QStringLiteral("txtHistorico"))->setText(QStringLiteral("mensalidade 2"));
             botao(w, QStringLiteral("cmdProx"))->click();   // onto the paid one
             botao(w, QStringLiteral("cmdProx"))->click();   // onto the next unpaid one
-            QCOMPARE(boxes(w), QStringLiteral("01/03/26|material|10/03/26|30"));
+            QCOMPARE(boxes(w), QStringLiteral("01/03/2026|material|10/03/2026|30,00"));
             caixa(w, QStringLiteral("txtValor"))->setText(QStringLiteral("31,5"));
             w->close();
         });
@@ -282,7 +282,7 @@ private slots:
                      qPrintable(qv::MessageBoxSeam::last().text));
             opcao(w, QStringLiteral("optNovo"))->click();
             opcao(w, QStringLiteral("optBaixa"))->click();
-            QCOMPARE(boxes(w), QStringLiteral("01/03/26|mensalidade|10/03/26|100"));
+            QCOMPARE(boxes(w), QStringLiteral("01/03/2026|mensalidade|10/03/2026|100,00"));
             caixa(w, QStringLiteral("txtValor"))->setText(QStringLiteral("55"));
             w->close();
         });
@@ -307,7 +307,7 @@ private slots:
             opcao(w, QStringLiteral("optNovo"))->click();
             opcao(w, QStringLiteral("optBaixa"))->click();
             QVERIFY(opcao(w, QStringLiteral("optBaixa"))->isEnabled());
-            QCOMPARE(boxes(w), QStringLiteral("01/03/26|mensalidade|10/03/26|100"));
+            QCOMPARE(boxes(w), QStringLiteral("01/03/2026|mensalidade|10/03/2026|100,00"));
             w->unload();
         });
         QVERIFY(mostraAluno(8));
