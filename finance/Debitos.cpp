@@ -194,8 +194,8 @@ std::optional<Debitos::Lancamento> Debitos::confere() {
     }
     const std::optional<qv::Money> valor = Valor::digitado(txtValor->text());
     if (!valor) {
-        MsgBox(QStringLiteral("Valor inválido: %1. Digite um valor maior que zero, com os centavos após a vírgula "
-                              "(350,00).").arg(txtValor->text().trimmed()),
+        MsgBox(QStringLiteral("Valor inválido: %1. Digite um valor maior que zero e até %2, com os centavos após a "
+                              "vírgula (350,00).").arg(txtValor->text().trimmed(), qv::Money::largestStored().toString()),
                qv::mb::Critical);
         return std::nullopt;
     }

@@ -2,6 +2,7 @@
 #include "support/Janelas.h"
 #include "DebitosTeste.h"
 
+#include "platform/basics/Money.h"
 #include "platform/database/DatabaseRestore.h"
 #include "platform/windows/MessageBox.h"
 #include "platform/printing/Printer.h"
@@ -11,6 +12,14 @@
 #include <QtTest>
 
 using namespace qvtest;
+
+namespace {
+// The refusal of an amount names it, the limits and the form.
+QString valorInvalido(const QString &digitado) {
+    return QStringLiteral("Valor inválido: %1. Digite um valor maior que zero e até %2, com os centavos após a vírgula "
+                          "(350,00).").arg(digitado, qv::Money::largestStored().toString());
+}
+}  // namespace
 
 class TestDebitos : public QObject {
     Q_OBJECT
@@ -89,7 +98,8 @@ private slots:
             if (w->isVisible()) w->unload();
         });
         if (guardado.isEmpty()) {
-            QCOMPARE(qv::MessageBoxSeam::texts().first(), QStringLiteral("Data inválida."));
+            QCOMPARE(qv::MessageBoxSeam::texts().first(),
+                     QStringLiteral("Data inválida em \"Data\": %1. Digite a data como 14/12/2026.").arg(data));
             QVERIFY(debitos(*fx).isEmpty());
         } else {
             QVERIFY(qv::MessageBoxSeam::texts().isEmpty());
@@ -157,7 +167,7 @@ private slots:
         });
         if (centavos < 0) {
             QVERIFY(!fechou);
-            QCOMPARE(qv::MessageBoxSeam::texts(), QStringList{QStringLiteral("Valor inválido.")});
+            QCOMPARE(qv::MessageBoxSeam::texts(), QStringList{valorInvalido(mostrado)});
             QVERIFY(debitos(*fx).isEmpty());
         } else {
             QVERIFY(fechou);
@@ -182,9 +192,9 @@ private slots:
             QTest::newRow(n + " ano com zero à esquerda") << q << "01/01/0999" << "10,00"
                                                           << "Data inválida em \"Data\": 01/01/0999. Digite a data como " + hoje + ".";
             QTest::newRow(n + " valor") << q << "01/03/26" << "dez"
-                                        << "Valor inválido: dez. Digite um valor maior que zero, com os centavos após a vírgula (350,00).";
+                                        << valorInvalido(QStringLiteral("dez"));
             QTest::newRow(n + " zero") << q << "01/03/26" << "0"
-                                       << "Valor inválido: 0. Digite um valor maior que zero, com os centavos após a vírgula (350,00).";
+                                       << valorInvalido(QStringLiteral("0,00"));   // shown with its cents once left
         }
     }
     void badInputWritesNothing() {
@@ -229,15 +239,15 @@ private slots:
         QVERIFY(mostraAluno(7));
         abre(QStringLiteral("Debitos"), [&](qv::FormWindow *w) {
             opcao(w, QStringLiteral("optBaixa"))->click();
-            QCOMPARE(boxes(w), QStringLiteral("01/03/26|mensalidade|10/03/26|100"));
+            QCOMPARE(boxes(w), QStringLiteral("01/03/2026|mensalidade|10/03/2026|100,00"));
             QCOMPARE(botao(w, QStringLiteral("cmdImprime"))->text(), QStringLiteral("Recibo"));
             caixa(w, QStringLiteral("txtValor"))->setText(QStringLiteral("55"));
             botao(w, QStringLiteral("cmdProx"))->click();   // onto the other student's row
-            QCOMPARE(boxes(w), QStringLiteral("01/03/26|mensalidade|10/03/26|55"));
+            QCOMPARE(boxes(w), QStringLiteral("01/03/2026|mensalidade|10/03/2026|55"));
             caixa(w, QStringLiteral("txtHistorico"))->setText(QStringLiteral("mensalidade 2"));
             botao(w, QStringLiteral("cmdProx"))->click();   // onto the paid one
             botao(w, QStringLiteral("cmdProx"))->click();   // onto the next unpaid one
-            QCOMPARE(boxes(w), QStringLiteral("01/03/26|material|10/03/26|30"));
+            QCOMPARE(boxes(w), QStringLiteral("01/03/2026|material|10/03/2026|30,00"));
             caixa(w, QStringLiteral("txtValor"))->setText(QStringLiteral("31,5"));
             w->close();
         });
@@ -272,7 +282,7 @@ private slots:
                      qPrintable(qv::MessageBoxSeam::last().text));
             opcao(w, QStringLiteral("optNovo"))->click();
             opcao(w, QStringLiteral("optBaixa"))->click();
-            QCOMPARE(boxes(w), QStringLiteral("01/03/26|mensalidade|10/03/26|100"));
+            QCOMPARE(boxes(w), QStringLiteral("01/03/2026|mensalidade|10/03/2026|100,00"));
             caixa(w, QStringLiteral("txtValor"))->setText(QStringLiteral("55"));
             w->close();
         });
@@ -297,7 +307,7 @@ private slots:
             opcao(w, QStringLiteral("optNovo"))->click();
             opcao(w, QStringLiteral("optBaixa"))->click();
             QVERIFY(opcao(w, QStringLiteral("optBaixa"))->isEnabled());
-            QCOMPARE(boxes(w), QStringLiteral("01/03/26|mensalidade|10/03/26|100"));
+            QCOMPARE(boxes(w), QStringLiteral("01/03/2026|mensalidade|10/03/2026|100,00"));
             w->unload();
         });
         QVERIFY(mostraAluno(8));

@@ -124,8 +124,8 @@ private slots:
         bool fechou = false;
         qv::FormsSeam::onModal(QStringLiteral("frmExtSdoDev"), [&](qv::FormWindow *w) {
             auto *g = w->findChild<qv::DisplayGrid *>(QStringLiteral("gradcap"));
-            QCOMPARE(g->textMatrix(3, 4), QStringLiteral("-10"));
-            QCOMPARE(g->textMatrix(5, 4), QStringLiteral("1224,50"));   // the window counts every row
+            QCOMPARE(g->textMatrix(3, 4), QStringLiteral("-10,00"));
+            QCOMPARE(g->textMatrix(5, 4), QStringLiteral("1.224,50"));   // the window counts every row
             botao(w, QStringLiteral("cmdImprime"))->click();
             fechou = !w->isVisible();
         });

@@ -51,7 +51,7 @@ private slots:
     {
         feriado(QDate(2026, 12, 25), QStringLiteral("Natal"));
         feriado(QDate(2026, 4, 21), QStringLiteral("Tiradentes"));
-        QCOMPARE(percorre(), QStringList({"21/04/26 Tiradentes", "25/12/26 Natal"}));
+        QCOMPARE(percorre(), QStringList({"21/04/2026 Tiradentes", "25/12/2026 Natal"}));
     }
 
     void cadastraGuardaAoFechar()
@@ -68,7 +68,7 @@ private slots:
         }));
         QVERIFY(!Padrao::Novo);
         QCOMPARE(comemora(QDate(2026, 9, 7)), QStringLiteral("independência"));   // as typed
-        QCOMPARE(percorre(), QStringList({"07/09/26 independência", "25/12/26 Natal"}));
+        QCOMPARE(percorre(), QStringList({"07/09/2026 independência", "25/12/2026 Natal"}));
     }
 
     // The date typed key by key with a four-digit year is stored whole.

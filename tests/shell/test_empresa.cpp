@@ -45,7 +45,7 @@ private slots:
         QTest::newRow("txtRua") << "txtRua" << 40 << "";
         QTest::newRow("txtNro") << "txtNro" << 4 << "";
         QTest::newRow("txtBai") << "txtBai" << 25 << "";
-        QTest::newRow("txtCid") << "txtCid" << 25 << "";
+        QTest::newRow("txtCid") << "txtCid" << 32 << "";
         QTest::newRow("txtEst") << "txtEst" << 2 << "";
         QTest::newRow("txtCEP") << "txtCEP" << 10 << "Formato: 99.999-999";
         QTest::newRow("txtDDD") << "txtDDD" << 2 << "";
