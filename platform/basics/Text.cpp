@@ -197,6 +197,14 @@ QString withParticles(const QString &text, bool particleMayLead) {
             out.replace(start, core, word.left(core).toUpper());
             continue;
         }
+        // A numeral joined by a hyphen ("Jardim II-B") is one too.
+        for (int part = 0, next; part < core; part = next + 1) {
+            next = word.indexOf(QLatin1Char('-'), part);
+            if (next < 0 || next > core) next = core;
+            if (next > part && next - part < core && isRomanNumeral(word.mid(part, next - part)))
+                out.replace(start + part, next - part, word.mid(part, next - part).toUpper());
+        }
+        word = out.mid(start, length);
         if (w == 0 && !particleMayLead) continue;
         // "del-Rei": a joining word before a hyphen.
         const int hyphen = word.indexOf(QLatin1Char('-'));

@@ -76,6 +76,7 @@ private slots:
         QTest::newRow("lone particle") << "de" << "De";
         QTest::newRow("leading blanks") << "  das neves" << "  das Neves";
         QTest::newRow("hyphen and numeral") << "d'ávila-souza ii" << "D'Ávila-Souza II";
+        QTest::newRow("numeral before a hyphen") << "JARDIM II-b" << "Jardim II-B";
         QTest::newRow("empty") << "" << "";
     }
     void properCaseSurname() {

@@ -524,7 +524,7 @@ private slots:
             nome->setText(QStringLiteral("JARDIM II-b"));
             QFocusEvent saida(QEvent::FocusOut, Qt::TabFocusReason);
             QCoreApplication::sendEvent(nome, &saida);
-            QCOMPARE(nome->text(), QStringLiteral("Jardim Ii-b"));
+            QCOMPARE(nome->text(), QStringLiteral("Jardim II-B"));
             fecha(w);
         }));
     }
