@@ -12,6 +12,12 @@
 #include "reportcards/LayoutBoletim.h"
 #include "reportcards/LinhasImpressas.h"
 #include "reportcards/TabelasBoletim.h"
+#include "reportcards/Visualiza.h"
+#include "common/Padrao.h"
+#include "platform/windows/Forms.h"
+
+#include <QComboBox>
+#include <QPushButton>
 
 #include <QHash>
 #include <QImage>
@@ -27,6 +33,7 @@ const char *const LargeSchool = "Escola grande (2.000 alunos, dez anos de notas)
 const char *const ChildVariable = "QV_BENCH_BOLETINS";
 constexpr int Year = 2025;   // the school's last year
 constexpr int ClassCode = 3;  // 46 students
+constexpr int PageRuns = 40;  // page changes timed in the preview
 const QString Copy = QStringLiteral("bench");
 
 QString classLabel() { return QStringLiteral("%1 - %2ª Série").arg(ClassCode, 2, 10, QLatin1Char('0')).arg(ClassCode); }
@@ -55,9 +62,10 @@ double pageLayer(const QString &path) {
     static int k = 0;
     const TabelasBoletim::Cartao c = cartoes[++k % cartoes.size()];
     int rows = 0;
+    // As the preview reads a page: the student, then the card's rows.
     const double ms = timeMs([&] {
-        rows = int(TabelasBoletim::linhasDoCartao(*db, c).size());
         TabelasBoletim::aluno(*db, c.rm);
+        rows = int(TabelasBoletim::linhasDoCartao(*db, c).size());
     });
     if (rows < 10) qFatal("página de %d linhas", rows);
     db->close();
@@ -192,19 +200,33 @@ double buildBaseline(const QString &path) {
     return timeMs([&] { plainBuild(c); });
 }
 
+// The same card as the program's side of the sample pair: the cards in the order the preview
+// pages through them.
 double pageBaseline(const QString &path) {
     static int k = 0;
-    const int rm = studentOf(++k);
     Plain c(path);
-    return timeMs([&] {
-        PlainStmt rows(c, "SELECT notCliente, notDisciplina, numOrdem, Num, Ordena, notNota1, notNota2, notNota3, notNota4, "
-                          "notfalta1, notfalta2, notfalta3, notfalta4 FROM tblBoletim WHERE Copia = ? AND notCliente = ?");
-        rows.bind(1, Copy).bind(2, qint64(rm));
-        while (rows.step()) rows.readRow();
+    QList<QPair<QString, qint64>> cards;
+    {
+        PlainStmt all(c, "SELECT DISTINCT Ordena, notCliente FROM tblBoletim WHERE Copia = ? ORDER BY Ordena, notCliente");
+        all.bind(1, Copy);
+        while (all.step())
+            cards.append({QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(all.s, 0))), all.integer(1)});
+    }
+    if (cards.isEmpty()) qFatal("sem boletins");
+    const auto card = cards[++k % cards.size()];
+    int rows = 0;
+    const double ms = timeMs([&] {
         PlainStmt student(c, "SELECT Nome, SobreNome, Turma, numOrdem FROM tblCadastro WHERE Rm = ?");
-        student.bind(1, qint64(rm));
+        student.bind(1, card.second);
         while (student.step()) student.readRow();
+        PlainStmt lines(c, "SELECT notCliente, notDisciplina, numOrdem, Num, Ordena, notNota1, notNota2, notNota3, notNota4, "
+                           "notfalta1, notfalta2, notfalta3, notfalta4 FROM tblBoletim WHERE Copia = ? AND Ordena = ? AND "
+                           "notCliente = ?");
+        lines.bind(1, Copy).bind(2, card.first).bind(3, card.second);
+        while (lines.step()) rows += lines.readRow() > 0;
     });
+    if (rows < 10) qFatal("página de %d linhas", rows);
+    return ms;
 }
 
 void plainSingleFill(Plain &c, int rm) {
@@ -414,6 +436,36 @@ int runChild(const QString &) {
                    return timeMs([&] { plainSingleToPdf(c, studentOf(r), logo); });
                });
     for (auto &[path, db] : program) db->close();
+
+    // The preview's page change: "Próximo" clicked in the window, through the class's cards and
+    // back to the first; on the first school alone, whose cards the preview holds.
+    qv::FormsSeam::onModal(QStringLiteral("emissaoBoletim"), [](qv::FormWindow *d) {
+        auto *turma = d->findChild<QComboBox *>(QStringLiteral("cboTurma"));
+        turma->setCurrentIndex(turma->findText(classLabel()));
+        if (turma->currentText() != classLabel()) qFatal("turma %s ausente", qPrintable(classLabel()));
+        d->findChild<QComboBox *>(QStringLiteral("cboBimestre"))->setCurrentIndex(3);
+        d->findChild<QComboBox *>(QStringLiteral("cboAno"))->setEditText(QString::number(Year));
+        d->findChild<QPushButton *>(QStringLiteral("cmdVisualiza"))->click();
+    });
+    qv::FormsSeam::onModal(QStringLiteral("Visualiza"), [](qv::FormWindow *w) {
+        auto *v = static_cast<Visualiza *>(w);
+        const int cards = int(TabelasBoletim::cartoes(*Padrao::Banco).size());
+        if (cards < 40) qFatal("prévia de %d boletins", cards);
+        int shown = 0;
+        timeFigure("pagina", PageRuns,
+                   [&](const QString &, int) {
+                       const bool last = shown == cards - 1;
+                       QPushButton *button = w->findChild<QPushButton *>(last ? QStringLiteral("cmdPrimeiro")
+                                                                              : QStringLiteral("cmdProx"));
+                       const double ms = timeMs([button] { button->click(); });
+                       shown = last ? 0 : shown + 1;
+                       if (v->qtdeLinhas() < 10) qFatal("página de %d linhas", v->qtdeLinhas());
+                       return ms;
+                   },
+                   {}, 0, false);
+        w->unload();
+    });
+    qv::Forms::showModal(QStringLiteral("Visualiza"));
     return 0;
 }
 
@@ -424,8 +476,11 @@ const ChildCopy childCopy(ChildVariable, runChild);
 // Bulk work in the group of lookups: held to the ratio.
 QV_BENCH_REGISTER(qvbench::perYear(qvbench::Case{QString::fromUtf8(LargeSchool), QStringLiteral("Boletins: montar os de uma turma de 46 alunos"),
                                 buildLayer, buildBaseline, false, {}, 0, true}))
-QV_BENCH_REGISTER(qvbench::Case{QString::fromUtf8(LargeSchool), QStringLiteral("Boletins: trocar de página na prévia"),
-                                pageLayer, pageBaseline})
+QV_BENCH_REGISTER(qvbench::withoutPlain(childCase(QString::fromUtf8(LargeSchool), QStringLiteral("Boletins: trocar de página na prévia (janela)"),
+                                                  ChildVariable, "pagina"),
+                                        QStringLiteral("a janela mostra a página; suas leituras, abaixo, têm lado puro")))
+QV_BENCH_REGISTER(qvbench::lookup(qvbench::Case{QString::fromUtf8(LargeSchool), QStringLiteral("  leituras da troca de página"),
+                                                pageLayer, pageBaseline}))
 QV_BENCH_REGISTER(qvbench::perYear(qvbench::Case{QString::fromUtf8(LargeSchool), QStringLiteral("Boletim avulso: preencher o de um aluno"),
                                 singleLayer, singleBaseline}))
 QV_BENCH_REGISTER(perYear(exception(childCase(QString::fromUtf8(LargeSchool), QStringLiteral("Boletins: montar e imprimir em PDF os de uma turma"),
