@@ -1,7 +1,8 @@
 // Report cards on the large school (qv_bench --school=large): a class's cards built from ten years
-// of grades, a page change of the preview, the single card's fill, each beside plain SQLite doing
-// the same reads and writes; and the cards printed to PDF, timed in a child copy of the bench
-// (the printer lays text out in fonts, which needs a window system).
+// of grades and the single card's fill, each beside plain SQLite doing the same reads and writes;
+// timed in a child copy of the bench (the printer lays text out in fonts, and the preview is a
+// window, which need a window system): the cards printed to PDF, and a page change of the preview
+// in the window and its reads alone beside plain SQLite.
 #include "Bench.h"
 
 #include "platform/database/Database.h"
@@ -47,27 +48,6 @@ double buildLayer(const QString &path) {
     TabelasBoletim::preparaTurma(*db);
     const double ms = timeMs([&] { TabelasBoletim::montaTurma(*db, classLabel(), Year, 4); });
     if (TabelasBoletim::cartoes(*db).size() < 40) qFatal("poucos boletins");
-    db->close();
-    qv::RunningCopySeam::release();
-    return ms;
-}
-
-// One page change of the preview: the next student's rows and names.
-double pageLayer(const QString &path) {
-    qv::RunningCopySeam::setId(Copy);
-    qv::DatabasePtr db = qv::Database::open(path);
-    TabelasBoletim::preparaTurma(*db);
-    TabelasBoletim::montaTurma(*db, classLabel(), Year, 4);
-    const QList<TabelasBoletim::Cartao> cartoes = TabelasBoletim::cartoes(*db);
-    static int k = 0;
-    const TabelasBoletim::Cartao c = cartoes[++k % cartoes.size()];
-    int rows = 0;
-    // As the preview reads a page: the student, then the card's rows.
-    const double ms = timeMs([&] {
-        TabelasBoletim::aluno(*db, c.rm);
-        rows = int(TabelasBoletim::linhasDoCartao(*db, c).size());
-    });
-    if (rows < 10) qFatal("página de %d linhas", rows);
     db->close();
     qv::RunningCopySeam::release();
     return ms;
@@ -200,29 +180,17 @@ double buildBaseline(const QString &path) {
     return timeMs([&] { plainBuild(c); });
 }
 
-// The same card as the program's side of the sample pair: the cards in the order the preview
-// pages through them.
-double pageBaseline(const QString &path) {
-    static int k = 0;
-    Plain c(path);
-    QList<QPair<QString, qint64>> cards;
-    {
-        PlainStmt all(c, "SELECT DISTINCT Ordena, notCliente FROM tblBoletim WHERE Copia = ? ORDER BY Ordena, notCliente");
-        all.bind(1, Copy);
-        while (all.step())
-            cards.append({QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(all.s, 0))), all.integer(1)});
-    }
-    if (cards.isEmpty()) qFatal("sem boletins");
-    const auto card = cards[++k % cards.size()];
+// The reads of one page of the preview on plain SQLite: the student, then the card's rows.
+double plainPage(const Plain &c, const TabelasBoletim::Cartao &card) {
     int rows = 0;
     const double ms = timeMs([&] {
         PlainStmt student(c, "SELECT Nome, SobreNome, Turma, numOrdem FROM tblCadastro WHERE Rm = ?");
-        student.bind(1, card.second);
+        student.bind(1, qint64(card.rm));
         while (student.step()) student.readRow();
         PlainStmt lines(c, "SELECT notCliente, notDisciplina, numOrdem, Num, Ordena, notNota1, notNota2, notNota3, notNota4, "
                            "notfalta1, notfalta2, notfalta3, notfalta4 FROM tblBoletim WHERE Copia = ? AND Ordena = ? AND "
                            "notCliente = ?");
-        lines.bind(1, Copy).bind(2, card.first).bind(3, card.second);
+        lines.bind(1, Copy).bind(2, card.ordena).bind(3, qint64(card.rm));
         while (lines.step()) rows += lines.readRow() > 0;
     });
     if (rows < 10) qFatal("página de %d linhas", rows);
@@ -451,6 +419,7 @@ int runChild(const QString &) {
         auto *v = static_cast<Visualiza *>(w);
         const int cards = int(TabelasBoletim::cartoes(*Padrao::Banco).size());
         if (cards < 40) qFatal("prévia de %d boletins", cards);
+        const QList<TabelasBoletim::Cartao> all = TabelasBoletim::cartoes(*Padrao::Banco);
         int shown = 0;
         timeFigure("pagina", PageRuns,
                    [&](const QString &, int) {
@@ -463,6 +432,20 @@ int runChild(const QString &) {
                        return ms;
                    },
                    {}, 0, false);
+        // The page's reads alone, as the preview makes them on the program's connection, the
+        // same card on both sides of a sample pair.
+        timeFigure("paginaLeitura", PageRuns,
+                   [&all](const QString &, int k) {
+                       const TabelasBoletim::Cartao &c = all[k % all.size()];
+                       int rows = 0;
+                       const double ms = timeMs([&] {
+                           TabelasBoletim::aluno(*Padrao::Banco, c.rm);
+                           rows = int(TabelasBoletim::linhasDoCartao(*Padrao::Banco, c).size());
+                       });
+                       if (rows < 10) qFatal("página de %d linhas", rows);
+                       return ms;
+                   },
+                   [&all](const QString &path, int k) { return plainPage(keptPlain(path), all[k % all.size()]); }, 0, false);
         w->unload();
     });
     qv::Forms::showModal(QStringLiteral("Visualiza"));
@@ -479,8 +462,8 @@ QV_BENCH_REGISTER(qvbench::perYear(qvbench::Case{QString::fromUtf8(LargeSchool),
 QV_BENCH_REGISTER(qvbench::withoutPlain(childCase(QString::fromUtf8(LargeSchool), QStringLiteral("Boletins: trocar de página na prévia (janela)"),
                                                   ChildVariable, "pagina"),
                                         QStringLiteral("a janela mostra a página; suas leituras, abaixo, têm lado puro")))
-QV_BENCH_REGISTER(qvbench::lookup(qvbench::Case{QString::fromUtf8(LargeSchool), QStringLiteral("  leituras da troca de página"),
-                                                pageLayer, pageBaseline}))
+QV_BENCH_REGISTER(qvbench::lookup(childCase(QString::fromUtf8(LargeSchool), QStringLiteral("  leituras da troca de página"),
+                                            ChildVariable, "paginaLeitura")))
 QV_BENCH_REGISTER(qvbench::perYear(qvbench::Case{QString::fromUtf8(LargeSchool), QStringLiteral("Boletim avulso: preencher o de um aluno"),
                                 singleLayer, singleBaseline}))
 QV_BENCH_REGISTER(perYear(exception(childCase(QString::fromUtf8(LargeSchool), QStringLiteral("Boletins: montar e imprimir em PDF os de uma turma"),

@@ -47,11 +47,14 @@ void flagSubjects(const QString &path) {
     c.exec("UPDATE tblDisciplinas SET EFundamental = 1, BaseNacional = (Sequencia <= 9), Diversificada = (Sequencia > 9)");
 }
 
-// Plain SQLite doing the reads of "Carregar": the subjects in order and, for the back, the
-// student's grades of the year; on a connection kept open, as the window's.
+// Plain SQLite doing the reads of "Carregar": whether the subjects' table has rows (the window
+// asks for their count), the subjects in order and, for the back, the student's grades of the
+// year; on a connection kept open, as the window's.
 void readSubjects(const Plain &c) {
+    PlainStmt count(c, "SELECT count(*) FROM tblDisciplinas");
+    if (!count.step() || count.integer(0) == 0) qFatal("sem disciplinas");
     PlainStmt subjects(c, "SELECT Nome, discodigo, EFundamental, BaseNacional, Diversificada FROM tblDisciplinas "
-                          "ORDER BY Sequencia");
+                          "ORDER BY Sequencia, rowid");
     while (subjects.step()) subjects.readRow();
 }
 
@@ -164,9 +167,9 @@ QV_BENCH_REGISTER(indicative(historico("histórico: abrir a janela do aluno de d
 // The window against the frame; plain SQLite has no window to build, only the reads to make.
 const QString WindowOnly = QStringLiteral("a janela montada, preenchida e mostrada; suas leituras, abaixo, têm lado puro");
 QV_BENCH_REGISTER(withoutPlain(historico("histórico: Carregar a frente, 15 disciplinas (janela)", "Historico"), WindowOnly))
-QV_BENCH_REGISTER(lookup(historico("  leituras do Carregar da frente", "Historico_leituras")))
+QV_BENCH_REGISTER(lookup(historico("  histórico: leituras do Carregar da frente", "Historico_leituras")))
 QV_BENCH_REGISTER(perYear(withoutPlain(historico("histórico: Carregar o verso preenchido do ano (janela)", "Histo2Parte"), WindowOnly)))
-QV_BENCH_REGISTER(perYear(lookup(historico("  leituras do Carregar do verso", "Histo2Parte_leituras"))))
+QV_BENCH_REGISTER(perYear(lookup(historico("  histórico: leituras do Carregar do verso", "Histo2Parte_leituras"))))
 QV_BENCH_REGISTER(withoutPlain(exception(historico("histórico: frente preenchida em PDF (meta < 1 s)", "pdf"),
                                          QStringLiteral("imprime a frente em PDF: a meta desta impressão é 1 s"), 1000),
                                QStringLiteral("a impressão em PDF é do Qt, sem equivalente no SQLite puro")))
