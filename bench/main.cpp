@@ -271,8 +271,6 @@ int main(int argc, char **argv) {
                     if (!baseFirst && c->baseline) base.push_back(c->baseline(path));
                 }
                 const Stats l = stats(layer);
-                // The first sample, where it counts, printed apart as well.
-                if (c->firstIncluded) std::printf("     (primeira vez, incluída nas medidas: %.3f ms)\n", layer.front());
                 // Printed under the case: the same work on the school of ten years (both sides), and
                 // the program's ratio of thirty years to ten; the plain side's, for comparison.
                 const auto yearsLine = [&] {
@@ -307,6 +305,7 @@ int main(int argc, char **argv) {
                                 "-", qPrintable(verdict));
                     std::printf("     (sem lado puro: %s)\n",
                                 qPrintable(c->noPlain.isEmpty() ? QStringLiteral("motivo não dado") : c->noPlain));
+                    if (c->firstIncluded) std::printf("     (a primeira vez, incluída nas medidas: %.3f ms)\n", layer.front());
                     yearsLine();
                     continue;
                 }
@@ -315,6 +314,8 @@ int main(int argc, char **argv) {
                 const QString verdict = g.large ? judge(g, *c, l.median, b.median, layer.front(), missed) : QString();
                 std::printf("   %-62s %9.3f %9.3f %9.3f %9.3f %7.2f %s\n", qPrintable(name), l.min, l.median,
                             b.min, b.median, ratio, qPrintable(verdict));
+                // The first sample, where it counts, printed apart as well.
+                if (c->firstIncluded) std::printf("     (a primeira vez, incluída nas medidas: %.3f ms)\n", layer.front());
                 yearsLine();
             } catch (const qv::Error &e) {
                 std::printf("   %-62s falhou: %s\n", qPrintable(c->name), e.what());
