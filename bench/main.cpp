@@ -278,6 +278,8 @@ int main(int argc, char **argv) {
                     const Stats u = stats(layerUnpadded);
                     const double ratio = u.median > 0 ? l.median / u.median : 0;
                     const bool ok = ratio <= qvbench::PaddedRatio;
+                    // A verdict of its own, counted with the cases.
+                    if (g.large) ++judged;
                     if (!ok) missed << c->name + QStringLiteral(" (30 anos)");
                     QString plain = QStringLiteral("%1 %2").arg(QStringLiteral("-"), 9).arg(QStringLiteral("-"), 9);
                     QString plainRatio;
