@@ -19,9 +19,11 @@ namespace qvbench {
 constexpr int Repetitions = 9;
 
 // The goals on the large school: a window or a lookup within one frame; bulk work within this
-// ratio to plain SQLite doing the same reads and writes.
+// ratio to plain SQLite doing the same reads and writes; an interactive lookup (a seek, a query
+// answering one question) within LookupRatio of it, its answer also within the frame.
 constexpr double FrameMs = 16;
 constexpr double BulkRatio = 1.5;
+constexpr double LookupRatio = 2.0;
 
 // The samples of a case, each one run; the runs made before them to warm up, printed apart.
 struct Samples {
@@ -43,6 +45,11 @@ struct Case {
     double exceptionLimit = 0;
     // Bulk work in a group of lookups: held to the ratio, not to the frame.
     bool bulk = false;
+    // The ratio to plain SQLite the case is held to (0: BulkRatio) and its time limit in ms (0:
+    // the group's); with firstIncluded the first sample is printed and held to the limit as well.
+    double ratio = 0;
+    double limitMs = 0;
+    bool firstIncluded = false;
     // The work of one school year: with --padded its program side is timed on the padded and the
     // unpadded school alike, sample by sample, and held to PaddedRatio between them.
     bool perYear = false;
@@ -79,6 +86,17 @@ inline Case exception(Case c, const QString &reason, double limit) {
 }
 inline Case bulk(Case c) {
     c.bulk = true;
+    return c;
+}
+// An interactive lookup: within the frame and LookupRatio times plain SQLite.
+inline Case lookup(Case c) {
+    c.ratio = LookupRatio;
+    return c;
+}
+// A goal of its own: under `ms`, the first sample included (not taken as a warm-up).
+inline Case within(Case c, double ms) {
+    c.limitMs = ms;
+    c.firstIncluded = true;
     return c;
 }
 
@@ -171,9 +189,11 @@ struct ChildCopy {
 // One figure of a child copy: `runs` samples, each one run of `program` and of `plain` (none: the
 // case has no plain side) on every school of the copy (the program folder switched to it, its
 // path given), the sides and the schools alternating which goes first; `warmUps` runs before
-// them are printed apart. k is the sample's number (negative for a warm-up).
+// them are printed apart. k is the sample's number (negative for a warm-up). With everySchool
+// false the figure is timed on the first school alone (a window holding what it read there).
 using ChildSide = std::function<double(const QString &dbPath, int k)>;
-void timeFigure(const char *key, int runs, const ChildSide &program, const ChildSide &plain = {}, int warmUps = 0);
+void timeFigure(const char *key, int runs, const ChildSide &program, const ChildSide &plain = {}, int warmUps = 0,
+                bool everySchool = true);
 Case childCase(const QString &group, const QString &name, const char *variable, const char *key);
 
 // The large school padded (--padded): Notas, NotasFinais and Situacao hold 20 more years, before

@@ -93,8 +93,9 @@ ChildCopy::ChildCopy(const char *variable, ChildRun run) {
     std::exit(code);
 }
 
-void timeFigure(const char *key, int runs, const ChildSide &program, const ChildSide &plain, int warmUps) {
-    const int files = int(childFiles().size());
+void timeFigure(const char *key, int runs, const ChildSide &program, const ChildSide &plain, int warmUps,
+                bool everySchool) {
+    const int files = everySchool ? int(childFiles().size()) : 1;
     std::vector<std::vector<double>> layer(static_cast<size_t>(files)), base(static_cast<size_t>(files));
     std::vector<double> warm;
     for (int w = 0; w < warmUps; ++w) {

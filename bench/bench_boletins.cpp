@@ -1,7 +1,8 @@
 // Report cards on the large school (qv_bench --school=large): a class's cards built from ten years
-// of grades, a page change of the preview, the single card's fill, each beside plain SQLite doing
-// the same reads and writes; and the cards printed to PDF, timed in a child copy of the bench
-// (the printer lays text out in fonts, which needs a window system).
+// of grades and the single card's fill, each beside plain SQLite doing the same reads and writes;
+// timed in a child copy of the bench (the printer lays text out in fonts, and the preview is a
+// window, which need a window system): the cards printed to PDF, and a page change of the preview
+// in the window and its reads alone beside plain SQLite.
 #include "Bench.h"
 
 #include "platform/database/Database.h"
@@ -12,6 +13,12 @@
 #include "reportcards/LayoutBoletim.h"
 #include "reportcards/LinhasImpressas.h"
 #include "reportcards/TabelasBoletim.h"
+#include "reportcards/Visualiza.h"
+#include "common/Padrao.h"
+#include "platform/windows/Forms.h"
+
+#include <QComboBox>
+#include <QPushButton>
 
 #include <QHash>
 #include <QImage>
@@ -27,6 +34,7 @@ const char *const LargeSchool = "Escola grande (2.000 alunos, dez anos de notas)
 const char *const ChildVariable = "QV_BENCH_BOLETINS";
 constexpr int Year = 2025;   // the school's last year
 constexpr int ClassCode = 3;  // 46 students
+constexpr int PageRuns = 40;  // page changes timed in the preview
 const QString Copy = QStringLiteral("bench");
 
 QString classLabel() { return QStringLiteral("%1 - %2ª Série").arg(ClassCode, 2, 10, QLatin1Char('0')).arg(ClassCode); }
@@ -40,26 +48,6 @@ double buildLayer(const QString &path) {
     TabelasBoletim::preparaTurma(*db);
     const double ms = timeMs([&] { TabelasBoletim::montaTurma(*db, classLabel(), Year, 4); });
     if (TabelasBoletim::cartoes(*db).size() < 40) qFatal("poucos boletins");
-    db->close();
-    qv::RunningCopySeam::release();
-    return ms;
-}
-
-// One page change of the preview: the next student's rows and names.
-double pageLayer(const QString &path) {
-    qv::RunningCopySeam::setId(Copy);
-    qv::DatabasePtr db = qv::Database::open(path);
-    TabelasBoletim::preparaTurma(*db);
-    TabelasBoletim::montaTurma(*db, classLabel(), Year, 4);
-    const QList<TabelasBoletim::Cartao> cartoes = TabelasBoletim::cartoes(*db);
-    static int k = 0;
-    const TabelasBoletim::Cartao c = cartoes[++k % cartoes.size()];
-    int rows = 0;
-    const double ms = timeMs([&] {
-        rows = int(TabelasBoletim::linhasDoCartao(*db, c).size());
-        TabelasBoletim::aluno(*db, c.rm);
-    });
-    if (rows < 10) qFatal("página de %d linhas", rows);
     db->close();
     qv::RunningCopySeam::release();
     return ms;
@@ -192,19 +180,21 @@ double buildBaseline(const QString &path) {
     return timeMs([&] { plainBuild(c); });
 }
 
-double pageBaseline(const QString &path) {
-    static int k = 0;
-    const int rm = studentOf(++k);
-    Plain c(path);
-    return timeMs([&] {
-        PlainStmt rows(c, "SELECT notCliente, notDisciplina, numOrdem, Num, Ordena, notNota1, notNota2, notNota3, notNota4, "
-                          "notfalta1, notfalta2, notfalta3, notfalta4 FROM tblBoletim WHERE Copia = ? AND notCliente = ?");
-        rows.bind(1, Copy).bind(2, qint64(rm));
-        while (rows.step()) rows.readRow();
+// The reads of one page of the preview on plain SQLite: the student, then the card's rows.
+double plainPage(const Plain &c, const TabelasBoletim::Cartao &card) {
+    int rows = 0;
+    const double ms = timeMs([&] {
         PlainStmt student(c, "SELECT Nome, SobreNome, Turma, numOrdem FROM tblCadastro WHERE Rm = ?");
-        student.bind(1, qint64(rm));
+        student.bind(1, qint64(card.rm));
         while (student.step()) student.readRow();
+        PlainStmt lines(c, "SELECT notCliente, notDisciplina, numOrdem, Num, Ordena, notNota1, notNota2, notNota3, notNota4, "
+                           "notfalta1, notfalta2, notfalta3, notfalta4 FROM tblBoletim WHERE Copia = ? AND Ordena = ? AND "
+                           "notCliente = ?");
+        lines.bind(1, Copy).bind(2, card.ordena).bind(3, qint64(card.rm));
+        while (lines.step()) rows += lines.readRow() > 0;
     });
+    if (rows < 10) qFatal("página de %d linhas", rows);
+    return ms;
 }
 
 void plainSingleFill(Plain &c, int rm) {
@@ -414,6 +404,51 @@ int runChild(const QString &) {
                    return timeMs([&] { plainSingleToPdf(c, studentOf(r), logo); });
                });
     for (auto &[path, db] : program) db->close();
+
+    // The preview's page change: "Próximo" clicked in the window, through the class's cards and
+    // back to the first; on the first school alone, whose cards the preview holds.
+    qv::FormsSeam::onModal(QStringLiteral("emissaoBoletim"), [](qv::FormWindow *d) {
+        auto *turma = d->findChild<QComboBox *>(QStringLiteral("cboTurma"));
+        turma->setCurrentIndex(turma->findText(classLabel()));
+        if (turma->currentText() != classLabel()) qFatal("turma %s ausente", qPrintable(classLabel()));
+        d->findChild<QComboBox *>(QStringLiteral("cboBimestre"))->setCurrentIndex(3);
+        d->findChild<QComboBox *>(QStringLiteral("cboAno"))->setEditText(QString::number(Year));
+        d->findChild<QPushButton *>(QStringLiteral("cmdVisualiza"))->click();
+    });
+    qv::FormsSeam::onModal(QStringLiteral("Visualiza"), [](qv::FormWindow *w) {
+        auto *v = static_cast<Visualiza *>(w);
+        const int cards = int(TabelasBoletim::cartoes(*Padrao::Banco).size());
+        if (cards < 40) qFatal("prévia de %d boletins", cards);
+        const QList<TabelasBoletim::Cartao> all = TabelasBoletim::cartoes(*Padrao::Banco);
+        int shown = 0;
+        timeFigure("pagina", PageRuns,
+                   [&](const QString &, int) {
+                       const bool last = shown == cards - 1;
+                       QPushButton *button = w->findChild<QPushButton *>(last ? QStringLiteral("cmdPrimeiro")
+                                                                              : QStringLiteral("cmdProx"));
+                       const double ms = timeMs([button] { button->click(); });
+                       shown = last ? 0 : shown + 1;
+                       if (v->qtdeLinhas() < 10) qFatal("página de %d linhas", v->qtdeLinhas());
+                       return ms;
+                   },
+                   {}, 0, false);
+        // The page's reads alone, as the preview makes them on the program's connection, the
+        // same card on both sides of a sample pair.
+        timeFigure("paginaLeitura", PageRuns,
+                   [&all](const QString &, int k) {
+                       const TabelasBoletim::Cartao &c = all[k % all.size()];
+                       int rows = 0;
+                       const double ms = timeMs([&] {
+                           TabelasBoletim::aluno(*Padrao::Banco, c.rm);
+                           rows = int(TabelasBoletim::linhasDoCartao(*Padrao::Banco, c).size());
+                       });
+                       if (rows < 10) qFatal("página de %d linhas", rows);
+                       return ms;
+                   },
+                   [&all](const QString &path, int k) { return plainPage(keptPlain(path), all[k % all.size()]); }, 0, false);
+        w->unload();
+    });
+    qv::Forms::showModal(QStringLiteral("Visualiza"));
     return 0;
 }
 
@@ -424,8 +459,11 @@ const ChildCopy childCopy(ChildVariable, runChild);
 // Bulk work in the group of lookups: held to the ratio.
 QV_BENCH_REGISTER(qvbench::perYear(qvbench::Case{QString::fromUtf8(LargeSchool), QStringLiteral("Boletins: montar os de uma turma de 46 alunos"),
                                 buildLayer, buildBaseline, false, {}, 0, true}))
-QV_BENCH_REGISTER(qvbench::Case{QString::fromUtf8(LargeSchool), QStringLiteral("Boletins: trocar de página na prévia"),
-                                pageLayer, pageBaseline})
+QV_BENCH_REGISTER(qvbench::withoutPlain(childCase(QString::fromUtf8(LargeSchool), QStringLiteral("Boletins: trocar de página na prévia (janela)"),
+                                                  ChildVariable, "pagina"),
+                                        QStringLiteral("a janela mostra a página; suas leituras, abaixo, têm lado puro")))
+QV_BENCH_REGISTER(qvbench::lookup(childCase(QString::fromUtf8(LargeSchool), QStringLiteral("  leituras da troca de página"),
+                                            ChildVariable, "paginaLeitura")))
 QV_BENCH_REGISTER(qvbench::perYear(qvbench::Case{QString::fromUtf8(LargeSchool), QStringLiteral("Boletim avulso: preencher o de um aluno"),
                                 singleLayer, singleBaseline}))
 QV_BENCH_REGISTER(perYear(exception(childCase(QString::fromUtf8(LargeSchool), QStringLiteral("Boletins: montar e imprimir em PDF os de uma turma"),

@@ -193,23 +193,23 @@ double seekAfterWriteBaseline(const QString &path) {
 
 QV_BENCH_REGISTER(qvbench::Group{QString::fromUtf8(Group), setup, true, QStringLiteral("escola-grande.mdb"), FrameMs})
 
-QV_BENCH_REGISTER(qvbench::Case{
+QV_BENCH_REGISTER(qvbench::lookup(qvbench::Case{
     QString::fromUtf8(Group), QStringLiteral("Notas: abre, índice Disciplina, Seek, 600 linhas, após gravação"),
-    [](const QString &p) { return studentGradesLayer(p, true); }, studentGradesBaseline})
+    [](const QString &p) { return studentGradesLayer(p, true); }, studentGradesBaseline}))
 
-QV_BENCH_REGISTER(qvbench::Case{
+QV_BENCH_REGISTER(qvbench::lookup(qvbench::Case{
     QString::fromUtf8(Group), QStringLiteral("  o mesmo, com o arquivo inalterado"),
-    [](const QString &p) { return studentGradesLayer(p, false); }, studentGradesBaseline})
+    [](const QString &p) { return studentGradesLayer(p, false); }, studentGradesBaseline}))
 
-QV_BENCH_REGISTER(qvbench::Case{
+QV_BENCH_REGISTER(qvbench::lookup(qvbench::Case{
     QString::fromUtf8(Group), QStringLiteral("Seek após esta cópia gravar UltLote"),
-    [](const QString &p) { return seekAfterWriteLayer(p, false); }, seekAfterWriteBaseline})
+    [](const QString &p) { return seekAfterWriteLayer(p, false); }, seekAfterWriteBaseline}))
 
-QV_BENCH_REGISTER(qvbench::Case{
+QV_BENCH_REGISTER(qvbench::lookup(qvbench::Case{
     QString::fromUtf8(Group), QStringLiteral("Seek após outro programa gravar (processo sqlite3)"),
-    [](const QString &p) { return seekAfterWriteLayer(p, true); }, seekAfterWriteBaseline})
+    [](const QString &p) { return seekAfterWriteLayer(p, true); }, seekAfterWriteBaseline}))
 
-QV_BENCH_REGISTER(qvbench::Case{
+QV_BENCH_REGISTER(qvbench::lookup(qvbench::Case{
     QString::fromUtf8(Group), QStringLiteral("abrir dynaset: Notas de um aluno num ano (60 linhas)"),
     [](const QString &path) {
         static int k = 0;
@@ -233,7 +233,7 @@ QV_BENCH_REGISTER(qvbench::Case{
             while (s.step()) n += s.readRow() >= 0;
             if (n != Subjects * Bimesters) qFatal("select");
         });
-    }})
+    }}))
 
 // Posting a batch of grades: for each student of a class, Seek his row, add it.
 QV_BENCH_REGISTER(qvbench::Case{
@@ -293,11 +293,12 @@ QV_BENCH_REGISTER(qvbench::Case{
 // The grade statement's "&Confirma" through its window (the student window's child copy): whether
 // the table has a row, the student's rows of the year and bimester in stored order, each subject's
 // name sought; plain SQLite reads the same there, sample by sample, on a connection kept open as
-// the window's is.
-QV_BENCH_REGISTER(childCase(QString::fromUtf8(Group), QStringLiteral("\"Confirma\" do demonstrativo de notas (janela)"),
-                            AlunoChild, "confirma"))
+// the window's is. Its answer is awaited at the desk: under ConfirmaMs, the first click included.
+constexpr double ConfirmaMs = 5;
+QV_BENCH_REGISTER(qvbench::within(qvbench::lookup(childCase(QString::fromUtf8(Group), QStringLiteral("\"Confirma\" do demonstrativo de notas (janela)"),
+                            AlunoChild, "confirma")), ConfirmaMs))
 
-QV_BENCH_REGISTER(qvbench::Case{
+QV_BENCH_REGISTER(qvbench::lookup(qvbench::Case{
     QString::fromUtf8(Group), QStringLiteral("percorrer 1.000 linhas de Notas na ordem do índice"),
     [](const QString &path) {
         return timeMs([&] {
@@ -321,7 +322,7 @@ QV_BENCH_REGISTER(qvbench::Case{
             while (s.step()) n += s.readRow() >= 0;
             if (n != 1000) qFatal("percorrer");
         });
-    }})
+    }}))
 
 QV_BENCH_REGISTER(qvbench::Case{
     QString::fromUtf8(Group), QStringLiteral("10.000 Seeks por RM em tblCadastro"),
@@ -349,7 +350,7 @@ QV_BENCH_REGISTER(qvbench::Case{
         });
     }})
 
-QV_BENCH_REGISTER(qvbench::Case{
+QV_BENCH_REGISTER(qvbench::lookup(qvbench::Case{
     QString::fromUtf8(Group), QStringLiteral("FindFirst por nome e sobrenome (dynaset de tblCadastro)"),
     [](const QString &path) {
         static int k = 0;
@@ -376,7 +377,7 @@ QV_BENCH_REGISTER(qvbench::Case{
             if (!s.step()) qFatal("select");
             s.readRow();
         });
-    }})
+    }}))
 
 // The student window drawn offscreen: indicative only, the screen bench (qv_bench_tela) times it
 // as the user sees it and its verdict is counted at the end of the run.
@@ -583,16 +584,16 @@ double nameSeekBaseline(const QString &path) {
 
 QV_BENCH_REGISTER(qvbench::Group{QString::fromUtf8(Group20k), setup20k, true, QStringLiteral("cadastro-20000.mdb"), FrameMs})
 
-QV_BENCH_REGISTER(qvbench::Case{
+QV_BENCH_REGISTER(qvbench::lookup(qvbench::Case{
     QString::fromUtf8(Group20k), QStringLiteral("abre, índice Nome, Seek por nome, lê 50 alunos"),
-    [](const QString &p) { return nameSeekLayer(p, false); }, nameSeekBaseline})
+    [](const QString &p) { return nameSeekLayer(p, false); }, nameSeekBaseline}))
 
-QV_BENCH_REGISTER(qvbench::Case{
+QV_BENCH_REGISTER(qvbench::lookup(qvbench::Case{
     QString::fromUtf8(Group20k), QStringLiteral("  o mesmo após esta cópia gravar um aluno"),
-    [](const QString &p) { return nameSeekLayer(p, true); }, nameSeekBaseline})
+    [](const QString &p) { return nameSeekLayer(p, true); }, nameSeekBaseline}))
 
-QV_BENCH_REGISTER(qvbench::Case{
+QV_BENCH_REGISTER(qvbench::lookup(qvbench::Case{
     QString::fromUtf8(Group20k), QStringLiteral("  o mesmo após outro programa gravar (ordem relida da tabela)"),
-    [](const QString &p) { return nameSeekLayer(p, false, true); }, nameSeekBaseline})
+    [](const QString &p) { return nameSeekLayer(p, false, true); }, nameSeekBaseline}))
 
 }  // namespace

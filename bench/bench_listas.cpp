@@ -211,6 +211,29 @@ int runChild(const QString &) {
     timeFigure("extrato", Runs, [&](const QString &, int k) {
         showStudent(aluno, rmOf(k));
         return timeModal(QStringLiteral("frmExtSdoDev"), [](qv::FormWindow *w) { w->unload(); });
+    });
+    // The statement's reads alone, as the window makes them on the program's connection: the
+    // table opened and counted, the student's debits read by field name.
+    if (!Padrao::Banco) Padrao::AbreBanco();
+    timeFigure("extratoLeitura", Runs, [&](const QString &, int k) {
+        const int rm = rmOf(k);
+        return timeMs([rm] {
+            qv::RecordsetPtr debitos = Padrao::Banco->openRecordset(QStringLiteral("Debitos"), qv::RecordsetKind::Table);
+            if (debitos->recordCount() == 0) qFatal("sem débitos");
+            {
+                qv::Query rs(*Padrao::Banco, QStringLiteral("Select Historico, Valor, DtLancto, Vcto, Pago, DtPagto, VrPago "
+                                                            "From Debitos Where Rm = ?"), {rm});
+                static const QString fields[] = {QStringLiteral("Historico"), QStringLiteral("Valor"),
+                                                 QStringLiteral("DtLancto"), QStringLiteral("Vcto"),
+                                                 QStringLiteral("Pago"), QStringLiteral("DtPagto"),
+                                                 QStringLiteral("VrPago")};
+                int n = 0;
+                for (; rs.next(); ++n)
+                    for (const QString &f : fields) rs.value(f);
+                if (n == 0) qFatal("extrato vazio");
+            }
+            debitos->close();
+        });
     }, [&](const QString &path, int k) { return plainStatement(keptPlain(path), rmOf(k)); });
 
     timeFigure("lancar", Runs, [&](const QString &, int k) {
@@ -259,7 +282,9 @@ QV_BENCH_REGISTER(withoutPlain(list(ListGroup, "lista por nome, de a até z, à 
 QV_BENCH_REGISTER(list(ListGroup, "leituras da lista por turma (cópia e ordem)", "turmasLeitura"))
 QV_BENCH_REGISTER(list(ListGroup, "leituras da lista por nome", "nomeLeitura"))
 QV_BENCH_REGISTER(qvbench::Group{QString::fromUtf8(DebitGroup), setup, true, CacheName, FrameMs})
-QV_BENCH_REGISTER(list(DebitGroup, "abrir e preencher o extrato de um aluno", "extrato"))
+QV_BENCH_REGISTER(withoutPlain(list(DebitGroup, "abrir e preencher o extrato de um aluno (janela)", "extrato"),
+                               QStringLiteral("a janela montada e preenchida; suas leituras, abaixo, têm lado puro")))
+QV_BENCH_REGISTER(lookup(list(DebitGroup, "  leituras do extrato de um aluno", "extratoLeitura")))
 QV_BENCH_REGISTER(list(DebitGroup, "lançar um débito: \"Confirma\"", "lancar"))
 QV_BENCH_REGISTER(list(DebitGroup, "dar baixa: \"Recibo\" à impressora e gravação", "baixa"))
 

@@ -356,8 +356,8 @@ QV_BENCH_REGISTER(qvbench::Case{QString::fromUtf8(LargeSchool), QStringLiteral("
                                 cancelLayer, cancelBaseline})
 QV_BENCH_REGISTER(qvbench::Case{QString::fromUtf8(LargeSchool), QStringLiteral("Lote de notas: carregar um lote na manutenção"),
                                 maintenanceLayer, maintenanceBaseline})
-QV_BENCH_REGISTER(qvbench::Case{QString::fromUtf8(LargeSchool), QStringLiteral("Lote de notas: consulta, primeira tela"),
-                                queryLayer, queryBaseline})
+QV_BENCH_REGISTER(qvbench::lookup(qvbench::Case{QString::fromUtf8(LargeSchool), QStringLiteral("Lote de notas: consulta, primeira tela"),
+                                queryLayer, queryBaseline}))
 QV_BENCH_REGISTER(qvbench::Case{QString::fromUtf8(LargeSchool), QStringLiteral("Lote de notas: gravar um lote de 45 alunos"),
                                 postLayer, postBaseline})
 QV_BENCH_REGISTER(qvbench::Case{QString::fromUtf8(LargeSchool), QStringLiteral("Lote de notas: abrir um lote de 45 alunos"),

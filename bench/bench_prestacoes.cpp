@@ -94,8 +94,8 @@ double generateBaseline(const QString &path) {
 
 }  // namespace
 
-QV_BENCH_REGISTER(qvbench::Case{QString::fromUtf8(LargeSchool), QStringLiteral("Mensalidades: achar a ficha (Confirma)"),
-                                findLayer, findBaseline})
+QV_BENCH_REGISTER(qvbench::lookup(qvbench::Case{QString::fromUtf8(LargeSchool), QStringLiteral("Mensalidades: achar a ficha (Confirma)"),
+                                findLayer, findBaseline}))
 QV_BENCH_REGISTER(qvbench::Case{QString::fromUtf8(LargeSchool), QStringLiteral("Mensalidades: gerar 13 vencimentos (dias úteis)"),
                                 generateLayer<Vencimentos::Regra::DiasUteis>, generateBaseline<Vencimentos::Regra::DiasUteis>})
 QV_BENCH_REGISTER(qvbench::Case{QString::fromUtf8(LargeSchool), QStringLiteral("Mensalidades: gerar 13 vencimentos (dias corridos)"),

@@ -104,18 +104,28 @@ QString loadAverage() {
     return QString::fromLatin1(f.readLine()).section(QLatin1Char(' '), 0, 2);
 }
 
-// Cases judged in this run (the last line counts them).
+// Cases of this run held to a goal, and those timed only as an indication (the last line counts
+// both).
 int judged = 0;
+int indicativeCases = 0;
+
+// The screen bench's cases, counted as missed when it gives no verdict or no line for them.
+const QStringList screenCases = {QStringLiteral("abrir pelo menu Cadastros > Alunos"),
+                                 QStringLiteral("lista de nomes após \"&OK\""),
+                                 QStringLiteral("aluno escolhido na lista, mostrado")};
 
 // Runs the screen bench (qv_bench_tela, beside this program) and prints what it prints; answers
 // how many cases it judged, adding those it missed (or all, when it could not run) to `missed`.
 int screenBench(bool run, QStringList &missed) {
-    constexpr int Cases = 3;
+    const int cases = int(screenCases.size());
+    const auto allMissed = [&missed](const QString &why) {
+        for (const QString &name : screenCases) missed << QStringLiteral("tela: %1 (%2)").arg(name, why);
+    };
     std::printf("== Janela do aluno na tela (qv_bench_tela 20)\n");
     if (!run) {
-        std::printf("   não medida (--sem-tela)\n");
-        missed << QStringLiteral("tela: não medida");
-        return Cases;
+        std::printf("   não medida (--sem-tela): seus %d casos contam como não atendidos\n", cases);
+        allMissed(QStringLiteral("não medida"));
+        return cases;
     }
     std::fflush(stdout);
     QProcess p;
@@ -123,49 +133,61 @@ int screenBench(bool run, QStringList &missed) {
     p.start(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("qv_bench_tela")), {QStringLiteral("20")});
     p.waitForFinished(1800000);
     QString verdict;
+    int lines = 0;   // cases printed with their verdict
     for (const QByteArray &line : p.readAllStandardOutput().split('\n')) {
         if (line.startsWith("== ")) continue;
         if (line.startsWith("Tela: ")) verdict = QString::fromUtf8(line);
         else if (!line.isEmpty()) std::printf("%s\n", line.constData());
+        if (line.contains(" atende (") || line.contains(" NÃO ATENDE (")) ++lines;
     }
-    static const QRegularExpression missedCases(QStringLiteral("^Tela: metas não atendidas \\(\\d+ de \\d+\\): (.*)\\.$"));
-    if (verdict.startsWith(QStringLiteral("Tela: todas as metas atendidas"))) {
-        std::printf("   %s\n", qPrintable(verdict));
-    } else if (const auto m = missedCases.match(verdict); m.hasMatch()) {
-        std::printf("   %s\n", qPrintable(verdict));
-        for (const QString &name : m.captured(1).split(QStringLiteral("; "))) missed << QStringLiteral("tela: ") + name;
-    } else {
-        std::printf("   a tela não deu veredito: seus casos contam como não atendidos\n");
-        missed << QStringLiteral("tela: não medida");
+    static const QRegularExpression allMet(QStringLiteral("^Tela: todas as metas atendidas \\((\\d+) casos\\)\\.$"));
+    static const QRegularExpression missedCases(QStringLiteral("^Tela: metas não atendidas \\(\\d+ de (\\d+)\\): (.*)\\.$"));
+    const auto met = allMet.match(verdict);
+    const auto notMet = missedCases.match(verdict);
+    const int told = met.hasMatch() ? met.captured(1).toInt() : notMet.hasMatch() ? notMet.captured(1).toInt() : 0;
+    // A verdict over fewer cases than the screen has, or cases without their line, counts as none.
+    if (told != cases || lines != cases) {
+        std::printf("   a tela não deu veredito dos seus %d casos: contam como não atendidos\n", cases);
+        allMissed(QStringLiteral("sem veredito"));
+        return cases;
     }
-    return Cases;
+    std::printf("   %s\n", qPrintable(verdict));
+    if (notMet.hasMatch())
+        for (const QString &name : notMet.captured(2).split(QStringLiteral("; "))) missed << QStringLiteral("tela: ") + name;
+    return cases;
 }
 
 // The verdict of a case of the large school (counting a goal missed). `layer` and `plain` are the
-// medians (plain < 0: the case has no plain side). A stated exception is held to its own limit.
-QString judge(const qvbench::Group &g, const qvbench::Case &c, double layer, double plain, QStringList &missed) {
-    ++judged;
+// medians (plain < 0: the case has no plain side), `first` the first sample. A stated exception is
+// held to its own limit.
+QString judge(const qvbench::Group &g, const qvbench::Case &c, double layer, double plain, double first,
+              QStringList &missed) {
     const auto told = [&missed, &c](bool ok, const QString &goal) {
         if (!ok) missed << c.name;
         return (ok ? QStringLiteral("atende") : QStringLiteral("NÃO ATENDE")) + QStringLiteral(" (%1)").arg(goal);
     };
     const QString unit = c.isFigure ? QStringLiteral("MB") : QStringLiteral("ms");
+    const double maxRatio = c.ratio > 0 ? c.ratio : qvbench::BulkRatio;
+    const QString ratioGoal = QStringLiteral("até %1x o SQLite puro").arg(maxRatio, 0, 'f', 1);
     // A printout held to a time of its own is, with a plain side, also held to the ratio.
     if (!c.exception.isEmpty() && plain > 0)
-        return told(c.exceptionLimit > 0 && layer <= c.exceptionLimit && layer / plain <= qvbench::BulkRatio,
-                    QStringLiteral("%1; limite %2 %3 e até %4x o SQLite puro")
-                        .arg(c.exception).arg(c.exceptionLimit).arg(unit).arg(qvbench::BulkRatio, 0, 'f', 1));
+        return told(c.exceptionLimit > 0 && layer <= c.exceptionLimit && layer / plain <= maxRatio,
+                    QStringLiteral("%1; limite %2 %3 e ").arg(c.exception).arg(c.exceptionLimit).arg(unit) + ratioGoal);
     if (!c.exception.isEmpty())
         return told(c.exceptionLimit > 0 && layer <= c.exceptionLimit,
                     QStringLiteral("exceção: %1; limite %2 %3").arg(c.exception).arg(c.exceptionLimit).arg(unit));
     if (c.isFigure) return told(layer < 20, QStringLiteral("< 20 MB"));
-    if (plain < 0) return told(layer < g.goalMs, QStringLiteral("< %1 ms").arg(g.goalMs));
-    // Every case with a plain side is held to the ratio; a window or lookup also to the frame,
-    // unless plain SQLite itself cannot do it within the frame.
+    const double limit = c.limitMs > 0 ? c.limitMs : g.goalMs;
+    // The time goal: the median, and the first sample too where it counts.
+    const bool inTime = layer < limit && (!c.firstIncluded || first < limit);
+    const QString timeGoal = c.firstIncluded ? QStringLiteral("< %1 ms, o primeiro também").arg(limit)
+                                             : QStringLiteral("< %1 ms").arg(limit);
+    if (plain < 0) return told(inTime, timeGoal);
+    // Every case with a plain side is held to its ratio; a window or lookup also to its time,
+    // unless plain SQLite itself cannot do it within the group's frame.
     const double ratio = plain > 0 ? layer / plain : 0;
-    const QString bulk = QStringLiteral("até %1x o SQLite puro").arg(qvbench::BulkRatio, 0, 'f', 1);
-    if (g.bulk || c.bulk || plain >= g.goalMs) return told(ratio <= qvbench::BulkRatio, bulk);
-    return told(layer < g.goalMs && ratio <= qvbench::BulkRatio, QStringLiteral("< %1 ms e ").arg(g.goalMs) + bulk);
+    if (g.bulk || c.bulk || (plain >= limit && c.limitMs == 0)) return told(ratio <= maxRatio, ratioGoal);
+    return told(inTime && ratio <= maxRatio, timeGoal + QStringLiteral(" e ") + ratioGoal);
 }
 
 }  // namespace
@@ -206,16 +228,17 @@ int main(int argc, char **argv) {
             std::printf("   metas: trabalho em massa até %.1fx o SQLite puro (sem lado puro: < %.0f ms)\n",
                         qvbench::BulkRatio, g.goalMs);
         else if (g.large)
-            std::printf("   metas: janelas e consultas < %.0f ms (se o SQLite puro passa disso, até %.1fx ele);\n"
-                        "   trabalho em massa até %.1fx o SQLite puro\n",
-                        g.goalMs, qvbench::BulkRatio, qvbench::BulkRatio);
+            std::printf("   metas: consultas < %.0f ms e até %.1fx o SQLite puro; janelas < %.0f ms (com lado puro, também\n"
+                        "   até %.1fx ele); trabalho em massa até %.1fx o SQLite puro; cada caso diz a sua\n",
+                        g.goalMs, qvbench::LookupRatio, g.goalMs, qvbench::BulkRatio, qvbench::BulkRatio);
         std::printf("   %-62s %9s %9s %9s %9s %7s %s\n", qPrintable(QStringLiteral("caso (ms: mín / mediana de %1)").arg(Repetitions)), "camada", "", "SQLite",
                     "", "razão", g.large ? "meta" : "");
         for (const qvbench::Case *c : mine) {
+            if (g.large) ++(c->indicative ? indicativeCases : judged);
             try {
                 if (c->isFigure) {
                     const double mb = c->layer(path);
-                    const QString verdict = g.large ? QStringLiteral("  ") + judge(g, *c, mb, -1, missed) : QString();
+                    const QString verdict = g.large ? QStringLiteral("  ") + judge(g, *c, mb, -1, mb, missed) : QString();
                     std::printf("   %-62s %9.1f MB%s\n", qPrintable(c->name), mb, qPrintable(verdict));
                     continue;
                 }
@@ -255,6 +278,8 @@ int main(int argc, char **argv) {
                     const Stats u = stats(layerUnpadded);
                     const double ratio = u.median > 0 ? l.median / u.median : 0;
                     const bool ok = ratio <= qvbench::PaddedRatio;
+                    // A verdict of its own, counted with the cases.
+                    if (g.large) ++judged;
                     if (!ok) missed << c->name + QStringLiteral(" (30 anos)");
                     QString plain = QStringLiteral("%1 %2").arg(QStringLiteral("-"), 9).arg(QStringLiteral("-"), 9);
                     QString plainRatio;
@@ -276,24 +301,29 @@ int main(int argc, char **argv) {
                 // A case with no plain side is held to the time alone, and says why it has none.
                 if (base.empty()) {
                     const QString verdict = c->indicative ? QStringLiteral("fora do veredito")
-                                            : g.large     ? judge(g, *c, l.median, -1, missed)
+                                            : g.large     ? judge(g, *c, l.median, -1, layer.front(), missed)
                                                           : QString();
                     std::printf("   %-62s %9.3f %9.3f %9s %9s %7s %s\n", qPrintable(name), l.min, l.median, "-", "-",
                                 "-", qPrintable(verdict));
                     std::printf("     (sem lado puro: %s)\n",
                                 qPrintable(c->noPlain.isEmpty() ? QStringLiteral("motivo não dado") : c->noPlain));
+                    if (c->firstIncluded) std::printf("     (a primeira vez, incluída nas medidas: %.3f ms)\n", layer.front());
                     yearsLine();
                     continue;
                 }
                 const Stats b = stats(base);
                 const double ratio = b.median > 0 ? l.median / b.median : 0;
-                const QString verdict = g.large ? judge(g, *c, l.median, b.median, missed) : QString();
+                const QString verdict = g.large ? judge(g, *c, l.median, b.median, layer.front(), missed) : QString();
                 std::printf("   %-62s %9.3f %9.3f %9.3f %9.3f %7.2f %s\n", qPrintable(name), l.min, l.median,
                             b.min, b.median, ratio, qPrintable(verdict));
+                // The first sample, where it counts, printed apart as well.
+                if (c->firstIncluded) std::printf("     (a primeira vez, incluída nas medidas: %.3f ms)\n", layer.front());
                 yearsLine();
             } catch (const qv::Error &e) {
                 std::printf("   %-62s falhou: %s\n", qPrintable(c->name), e.what());
                 missed << c->name;
+                // A case that failed counts as missed, an indicative one too.
+                if (g.large && c->indicative) --indicativeCases, ++judged;
             }
             std::fflush(stdout);
         }
@@ -301,11 +331,13 @@ int main(int argc, char **argv) {
     }
     if (!makeOnly) std::printf("carga da máquina no fim: %s\n", qPrintable(loadAverage()));
     // The student window as the user sees it is the screen bench's: its cases count here too.
-    int screenCases = 0;
+    int onScreen = 0;
     if (large && !makeOnly && (filter.isEmpty() || QStringLiteral("tela aluno").contains(filter, Qt::CaseInsensitive)))
-        screenCases = screenBench(withScreen, missed);
+        onScreen = screenBench(withScreen, missed);
     if (large && !makeOnly) {
-        const QString counted = QStringLiteral("%1 casos, %2 deles da tela").arg(judged + screenCases).arg(screenCases);
+        QString counted = QStringLiteral("%1 casos, %2 deles da tela").arg(judged + onScreen).arg(onScreen);
+        if (indicativeCases > 0)
+            counted += QStringLiteral("; mais %1 indicativos, fora do veredito").arg(indicativeCases);
         std::printf("%s\n", qPrintable(missed.isEmpty() ? QStringLiteral("Todas as metas atendidas (%1).").arg(counted)
                                                          : QStringLiteral("Metas não atendidas (%1 de %2): %3.")
                                                                .arg(missed.size()).arg(counted).arg(missed.join(QStringLiteral("; ")))));

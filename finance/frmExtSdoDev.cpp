@@ -38,20 +38,23 @@ void fonteDaGrade(qv::DisplayGrid *g) {
     g->setFont(f);
 }
 
-// The headings and, wider where they need it, the columns of the values: the description's
-// 30 letters, the largest amount a debit takes, a date with its four-digit year.
-void formataGrade(qv::DisplayGrid *g) {
-    g->setFormatString(Formato);
+// Wider where they need it, the columns of the values: the description's 30 letters, the
+// largest amount a debit takes, a date with its four-digit year.
+void alargaColunas(qv::DisplayGrid *g) {
     QTableView *t = g->table();
     qv::widenColumnForCharacters(t, 1, 30);
     const qv::Money maior = qv::Money::largestStored();
-    // Amounts with their cents, right-aligned as an office reads a column of them.
-    for (int c : {2, 4, 8}) {
-        qv::widenColumnForText(t, c, maior.toString());
-        g->setColAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
-    }
+    for (int c : {2, 4, 8}) qv::widenColumnForText(t, c, maior.toString());
     for (int c : {3, 5, 7}) qv::widenColumnForText(t, c, qv::fullDate(QDate(2026, 12, 28)));
     qv::widenColumnForText(t, 6, QStringLiteral("Não"));
+}
+
+// The headings and the columns' widths; amounts with their cents right-aligned, as an office
+// reads a column of them.
+void formataGrade(qv::DisplayGrid *g) {
+    g->setFormatString(Formato);
+    alargaColunas(g);
+    for (int c : {2, 4, 8}) g->setColAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
 }
 
 }  // namespace
@@ -132,9 +135,9 @@ void frmExtSdoDev::preenche() {
             MsgBox(QStringLiteral("Não há lançamento(s) no arquivo."), qv::mb::Critical);
             return;
         }
-        gradcap->clear();
-        fonteDaGrade(gradcap);
-        formataGrade(gradcap);
+        // The grid is as the window was built with it (it fills once): its headings and styles
+        // stand; the columns are widened again for the font the window shows.
+        alargaColunas(gradcap);
         LinhasExtrato.clear();
         LinhaAtual = 0;
         // Only this student's rows, in the order they were entered.

@@ -47,6 +47,7 @@ QLineEdit *EntradaHistorico::novaCaixa(const QString &nome, double left, double 
     auto *c = new QLineEdit(superficie);
     c->setObjectName(nome);
     superficie->place(c, left, top, width, height);
+    m_controles.insert(nome, c);
     return c;
 }
 
@@ -65,6 +66,8 @@ void EntradaHistorico::criaLinha(int r) {
     auto *div = new QCheckBox(superficie);
     div->setObjectName(nomeDoElemento(QStringLiteral("chkDiv"), r));
     superficie->place(div, m_g.divLeft, m_g.chkTop + dy, 2.9, 4.0);
+    m_controles.insert(base->objectName(), base);
+    m_controles.insert(div->objectName(), div);
     criados << base << div;
     QFont fonte(QStringLiteral("MS Serif"));
     fonte.setPointSizeF(8.25);
@@ -87,17 +90,19 @@ void EntradaHistorico::criaLinha(int r) {
 
 double EntradaHistorico::fimDasLinhas() const { return m_g.linhaY + Passo * (MaxLinhas - 1); }
 
+// The rows' controls by name, from the window's own list: a search of the surface's children for
+// each of them made building and filling the rows slow.
 QCheckBox *EntradaHistorico::chkBase(int r) const {
-    return superficie->findChild<QCheckBox *>(nomeDoElemento(QStringLiteral("chkBase"), r));
+    return qobject_cast<QCheckBox *>(m_controles.value(nomeDoElemento(QStringLiteral("chkBase"), r)));
 }
 QCheckBox *EntradaHistorico::chkDiv(int r) const {
-    return superficie->findChild<QCheckBox *>(nomeDoElemento(QStringLiteral("chkDiv"), r));
+    return qobject_cast<QCheckBox *>(m_controles.value(nomeDoElemento(QStringLiteral("chkDiv"), r)));
 }
 QLineEdit *EntradaHistorico::caixa(const QString &array, int r) const {
-    return superficie->findChild<QLineEdit *>(nomeDoElemento(array, r));
+    return qobject_cast<QLineEdit *>(m_controles.value(nomeDoElemento(array, r)));
 }
 QString EntradaHistorico::texto(const QString &nome) const {
-    const QLineEdit *c = superficie->findChild<QLineEdit *>(nome);
+    const QLineEdit *c = qobject_cast<QLineEdit *>(m_controles.value(nome));
     return c ? c->text() : QString();
 }
 

@@ -6,6 +6,7 @@
 #include "platform/windows/Forms.h"
 #include "transcripts/ImpressaoHistorico.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -77,4 +78,5 @@ private:
     QString m_icone;
     QStringList m_nomes;
     QList<QWidget *> m_antes, m_depois;
+    QHash<QString, QWidget *> m_controles;   // the boxes and rows' check boxes, by name
 };
