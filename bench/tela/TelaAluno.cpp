@@ -458,6 +458,9 @@ int main(int argc, char **argv) {
     s = screen.waitFor([](const auto &s) { return s.size() == 1 && s.front().rect.width() >= 900; },
                        "a janela principal não apareceu sozinha");
     const Tela::Top principal = s.front();
+    // A person reaches the menu a second or more after the main window appears: the first click
+    // comes once the screen has stood still that long, never sooner. What the program does
+    // meanwhile without drawing (the windows it makes ahead) is the program's own affair.
     screen.waitStill(1'000'000'000);
     screen.move(ScreenWidth - 1, ScreenHeight - 1);
     screen.waitStill(300'000'000);

@@ -5,6 +5,7 @@
 #include "platform/windows/Larguras.h"
 
 #include <QAction>
+#include <QBackingStore>
 #include <QApplication>
 #include <QFont>
 #include <QGuiApplication>
@@ -84,6 +85,9 @@ QString formName(const FormWindow *w) {
     return colon >= 0 ? cls.mid(colon + 1) : cls;
 }
 
+void fitToRoom(FormWindow *w);
+void readyAhead(const QString &k, FormWindow *window, int step);
+
 // Queues the building of the next instance of a window built ahead, once the program is idle
 // and none is loaded or ready.
 void buildAheadWhenIdle(const QString &k) {
@@ -103,7 +107,37 @@ void buildAheadWhenIdle(const QString &k) {
             if (QLayout *layout = w->layout()) layout->activate();
             w->keepFirstState();
             r.ready.insert(k, w);
+            readyAhead(k, w, 0);
         }
+    });
+}
+
+// Readies a window waiting to be opened as its first showing would, a step each time the program
+// is idle: fitted to the screen with its native window made, then painted a strip at a time into
+// the memory it is shown from. Making that memory and painting with nothing cached made the
+// first opening several times longer than every later one. Nothing is shown; a window opened
+// meanwhile is left to its opening. Windows built ahead open as windows of their own.
+constexpr int kReadyStrips = 4;
+
+void readyAhead(const QString &k, FormWindow *window, int step) {
+    QTimer::singleShot(0, qApp, [k, w = QPointer<FormWindow>(window), step] {
+        if (!w || reg().ready.value(k) != w || w->isVisible()) return;
+        if (step == 0) {
+            fitToRoom(w);
+            // Made as showing makes it: winId() would also mark it native, and the controls of a
+            // native window get native windows of their own.
+            w->createWinId();
+        } else {
+            QBackingStore *store = w->backingStore();
+            if (!store) return;
+            const int h = w->height(), top = h * (step - 1) / kReadyStrips;
+            const QRect strip(0, top, w->width(), h * step / kReadyStrips - top);
+            store->resize(w->size());
+            store->beginPaint(strip);
+            w->render(store->paintDevice(), strip.topLeft(), QRegion(strip));
+            store->endPaint();
+        }
+        if (step < kReadyStrips) readyAhead(k, w, step + 1);
     });
 }
 

@@ -111,8 +111,10 @@ public:
     // A window slow to build is made ahead of its next opening: while the program waits for the
     // user, one instance is built (hidden, not loaded); the next load takes it and runs only its
     // load handler, and closing it has another made. Its constructor must build controls only,
-    // reading no data. Nothing is built before the event loop runs. A window whose formReset()
-    // says so is not deleted when closed but given back as made and taken again.
+    // reading no data. Nothing is built before the event loop runs. The instance built is then
+    // readied as its first showing would, while the program waits, with nothing shown: fitted to
+    // the screen as a window of its own, its native window made, painted once offscreen. A window
+    // whose formReset() says so is not deleted when closed but given back as made and taken again.
     static void buildAhead(const QString &name);
 };
 

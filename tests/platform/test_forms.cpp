@@ -15,6 +15,7 @@
 #include <QScrollArea>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <QtTest>
 
 #include "support/EstadoDosControles.h"
@@ -147,6 +148,23 @@ public:
 };
 
 QV_REGISTER_FORM(Reaberta)
+
+// A window made ahead with a frame of captioned boxes, kept when closed.
+class Preparada : public FormWindow {
+    Q_OBJECT
+public:
+    Preparada() {
+        auto *lay = new QVBoxLayout(this);
+        auto *quadro = new QGroupBox("Dados", this);
+        auto *dentro = new QVBoxLayout(quadro);
+        dentro->addWidget(new QLabel("Nome:", quadro));
+        dentro->addWidget(new QLineEdit(quadro));
+        lay->addWidget(quadro);
+    }
+    bool formReset() override { return true; }
+};
+
+QV_REGISTER_FORM(Preparada)
 
 // What `draw` paints with `style` at `size`, on a transparent image with a margin of 3 pixels
 // (a style may paint past the rectangle it is given).
@@ -467,6 +485,58 @@ private slots:
         QCOMPARE(itens, 3);   // the constructor's two and the load's one
         QCOMPARE(linhas, 1);
         QCOMPARE(fechada->grade->item(0, 0)->text(), QStringLiteral("cabeça"));
+        FormsSeam::discardBuiltAhead();
+    }
+
+    // While the program waits, a window made ahead is readied as its first showing would ready
+    // it, with nothing shown: its native window made, its size fitted. The opening shows that
+    // same native window, also when it is given the window that opens it as its parent, and no
+    // control of either window gets a native window of its own (they would be drawn apart).
+    void windowBuiltAheadIsReadiedWithoutShowing() {
+        struct Mostrados : QObject {
+            int vezes = 0;
+            bool eventFilter(QObject *o, QEvent *e) override {
+                if (e->type() == QEvent::Show && o->isWidgetType()) ++vezes;
+                return false;
+            }
+        } mostrados;
+        qApp->installEventFilter(&mostrados);
+        Forms::buildAhead("Preparada");
+        const auto feita = [] {
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (auto *p = qobject_cast<Preparada *>(w)) return p;
+            return static_cast<Preparada *>(nullptr);
+        };
+        QTRY_VERIFY(feita() && feita()->windowHandle());
+        QTest::qWait(50);   // the rest of its readying
+        qApp->removeEventFilter(&mostrados);
+        QPointer<Preparada> pronta = feita();
+        QCOMPARE(mostrados.vezes, 0);
+        QVERIFY(!pronta->isVisible());
+        QVERIFY(!pronta->windowHandle()->isVisible());
+        QVERIFY(pronta->property("qvDesignedSize").isValid());
+        // Made as showing makes it: a window marked native hands native windows to the controls
+        // of the windows it is shown in and over.
+        QVERIFY(!pronta->testAttribute(Qt::WA_NativeWindow));
+
+        QWindow *nativa = pronta->windowHandle();
+        auto *abridor = qobject_cast<Abridor *>(Forms::load("Abridor"));
+        Forms::showModeless(abridor);
+        QWindow *mostrada = nullptr;
+        QWidget *pai = nullptr;
+        int controlesNativos = -1;
+        FormsSeam::onModal("Preparada", [&](FormWindow *f) {
+            mostrada = f->windowHandle();
+            pai = f->parentWidget();
+            controlesNativos = 0;
+            for (QWidget *c : f->findChildren<QWidget *>() + abridor->findChildren<QWidget *>())
+                if (!c->isWindow() && c->internalWinId()) ++controlesNativos;
+            f->unload();
+        });
+        QVERIFY(Forms::showModal("Preparada"));
+        QCOMPARE(pai, abridor);
+        QCOMPARE(mostrada, nativa);
+        QCOMPARE(controlesNativos, 0);
         FormsSeam::discardBuiltAhead();
     }
 
