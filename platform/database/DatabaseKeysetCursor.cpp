@@ -177,9 +177,13 @@ private:
                     continue;
                 }
             }
-            QString q = c.headSql() + QLatin1String(" WHERE ") + where + orderBy(dir)
-                        + QStringLiteral(" LIMIT %1").arg(limit - out.size());
-            if (skip > 0) q += QStringLiteral(" OFFSET %1").arg(skip);
+            // The count a parameter: one statement for every size of block read ahead.
+            QString q = c.headSql() + QLatin1String(" WHERE ") + where + orderBy(dir) + QLatin1String(" LIMIT ?");
+            params.append(limit - out.size());
+            if (skip > 0) {
+                q += QLatin1String(" OFFSET ?");
+                params.append(skip);
+            }
             skip = 0;
             Stmt s = c.dbi()->prepare(cond.isEmpty() ? q : rewriteQuery(q, texts));
             s.bindAll(params);
