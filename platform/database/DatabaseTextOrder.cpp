@@ -34,12 +34,41 @@ struct MemoryOrder {
         const int cmp = compareKeys(ka, kb, desc, parts());
         return cmp ? cmp < 0 : a < b;
     }
-    bool storedEquals(int slot, const QByteArray &now) const {
+    // Whether columns [first, first + n) of the statement's row hold what storedBytes kept for
+    // the entry, compared in place: most rows are unchanged, and none of them is copied.
+    bool storedEquals(int slot, sqlite3_stmt *s, int first, int n) const {
         const qsizetype at = storedAt[slot];
         if (at < 0) return false;
         int len;
         std::memcpy(&len, bytes.constData() + at, sizeof len);
-        return len == now.size() && std::memcmp(bytes.constData() + at + sizeof len, now.constData(), size_t(len)) == 0;
+        const char *p = bytes.constData() + at + sizeof len;
+        const char *const end = p + len;
+        for (int col = first; col < first + n; ++col) {
+            const int type = sqlite3_column_type(s, col);
+            if (p >= end || *p++ != char(type)) return false;
+            if (type == SQLITE_INTEGER || type == SQLITE_FLOAT) {
+                char v[8];
+                if (type == SQLITE_INTEGER) {
+                    const qint64 i = sqlite3_column_int64(s, col);
+                    std::memcpy(v, &i, sizeof v);
+                } else {
+                    const double d = sqlite3_column_double(s, col);
+                    std::memcpy(v, &d, sizeof v);
+                }
+                if (end - p < qsizetype(sizeof v) || std::memcmp(p, v, sizeof v) != 0) return false;
+                p += sizeof v;
+            } else if (type != SQLITE_NULL) {
+                const char *t = static_cast<const char *>(sqlite3_column_blob(s, col));
+                const int size = sqlite3_column_bytes(s, col);
+                int kept;
+                if (end - p < qsizetype(sizeof kept)) return false;
+                std::memcpy(&kept, p, sizeof kept);
+                p += sizeof kept;
+                if (kept != size || end - p < size || (size > 0 && std::memcmp(p, t, size_t(size)) != 0)) return false;
+                p += size;
+            }
+        }
+        return p == end;
     }
     qsizetype keepBytes(const QByteArray &now) {
         const qsizetype at = bytes.size();
@@ -363,13 +392,13 @@ private:
         QByteArray now;
         for (; row; row = s.step()) {
             const qint64 rowid = s.int64(0);
-            storedBytes(s.get(), 1, n, now);
             const int was = old ? oldSlotOf(rowid) : -1;
-            if (was >= 0 && old->storedEquals(was, now)) {
+            if (was >= 0 && old->storedEquals(was, s.get(), 1, n)) {
                 kept[was] = true;
                 ++keptCount;
                 continue;
             }
+            storedBytes(s.get(), 1, n, now);
             Key k;
             for (int p = 0; p < n; ++p) {
                 const FieldInfo &f = r.fields[index.columns[p]];
