@@ -177,9 +177,13 @@ private:
                     continue;
                 }
             }
-            QString q = c.headSql() + QLatin1String(" WHERE ") + where + orderBy(dir)
-                        + QStringLiteral(" LIMIT %1").arg(limit - out.size());
-            if (skip > 0) q += QStringLiteral(" OFFSET %1").arg(skip);
+            // The count a parameter: one statement for every size of block read ahead.
+            QString q = c.headSql() + QLatin1String(" WHERE ") + where + orderBy(dir) + QLatin1String(" LIMIT ?");
+            params.append(limit - out.size());
+            if (skip > 0) {
+                q += QLatin1String(" OFFSET ?");
+                params.append(skip);
+            }
             skip = 0;
             Stmt s = c.dbi()->prepare(cond.isEmpty() ? q : rewriteQuery(q, texts));
             s.bindAll(params);
@@ -287,6 +291,7 @@ QVector<Fetched> KeysetCursor::rowsOf(const QVector<qint64> &ids) {
 // is none.
 bool KeysetCursor::goEnd(int dir, int block) {
     resetAhead();
+    nextBlock = BlockSize;
     const qint64 now = stamp();
     QVector<Fetched> got = order->walk(false, dir, block, 0);
     if (got.isEmpty()) return false;
@@ -314,7 +319,9 @@ bool KeysetCursor::step(int dir) {
         if (aheadEnd) return false;
     }
     resetAhead();
-    QVector<Fetched> got = order->walk(true, dir, BlockSize, 0);
+    const int block = nextBlock;
+    nextBlock = qMin(BlockSize, 2 * nextBlock);
+    QVector<Fetched> got = order->walk(true, dir, block, 0);
     if (got.isEmpty()) {
         aheadDir = dir;
         aheadStamp = now;
@@ -322,7 +329,7 @@ bool KeysetCursor::step(int dir) {
         return false;
     }
     land(got[0], now);
-    keepAhead(std::move(got), dir, now);
+    keepAhead(std::move(got), dir, now, block);
     return true;
 }
 
@@ -420,6 +427,7 @@ bool KeysetCursor::setBookmark(Bookmark b) {
     if (got.isEmpty()) return false;
     r.leave();
     resetAhead();
+    nextBlock = FirstBlock;
     land(got[0], stamp());
     return true;
 }
@@ -482,6 +490,7 @@ bool KeysetCursor::seek(const QString &comparison, const QVariantList &keyValues
         throw invalidArgument();
     r.leave();
     resetAhead();
+    nextBlock = FirstBlock;
     // The record found, as one indexed query (or a binary search of a text order).
     const qint64 now = stamp();
     const std::optional<Fetched> found = order->seek(cmp, sk);
@@ -515,6 +524,7 @@ bool KeysetCursor::find(int direction, bool fromEnd, const QString &cond, const 
     land(*found, now);
     r.edit.clear();
     resetAhead();
+    nextBlock = FirstBlock;
     return true;
 }
 

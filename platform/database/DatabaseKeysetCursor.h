@@ -121,6 +121,10 @@ private:
     int aheadAt = 0;
     int aheadDir = 0;
     bool aheadEnd = false;        // nothing beyond them
+    // The records the next read ahead asks for: few after a Seek or a jump (a window shows the
+    // record found and perhaps a few beyond it), twice as many each time the walk goes on.
+    int nextBlock = FirstBlock;
+    static constexpr int FirstBlock = 8;
     qint64 aheadStamp = -1;
     int countCache = -1;
     qint64 countStamp = -1;

@@ -5,7 +5,7 @@
 #include "platform/database/DatabaseKeysetCursor.h"
 
 #include <algorithm>
-#include <numeric>
+#include <cstring>
 
 namespace qv::dbi {
 
@@ -19,9 +19,142 @@ struct MemoryOrder {
     QVector<qint64> rowids;
     QVector<Key> keys;
     // Each entry's key values as stored (storedBytes), to tell an unchanged row when the order is
-    // read again; empty where not known (rows placed from this program's changes).
-    QVector<QByteArray> stored;
+    // read again: where they start in `bytes` (their length first), -1 where not known (rows
+    // placed from this program's changes). One buffer rather than one allocation per row.
+    QVector<qsizetype> storedAt;
+    QByteArray bytes;
+    qsizetype deadBytes = 0;   // of `bytes`, those of entries since dropped
+    // The pages of SQLite's own index on the same columns when the order was read from the file
+    // (storedIndexPages): while they are the same bytes, so are the rows' keys. Empty once the
+    // order was changed from this program's writes, or where there is no such index.
+    QByteArray indexPages;
+
+    int parts() const { return int(columns.size()); }
+    bool before(const Key &ka, qint64 a, const Key &kb, qint64 b) const {
+        const int cmp = compareKeys(ka, kb, desc, parts());
+        return cmp ? cmp < 0 : a < b;
+    }
+    // Whether columns [first, first + n) of the statement's row hold what storedBytes kept for
+    // the entry, compared in place: most rows are unchanged, and none of them is copied.
+    bool storedEquals(int slot, sqlite3_stmt *s, int first, int n) const {
+        const qsizetype at = storedAt[slot];
+        if (at < 0) return false;
+        int len;
+        std::memcpy(&len, bytes.constData() + at, sizeof len);
+        const char *p = bytes.constData() + at + sizeof len;
+        const char *const end = p + len;
+        for (int col = first; col < first + n; ++col) {
+            const int type = sqlite3_column_type(s, col);
+            if (p >= end || *p++ != char(type)) return false;
+            if (type == SQLITE_INTEGER || type == SQLITE_FLOAT) {
+                char v[8];
+                if (type == SQLITE_INTEGER) {
+                    const qint64 i = sqlite3_column_int64(s, col);
+                    std::memcpy(v, &i, sizeof v);
+                } else {
+                    const double d = sqlite3_column_double(s, col);
+                    std::memcpy(v, &d, sizeof v);
+                }
+                if (end - p < qsizetype(sizeof v) || std::memcmp(p, v, sizeof v) != 0) return false;
+                p += sizeof v;
+            } else if (type != SQLITE_NULL) {
+                const char *t = static_cast<const char *>(sqlite3_column_blob(s, col));
+                const int size = sqlite3_column_bytes(s, col);
+                int kept;
+                if (end - p < qsizetype(sizeof kept)) return false;
+                std::memcpy(&kept, p, sizeof kept);
+                p += sizeof kept;
+                if (kept != size || end - p < size || (size > 0 && std::memcmp(p, t, size_t(size)) != 0)) return false;
+                p += size;
+            }
+        }
+        return p == end;
+    }
+    qsizetype keepBytes(const QByteArray &now) {
+        const qsizetype at = bytes.size();
+        const int len = int(now.size());
+        bytes.append(reinterpret_cast<const char *>(&len), sizeof len);
+        bytes.append(now);
+        return at;
+    }
+    qsizetype storedSize(int slot) const {
+        if (storedAt[slot] < 0) return 0;
+        int len;
+        std::memcpy(&len, bytes.constData() + storedAt[slot], sizeof len);
+        return qsizetype(sizeof len) + len;
+    }
 };
+
+// A row to place in an order: its key, and its stored key values where read (else empty).
+struct Placed {
+    qint64 rowid;
+    Key key;
+    QByteArray stored;
+};
+
+// Brings `o` up to date: the entries at `drop` (ascending) leave, those of `add` (sorted in the
+// order) take their places. A few changes move the entries after each; many are merged in one
+// pass, so the cost stays near what changed plus one copy of the order at the most.
+void applyChanges(MemoryOrder &o, const QVector<int> &drop, QVector<Placed> &add) {
+    if (drop.size() + add.size() <= 32) {
+        for (qsizetype d = drop.size() - 1; d >= 0; --d) {
+            const int i = drop[d];
+            o.deadBytes += o.storedSize(i);
+            o.rowids.remove(i);
+            o.keys.remove(i);
+            o.storedAt.remove(i);
+        }
+        for (Placed &p : add) {
+            int lo = 0, hi = int(o.rowids.size());
+            while (lo < hi) {
+                const int mid = (lo + hi) / 2;
+                if (o.before(o.keys[mid], o.rowids[mid], p.key, p.rowid)) lo = mid + 1;
+                else hi = mid;
+            }
+            o.rowids.insert(lo, p.rowid);
+            o.keys.insert(lo, std::move(p.key));
+            o.storedAt.insert(lo, p.stored.isEmpty() ? -1 : o.keepBytes(p.stored));
+        }
+        return;
+    }
+    MemoryOrder out;
+    const qsizetype total = o.rowids.size() - drop.size() + add.size();
+    out.rowids.reserve(total);
+    out.keys.reserve(total);
+    out.storedAt.reserve(total);
+    out.bytes.reserve(o.bytes.size() - o.deadBytes);
+    const auto keepOld = [&](int i) {
+        out.rowids.append(o.rowids[i]);
+        out.keys.append(o.keys[i]);
+        if (o.storedAt[i] < 0) {
+            out.storedAt.append(-1);
+        } else {
+            out.storedAt.append(out.bytes.size());
+            out.bytes.append(o.bytes.constData() + o.storedAt[i], o.storedSize(i));
+        }
+    };
+    const int oldCount = int(o.rowids.size());
+    int i = 0;
+    qsizetype d = 0;
+    for (Placed &p : add) {
+        for (; i < oldCount && o.before(o.keys[i], o.rowids[i], p.key, p.rowid); ++i) {
+            if (d < drop.size() && drop[d] == i) ++d;
+            else keepOld(i);
+        }
+        out.rowids.append(p.rowid);
+        out.keys.append(std::move(p.key));
+        out.storedAt.append(p.stored.isEmpty() ? -1 : out.keepBytes(p.stored));
+    }
+    for (; i < oldCount; ++i) {
+        if (d < drop.size() && drop[d] == i) ++d;
+        else keepOld(i);
+    }
+    o.rowids = std::move(out.rowids);
+    o.keys = std::move(out.keys);
+    o.storedAt = std::move(out.storedAt);
+    o.bytes = std::move(out.bytes);
+    o.deadBytes = 0;
+}
 
 // The stored values of columns [first, first + n) of the row, type and bytes: equal bytes, equal
 // values, so an unchanged row is told without converting its values.
@@ -45,8 +178,61 @@ void storedBytes(sqlite3_stmt *s, int first, int n, QByteArray &out) {
     }
 }
 
-QHash<QString, std::shared_ptr<const MemoryOrder>> &memoryOrders() {
-    static QHash<QString, std::shared_ptr<const MemoryOrder>> c;
+// Reads the pages of the b-tree of an index from the file, depth first, into `out`; false when it
+// is not an index b-tree, holds an entry too long for its page (part of it would lie on other
+// pages, unread), or has more than `maxPages` pages. The caller holds SQLite's read lock.
+bool readIndexTree(sqlite3_file *file, quint32 root, int maxPages, QByteArray &out) {
+    unsigned char head[100];
+    if (!file || !file->pMethods || file->pMethods->xRead(file, head, sizeof head, 0) != SQLITE_OK) return false;
+    if (head[18] != 1 || head[19] != 1) return false;   // a write-ahead log holds what the file lacks
+    const int pageSize = head[16] == 0 && head[17] == 1 ? 65536 : (head[16] << 8 | head[17]);
+    const int usable = pageSize - head[20];
+    if (pageSize < 512 || usable < 480) return false;
+    const int maxLocal = (usable - 12) * 64 / 255 - 23;   // longest entry kept whole in an index page
+    const auto be16 = [](const unsigned char *b) { return int(b[0]) << 8 | b[1]; };
+    const auto be32 = [](const unsigned char *b) {
+        return quint32(b[0]) << 24 | quint32(b[1]) << 16 | quint32(b[2]) << 8 | quint32(b[3]);
+    };
+    out.resize(0);
+    QVector<quint32> pending{root};
+    while (!pending.isEmpty()) {
+        const quint32 page = pending.takeLast();
+        if (page == 0 || out.size() / pageSize >= maxPages) return false;
+        const qsizetype at = out.size();
+        out.resize(at + pageSize);
+        auto *b = reinterpret_cast<unsigned char *>(out.data() + at);
+        if (file->pMethods->xRead(file, b, pageSize, sqlite3_int64(page - 1) * pageSize) != SQLITE_OK) return false;
+        const int h = page == 1 ? 100 : 0;
+        const bool interior = b[h] == 0x02;
+        if (!interior && b[h] != 0x0a) return false;
+        const int cells = be16(b + h + 3);
+        const int pointers = h + (interior ? 12 : 8);
+        if (pointers + 2 * cells > usable) return false;
+        for (int i = 0; i < cells; ++i) {
+            int cell = be16(b + pointers + 2 * i);
+            if (cell < pointers || cell + (interior ? 5 : 1) > usable) return false;
+            if (interior) {
+                pending.append(be32(b + cell));
+                cell += 4;
+            }
+            // The entry's length, a varint (more than a page's worth at two bytes already).
+            qint64 length = 0;
+            for (int k = 0; k < 9 && cell < usable; ++k) {
+                const unsigned char byte = b[cell++];
+                length = length << 7 | (byte & 0x7f);
+                if (!(byte & 0x80)) break;
+            }
+            if (length > maxLocal) return false;
+        }
+        if (interior) pending.append(be32(b + h + 8));
+    }
+    return true;
+}
+
+// The orders of the program, by file, table and index. An order nobody else holds is brought up
+// to date in place; one a recordset still holds is copied first.
+QHash<QString, std::shared_ptr<MemoryOrder>> &memoryOrders() {
+    static QHash<QString, std::shared_ptr<MemoryOrder>> c;
     return c;
 }
 
@@ -132,24 +318,23 @@ private:
         if (mem && mem->stamp == now) return *mem;
         const QString cacheKey = d->path + QLatin1Char('|') + r.meta->name.toLower() + QLatin1Char('|')
                                  + index.physical.toLower();
-        auto it = memoryOrders().constFind(cacheKey);
-        if (it != memoryOrders().constEnd() && it.value()->stamp == now) {
+        auto it = memoryOrders().find(cacheKey);
+        if (it != memoryOrders().end() && it.value()->stamp == now) {
             mem = it.value();
             return *mem;
         }
-        if (it != memoryOrders().constEnd()) {
-            if (auto patched = patchedOrder(*it.value(), now)) {
-                memoryOrders().insert(cacheKey, patched);
-                mem = patched;
-                return *mem;
-            }
+        // Taken out of the cache and let go here, so that it is brought up to date in place when
+        // no other recordset holds it.
+        std::shared_ptr<MemoryOrder> old;
+        if (it != memoryOrders().end()) {
+            old = std::move(it.value());
+            memoryOrders().erase(it);
         }
-        const MemoryOrder *old = it != memoryOrders().constEnd() ? it.value().get() : nullptr;
-        if (old && (old->columns != index.columns || old->desc != index.desc)) old = nullptr;
-        auto fresh = rebuiltOrder(old);
+        mem.reset();
+        if (old && (old->columns != index.columns || old->desc != index.desc)) old.reset();
+        std::shared_ptr<MemoryOrder> fresh = old ? patchedOrder(old) : nullptr;
+        if (!fresh) fresh = rebuiltOrder(old);
         fresh->stamp = now;
-        fresh->columns = index.columns;
-        fresh->desc = index.desc;
         // Bounded: the text indexes of a few registers, not every table ever opened.
         qsizetype held = fresh->rowids.size();
         for (const auto &e : std::as_const(memoryOrders())) held += e->rowids.size();
@@ -158,17 +343,28 @@ private:
         mem = fresh;
         return *mem;
     }
-    // The order read from the whole table. Rows whose stored key values are as in `old` (another
+    // `old` itself where nobody else holds it, else a copy of it to change.
+    static std::shared_ptr<MemoryOrder> toChange(const std::shared_ptr<MemoryOrder> &old) {
+        return old.use_count() == 1 ? old : std::make_shared<MemoryOrder>(*old);
+    }
+    // The order read from the table. Rows whose stored key values are as in `old` (another
     // program's commit changes few) keep their place and sort key, told by their bytes alone; only
     // the others get keys, computed once per distinct text, and are sorted and placed among them.
-    std::shared_ptr<MemoryOrder> rebuiltOrder(const MemoryOrder *old) {
+    // The key columns are read alone, so SQLite reads them from a stored index holding them where
+    // there is one.
+    std::shared_ptr<MemoryOrder> rebuiltOrder(const std::shared_ptr<MemoryOrder> &old) {
         const Recordset::Impl &r = c.recordset();
         const IndexMeta &index = c.indexDef();
         QStringList cols;
         for (int p = 0; p < c.parts(); ++p) cols.append(c.column(p));
         Stmt s = c.dbi()->prepare(QStringLiteral("SELECT rowid, %1 FROM %2")
                                       .arg(cols.join(QLatin1String(", ")), quoteId(r.meta->name)));
-        if (old && old->stored.size() != old->rowids.size()) old = nullptr;
+        // The first row taken holds SQLite's read lock until the last: the index's pages read now
+        // are those of the rows read below.
+        bool row = s.step();
+        QByteArray pages;
+        if (row) storedIndexPages(pages);
+        if (old && !pages.isEmpty() && pages == old->indexPages) return toChange(old);
         // Where each rowid stood in `old`: rowids of a register run from 1 nearly without gaps, so
         // a plain array indexed by rowid answers every row of the table read below; a hash only
         // when they are sparse.
@@ -190,19 +386,19 @@ private:
         };
         const int n = c.parts();
         QVector<bool> kept(old ? old->rowids.size() : 0, false);
-        QVector<qint64> ids;
-        QVector<Key> ks;
-        QVector<QByteArray> bytes;
+        qsizetype keptCount = 0;
+        QVector<Placed> add;
         QHash<QString, KeyPart> textParts;
         QByteArray now;
-        while (s.step()) {
+        for (; row; row = s.step()) {
             const qint64 rowid = s.int64(0);
-            storedBytes(s.get(), 1, n, now);
-            const int was = oldSlotOf(rowid);
-            if (was >= 0 && old->stored[was] == now) {
+            const int was = old ? oldSlotOf(rowid) : -1;
+            if (was >= 0 && old->storedEquals(was, s.get(), 1, n)) {
                 kept[was] = true;
+                ++keptCount;
                 continue;
             }
+            storedBytes(s.get(), 1, n, now);
             Key k;
             for (int p = 0; p < n; ++p) {
                 const FieldInfo &f = r.fields[index.columns[p]];
@@ -215,86 +411,97 @@ private:
                     k.append(makeKeyPart(f, v));
                 }
             }
-            ids.append(rowid);
-            ks.append(std::move(k));
-            bytes.append(now);
+            add.append(Placed{rowid, std::move(k), now});
         }
-        const auto before = [&](const Key &ka, qint64 a, const Key &kb, qint64 b) {
-            const int cmp = compareKeys(ka, kb, index.desc, n);
-            return cmp ? cmp < 0 : a < b;
-        };
-        QVector<int> perm(ids.size());
-        std::iota(perm.begin(), perm.end(), 0);
-        std::sort(perm.begin(), perm.end(), [&](int a, int b) { return before(ks[a], ids[a], ks[b], ids[b]); });
-        auto out = std::make_shared<MemoryOrder>();
-        const qsizetype total = ids.size() + std::count(kept.cbegin(), kept.cend(), true);
-        out->rowids.reserve(total);
-        out->keys.reserve(total);
-        out->stored.reserve(total);
-        // The kept entries of `old` from `from` up to `to`, in their order.
-        const auto keepRange = [&](int from, int to) {
-            for (int i = from; i < to; ++i) {
-                if (!kept[i]) continue;
-                out->rowids.append(old->rowids[i]);
-                out->keys.append(old->keys[i]);
-                out->stored.append(old->stored[i]);
-            }
-        };
-        // Each new entry placed by a binary search of `old` (in order, kept or not), so the cost
-        // follows the rows that changed rather than the table.
-        int i = 0;
-        const int oldCount = int(kept.size());
-        for (const int j : std::as_const(perm)) {
-            int lo = i, hi = oldCount;
-            while (lo < hi) {
-                const int mid = (lo + hi) / 2;
-                if (before(old->keys[mid], old->rowids[mid], ks[j], ids[j])) lo = mid + 1;
-                else hi = mid;
-            }
-            keepRange(i, lo);
-            i = lo;
-            out->rowids.append(ids[j]);
-            out->keys.append(std::move(ks[j]));
-            out->stored.append(bytes[j]);
+        if (old && add.isEmpty() && keptCount == old->rowids.size()) {
+            std::shared_ptr<MemoryOrder> same = toChange(old);
+            same->indexPages = pages;
+            return same;
         }
-        keepRange(i, oldCount);
+        std::shared_ptr<MemoryOrder> out;
+        QVector<int> drop;
+        if (old) {
+            out = toChange(old);
+            for (int i = 0; i < kept.size(); ++i)
+                if (!kept[i]) drop.append(i);
+        } else {
+            out = std::make_shared<MemoryOrder>();
+            out->columns = index.columns;
+            out->desc = index.desc;
+        }
+        const MemoryOrder &o = *out;
+        std::sort(add.begin(), add.end(),
+                  [&](const Placed &a, const Placed &b) { return o.before(a.key, a.rowid, b.key, b.rowid); });
+        applyChanges(*out, drop, add);
+        out->indexPages = pages;
         return out;
     }
-    // An order brought up to date with the rows this program changed since it was made, when those
-    // are all known (nothing changed everything meanwhile) and few.
-    std::shared_ptr<const MemoryOrder> patchedOrder(const MemoryOrder &old, qint64 now) {
+    // The pages of SQLite's index of the same name into `pages` when that index holds exactly the
+    // key columns, whole, and the file holds all there is (no transaction of ours open); left
+    // empty otherwise. The caller holds SQLite's read lock.
+    void storedIndexPages(QByteArray &pages) {
+        Database::Impl *d = c.dbi();
+        if (!d->file || !sqlite3_get_autocommit(d->h)) return;
+        const Recordset::Impl &r = c.recordset();
+        const IndexMeta &index = c.indexDef();
+        quint32 root = 0;
+        {
+            Stmt q = d->prepare(QStringLiteral("SELECT m.rootpage FROM sqlite_master m, pragma_index_list(m.tbl_name) l "
+                                               "WHERE m.type = 'index' AND m.name = ? AND l.name = m.name AND l.partial = 0"));
+            q.bind(1, index.physical);
+            if (!q.step()) return;
+            root = quint32(q.int64(0));
+        }
+        {
+            Stmt q = d->prepare(QStringLiteral("SELECT name FROM pragma_index_info(?) ORDER BY seqno"));
+            q.bind(1, index.physical);
+            int p = 0;
+            for (; q.step(); ++p) {
+                const QVariant name = q.raw(0);
+                if (p >= c.parts() || name.isNull()
+                    || name.toString().compare(r.fields[index.columns[p]].name, Qt::CaseInsensitive) != 0)
+                    return;
+            }
+            if (p != c.parts()) return;
+        }
+        // A few thousand pages at the most: beyond that the copy would cost more memory than it saves.
+        if (!readIndexTree(d->file, root, 2048, pages)) pages.clear();
+    }
+    // The order brought up to date with the rows this program changed since it was made, when
+    // those are all known (nothing changed everything meanwhile) and few; null otherwise.
+    std::shared_ptr<MemoryOrder> patchedOrder(const std::shared_ptr<MemoryOrder> &old) {
         const FileChanges &changes = *c.dbi()->changes;
-        if (changes.everything > old.stamp) return nullptr;
+        if (changes.everything > old->stamp) return nullptr;
         const auto log = changes.rowLogs.constFind(c.recordset().meta->name.toLower());
-        if (log == changes.rowLogs.constEnd() || log->since > old.stamp) return nullptr;
+        if (log == changes.rowLogs.constEnd() || log->since > old->stamp) return nullptr;
         QSet<qint64> touched;
         for (const auto &[stamp, rowid] : log->entries)
-            if (stamp > old.stamp) touched.insert(rowid);
+            if (stamp > old->stamp) touched.insert(rowid);
         if (touched.size() > 200) return nullptr;
-        auto out = std::make_shared<MemoryOrder>(old);
-        for (int i = int(out->rowids.size()) - 1; i >= 0; --i)
-            if (touched.contains(out->rowids[i])) {
-                out->rowids.remove(i);
-                out->keys.remove(i);
-                out->stored.remove(i);
+        // Read before anything changes: a failure leaves the order as it was.
+        QVector<Placed> add;
+        for (const Fetched &f : c.rowsOf(QVector<qint64>(touched.begin(), touched.end())))
+            add.append(Placed{f.rowid, c.memKey(c.keyValues(f.row)), QByteArray()});   // bytes read again when the order is
+        QVector<int> drop;
+        const QVector<qint64> &ids = old->rowids;
+        if (touched.size() <= 8) {
+            for (const qint64 id : std::as_const(touched)) {
+                const auto at = std::find(ids.cbegin(), ids.cend(), id);
+                if (at != ids.cend()) drop.append(int(at - ids.cbegin()));
             }
-        const int n = c.parts();
-        const QVector<bool> &desc = c.indexDef().desc;
-        for (const Fetched &f : c.rowsOf(QVector<qint64>(touched.begin(), touched.end()))) {
-            const Key k = c.memKey(c.keyValues(f.row));
-            int lo = 0, hi = int(out->rowids.size());
-            while (lo < hi) {
-                const int mid = (lo + hi) / 2;
-                int cmp = compareKeys(out->keys[mid], k, desc, n);
-                if (!cmp) cmp = out->rowids[mid] < f.rowid ? -1 : 1;
-                if (cmp < 0) lo = mid + 1;
-                else hi = mid;
-            }
-            out->rowids.insert(lo, f.rowid);
-            out->keys.insert(lo, k);
-            out->stored.insert(lo, QByteArray());   // read again when the order is
+            std::sort(drop.begin(), drop.end());
+        } else {
+            for (int i = 0; i < ids.size(); ++i)
+                if (touched.contains(ids[i])) drop.append(i);
         }
-        out->stamp = now;
+        std::shared_ptr<MemoryOrder> out = toChange(old);
+        const MemoryOrder &o = *out;
+        std::sort(add.begin(), add.end(),
+                  [&](const Placed &a, const Placed &b) { return o.before(a.key, a.rowid, b.key, b.rowid); });
+        applyChanges(*out, drop, add);
+        // Changed from what was written, not read from the file: the index's pages no longer say
+        // whether it is whole (a write rolled back leaves them as they were).
+        out->indexPages.clear();
         return out;
     }
 

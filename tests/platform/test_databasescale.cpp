@@ -293,6 +293,91 @@ private slots:
         QCOMPARE(rs->bookmark(), ref[nullAt - 1].rowid);
     }
 
+    // The order of a text index kept in memory, after another copy's commit (alone, after this
+    // program's own write, or after its own write rolled back), is the order a fresh sort of the
+    // table gives; also for a second recordset that held the order from before.
+    void textOrderMatchesAFreshSort_data() {
+        QTest::addColumn<QString>("ours");     // this program's write first, "" for none
+        QTest::addColumn<bool>("oursRolledBack");
+        QTest::addColumn<QStringList>("theirs");
+        QTest::addColumn<bool>("twoHolders");
+        const QString other = QStringLiteral("Update UltLote Set Lote = Lote + 1");
+        QTest::newRow("another table") << QString() << false << QStringList{other} << false;
+        QTest::newRow("another table, order held twice") << QString() << false << QStringList{other} << true;
+        QTest::newRow("one renamed") << QString() << false
+                                     << QStringList{"Update Notas Set Nome = 'aaron' Where rowid = 10"} << false;
+        QTest::newRow("letter case only") << QString() << false
+                                          << QStringList{"Update Notas Set Nome = 'ANA' Where Nome = 'ana' And rowid < 400"}
+                                          << false;
+        QTest::newRow("last deleted, its rowid given again")
+            << QString() << false
+            << QStringList{"Delete From Notas Where rowid = 3000", "Insert Into Notas (Rm, Nome) Values (1, 'Abel')"} << true;
+        QTest::newRow("many renamed") << QString() << false
+                                      << QStringList{"Update Notas Set Nome = 'Zacarias' Where rowid Between 200 And 240",
+                                                     "Update Notas Set Nome = 'abigail' Where rowid Between 1200 And 1240"}
+                                      << true;
+        QTest::newRow("emptied and filled")
+            << QString() << false
+            << QStringList{"Update Notas Set Nome = Null Where rowid Between 100 And 140",
+                           "Update Notas Set Nome = 'Érica' Where Nome Is Null And rowid > 2000"}
+            << false;
+        QTest::newRow("after our rename") << QStringLiteral("Update Notas Set Nome = 'bárbara' Where rowid = 2500") << false
+                                          << QStringList{other} << false;
+        QTest::newRow("after our rename rolled back") << QStringLiteral("Update Notas Set Nome = 'aaa' Where rowid = 7")
+                                                      << true << QStringList{other} << false;
+        QTest::newRow("the row we renamed renamed again")
+            << QStringLiteral("Update Notas Set Nome = 'Yara' Where rowid = 20") << false
+            << QStringList{"Update Notas Set Nome = 'abel' Where rowid = 20"} << true;
+    }
+    void textOrderMatchesAFreshSort() {
+        QFETCH(QString, ours);
+        QFETCH(bool, oursRolledBack);
+        QFETCH(QStringList, theirs);
+        QFETCH(bool, twoHolders);
+        const auto walked = [](const RecordsetPtr &rs) {
+            QList<qint64> got;
+            for (rs->moveFirst(); !rs->eof(); rs->moveNext()) got.append(rs->bookmark());
+            return got;
+        };
+        RecordsetPtr rs = db->openRecordset(QStringLiteral("Notas"), RecordsetKind::Table);
+        rs->setIndex(QStringLiteral("Nome"));
+        walked(rs);
+        RecordsetPtr second;
+        if (twoHolders) {
+            second = db->openRecordset(QStringLiteral("Notas"), RecordsetKind::Table);
+            second->setIndex(QStringLiteral("Nome"));
+            second->moveLast();
+        }
+        if (oursRolledBack) {
+            QCOMPARE(errorOf([&] {
+                         db->transaction([&] {
+                             db->execute(ours);
+                             walked(rs);
+                             throw Error(err::Generic, QStringLiteral("falha"));
+                         });
+                     }),
+                     err::Generic);
+        } else if (!ours.isEmpty()) {
+            db->execute(ours);
+            walked(rs);
+        }
+        DatabasePtr other = DatabaseSeam::openAsAnotherCopy(path);
+        for (const QString &sql : theirs) other->execute(sql);
+        QTest::qWait(60);   // others' commits show "within a moment"
+        // The table as it is now, sorted here.
+        QList<QPair<qint64, QVariant>> rows;
+        RecordsetPtr all = other->openRecordset(QStringLiteral("Notas"), RecordsetKind::Dynaset);
+        for (; !all->eof(); all->moveNext()) rows.append({all->bookmark(), all->value(QStringLiteral("Nome"))});
+        std::sort(rows.begin(), rows.end(), [](const auto &a, const auto &b) {
+            const int c = compareRef(a.second, b.second);
+            return c ? c < 0 : a.first < b.first;
+        });
+        QList<qint64> want;
+        for (const auto &r : std::as_const(rows)) want.append(r.first);
+        QCOMPARE(walked(rs), want);
+        if (second) QCOMPARE(walked(second), want);
+    }
+
     // --- others' changes ------------------------------------------------------------------------
 
     void seesAnotherWritersChanges_data() {

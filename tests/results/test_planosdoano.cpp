@@ -119,7 +119,7 @@ private slots:
             if (nomes.isEmpty()) continue;
             ++lidas;
             // A page of a table read in its own order (a recordset's first rows) costs the page.
-            static const QRegularExpression pagina(QStringLiteral("ORDER BY rowid LIMIT \\d+$"), QRegularExpression::CaseInsensitiveOption);
+            static const QRegularExpression pagina(QStringLiteral("ORDER BY rowid LIMIT (\\d+|\\?)$"), QRegularExpression::CaseInsensitiveOption);
             if (pagina.match(sql).hasMatch() && !p.contains(QStringLiteral("TEMP B-TREE"))) continue;
             // A whole-table read shows as "SCAN <name>" (with or without an index walked whole).
             for (const QString &linha : p.section(QStringLiteral(" => "), 1).split(QStringLiteral("; "))) {
