@@ -507,7 +507,7 @@ private slots:
             const QString d = e.description();
             QVERIFY2(d.startsWith("Erro de disco: o arquivo do banco de dados ou o seu disco passou a ser somente "
                                   "leitura. Peça permissão de gravação"), qPrintable(d));
-            QVERIFY2(d.contains("(código 778 do SQLite: disk I/O error)"), qPrintable(d));
+            QVERIFY2(d.contains("(código 778 do SQLite)") && !d.contains("disk I/O error"), qPrintable(d));
         }
         db->close();
     }

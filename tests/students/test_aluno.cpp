@@ -1319,8 +1319,8 @@ private slots:
         fx->exec(QStringLiteral("Drop Table tblBairros"));
         Aluno *w = abre();
         QVERIFY(w);
-        QVERIFY(qv::MessageBoxSeam::texts().contains(QStringLiteral("Tabela tblTurmas não localizada ")));
-        QVERIFY(qv::MessageBoxSeam::texts().contains(QStringLiteral("Tabela tblbairros não localizada ")));
+        QVERIFY(qv::MessageBoxSeam::texts().contains(QStringLiteral("Não foi possível ler o cadastro de turmas: não está no banco de dados.")));
+        QVERIFY(qv::MessageBoxSeam::texts().contains(QStringLiteral("Não foi possível ler o cadastro de bairros: não está no banco de dados.")));
         QCOMPARE(lista(w, "cboTurma")->count(), 0);
         QCOMPARE(lista(w, "cboEstado")->count(), 27);
         pesquisa(w, QStringLiteral("optRm"), QStringLiteral("77"));

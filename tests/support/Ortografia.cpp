@@ -1,7 +1,9 @@
 #include "support/Ortografia.h"
 
 #include "platform/database/Database.h"
+#include "platform/printing/Printer.h"
 #include "platform/windows/DisplayGrid.h"
+#include "platform/windows/MessageBox.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -16,6 +18,9 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTextDocument>
+#include <QtTest>
+
+#include <utility>
 
 namespace qvtest {
 
@@ -33,23 +38,20 @@ QSet<QString> lista(const char *arquivo) {
     return palavras;
 }
 
-// A text as the user reads it, without the program's names.
+// A text as the user reads it: accelerators and markup out. A path (where a file the user chose
+// is) is not words; anything else is, a name of the program's own (a table, a field, a file)
+// included: the office never meets those.
 QString palavrasDe(QString t) {
     static const QRegularExpression html(QStringLiteral("<[^>]*>"));
-    static const QRegularExpression arquivo(QStringLiteral("[\\w.*-]*\\.(mdb|pdf|ini|gif|png|sql|txt|bak)\\b"));
-    static const QRegularExpression nome(QStringLiteral("\\b\\w*(\\p{Ll}\\p{Lu}|[\\d_])\\w*\\b"));
-    static const QRegularExpression caminho(QStringLiteral("(^|\\s)[~/]\\S*"));
-    // A name the text cites between quotes (a file, a table): "... em 'Indice'."
-    static const QRegularExpression citado(QStringLiteral("(^|\\s)'[^'\\s][^']*'(?=[\\s.,:;!?)]|$)"));
+    static const QRegularExpression caminho(QStringLiteral("(^|[\\s'\"(])[~/][^\\s'\"]*"));
     t.replace(QLatin1String("&&"), QStringLiteral("\x01")).remove(QLatin1Char('&')).replace(QChar(1), QLatin1Char('&'));
-    t.remove(html).replace(citado, QStringLiteral(" ")).replace(arquivo, QStringLiteral(" ")).replace(caminho, QStringLiteral(" "));
-    t.replace(nome, QStringLiteral(" "));
+    t.remove(html).replace(caminho, QStringLiteral("\\1 "));
     return t.simplified();
 }
 
 // hunspell's verdict on every word: the misspelled ones. One hunspell for the whole test run, in
 // its pipe mode (terse: only the misspelled words answer, a blank line ends each text).
-QSet<QString> desconhecidas(const QStringList &linhas) {
+QProcess *hunspell() {
     static QProcess *h = nullptr;
     if (!h) {
         h = new QProcess;
@@ -58,6 +60,11 @@ QSet<QString> desconhecidas(const QStringList &linhas) {
         if (!h->waitForStarted()) qFatal("hunspell não está instalado (scripts/setup o instala)");
         h->write("!\n");
     }
+    return h;
+}
+
+QSet<QString> desconhecidas(const QStringList &linhas) {
+    QProcess *h = hunspell();
     QByteArray pedido = "^casa xqzwvk\n";   // a known word and a misspelled one: the dictionary works
     for (const QString &l : linhas) pedido += "^" + QString(l).replace(QLatin1Char('\n'), QLatin1Char(' ')).toUtf8() + "\n";
     h->write(pedido);
@@ -173,6 +180,39 @@ QSet<QString> palavrasGuardadas(const QString &arquivo) {
         // A file the test left unreadable on purpose holds no data to spare.
     }
     return palavras;
+}
+
+namespace {
+QStringList &textosVistos() {
+    static QStringList t;
+    return t;
+}
+}  // namespace
+
+void vigiaMensagensEImpressos() {
+    textosVistos().clear();
+    hunspell();   // its dictionary loads while the test runs
+    qv::MessageBoxSeam::setWatcher([](const qv::ShownBox &b) { textosVistos() << b.text << b.title; });
+    qv::PrinterSeam::setWatcher([](const qv::PrintJob &job) {
+        for (const qv::PrintItem &i : job.items)
+            if (i.kind == qv::PrintItem::Text) textosVistos() << (i.uncut.isEmpty() ? i.text : i.uncut);
+    });
+}
+
+QStringList errosDoQueSeViu(const QString &arquivo) {
+    QStringList textos = std::exchange(textosVistos(), {});
+    textos.removeDuplicates();
+    const QStringList erros = errosDeOrtografia(textos);
+    // Most tests meet no unknown word: the stored data is read only for those that do.
+    if (erros.isEmpty() || arquivo.isEmpty()) return erros;
+    return errosDeOrtografia(textos, palavrasGuardadas(arquivo));
+}
+
+void confereOrtografiaDoQueSeViu(const QString &arquivo) {
+    const QStringList erros = errosDoQueSeViu(arquivo);
+    if (!erros.isEmpty())
+        QTest::qFail(qPrintable(QStringLiteral("ortografia (mensagens e impressos): ") + erros.mid(0, 8).join(QStringLiteral("; "))),
+                     __FILE__, __LINE__);
 }
 
 }  // namespace qvtest
