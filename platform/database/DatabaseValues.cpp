@@ -271,22 +271,23 @@ Error sqliteError(sqlite3 *h, int rc, const QString &context) {
     }
     if (primary == SQLITE_NOMEM)
         return Error(err::OutOfMemory, QStringLiteral("Memória insuficiente."));
-    if (msg.startsWith(QLatin1String("no such table")))
-        return Error(err::ObjectNotFound, QStringLiteral("Não foi possível localizar o objeto '%1'.")
-                                              .arg(msg.section(QLatin1Char(':'), 1).trimmed()));
-    if (msg.startsWith(QLatin1String("no such column")))
-        return Error(err::ParameterCount, QStringLiteral("Nome de campo desconhecido: '%1'.")
-                                              .arg(msg.section(QLatin1Char(':'), 1).trimmed()));
+    if (msg.startsWith(QLatin1String("no such table"))) return notFound(msg.section(QLatin1Char(':'), 1).trimmed());
+    // A field's, table's or index's name goes to the log, not to the office.
+    if (msg.startsWith(QLatin1String("no such column"))) {
+        logSqlite(rc, msg, context);
+        return Error(err::ParameterCount, QStringLiteral("Nome de campo desconhecido no banco de dados."));
+    }
     // Another running copy made it a moment ago.
     if (msg.endsWith(QLatin1String("already exists"))) {
-        const QString name = msg.section(QLatin1Char(' '), 1, 1);
+        logSqlite(rc, msg, context);
         if (msg.startsWith(QLatin1String("index")))
-            return Error(err::IndexExists, QStringLiteral("O índice '%1' já existe.").arg(name));
-        return Error(err::TableExists, QStringLiteral("A tabela '%1' já existe.").arg(name));
+            return Error(err::IndexExists, QStringLiteral("O índice já existe no banco de dados."));
+        return Error(err::TableExists, QStringLiteral("A tabela já existe no banco de dados."));
     }
-    if (msg.startsWith(QLatin1String("duplicate column name")))
-        return Error(err::FieldExists,
-                     QStringLiteral("O campo '%1' já existe.").arg(msg.section(QLatin1Char(':'), 1).trimmed()));
+    if (msg.startsWith(QLatin1String("duplicate column name"))) {
+        logSqlite(rc, msg, context);
+        return Error(err::FieldExists, QStringLiteral("O campo já existe no banco de dados."));
+    }
     if (msg.contains(QLatin1String("syntax error")) || msg.contains(QLatin1String("incomplete input"))) {
         logSqlite(rc, msg, context);
         return Error(err::Syntax, QStringLiteral("Erro de sintaxe na instrução SQL.") + where);

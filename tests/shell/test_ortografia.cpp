@@ -121,6 +121,7 @@ private slots:
         QTest::newRow("impresso") << "impresso" << "Declaração de tranferência" << "tranferência";
         QTest::newRow("cortado na célula") << "cortado" << "Língua Estrangeira Moderna - Inglêz" << "Inglêz";
         QTest::newRow("nome guardado") << "caixa" << "Aluno Jhonatan transferido." << "";
+        QTest::newRow("nome guardado, cortado") << "impresso" << "Jhonat" << "";
     }
     void conferenciaDoFixture() {
         QFETCH(QString, onde);
@@ -129,10 +130,10 @@ private slots:
         fx->exec("Insert Into tblCadastro (Rm, Nome, SobreNome, Sexo) Values (7, 'Jhonatan', 'Lima', 'M')");
         qv::Printer &p = qv::Printer::instance();
         if (onde == QLatin1String("caixa")) qv::messageBox(texto);
-        if (onde == QLatin1String("título")) qv::messageBox(QStringLiteral("Gravado."), qv::mb::OkOnly, texto);
+        if (onde == QStringLiteral("título")) qv::messageBox(QStringLiteral("Gravado."), qv::mb::OkOnly, texto);
         if (onde == QLatin1String("impresso")) p.print(texto);
         if (onde == QLatin1String("cortado")) p.printFitted(texto, 8);
-        if (onde != QLatin1String("caixa") && onde != QLatin1String("título")) {
+        if (onde == QLatin1String("impresso") || onde == QLatin1String("cortado")) {
             p.endDoc();
             QVERIFY(qv::PrinterSeam::lastJob().items.value(0).uncut.isEmpty() == (onde == QLatin1String("impresso")));
         }

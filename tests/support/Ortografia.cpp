@@ -20,6 +20,7 @@
 #include <QTextDocument>
 #include <QtTest>
 
+#include <algorithm>
 #include <utility>
 
 namespace qvtest {
@@ -89,6 +90,14 @@ QSet<QString> desconhecidas(const QStringList &linhas) {
     return fora;
 }
 
+// A word of the test's stored data, or a piece of one: a value printed cut in its cell or
+// broken across lines.
+bool deDados(const QString &palavra, const QSet<QString> &dados) {
+    const QString w = palavra.toLower();
+    if (dados.contains(w)) return true;
+    return std::any_of(dados.cbegin(), dados.cend(), [&](const QString &d) { return d.contains(w); });
+}
+
 }  // namespace
 
 QStringList errosDeOrtografia(const QStringList &textos, const QSet<QString> &dados) {
@@ -123,7 +132,7 @@ QStringList errosDeOrtografia(const QStringList &textos, const QSet<QString> &da
     QStringList out;
     for (const QString &t : textos)
         for (const QString &w : vistos.value(t))
-            if (!dados.contains(w.toLower())) out.append(QStringLiteral("\"%1\" em \"%2\"").arg(w, t));
+            if (!deDados(w, dados)) out.append(QStringLiteral("\"%1\" em \"%2\"").arg(w, t));
     out.removeDuplicates();
     return out;
 }
