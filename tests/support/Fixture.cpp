@@ -76,13 +76,14 @@ ProgramFolderFixture::~ProgramFolderFixture() {
                 QTest::qFail(qPrintable(QStringLiteral("impresso fora do lugar: ") + faults.mid(0, 8).join(QStringLiteral("; "))),
                              __FILE__, __LINE__);
         }
-    // Every message box and printed text the test met reads as Portuguese is written.
-    confereOrtografiaDoQueSeViu(databasePath());
     for (qv::FormWindow *w : qv::Forms::loadedForms()) {
         if (w) w->unload();
     }
     // One made ahead meanwhile belongs to this test's program folder.
     qv::FormsSeam::discardBuiltAhead();
+    // Every message box and printed text the test met, closing its windows too, reads as
+    // Portuguese is written.
+    confereOrtografiaDoQueSeViu(databasePath());
     Padrao::LiberaRecordsets();
     qv::Database::closeAll();
     Padrao::Banco.reset();

@@ -103,31 +103,46 @@ bool deDados(const QString &palavra, const QSet<QString> &dados) {
 QStringList errosDeOrtografia(const QStringList &textos, const QSet<QString> &dados) {
     static const QSet<QString> aceitas = lista("ortografia_aceitas.txt");
     static const QSet<QString> semAcento = lista("ortografia_sem_acento.txt");
+    static const QRegularExpression palavra(QStringLiteral("\\p{L}[\\p{L}'-]*\\p{L}|\\p{L}"));
+    static const QRegularExpression juncao(QStringLiteral("['-]"));
     static QHash<QString, QStringList> vistos;   // a text already checked, with its faults
-    QStringList novos, palavras;
-    for (const QString &t : textos)
-        if (!t.trimmed().isEmpty() && !vistos.contains(t) && !novos.contains(t)) {
-            novos.append(t);
-            palavras.append(palavrasDe(t));
+    static QHash<QString, bool> errada;          // hunspell's verdict on a word, asked once a run
+    // Each word with its parts ("d'Oeste", "d", "Oeste"): the first one hunspell refuses is the fault.
+    const auto formas = [](const QString &w) {
+        QStringList f = w.split(juncao, Qt::SkipEmptyParts);
+        f.prepend(w);
+        return f;
+    };
+    QList<QPair<QString, QStringList>> novos;   // a text not yet checked, with its words
+    QSet<QString> jaNovos, perguntar;
+    for (const QString &t : textos) {
+        if (t.trimmed().isEmpty() || vistos.contains(t) || jaNovos.contains(t)) continue;
+        jaNovos.insert(t);
+        QStringList ws;
+        for (auto m = palavra.globalMatch(palavrasDe(t)); m.hasNext();) {
+            ws << m.next().captured();
+            for (const QString &f : formas(ws.last()))
+                if (!errada.contains(f)) perguntar.insert(f);
         }
-    if (!novos.isEmpty()) {
-        const QSet<QString> fora = desconhecidas(palavras);
-        static const QRegularExpression palavra(QStringLiteral("\\p{L}[\\p{L}'-]*\\p{L}|\\p{L}"));
-        for (int i = 0; i < novos.size(); ++i) {
-            QStringList erros;
-            for (auto m = palavra.globalMatch(palavras[i]); m.hasNext();) {
-                const QString w = m.next().captured();
-                QStringList partes = w.split(QRegularExpression(QStringLiteral("['-]")), Qt::SkipEmptyParts);
-                partes.prepend(w);
-                for (const QString &p : std::as_const(partes))
-                    if (fora.contains(p) && !aceitas.contains(p)) {
-                        erros.append(p);
-                        break;
-                    }
-                if (semAcento.contains(w.toLower())) erros.append(w);
-            }
-            vistos.insert(novos[i], erros);
+        novos.append({t, ws});
+    }
+    // Printouts repeat their words: hunspell hears each word once, not each text.
+    if (!perguntar.isEmpty()) {
+        const QStringList lista(perguntar.cbegin(), perguntar.cend());
+        const QSet<QString> fora = desconhecidas(lista);
+        for (const QString &f : lista) errada.insert(f, fora.contains(f));
+    }
+    for (const auto &[t, ws] : std::as_const(novos)) {
+        QStringList erros;
+        for (const QString &w : ws) {
+            for (const QString &f : formas(w))
+                if (errada.value(f) && !aceitas.contains(f)) {
+                    erros.append(f);
+                    break;
+                }
+            if (semAcento.contains(w.toLower())) erros.append(w);
         }
+        vistos.insert(t, erros);
     }
     QStringList out;
     for (const QString &t : textos)
