@@ -2,6 +2,7 @@
 // message boxes. The print helpers are in Impressao.cpp.
 #include "common/Padrao.h"
 
+#include <QHash>
 #include <cstdlib>
 
 namespace Padrao {
@@ -37,6 +38,38 @@ RecordsetPtr *const sharedRecordsets[] = {
     &rsCadastro, &rsTurmas, &rsDisciplinas, &rsProfessores, &rsBairros, &rsProfissoes, &rsFeriados,
     &rsEmpresa, &rsUsuarios, &rsControleRm, &rsSaude, &rsRespPed, &rsEstados, &rsTransferencias,
     &rsRemanejamento, &rsNotas, &rsNotasFinais};
+
+// A table as the office knows what it holds ("o cadastro de bairros"): a message never names a
+// table. With `de`, the article joined to "de" ("do cadastro de bairros").
+QString oQueATabelaGuarda(const QString &nome, bool de = false) {
+    static const QHash<QString, QString> guarda{
+        {QStringLiteral("usuarios"), QStringLiteral("o cadastro de usuários")},
+        {QStringLiteral("empresa"), QStringLiteral("os dados da escola")},
+        {QStringLiteral("tblturmas"), QStringLiteral("o cadastro de turmas")},
+        {QStringLiteral("carga"), QStringLiteral("a carga horária das turmas")},
+        {QStringLiteral("tbldisciplinas"), QStringLiteral("o cadastro de disciplinas")},
+        {QStringLiteral("tblbairros"), QStringLiteral("o cadastro de bairros")},
+        {QStringLiteral("tblprofissoes"), QStringLiteral("o cadastro de profissões")},
+        {QStringLiteral("feriados"), QStringLiteral("o cadastro de feriados")},
+        {QStringLiteral("tblprofessores"), QStringLiteral("o cadastro de professores")},
+        {QStringLiteral("controleprof"), QStringLiteral("a numeração dos professores")},
+        {QStringLiteral("tblcadastro"), QStringLiteral("o cadastro de alunos")},
+        {QStringLiteral("controlerm"), QStringLiteral("a numeração de matrícula")},
+        {QStringLiteral("estados"), QStringLiteral("a lista de estados")},
+        {QStringLiteral("tblsaude"), QStringLiteral("as fichas de saúde")},
+        {QStringLiteral("respped"), QStringLiteral("o cadastro de responsáveis pedagógicos")},
+        {QStringLiteral("remanejamento"), QStringLiteral("o histórico de remanejamentos")},
+        {QStringLiteral("transferencias"), QStringLiteral("o registro de transferências")},
+        {QStringLiteral("notas"), QStringLiteral("as notas")},
+        {QStringLiteral("notasfinais"), QStringLiteral("as notas finais")},
+        {QStringLiteral("debitos"), QStringLiteral("os débitos")},
+        {QStringLiteral("mensalidades"), QStringLiteral("as mensalidades")},
+    };
+    const QString t = guarda.value(nome.toLower(), QStringLiteral("uma parte dos dados"));
+    if (!de) return t;
+    if (t.startsWith(QLatin1String("uma "))) return QStringLiteral("de ") + t;
+    return QLatin1Char('d') + t;   // do, da, dos, das
+}
 }  // namespace
 
 void setExitHook(std::function<void(int code)> hook) { exitHook() = std::move(hook); }
@@ -65,7 +98,7 @@ void AbreBanco() {
 bool AbreTabela(RecordsetPtr &rs, const QString &Nome, int Tipo) {
     bool result = false;
     if (Tipo < 1 || Tipo > 3) {
-        MsgBox(QStringLiteral("Problemas com abertura de tabela ") + Nome);
+        MsgBox(QStringLiteral("Problemas com abertura ") + oQueATabelaGuarda(Nome, true));
         return result;
     }
     if (!Banco) return result;
@@ -74,7 +107,8 @@ bool AbreTabela(RecordsetPtr &rs, const QString &Nome, int Tipo) {
         result = true;
     } catch (const qv::Error &e) {
         if (e.is(qv::err::ObjectNotFound))
-            MsgBox(QStringLiteral("Tabela ") + Nome + QStringLiteral(" não localizada "));
+            MsgBox(QStringLiteral("Não foi possível ler ") + oQueATabelaGuarda(Nome) +
+                   QStringLiteral(": não está no banco de dados."));
     }
     return result;
 }

@@ -545,7 +545,7 @@ void KeysetCursor::updated(qint64 rowid, const Row &written) {
 void KeysetCursor::requery() {
     auto meta = dbi()->table(r.tableName);
     if (!meta)
-        throw Error(err::ObjectNotFound, QStringLiteral("Não foi possível localizar o objeto '%1'.").arg(r.tableName));
+        throw notFound(r.tableName);
     order->reset();
     countStamp = -1;
     start();

@@ -181,7 +181,7 @@ RecordsetPtr Database::openRecordset(const QString &source, RecordsetKind kind, 
     if (!isSql) {
         auto meta = d->table(src);
         if (!meta)
-            throw Error(err::ObjectNotFound, QStringLiteral("Não foi possível localizar o objeto '%1'.").arg(src));
+            throw notFound(src);
         r->setupTable(meta);
         if (kind == RecordsetKind::Snapshot) {
             r->cursor = makeTableSnapshot(*r);

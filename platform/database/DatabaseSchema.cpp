@@ -8,6 +8,7 @@
 #include "platform/basics/Environment.h"
 #include "platform/basics/Error.h"
 
+#include <QDebug>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
@@ -528,14 +529,17 @@ QString dbs::SchemaCheck::refusal(const QString &file) const {
                               "banco de dados; este programa conhece até a versão %3). Instale a versão mais "
                               "nova do programa para usá-lo.")
             .arg(file).arg(stamp).arg(latest);
+    // The table or field itself goes to the log: the office never meets those names.
     case Lacks:
-        return QStringLiteral("O arquivo %1 não é um banco de dados válido do sistema: não tem %2, que a "
-                              "versão %3 do banco de dados tem.")
-            .arg(file, detail).arg(stamp);
+        qWarning().noquote() << QStringLiteral("%1: falta %2").arg(file, detail);
+        return QStringLiteral("O arquivo %1 não é um banco de dados válido do sistema: falta nele parte dos "
+                              "dados que a versão %2 do banco de dados tem.")
+            .arg(file).arg(stamp);
     case OtherType:
-        return QStringLiteral("O arquivo %1 não é um banco de dados válido do sistema: o campo %2 guarda "
-                              "outro tipo de dado.")
-            .arg(file, detail);
+        qWarning().noquote() << QStringLiteral("%1: %2 guarda outro tipo de dado").arg(file, detail);
+        return QStringLiteral("O arquivo %1 não é um banco de dados válido do sistema: parte dos dados está "
+                              "guardada de outra forma.")
+            .arg(file);
     }
     return {};
 }

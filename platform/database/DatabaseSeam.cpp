@@ -53,7 +53,7 @@ void failIfArmed(const QString &table) {
     armed().erase(it);
     // The file held by another copy fails as SQLite reports it, with the user's message.
     if (number == err::Locked) dbi::throwSqlite(nullptr, SQLITE_BUSY);
-    throw Error(number, QStringLiteral("Falha de gravação simulada em '%1'.").arg(table));
+    throw Error(number, QStringLiteral("Falha de gravação simulada."));
 }
 
 void failIfArmedStatement(const QString &statement) {

@@ -3,6 +3,8 @@
 #include "platform/database/Database.h"
 #include "platform/database/DatabasePrivate.h"
 
+#include <QDebug>
+
 namespace qv {
 
 using namespace dbi;
@@ -57,8 +59,10 @@ bool temporaryTable(Database::Impl *d, const QString &name, QString *declared) {
 }
 
 Error notFound(const QString &name) {
+    // The office never meets a table's name: it goes to the log.
+    qWarning().noquote() << QStringLiteral("Tabela ou índice inexistente: %1").arg(name);
     return Error(err::ObjectNotFound,
-                 QStringLiteral("Não foi possível localizar o objeto '%1'.").arg(name));
+                 QStringLiteral("Não foi possível localizar uma parte dos dados no banco de dados."));
 }
 
 }  // namespace dbi

@@ -6,6 +6,8 @@
 
 #include <QCollator>
 #include <QDateTime>
+#include <QDebug>
+#include <QDir>
 #include <QLocale>
 #include <QRegularExpression>
 #include <cerrno>
@@ -147,6 +149,18 @@ QString quoteId(const QString &name) {
     return q;
 }
 
+// SQLite's own words are English and a statement is the program's: both go to the log; the
+// office reads the reason in Portuguese and the number.
+static void logSqlite(int rc, const QString &english, const QString &context) {
+    qWarning().noquote() << QStringLiteral("SQLite %1: %2").arg(rc).arg(english)
+                         << (context.isEmpty() ? QString() : QStringLiteral("(%1)").arg(context));
+}
+
+// What was being done, for the message: only a file, which the office can look for.
+static QString placeOf(const QString &context) {
+    return QDir::isAbsolutePath(context) ? QStringLiteral(" (%1)").arg(context) : QString();
+}
+
 // SQLite's conditions without a number of their own here, told in Portuguese.
 static QString sqliteCondition(int primary) {
     switch (primary) {
@@ -167,7 +181,7 @@ static QString sqliteCondition(int primary) {
 }
 
 // The disk and file failures, told by their cause and what the user can do; SQLite's own words
-// only after, in parentheses. Every connection of the program, ours and the restore's, ends here.
+// to the log. Every connection of the program, ours and the restore's, ends here.
 }  // namespace qv::dbi
 
 namespace qv {
@@ -186,11 +200,12 @@ std::optional<Error> dbs::diskFailure(sqlite3 *h, int rc, const QString &context
     }
     const QString english = h && sqlite3_errcode(h) == primary ? QString::fromUtf8(sqlite3_errmsg(h))
                                                               : QString::fromUtf8(sqlite3_errstr(rc));
-    const QString where = context.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(context);
+    const QString where = dbi::placeOf(context);
+    const bool isDiskFailure = primary == SQLITE_FULL || primary == SQLITE_IOERR || primary == SQLITE_READONLY;
+    if (isDiskFailure) dbi::logSqlite(rc, english, context);
     if (primary == SQLITE_FULL || (primary == SQLITE_IOERR && sysErrno == ENOSPC))
         return Error(err::DiskFull, QStringLiteral("Não há espaço suficiente no disco: o disco está cheio. Libere espaço "
-                                          "nele (ou use outro disco) e tente novamente. (%1)")
-                               .arg(english) + where);
+                                          "nele (ou use outro disco) e tente novamente.") + where);
     if (primary == SQLITE_IOERR) {
         QString cause;
         if (sysErrno == EPERM || sysErrno == EACCES || sysErrno == EROFS)
@@ -204,7 +219,7 @@ std::optional<Error> dbs::diskFailure(sqlite3 *h, int rc, const QString &context
         else
             cause = QStringLiteral("o disco não leu ou não gravou o banco de dados. Verifique o disco (e a "
                                    "rede, se o arquivo estiver em outro computador) e tente novamente.");
-        return Error(err::DiskError, QStringLiteral("Erro de disco: %1 (código %2 do SQLite: %3)").arg(cause).arg(rc).arg(english)
+        return Error(err::DiskError, QStringLiteral("Erro de disco: %1 (código %2 do SQLite)").arg(cause).arg(rc)
                                + where);
     }
     if (rc == SQLITE_READONLY_DBMOVED)
@@ -227,13 +242,15 @@ Error sqliteError(sqlite3 *h, int rc, const QString &context) {
     // The connection's message only when it tells this failure.
     const QString msg = h && (sqlite3_errcode(h) & 0xff) == (rc & 0xff) ? QString::fromUtf8(sqlite3_errmsg(h)) : QString();
     const int primary = rc & 0xff;
-    const QString where = context.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(context);
+    const QString where = placeOf(context);
     if (rc == SQLITE_CONSTRAINT_UNIQUE || rc == SQLITE_CONSTRAINT_PRIMARYKEY)
         return Error(err::DuplicateKey,
                      QStringLiteral("As alterações solicitadas não foram bem-sucedidas porque "
                                     "criariam valores duplicados no índice ou chave primária."));
-    if (rc == SQLITE_CONSTRAINT_NOTNULL)
+    if (rc == SQLITE_CONSTRAINT_NOTNULL) {
+        logSqlite(rc, msg, context);
         return Error(err::NullNotAllowed, QStringLiteral("O campo não pode conter um valor Nulo.") + where);
+    }
     if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
         return Error(err::Locked, QStringLiteral("O banco de dados está em uso por outra cópia do programa.\n"
                                                "Nada foi gravado; os dados digitados continuam na janela. "
@@ -254,29 +271,30 @@ Error sqliteError(sqlite3 *h, int rc, const QString &context) {
     }
     if (primary == SQLITE_NOMEM)
         return Error(err::OutOfMemory, QStringLiteral("Memória insuficiente."));
-    if (msg.startsWith(QLatin1String("no such table")))
-        return Error(err::ObjectNotFound, QStringLiteral("Não foi possível localizar o objeto '%1'.")
-                                              .arg(msg.section(QLatin1Char(':'), 1).trimmed()));
-    if (msg.startsWith(QLatin1String("no such column")))
-        return Error(err::ParameterCount, QStringLiteral("Nome de campo desconhecido: '%1'.")
-                                              .arg(msg.section(QLatin1Char(':'), 1).trimmed()));
+    if (msg.startsWith(QLatin1String("no such table"))) return notFound(msg.section(QLatin1Char(':'), 1).trimmed());
+    // A field's, table's or index's name goes to the log, not to the office.
+    if (msg.startsWith(QLatin1String("no such column"))) {
+        logSqlite(rc, msg, context);
+        return Error(err::ParameterCount, QStringLiteral("Nome de campo desconhecido no banco de dados."));
+    }
     // Another running copy made it a moment ago.
     if (msg.endsWith(QLatin1String("already exists"))) {
-        const QString name = msg.section(QLatin1Char(' '), 1, 1);
+        logSqlite(rc, msg, context);
         if (msg.startsWith(QLatin1String("index")))
-            return Error(err::IndexExists, QStringLiteral("O índice '%1' já existe.").arg(name));
-        return Error(err::TableExists, QStringLiteral("A tabela '%1' já existe.").arg(name));
+            return Error(err::IndexExists, QStringLiteral("O índice já existe no banco de dados."));
+        return Error(err::TableExists, QStringLiteral("A tabela já existe no banco de dados."));
     }
-    if (msg.startsWith(QLatin1String("duplicate column name")))
-        return Error(err::FieldExists,
-                     QStringLiteral("O campo '%1' já existe.").arg(msg.section(QLatin1Char(':'), 1).trimmed()));
-    if (msg.contains(QLatin1String("syntax error")) || msg.contains(QLatin1String("incomplete input")))
+    if (msg.startsWith(QLatin1String("duplicate column name"))) {
+        logSqlite(rc, msg, context);
+        return Error(err::FieldExists, QStringLiteral("O campo já existe no banco de dados."));
+    }
+    if (msg.contains(QLatin1String("syntax error")) || msg.contains(QLatin1String("incomplete input"))) {
+        logSqlite(rc, msg, context);
         return Error(err::Syntax, QStringLiteral("Erro de sintaxe na instrução SQL.") + where);
-    // Anything else: what happened in Portuguese and its number; SQLite's own words only after.
-    const QString english = msg.isEmpty() ? QString::fromUtf8(sqlite3_errstr(rc)) : msg;
-    return Error(err::Generic, QStringLiteral("Erro %1 do banco de dados: %2 (%3)")
-                                       .arg(rc)
-                                       .arg(sqliteCondition(primary), english)
+    }
+    // Anything else: what happened in Portuguese and its number; SQLite's own words to the log.
+    logSqlite(rc, msg.isEmpty() ? QString::fromUtf8(sqlite3_errstr(rc)) : msg, context);
+    return Error(err::Generic, QStringLiteral("Erro %1 do banco de dados: %2.").arg(rc).arg(sqliteCondition(primary))
                                    + where);
 }
 

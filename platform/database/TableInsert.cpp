@@ -47,7 +47,7 @@ TableInsert::TableInsert(Database &db, const QString &table, const QStringList &
     d->db = db.shared_from_this();
     Database::Impl *x = db.live();
     d->meta = x->table(table);
-    if (!d->meta) throw Error(err::ObjectNotFound, QStringLiteral("Não foi possível localizar o objeto '%1'.").arg(table));
+    if (!d->meta) throw dbi::notFound(table);
     QStringList cols, marks;
     for (const QString &name : fields) {
         const FieldInfo &info = writableField(*d->meta, name);
@@ -82,7 +82,7 @@ TableUpdate::TableUpdate(Database &db, const QString &table, const QStringList &
     : d(std::make_unique<Impl>()) {
     d->db = db.shared_from_this();
     d->meta = db.live()->table(table);
-    if (!d->meta) throw Error(err::ObjectNotFound, QStringLiteral("Não foi possível localizar o objeto '%1'.").arg(table));
+    if (!d->meta) throw dbi::notFound(table);
     QStringList sets, wheres;
     for (const QString &name : fields) {
         const FieldInfo &info = writableField(*d->meta, name);

@@ -44,6 +44,7 @@ struct SeamState {
     int failAfterJobs = 0;      // jobs still to end before the failure below is armed
     bool failAfterAtDraw = false;
     QList<PrintJob> jobs;
+    std::function<void(const PrintJob &)> watcher;
 };
 
 SeamState &seam() {
@@ -293,6 +294,7 @@ QString emitJob(Job &job) {
         }
         if (s.writePdf) job.record.pdfPath = appendToPdf(job, false);
         s.jobs.append(job.record);
+        if (s.watcher) s.watcher(job.record);
         runState().onPaper = true;
         if (s.failAfterJobs > 0 && --s.failAfterJobs == 0) (s.failAfterAtDraw ? s.failAtDraw : s.failAtEnd) = true;
         lone.finish();
@@ -606,6 +608,7 @@ void Printer::killDoc() {
         PrintJob cancelled = d->job.record;
         cancelled.cancelled = true;
         seam().jobs.append(cancelled);
+        if (seam().watcher) seam().watcher(cancelled);
     }
     d->reset();
 }
@@ -717,6 +720,10 @@ void PrinterSeam::clear() {
     seam().failAfterJobs = 0;
     Printer::instance().killDoc();
     seam().jobs.clear();
+}
+
+void PrinterSeam::setWatcher(std::function<void(const PrintJob &)> watcher) {
+    seam().watcher = std::move(watcher);
 }
 
 void PrinterSeam::failNext(bool atDraw, int afterJobs) {

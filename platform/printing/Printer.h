@@ -142,6 +142,8 @@ public:
     // The next endDoc() (or the next drawing call, when atDraw) throws err::Printer; with
     // afterJobs, the same once that many more jobs have ended (the second of two jobs fails).
     static void failNext(bool atDraw = false, int afterJobs = 0);
+    // Also told every job as it is recorded, whatever clear() forgets later (empty: nobody).
+    static void setWatcher(std::function<void(const PrintJob &)> watcher);
 };
 
 }  // namespace qv

@@ -15,6 +15,7 @@ struct SeamState {
     QQueue<int> answers;
     QList<ShownBox> shown;
     std::function<int(const ShownBox &)> unanswered;
+    std::function<void(const ShownBox &)> watcher;
 };
 SeamState &seam() {
     static SeamState s;
@@ -54,9 +55,11 @@ int messageBox(const QString &text, int style, const QString &boxTitle) {
             s.shown.append(box);
             box.answer = s.unanswered ? s.unanswered(box) : defaultUnanswered(box);
             s.shown.last().answer = box.answer;
+            if (s.watcher) s.watcher(box);
             return box.answer;
         }
         s.shown.append(box);
+        if (s.watcher) s.watcher(box);
         return box.answer;
     }
 
@@ -108,6 +111,9 @@ void MessageBoxSeam::clear() {
 }
 void MessageBoxSeam::setUnansweredHandler(std::function<int(const ShownBox &)> handler) {
     seam().unanswered = std::move(handler);
+}
+void MessageBoxSeam::setWatcher(std::function<void(const ShownBox &)> watcher) {
+    seam().watcher = std::move(watcher);
 }
 
 }  // namespace qv

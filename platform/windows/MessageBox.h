@@ -57,6 +57,8 @@ public:
     // Called when a Yes/No box finds nothing queued; the default aborts the test run with a
     // clear message. A test may replace it.
     static void setUnansweredHandler(std::function<int(const ShownBox &)> handler);
+    // Also told every box as it is shown, whatever clear() forgets later (empty: nobody).
+    static void setWatcher(std::function<void(const ShownBox &)> watcher);
 };
 
 }  // namespace qv

@@ -210,7 +210,7 @@ private slots:
         p.endDoc();
         QVERIFY(!Padrao::TabelaAberta);
         QCOMPARE(MessageBoxSeam::shown().size(), 1);
-        QVERIFY(MessageBoxSeam::last().text.contains("Empresa"));
+        QVERIFY2(MessageBoxSeam::last().text.contains("os dados da escola"), qPrintable(MessageBoxSeam::last().text));
         // The page is still printed, with what the school record held before.
         const PrintJob job = PrinterSeam::lastJob();
         QVERIFY(job.findTextStarting("Emissão: "));

@@ -60,7 +60,7 @@ private slots:
         QVERIFY(!AbreTabela(rs, QStringLiteral("tblCadastro"), tipo));
         QCOMPARE(rs, before);
         const qv::ShownBox box = qv::MessageBoxSeam::last();
-        QCOMPARE(box.text, QStringLiteral("Problemas com abertura de tabela tblCadastro"));
+        QCOMPARE(box.text, QStringLiteral("Problemas com abertura do cadastro de alunos"));
         QCOMPARE(box.buttons, qv::mb::OkOnly);
         QCOMPARE(box.icon, 0);
         QCOMPARE(box.title, qv::applicationTitle());
@@ -72,7 +72,7 @@ private slots:
         RecordsetPtr rs;
         QVERIFY(!AbreTabela(rs, QStringLiteral("tblNada"), 2));
         QVERIFY(!rs);
-        QCOMPARE(qv::MessageBoxSeam::texts(), QStringList{QStringLiteral("Tabela tblNada não localizada ")});
+        QCOMPARE(qv::MessageBoxSeam::texts(), QStringList{QStringLiteral("Não foi possível ler uma parte dos dados: não está no banco de dados.")});
         QCOMPARE(qv::MessageBoxSeam::last().icon, 0);
     }
 

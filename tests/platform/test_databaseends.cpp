@@ -310,7 +310,8 @@ private slots:
     }
 
     // What SQLite reports, as the windows show it: in Portuguese, a full disk only for a full
-    // disk, and a condition without a number of its own with SQLite's code.
+    // disk, and a condition without a number of its own with SQLite's code; SQLite's English
+    // words never reach the message.
     void sqliteFailuresInPortuguese_data() {
         QTest::addColumn<int>("code");
         QTest::addColumn<int>("number");
@@ -325,6 +326,12 @@ private slots:
         QTest::newRow("interrupted") << SQLITE_INTERRUPT << int(err::Generic) << "Erro 9 do banco de dados: a operação foi interrompida";
         QTest::newRow("misuse") << SQLITE_MISUSE << int(err::Generic) << "Erro 21 do banco de dados: uso indevido";
         QTest::newRow("unknown") << 999 << int(err::Generic) << "Erro 999 do banco de dados: falha inesperada";
+        QTest::newRow("busy") << SQLITE_BUSY << int(err::Locked) << "O banco de dados está em uso";
+        QTest::newRow("locked") << SQLITE_LOCKED << int(err::Locked) << "O banco de dados está em uso";
+        QTest::newRow("not a database") << SQLITE_NOTADB << int(err::UnrecognizedFormat) << "Formato de banco de dados";
+        QTest::newRow("corrupt") << SQLITE_CORRUPT << int(err::UnrecognizedFormat) << "Formato de banco de dados";
+        QTest::newRow("constraint") << SQLITE_CONSTRAINT_CHECK << int(err::Generic) << "Erro 275 do banco de dados: a alteração fere uma regra";
+        QTest::newRow("permission") << SQLITE_PERM << int(err::Generic) << "Erro 3 do banco de dados: permissão negada";
     }
     void sqliteFailuresInPortuguese() {
         QFETCH(int, code);
@@ -336,6 +343,7 @@ private slots:
         } catch (const Error &e) {
             QCOMPARE(e.number(), number);
             QVERIFY2(e.description().startsWith(begins), qPrintable(e.description()));
+            QVERIFY2(!e.description().contains(QString::fromUtf8(sqlite3_errstr(code))), qPrintable(e.description()));
         }
     }
 

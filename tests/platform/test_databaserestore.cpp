@@ -201,7 +201,7 @@ private slots:
         QCOMPARE(int(qv::examineCopy(arquivo, &motivo)), estado);
         // Every refusal says why.
         if (estado == int(qv::CopyState::Newer)) QVERIFY2(motivo.contains("versão mais nova"), qPrintable(motivo));
-        if (estado == int(qv::CopyState::NotOurs)) QVERIFY2(motivo.contains("não tem a tabela") || motivo.contains("não tem o campo") || motivo.contains("não é um banco de dados válido"), qPrintable(motivo));
+        if (estado == int(qv::CopyState::NotOurs)) QVERIFY2(motivo.contains("não é um banco de dados válido"), qPrintable(motivo));
     }
 
     // A copy saved by the previous version (before the schema version was kept, without a table
@@ -450,8 +450,8 @@ private slots:
         QTest::addColumn<QString>("inicio");
         QTest::addColumn<QString>("fim");
         const QString cheio = "Não há espaço suficiente no disco: o disco está cheio. Libere espaço";
-        QTest::newRow("cópia") << 0 << cheio << "(database or disk is full)";
-        QTest::newRow("restauração") << 1 << cheio << "(database or disk is full)";
+        QTest::newRow("cópia") << 0 << cheio << "e tente novamente.";
+        QTest::newRow("restauração") << 1 << cheio << "e tente novamente.";
         QTest::newRow("cópia de segurança da restauração")
             << 2 << "Não foi possível guardar uma cópia do arquivo "
             << "antes de substituí-lo: o disco está cheio. Libere espaço nele (ou use outro disco) e tente "
@@ -507,7 +507,7 @@ private slots:
             const QString d = e.description();
             QVERIFY2(d.startsWith("Erro de disco: o arquivo do banco de dados ou o seu disco passou a ser somente "
                                   "leitura. Peça permissão de gravação"), qPrintable(d));
-            QVERIFY2(d.contains("(código 778 do SQLite: disk I/O error)"), qPrintable(d));
+            QVERIFY2(d.contains("(código 778 do SQLite)") && !d.contains("disk I/O error"), qPrintable(d));
         }
         db->close();
     }

@@ -1,6 +1,7 @@
 // The message box seam: answers taken in order, OK-only boxes never taking an answer meant for a
 // question, and an unanswered question reported instead of waiting for a person.
 #include "platform/windows/MessageBox.h"
+#include "support/Ortografia.h"
 
 #include <QtTest>
 
@@ -12,7 +13,9 @@ private slots:
     void init() {
         MessageBoxSeam::enable();
         MessageBoxSeam::clear();
+        qvtest::vigiaMensagensEImpressos();
     }
+    void cleanup() { qvtest::confereOrtografiaDoQueSeViu(); }
 
     void okBoxLeavesTheAnswerForTheQuestion() {
         MessageBoxSeam::queue(mb::Yes);

@@ -3,6 +3,7 @@
 #include "platform/basics/Error.h"
 #include "platform/printing/PrintRun.h"
 #include "platform/printing/Printer.h"
+#include "support/Ortografia.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -89,12 +90,14 @@ private slots:
         ProgramFolder::setPath(dir->path());
         PrinterSeam::enable();
         PrinterSeam::clear();
+        qvtest::vigiaMensagensEImpressos();
         p.setFontName("Times New Roman");
         p.setFontSize(10);
         p.setFontBold(false);
         p.setFontUnderline(false);
     }
     void cleanup() {
+        qvtest::confereOrtografiaDoQueSeViu();
         PrinterSeam::clear();
         PrinterSeam::disable();
         Printer::setPdfNotifier({});

@@ -836,12 +836,12 @@ private slots:
         professor(12, QStringLiteral("Maria Da Silva"), QStringLiteral("Mary"));
         QVERIFY(abre());
         // A miss leaves OK enabled: one Enter is one search, one message.
-        caixa(QStringLiteral("txtPesq"))->setText(QStringLiteral("zeca"));
+        caixa(QStringLiteral("txtPesq"))->setText(QStringLiteral("careca"));
         QTest::keyClick(caixa(QStringLiteral("txtPesq")), Qt::Key_Return);
         QVERIFY(falhouAPesquisa());
         // Enter in another box or combo of the window presses OK too.
         MessageBoxSeam::clear();
-        caixa(QStringLiteral("txtPesq"))->setText(QStringLiteral("zeca"));
+        caixa(QStringLiteral("txtPesq"))->setText(QStringLiteral("careca"));
         QTest::keyClick(ctl<QComboBox>(QStringLiteral("cboEstCivil"))->lineEdit(), Qt::Key_Return);
         QVERIFY(falhouAPesquisa());
         MessageBoxSeam::clear();

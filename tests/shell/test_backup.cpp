@@ -813,8 +813,7 @@ private slots:
         QTest::newRow("pasta destino somente leitura")
             << 0 << QStringList{"Não foi possível copiar o arquivo.", "somente leitura", "Escolha outra pasta"};
         QTest::newRow("disco cheio")
-            << 1 << QStringList{"Não foi possível copiar o arquivo.", "o disco está cheio", "Libere espaço",
-                                "(database or disk is full)"};
+            << 1 << QStringList{"Não foi possível copiar o arquivo.", "o disco está cheio", "Libere espaço"};
         QTest::newRow("arquivo destino protegido")
             << 2 << QStringList{"Não foi possível copiar o arquivo.\r\nNão há permissão para substituir o arquivo "
                                 "quorvantis.mdb da pasta destino", "Peça permissão de gravação nele, ou escolha "

@@ -6,6 +6,9 @@
 
 #include "shell/Startup.h"
 
+#include "platform/printing/Printer.h"
+#include "platform/windows/MessageBox.h"
+
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -39,7 +42,6 @@ class TestOrtografia : public QObject {
 private slots:
     void init() {
         fx = std::make_unique<ProgramFolderFixture>();
-        fx->checkSpelling();
     }
     void cleanup() {
         descarregaTudo();
@@ -100,6 +102,47 @@ private slots:
             for (const QString &e : errosDeOrtografia(i.value()))
                 erros << i.key() + QStringLiteral(": ") + e;
         QVERIFY2(erros.isEmpty(), qPrintable(erros.join(QLatin1Char('\n'))));
+    }
+
+    // What every test's fixture checks at its end: a word misspelt in a message box (its text or
+    // title) or on paper (a text cut in its cell too) is found, also after the test cleared the
+    // seams; a program's or table's name is a word like any other; a word of the data the test
+    // stored (a student's name) passes.
+    void conferenciaDoFixture_data() {
+        QTest::addColumn<QString>("onde");   // caixa, título, impresso, cortado
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<QString>("errada");   // empty: nothing to report
+        QTest::newRow("caixa certa") << "caixa" << "Aluno transferido com sucesso." << "";
+        QTest::newRow("caixa") << "caixa" << "Aluno tranferido com sucesso." << "tranferido";
+        QTest::newRow("título") << "título" << "Atensão" << "Atensão";
+        QTest::newRow("nome de tabela") << "caixa" << "Tabela ControleProf não aberta." << "ControleProf";
+        QTest::newRow("nome citado") << "caixa" << "Usuarios não está aberta" << "Usuarios";
+        QTest::newRow("impresso certo") << "impresso" << "Declaração de transferência" << "";
+        QTest::newRow("impresso") << "impresso" << "Declaração de tranferência" << "tranferência";
+        QTest::newRow("cortado na célula") << "cortado" << "Língua Estrangeira Moderna - Inglêz" << "Inglêz";
+        QTest::newRow("nome guardado") << "caixa" << "Aluno Jhonatan transferido." << "";
+        QTest::newRow("nome guardado, cortado") << "impresso" << "Jhonat" << "";
+    }
+    void conferenciaDoFixture() {
+        QFETCH(QString, onde);
+        QFETCH(QString, texto);
+        QFETCH(QString, errada);
+        fx->exec("Insert Into tblCadastro (Rm, Nome, SobreNome, Sexo) Values (7, 'Jhonatan', 'Lima', 'M')");
+        qv::Printer &p = qv::Printer::instance();
+        if (onde == QLatin1String("caixa")) qv::messageBox(texto);
+        if (onde == QStringLiteral("título")) qv::messageBox(QStringLiteral("Gravado."), qv::mb::OkOnly, texto);
+        if (onde == QLatin1String("impresso")) p.print(texto);
+        if (onde == QLatin1String("cortado")) p.printFitted(texto, 8);
+        if (onde == QLatin1String("impresso") || onde == QLatin1String("cortado")) {
+            p.endDoc();
+            QVERIFY(qv::PrinterSeam::lastJob().items.value(0).uncut.isEmpty() == (onde == QLatin1String("impresso")));
+        }
+        qv::MessageBoxSeam::clear();
+        qv::PrinterSeam::clear();
+        const QStringList erros = errosDoQueSeViu(fx->databasePath());
+        if (errada.isEmpty()) QVERIFY2(erros.isEmpty(), qPrintable(erros.join(QLatin1Char('\n'))));
+        else QVERIFY2(erros.size() == 1 && erros[0].startsWith(QLatin1Char('"') + errada + QLatin1Char('"')),
+                      qPrintable(erros.join(QLatin1Char('\n'))));
     }
 
     // Qt's standard texts come in Portuguese: a text box's own context menu.

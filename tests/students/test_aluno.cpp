@@ -789,8 +789,8 @@ private slots:
         QTest::newRow("nome") << "optNome" << "Zuleica"
                               << "Falha na pesquisa: nenhum aluno tem o nome \"Zuleica\". Digite o nome inteiro, "
                                  "como foi cadastrado, ou escolha na lista de nomes.";
-        QTest::newRow("sobrenome") << "optSobrenome" << "Zanetti"
-                                   << "Falha na pesquisa: nenhum aluno tem o sobrenome \"Zanetti\". Digite o "
+        QTest::newRow("sobrenome") << "optSobrenome" << "Pereira"
+                                   << "Falha na pesquisa: nenhum aluno tem o sobrenome \"Pereira\". Digite o "
                                       "sobrenome inteiro, como foi cadastrado, ou escolha na lista de nomes.";
     }
     void pesquisaSemResultadoAvisa() {
@@ -881,12 +881,12 @@ private slots:
 
         w = mostraAluno(5);
         caixa(w, "txtFone")->setText(QStringLiteral("3241-5566"));
-        lista(w, QStringLiteral("cboEstado"))->setEditText(QStringLiteral("ACMG"));
+        lista(w, QStringLiteral("cboEstado"))->setEditText(QStringLiteral("Acre"));
         qv::MessageBoxSeam::queue(qv::mb::No);
         w->close();
         QVERIFY(qv::Forms::find(QStringLiteral("Aluno")));
         const QString aviso = qv::MessageBoxSeam::last().text;
-        QVERIFY2(aviso.contains(QStringLiteral("Valor inválido em \"UF\": ACMG (aceita um item da lista ou a caixa vazia)")),
+        QVERIFY2(aviso.contains(QStringLiteral("Valor inválido em \"UF\": Acre (aceita um item da lista ou a caixa vazia)")),
                  qPrintable(aviso));
         QCOMPARE(campo(5, "UF").toString(), QStringLiteral("MG"));
         QVERIFY(campo(5, "Telefone").isNull());
@@ -1319,8 +1319,8 @@ private slots:
         fx->exec(QStringLiteral("Drop Table tblBairros"));
         Aluno *w = abre();
         QVERIFY(w);
-        QVERIFY(qv::MessageBoxSeam::texts().contains(QStringLiteral("Tabela tblTurmas não localizada ")));
-        QVERIFY(qv::MessageBoxSeam::texts().contains(QStringLiteral("Tabela tblbairros não localizada ")));
+        QVERIFY(qv::MessageBoxSeam::texts().contains(QStringLiteral("Não foi possível ler o cadastro de turmas: não está no banco de dados.")));
+        QVERIFY(qv::MessageBoxSeam::texts().contains(QStringLiteral("Não foi possível ler o cadastro de bairros: não está no banco de dados.")));
         QCOMPARE(lista(w, "cboTurma")->count(), 0);
         QCOMPARE(lista(w, "cboEstado")->count(), 27);
         pesquisa(w, QStringLiteral("optRm"), QStringLiteral("77"));

@@ -269,7 +269,7 @@ private slots:
         QTest::addColumn<QString>("cidade");
         QTest::newRow("nome de 45") << QStringLiteral("Maria Aparecida Conceição") << QStringLiteral("Albuquerque Bragança")
                                     << "Campinas" << "Ensino Fundamental" << "";
-        QTest::newRow("tudo longo") << QString(25, QLatin1Char('W')) << QString(20, QLatin1Char('W'))
+        QTest::newRow("tudo longo") << QStringLiteral("Anastácio Bartolomeu Dias") << QStringLiteral("Vasconcelos Monteiro")
                                     << QStringLiteral("São José do Rio Pardo Sul") << QStringLiteral("Ensino Fundamental de Nove Anos Regular")
                                     << QStringLiteral("Santa Bárbara d'Oeste Sul");
     }

@@ -63,7 +63,7 @@ private slots:
                                             << QStringList{"Mariana Anastácio"};
         QTest::newRow("apóstrofo e acento") << "optSobrenome" << "d'á"
                                             << QStringList{"Ângela D'Ávila"};
-        QTest::newRow("maiúsculas com acento") << "optNome" << "ÂNG"
+        QTest::newRow("maiúsculas com acento") << "optNome" << "ÂNGELA"
                                                << QStringList{"Ângela D'Ávila"};
         QTest::newRow("curinga tomado ao pé da letra") << "optNome" << "*a" << QStringList{};
         QTest::newRow("nada") << "optNome" << "Zé" << QStringList{};

@@ -37,6 +37,7 @@ ProgramFolderFixture::ProgramFolderFixture(bool withDatabase)
     if (withDatabase) qv::buildDatabase(qv::schemaFolder(), databasePath());
     qv::MessageBoxSeam::enable();
     qv::MessageBoxSeam::clear();
+    vigiaMensagensEImpressos();
     qv::FormsSeam::enable();
     qv::FormsSeam::clear();
     qv::FormsSeam::discardBuiltAhead();
@@ -75,23 +76,14 @@ ProgramFolderFixture::~ProgramFolderFixture() {
                 QTest::qFail(qPrintable(QStringLiteral("impresso fora do lugar: ") + faults.mid(0, 8).join(QStringLiteral("; "))),
                              __FILE__, __LINE__);
         }
-    // Every message box and printed text the test met reads as Portuguese is written.
-    if (m_checkSpelling) {
-        QStringList textos;
-        for (const qv::ShownBox &b : qv::MessageBoxSeam::shown()) textos << b.text << b.title;
-        for (const qv::PrintJob &job : qv::PrinterSeam::jobs())
-            for (const qv::PrintItem &i : job.items)
-                if (i.kind == qv::PrintItem::Text) textos << (i.uncut.isEmpty() ? i.text : i.uncut);
-        const QStringList erros = errosDeOrtografia(textos, palavrasGuardadas(databasePath()));
-        if (!erros.isEmpty())
-            QTest::qFail(qPrintable(QStringLiteral("ortografia (mensagens e impressos): ") + erros.mid(0, 8).join(QStringLiteral("; "))),
-                         __FILE__, __LINE__);
-    }
     for (qv::FormWindow *w : qv::Forms::loadedForms()) {
         if (w) w->unload();
     }
     // One made ahead meanwhile belongs to this test's program folder.
     qv::FormsSeam::discardBuiltAhead();
+    // Every message box and printed text the test met, closing its windows too, reads as
+    // Portuguese is written.
+    confereOrtografiaDoQueSeViu(databasePath());
     Padrao::LiberaRecordsets();
     qv::Database::closeAll();
     Padrao::Banco.reset();

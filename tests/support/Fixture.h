@@ -2,7 +2,8 @@
 // A temporary program folder with a fresh database built from database/*.sql, the program
 // folder seam pointing at it, and every seam (message boxes, modal windows, printer, clock)
 // enabled. The shared variables of Padrao start as at a fresh start. One per test function
-// (init/cleanup) or per test class.
+// (init/cleanup) or per test class. At its end every message box and printed text the test met
+// is spell-checked (support/Ortografia.h; words of the data the test stored pass).
 #include <QByteArray>
 #include <QDateTime>
 #include <QList>
@@ -28,9 +29,6 @@ public:
     // Leaves the printed pages unchecked at the end (tests of the printer itself, which print
     // past the page on purpose).
     void dontCheckPrints() { m_checkPrints = false; }
-    // Checks at the end the spelling of every message box and printed text the test met
-    // (support/Ortografia.h; words of the data the test stored pass).
-    void checkSpelling() { m_checkSpelling = true; }
 
     // "End the program" is recorded here instead of ending the test run.
     static int exitCalls();
@@ -39,7 +37,6 @@ public:
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
     bool m_checkPrints = true;
-    bool m_checkSpelling = false;
 };
 
 // Builds a database file from the project's schema files with some of their text replaced

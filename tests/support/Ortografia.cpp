@@ -1,7 +1,9 @@
 #include "support/Ortografia.h"
 
 #include "platform/database/Database.h"
+#include "platform/printing/Printer.h"
 #include "platform/windows/DisplayGrid.h"
+#include "platform/windows/MessageBox.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -16,6 +18,10 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTextDocument>
+#include <QtTest>
+
+#include <algorithm>
+#include <utility>
 
 namespace qvtest {
 
@@ -33,23 +39,20 @@ QSet<QString> lista(const char *arquivo) {
     return palavras;
 }
 
-// A text as the user reads it, without the program's names.
+// A text as the user reads it: accelerators and markup out. A path (where a file the user chose
+// is) is not words; anything else is, a name of the program's own (a table, a field, a file)
+// included: the office never meets those.
 QString palavrasDe(QString t) {
     static const QRegularExpression html(QStringLiteral("<[^>]*>"));
-    static const QRegularExpression arquivo(QStringLiteral("[\\w.*-]*\\.(mdb|pdf|ini|gif|png|sql|txt|bak)\\b"));
-    static const QRegularExpression nome(QStringLiteral("\\b\\w*(\\p{Ll}\\p{Lu}|[\\d_])\\w*\\b"));
-    static const QRegularExpression caminho(QStringLiteral("(^|\\s)[~/]\\S*"));
-    // A name the text cites between quotes (a file, a table): "... em 'Indice'."
-    static const QRegularExpression citado(QStringLiteral("(^|\\s)'[^'\\s][^']*'(?=[\\s.,:;!?)]|$)"));
+    static const QRegularExpression caminho(QStringLiteral("(^|[\\s'\"(])[~/][^\\s'\"]*"));
     t.replace(QLatin1String("&&"), QStringLiteral("\x01")).remove(QLatin1Char('&')).replace(QChar(1), QLatin1Char('&'));
-    t.remove(html).replace(citado, QStringLiteral(" ")).replace(arquivo, QStringLiteral(" ")).replace(caminho, QStringLiteral(" "));
-    t.replace(nome, QStringLiteral(" "));
+    t.remove(html).replace(caminho, QStringLiteral("\\1 "));
     return t.simplified();
 }
 
 // hunspell's verdict on every word: the misspelled ones. One hunspell for the whole test run, in
 // its pipe mode (terse: only the misspelled words answer, a blank line ends each text).
-QSet<QString> desconhecidas(const QStringList &linhas) {
+QProcess *hunspell() {
     static QProcess *h = nullptr;
     if (!h) {
         h = new QProcess;
@@ -58,6 +61,11 @@ QSet<QString> desconhecidas(const QStringList &linhas) {
         if (!h->waitForStarted()) qFatal("hunspell não está instalado (scripts/setup o instala)");
         h->write("!\n");
     }
+    return h;
+}
+
+QSet<QString> desconhecidas(const QStringList &linhas) {
+    QProcess *h = hunspell();
     QByteArray pedido = "^casa xqzwvk\n";   // a known word and a misspelled one: the dictionary works
     for (const QString &l : linhas) pedido += "^" + QString(l).replace(QLatin1Char('\n'), QLatin1Char(' ')).toUtf8() + "\n";
     h->write(pedido);
@@ -82,41 +90,64 @@ QSet<QString> desconhecidas(const QStringList &linhas) {
     return fora;
 }
 
+// A word of the test's stored data, or a piece of one: a value printed cut in its cell or
+// broken across lines.
+bool deDados(const QString &palavra, const QSet<QString> &dados) {
+    const QString w = palavra.toLower();
+    if (dados.contains(w)) return true;
+    return std::any_of(dados.cbegin(), dados.cend(), [&](const QString &d) { return d.contains(w); });
+}
+
 }  // namespace
 
 QStringList errosDeOrtografia(const QStringList &textos, const QSet<QString> &dados) {
     static const QSet<QString> aceitas = lista("ortografia_aceitas.txt");
     static const QSet<QString> semAcento = lista("ortografia_sem_acento.txt");
+    static const QRegularExpression palavra(QStringLiteral("\\p{L}[\\p{L}'-]*\\p{L}|\\p{L}"));
+    static const QRegularExpression juncao(QStringLiteral("['-]"));
     static QHash<QString, QStringList> vistos;   // a text already checked, with its faults
-    QStringList novos, palavras;
-    for (const QString &t : textos)
-        if (!t.trimmed().isEmpty() && !vistos.contains(t) && !novos.contains(t)) {
-            novos.append(t);
-            palavras.append(palavrasDe(t));
+    static QHash<QString, bool> errada;          // hunspell's verdict on a word, asked once a run
+    // Each word with its parts ("d'Oeste", "d", "Oeste"): the first one hunspell refuses is the fault.
+    const auto formas = [](const QString &w) {
+        QStringList f = w.split(juncao, Qt::SkipEmptyParts);
+        f.prepend(w);
+        return f;
+    };
+    QList<QPair<QString, QStringList>> novos;   // a text not yet checked, with its words
+    QSet<QString> jaNovos, perguntar;
+    for (const QString &t : textos) {
+        if (t.trimmed().isEmpty() || vistos.contains(t) || jaNovos.contains(t)) continue;
+        jaNovos.insert(t);
+        QStringList ws;
+        for (auto m = palavra.globalMatch(palavrasDe(t)); m.hasNext();) {
+            ws << m.next().captured();
+            for (const QString &f : formas(ws.last()))
+                if (!errada.contains(f)) perguntar.insert(f);
         }
-    if (!novos.isEmpty()) {
-        const QSet<QString> fora = desconhecidas(palavras);
-        static const QRegularExpression palavra(QStringLiteral("\\p{L}[\\p{L}'-]*\\p{L}|\\p{L}"));
-        for (int i = 0; i < novos.size(); ++i) {
-            QStringList erros;
-            for (auto m = palavra.globalMatch(palavras[i]); m.hasNext();) {
-                const QString w = m.next().captured();
-                QStringList partes = w.split(QRegularExpression(QStringLiteral("['-]")), Qt::SkipEmptyParts);
-                partes.prepend(w);
-                for (const QString &p : std::as_const(partes))
-                    if (fora.contains(p) && !aceitas.contains(p)) {
-                        erros.append(p);
-                        break;
-                    }
-                if (semAcento.contains(w.toLower())) erros.append(w);
-            }
-            vistos.insert(novos[i], erros);
+        novos.append({t, ws});
+    }
+    // Printouts repeat their words: hunspell hears each word once, not each text.
+    if (!perguntar.isEmpty()) {
+        const QStringList lista(perguntar.cbegin(), perguntar.cend());
+        const QSet<QString> fora = desconhecidas(lista);
+        for (const QString &f : lista) errada.insert(f, fora.contains(f));
+    }
+    for (const auto &[t, ws] : std::as_const(novos)) {
+        QStringList erros;
+        for (const QString &w : ws) {
+            for (const QString &f : formas(w))
+                if (errada.value(f) && !aceitas.contains(f)) {
+                    erros.append(f);
+                    break;
+                }
+            if (semAcento.contains(w.toLower())) erros.append(w);
         }
+        vistos.insert(t, erros);
     }
     QStringList out;
     for (const QString &t : textos)
         for (const QString &w : vistos.value(t))
-            if (!dados.contains(w.toLower())) out.append(QStringLiteral("\"%1\" em \"%2\"").arg(w, t));
+            if (!deDados(w, dados)) out.append(QStringLiteral("\"%1\" em \"%2\"").arg(w, t));
     out.removeDuplicates();
     return out;
 }
@@ -173,6 +204,39 @@ QSet<QString> palavrasGuardadas(const QString &arquivo) {
         // A file the test left unreadable on purpose holds no data to spare.
     }
     return palavras;
+}
+
+namespace {
+QStringList &textosVistos() {
+    static QStringList t;
+    return t;
+}
+}  // namespace
+
+void vigiaMensagensEImpressos() {
+    textosVistos().clear();
+    hunspell();   // its dictionary loads while the test runs
+    qv::MessageBoxSeam::setWatcher([](const qv::ShownBox &b) { textosVistos() << b.text << b.title; });
+    qv::PrinterSeam::setWatcher([](const qv::PrintJob &job) {
+        for (const qv::PrintItem &i : job.items)
+            if (i.kind == qv::PrintItem::Text) textosVistos() << (i.uncut.isEmpty() ? i.text : i.uncut);
+    });
+}
+
+QStringList errosDoQueSeViu(const QString &arquivo) {
+    QStringList textos = std::exchange(textosVistos(), {});
+    textos.removeDuplicates();
+    const QStringList erros = errosDeOrtografia(textos);
+    // Most tests meet no unknown word: the stored data is read only for those that do.
+    if (erros.isEmpty() || arquivo.isEmpty()) return erros;
+    return errosDeOrtografia(textos, palavrasGuardadas(arquivo));
+}
+
+void confereOrtografiaDoQueSeViu(const QString &arquivo) {
+    const QStringList erros = errosDoQueSeViu(arquivo);
+    if (!erros.isEmpty())
+        QTest::qFail(qPrintable(QStringLiteral("ortografia (mensagens e impressos): ") + erros.mid(0, 8).join(QStringLiteral("; "))),
+                     __FILE__, __LINE__);
 }
 
 }  // namespace qvtest

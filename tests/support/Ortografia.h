@@ -11,10 +11,10 @@ class QWidget;
 
 namespace qvtest {
 
-// One line per misspelled word: `"palavra" em "texto"`. Accelerators ("&") are taken out first;
-// program names inside a text (txtNome, quorvantis.mdb) and names it cites between quotes
-// ('Indice') are not words; words of `dados` (the
-// values the test stored: names, classes) pass.
+// One line per misspelled word: `"palavra" em "texto"`. Accelerators ("&") and markup are taken
+// out first, and paths; every other word counts, whatever its shape (a table's name, a file's).
+// Words of `dados` (the values the test stored: names, classes) pass, and pieces of them (a
+// value printed cut in its cell or broken across lines).
 QStringList errosDeOrtografia(const QStringList &textos, const QSet<QString> &dados = {});
 
 // Every text a window shows: its title, labels, buttons, frames, tool tips, menu items and tool
@@ -23,5 +23,18 @@ QStringList textosDaJanela(QWidget *janela);
 
 // The words of every text value stored in the database file (the test's own data).
 QSet<QString> palavrasGuardadas(const QString &arquivo);
+
+// From now on (what was kept before is forgotten) every message box and print job the seams record is kept for the check below,
+// whatever a test clears meanwhile: the boxes' texts and titles, the printed texts whole (as
+// asked for, where the page cut them), cancelled jobs too.
+void vigiaMensagensEImpressos();
+
+// The misspelled words of the texts kept since the last call (which forgets them); words stored
+// in the database file `arquivo` (the test's own data) pass. The file is read only when some
+// word fails the dictionary.
+QStringList errosDoQueSeViu(const QString &arquivo = QString());
+
+// Fails the running test with errosDoQueSeViu(arquivo), when there are any.
+void confereOrtografiaDoQueSeViu(const QString &arquivo = QString());
 
 }  // namespace qvtest

@@ -155,7 +155,7 @@ private slots:
                     {"txtDia", "30"}, {"txtMes", "abril"}, {"txtTurno", "Manhã"}, {"txtSerie1", "5ª"},
                     {"txtTurma", "A"}, {"txtFaltas", "12"}, {"txtDiasLetivos", "200"}, {"txtSerie2", "4ª"},
                     {"txtAno2", "2025"}, {"txtSerie3", "5ª"}, {"txtEnsino", "Fundamental"},
-                    {"txtCaderno", "Exec"}, {"txtNum", "12"}, {"txtData", "01/02/03"}, {"txtPag", "7"}};
+                    {"txtCaderno", "Livro"}, {"txtNum", "12"}, {"txtData", "01/02/03"}, {"txtPag", "7"}};
                 for (const auto &[nome, valor] : campos) caixa(h, nome)->setText(valor);
                 celula(h, "Text1", 0)->setText("7");
                 celula(h, "Text2", 0)->setText("7,5");
@@ -192,7 +192,7 @@ private slots:
             em("7,0 ", 117, 40), em("7,5 ", 130, 40), em("3   ", 168, 40), em("1234", 179, 40), em("6,0 ", 142, 102),
             em("0   ", 168, 102), em("12", 63, 159), em("200", 133, 159), em("5 - Transferido em abril.", 14, 198),
             em("Ana Souza", 17, 221), em("4ª", 135, 221), em("2025", 45, 228), em("5ª", 135, 228),
-            em("Fundamental", 164, 228), em("10/05/2026", 18, 239), em("Exec", 74, 257), em("12", 65, 262),
+            em("Fundamental", 164, 228), em("10/05/2026", 18, 239), em("Livro", 74, 257), em("12", 65, 262),
             em("01/02/2003", 69, 266), em("7", 72, 271)};
         for (const QString &c : campos) QVERIFY2(textos(job).contains(c), qPrintable(c));
         const qv::PrintItem *obs = job.findTextStarting(QStringLiteral("5 - "));

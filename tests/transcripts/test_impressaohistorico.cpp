@@ -217,10 +217,13 @@ private slots:
             });
             verso(def, [](qv::FormWindow *h) {
                 celula(h, "Text3", 1)->setText("9");
-                for (const char *nome : {"txtDia", "txtMes", "txtTurno", "txtSerie1", "txtTurma", "txtFaltas",
-                                         "txtDiasLetivos", "txtSerie2", "txtAno2", "txtSerie3", "txtEnsino",
-                                         "txtCaderno", "txtNum", "txtData", "txtPag"})
-                    caixa(h, QString::fromLatin1(nome))->setText(QString::fromLatin1(nome).mid(3, 4));
+                // Short words, each its own, where every box's text lands.
+                const QList<std::pair<const char *, const char *>> campos = {
+                    {"txtDia", "Dia"}, {"txtMes", "Mês"}, {"txtTurno", "Sol"}, {"txtSerie1", "Seri"},
+                    {"txtTurma", "Lua"}, {"txtFaltas", "Mar"}, {"txtDiasLetivos", "Dias"}, {"txtSerie2", "Seri"},
+                    {"txtAno2", "Ano2"}, {"txtSerie3", "Seri"}, {"txtEnsino", "Rio"}, {"txtCaderno", "Cade"},
+                    {"txtNum", "Num"}, {"txtData", "Data"}, {"txtPag", "Pé"}};
+                for (const auto &[nome, valor] : campos) caixa(h, QString::fromLatin1(nome))->setText(QString::fromUtf8(valor));
                 qv::FormsSeam::onModal(QStringLiteral("DigObservacao"), [](qv::FormWindow *o) {
                     caixa(o, "txtObs1")->setText(QStringLiteral("Aprovada em conselho."));
                     caixa(o, "txtObs3")->setText(QStringLiteral("Transferida em novembro."));
@@ -234,7 +237,7 @@ private slots:
         const QList<qv::PrintJob> jobs = qv::PrinterSeam::jobs();
         QCOMPARE(jobs.size(), 2);
         QVTEST_TRABALHO_GRAVADO(jobs[0], "fe9e1c82c891010ec0cb790bd5156200c22bb118");
-        QVTEST_TRABALHO_GRAVADO(jobs[1], "6b23de7a74c68595daf7c166cf4e293b85e16aa9");
+        QVTEST_TRABALHO_GRAVADO(jobs[1], "5d4a8d66424d8dcff23e78a7c3f01fc652b79057");
     }
 
     void frontNeverOpenedPrintsNamesWithoutGrades() {

@@ -114,7 +114,8 @@ private slots:
         fx->exec(QStringLiteral("Drop Table tblCadastro"));
         abre(QStringLiteral("Aniversario"), [](qv::FormWindow *w) { w->close(); });
         QCOMPARE(qv::MessageBoxSeam::texts().size(), 1);
-        QVERIFY(qv::MessageBoxSeam::texts().first().contains(QStringLiteral("tblCadastro")));
+        QVERIFY2(qv::MessageBoxSeam::texts().first().contains(QStringLiteral("o cadastro de alunos")),
+                 qPrintable(qv::MessageBoxSeam::texts().first()));
     }
 };
 
