@@ -582,6 +582,31 @@ double nameSeekBaseline(const QString &path) {
     });
 }
 
+// Plain SQLite giving the same Portuguese order: a collation of its own cannot stand in a stored
+// index without shutting other programs out of the file, so it sorts at every search.
+double nameSeekSameOrderBaseline(const QString &path) {
+    static int k = 0;
+    const int i = (++k * 7919) % BigRegister;
+    return timeMs([&] {
+        Plain c(path);
+        PlainStmt s(c, "SELECT * FROM tblCadastro WHERE Nome >= ? COLLATE PT_BR "
+                       "ORDER BY Nome COLLATE PT_BR, rowid LIMIT 50");
+        s.bind(1, name20k(i).toUpper());
+        int n = 0;
+        while (s.step()) n += s.readRow() > 0;
+        if (n == 0) qFatal("select nome na ordem portuguesa");
+    });
+}
+
+// For scale only: beside plain SQLite answering in the same order.
+qvbench::Case sameOrderForScale() {
+    qvbench::Case c{QString::fromUtf8(Group20k),
+                    QStringLiteral("  o mesmo, ao lado do SQLite puro na mesma ordem (ordena a cada busca)"),
+                    [](const QString &p) { return nameSeekLayer(p, false, true); }, nameSeekSameOrderBaseline};
+    c.indicative = true;
+    return c;
+}
+
 QV_BENCH_REGISTER(qvbench::Group{QString::fromUtf8(Group20k), setup20k, true, QStringLiteral("cadastro-20000.mdb"), FrameMs})
 
 QV_BENCH_REGISTER(qvbench::lookup(qvbench::Case{
@@ -595,5 +620,7 @@ QV_BENCH_REGISTER(qvbench::lookup(qvbench::Case{
 QV_BENCH_REGISTER(qvbench::lookup(qvbench::Case{
     QString::fromUtf8(Group20k), QStringLiteral("  o mesmo após outro programa gravar (ordem relida da tabela)"),
     [](const QString &p) { return nameSeekLayer(p, false, true); }, nameSeekBaseline}))
+
+QV_BENCH_REGISTER(sameOrderForScale())
 
 }  // namespace

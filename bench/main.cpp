@@ -313,7 +313,9 @@ int main(int argc, char **argv) {
                 }
                 const Stats b = stats(base);
                 const double ratio = b.median > 0 ? l.median / b.median : 0;
-                const QString verdict = g.large ? judge(g, *c, l.median, b.median, layer.front(), missed) : QString();
+                const QString verdict = c->indicative ? QStringLiteral("fora do veredito, para escala")
+                                        : g.large     ? judge(g, *c, l.median, b.median, layer.front(), missed)
+                                                      : QString();
                 std::printf("   %-62s %9.3f %9.3f %9.3f %9.3f %7.2f %s\n", qPrintable(name), l.min, l.median,
                             b.min, b.median, ratio, qPrintable(verdict));
                 // The first sample, where it counts, printed apart as well.
