@@ -4,6 +4,8 @@
 #include "common/Padrao.h"
 #include "platform/printing/Printer.h"
 
+#include <initializer_list>
+
 namespace Padrao {
 
 namespace {
@@ -12,8 +14,28 @@ namespace {
 QString campo(const char *nome) {
     if (!rsEmpresa || !rsEmpresa->isOpen() || rsEmpresa->noCurrent()) return QString();
     const QVariant v = rsEmpresa->value(QString::fromLatin1(nome));
-    return v.isNull() ? QString() : v.toString();
+    return v.isNull() ? QString() : v.toString().trimmed();
 }
+
+// A part of a footer line and what stands between it and the part before it.
+struct Parte {
+    QString antes;
+    QString texto;
+};
+
+// The parts that hold something, joined: a part the record leaves empty takes its separator
+// with it, so no "()" or dangling " - " is printed.
+QString junta(std::initializer_list<Parte> partes) {
+    QString linha;
+    for (const Parte &p : partes) {
+        if (p.texto.isEmpty()) continue;
+        if (!linha.isEmpty()) linha += p.antes;
+        linha += p.texto;
+    }
+    return linha;
+}
+
+QString rotulado(const QString &rotulo, const QString &valor) { return valor.isEmpty() ? QString() : rotulo + valor; }
 
 }  // namespace
 
@@ -81,16 +103,20 @@ void Rodape() {
     p.setFontSize(10);
     p.setFontBold(true);
     p.box(10, 268, 200, 278);
-    ImprimeEm(270, 25,
-              QStringLiteral("Instituição: ") + campo("Nome") + QStringLiteral(" - ") +
-                  QStringLiteral(" Telefone: (19) ") + campo("Telefone") + QStringLiteral("  -  ") +
-                  campo("Cidade") + QStringLiteral("-SP"),
-              200 - 25 - 1);
-    ImprimeEm(274, 25,
-              QStringLiteral("Endereço  : ") + campo("endereco").trimmed() + QStringLiteral(", ") +
-                  campo("Numero") + QStringLiteral(" - ") + campo("Bairro") +
-                  QStringLiteral(" -  CEP : ") + campo("CEP"),
-              200 - 25 - 1);
+    // The area code and the state are the school's own, from its record.
+    const QString ddd = campo("DDD");
+    const QString fone = campo("Telefone");
+    const QString telefone =
+        fone.isEmpty() || ddd.isEmpty() ? fone : QStringLiteral("(%1) %2").arg(ddd, fone);
+    const QString lugar = junta({{{}, campo("Cidade")}, {QStringLiteral("-"), campo("Estado").toUpper()}});
+    const QString instituicao = junta({{{}, rotulado(QStringLiteral("Instituição: "), campo("Nome"))},
+                                       {QStringLiteral(" -  "), rotulado(QStringLiteral("Telefone: "), telefone)},
+                                       {QStringLiteral("  -  "), lugar}});
+    const QString rua = junta({{{}, campo("endereco")}, {QStringLiteral(", "), campo("Numero")}});
+    const QString endereco = junta({{{}, rua}, {QStringLiteral(" - "), campo("Bairro")},
+                                    {QStringLiteral(" -  "), rotulado(QStringLiteral("CEP : "), campo("CEP"))}});
+    if (!instituicao.isEmpty()) ImprimeEm(270, 25, instituicao, 200 - 25 - 1);
+    if (!endereco.isEmpty()) ImprimeEm(274, 25, QStringLiteral("Endereço  : ") + endereco, 200 - 25 - 1);
 }
 
 QString NomeDoMes(const QString &Mes) {

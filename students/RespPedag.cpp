@@ -17,7 +17,8 @@
 using namespace Padrao;
 
 namespace {
-const QString TelefoneDica = QStringLiteral("Código de área entre parênteses e o número: (19) 3333-4444");
+// The form with nines, as the school record's tips show it: no one region's area code.
+const QString TelefoneDica = QStringLiteral("Código de área entre parênteses e o número: (99) 9999-9999");
 }
 
 RespPedag::RespPedag() {

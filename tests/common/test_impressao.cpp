@@ -134,16 +134,15 @@ private slots:
         QCOMPARE(emissao->size, 9.0);
         QVERIFY(!emissao->bold);
 
-        // Fixed "(19)" and "-SP"; the record's DDD and state are not printed. The empty Bairro
-        // prints nothing between " - " and " -  CEP : ".
+        // The area code and state are the record's; the empty Bairro is left out with its " - ".
         const PrintItem *l1 = job.findText(
-            "Instituição: Colégio São José -  Telefone: (19) 3241-5566  -  Campinas-SP");
+            "Instituição: Colégio São José -  Telefone: (11) 3241-5566  -  Campinas-MG");
         QVERIFY2(l1, qPrintable(job.texts().join(" | ")));
         QCOMPARE(l1->y, 270.0);
         QCOMPARE(l1->x, 25.0);
         QVERIFY(l1->bold);
         QCOMPARE(l1->size, 10.0);
-        const PrintItem *l2 = job.findText("Endereço  : Rua Das Flores, 120 -  -  CEP : 13.480-000");
+        const PrintItem *l2 = job.findText("Endereço  : Rua Das Flores, 120 -  CEP : 13.480-000");
         QVERIFY2(l2, qPrintable(job.texts().join(" | ")));
         QCOMPARE(l2->y, 274.0);
         QCOMPARE(l2->x, 25.0);
@@ -183,7 +182,56 @@ private slots:
         setSchool(QVariant());
         printPage();
         QVERIFY(PrinterSeam::lastJob().findText(
-            "Endereço  : Rua Das Flores, 120 -  -  CEP : 13.480-000"));
+            "Endereço  : Rua Das Flores, 120 -  CEP : 13.480-000"));
+    }
+
+    // The footer of any school: its own area code and state, and nothing of a part its record
+    // leaves empty (no "()", no dangling " - ", no label without its value).
+    void footerOfAnySchool_data() {
+        QTest::addColumn<QStringList>("campos");   // Nome Telefone DDD Cidade Estado endereco Numero Bairro CEP
+        QTest::addColumn<QString>("linha1");
+        QTest::addColumn<QString>("linha2");       // empty: not printed
+        const QString mt = "Escola Estadual Rio Guaporé";
+        const QString vila = "Vila Bela Da Santíssima Trindade";
+        QTest::newRow("Mato Grosso")
+            << QStringList{mt, "3259-1000", "65", vila, "mt", "Rua Do Guaporé", "15", "Centro", "78.245-000"}
+            << "Instituição: " + mt + " -  Telefone: (65) 3259-1000  -  " + vila + "-MT"
+            << "Endereço  : Rua Do Guaporé, 15 - Centro -  CEP : 78.245-000";
+        QTest::newRow("sem DDD nem estado")
+            << QStringList{mt, "3259-1000", "", vila, "", "Rua Do Guaporé", "", "", ""}
+            << "Instituição: " + mt + " -  Telefone: 3259-1000  -  " + vila
+            << "Endereço  : Rua Do Guaporé";
+        QTest::newRow("DDD sem telefone")
+            << QStringList{mt, "", "65", "", "MT", "", "15", "Centro", ""}
+            << "Instituição: " + mt + "  -  MT" << "Endereço  : 15 - Centro";
+        QTest::newRow("só o CEP")
+            << QStringList{"", "", "", "", "", "", "", "", "78.245-000"} << "" << "Endereço  : CEP : 78.245-000";
+        QTest::newRow("em branco")
+            << QStringList{" ", " ", " ", " ", " ", " ", " ", " ", " "} << "" << "";
+    }
+    void footerOfAnySchool() {
+        QFETCH(QStringList, campos);
+        QFETCH(QString, linha1);
+        QFETCH(QString, linha2);
+        QVariantList valores;
+        for (const QString &c : campos) valores << c;
+        fx->exec("Update Empresa Set Nome = ?, Telefone = ?, DDD = ?, Cidade = ?, Estado = ?, endereco = ?, "
+                 "Numero = ?, Bairro = ?, CEP = ?", valores);
+        PrinterSeam::enable(true);
+        printPage();
+        const PrintJob job = PrinterSeam::lastJob();
+        QStringList rodape;
+        for (const PrintItem &it : job.items)
+            if (it.kind == PrintItem::Text && it.y >= 268) rodape << it.text;
+        QStringList esperado;
+        for (const QString &l : {linha1, linha2})
+            if (!l.isEmpty()) esperado << l;
+        QCOMPARE(rodape, esperado);
+        // As read back from the PDF, where no other school's area code or state appears.
+        if (!hasTool("pdftotext")) QSKIP("pdftotext não instalado");
+        const QString text = runTool("pdftotext", {"-layout", job.pdfPath, "-"}).simplified();
+        for (const QString &l : esperado) QVERIFY2(text.contains(l.simplified()), qPrintable(text));
+        QVERIFY2(!text.contains("(19)") && !text.contains("-SP") && !text.contains("()"), qPrintable(text));
     }
 
     void headerReopensTheSchoolOnEveryPage() {
@@ -241,8 +289,8 @@ private slots:
         const QString text = runTool("pdftotext", {"-layout", pdf, "-"}).simplified();
         const QString texts[] = {
             "COLÉGIO SÃO JOSÉ", "Emissão: 14/12/2026",
-            "Instituição: Colégio São José - Telefone: (19) 3241-5566 - Campinas-SP",
-            "Endereço : Rua Das Flores, 120 - - CEP : 13.480-000"};
+            "Instituição: Colégio São José - Telefone: (11) 3241-5566 - Campinas-MG",
+            "Endereço : Rua Das Flores, 120 - CEP : 13.480-000"};
         for (const QString &e : texts) QVERIFY2(text.contains(e), qPrintable(text));
 
         // Positions: each text's top-left lies at its row and column (within the font's

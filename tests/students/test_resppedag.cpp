@@ -44,6 +44,17 @@ private slots:
     }
     void cleanup() { fx.reset(); }
 
+    // The phone tips show the form, not a number of one region.
+    void phoneTipsShowTheForm() {
+        mostraAluno(1);
+        abre([](qv::FormWindow *w) {
+            for (const char *nome : {"txtFonePed", "txtCelPed"}) {
+                const QString dica = w->findChild<QLineEdit *>(QLatin1String(nome))->toolTip();
+                QVERIFY2(dica.endsWith(QStringLiteral(": (99) 9999-9999")), qPrintable(dica));
+            }
+        });
+    }
+
     void studentAsGuardianIsCopiedAndStoredInProperCase() {
         Aluno *aluno = mostraAluno(1);
         QVERIFY(aluno);
