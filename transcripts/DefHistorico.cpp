@@ -162,10 +162,23 @@ void DefHistorico::cmdCarrega_Click() {
 
 void DefHistorico::cmdImprime_Click() {
     try {
+        // Both sides are checked before either is printed: a block with more subjects than rows
+        // would print over the rows below it, and half a transcript is no paper to hand out.
+        {
+            const auto *h = entrada<Historico>(QStringLiteral("Historico"));
+            const auto *h2 = icoVerso->isHidden() ? nullptr : entrada<Histo2Parte>(QStringLiteral("Histo2Parte"));
+            QString falta = h ? ImpressaoHistorico::linhasDemais(h->frenteImpressa().linhas, true) : QString();
+            if (falta.isEmpty() && h2) falta = ImpressaoHistorico::linhasDemais(h2->versoImpresso().linhas, false);
+            if (!falta.isEmpty()) {
+                MsgBox(falta, qv::mb::Exclamation);
+                return;
+            }
+        }
         // Without a printer front and back come out as one PDF, named after the student.
-        qv::PrintRun run(QStringLiteral("Histórico ") + AlunoAtual::nome() + QLatin1Char(' ') + AlunoAtual::sobrenome());
+        const QString titulo = QStringLiteral("Histórico ") + AlunoAtual::nome() + QLatin1Char(' ') + AlunoAtual::sobrenome();
+        qv::PrintRun run(titulo);
         // A printer that fails leaves the window open with everything typed, to print again.
-        if (!ImprimeOuAvisa([this] {
+        if (!ImprimeOuAvisa(titulo, [this] {
                 auto *h = entrada<Historico>(QStringLiteral("Historico"));
                 ImpressaoHistorico::frente(h ? h->frenteImpressa() : ImpressaoHistorico::Frente{}, Image3);
             }))
@@ -173,7 +186,7 @@ void DefHistorico::cmdImprime_Click() {
         if (!icoVerso->isHidden()) {
             // Only a printed front is a sheet to turn; in the PDF the back is the next page.
             if (run.onPaper()) MsgBox(QStringLiteral("Vire a folha após impressão da 1ª página."));
-            if (!ImprimeOuAvisa([] {
+            if (!ImprimeOuAvisa(titulo, [] {
                     if (auto *h = entrada<Histo2Parte>(QStringLiteral("Histo2Parte")))
                         ImpressaoHistorico::verso(h->versoImpresso());
                 }))

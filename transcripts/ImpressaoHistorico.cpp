@@ -65,6 +65,24 @@ bool linhaDoBloco(Blocos &b, bool marcaBase, bool marcaDiv) {
 
 }  // namespace
 
+QString linhasDemais(const QList<Linha> &linhas, bool frente) {
+    qsizetype base = 0, div = 0;
+    for (const Linha &l : linhas) {
+        base += l.base;
+        div += l.div;
+    }
+    const QString lado = frente ? QStringLiteral("A frente") : QStringLiteral("O verso");
+    const auto demais = [&](const QString &bloco, const QString &coluna, qsizetype marcadas, int cabem) {
+        return QStringLiteral("%1 do histórico tem %2 linhas na %3 e há %4 disciplinas marcadas nela. "
+                              "Desmarque em \"%5\" as que não devem sair no histórico e imprima de novo.")
+            .arg(lado).arg(cabem).arg(bloco).arg(marcadas).arg(coluna);
+    };
+    if (base > LinhasBase) return demais(QStringLiteral("Base Nacional Comum"), QStringLiteral("Base Nacional"), base, LinhasBase);
+    if (div > LinhasDiversificada)
+        return demais(QStringLiteral("Parte Diversificada"), QStringLiteral("Diversificada"), div, LinhasDiversificada);
+    return QString();
+}
+
 void frente(const Frente &f, QLabel *logo) {
     qv::Printer &p = qv::Printer::instance();
     const std::array<bool, 8> &decreto = f.decreto;

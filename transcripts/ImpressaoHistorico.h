@@ -42,6 +42,15 @@ struct Verso {
     std::array<QString, 3> observacoes;     // observation lines 3 to 5
 };
 
+// The subject rows each block of the sheet's table holds, on either side: the Base Nacional
+// Comum 9, the Parte Diversificada 8. A row marked in both blocks takes a row of each.
+inline constexpr int LinhasBase = 9;
+inline constexpr int LinhasDiversificada = 8;
+
+// Why a side cannot be printed: a block with more subjects marked than it has rows, which would
+// print over the rows below it. Empty when every subject has its row.
+QString linhasDemais(const QList<Linha> &linhas, bool frente);
+
 // `logo` receives the school's logo and is hidden.
 void frente(const Frente &f, QLabel *logo);
 void verso(const Verso &v);

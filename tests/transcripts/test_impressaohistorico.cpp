@@ -145,6 +145,63 @@ private slots:
         QVERIFY(!job.findText(QStringLiteral("5,0 ")));
     }
 
+    // Each block of the sheet holds so many rows, on either side: subjects that fill them print
+    // with nothing over anything else; one more in a block is refused before either side is
+    // printed, the message naming the side and the block.
+    void blocksHoldTheirRows_data() {
+        QTest::addColumn<int>("base");
+        QTest::addColumn<int>("div");
+        QTest::addColumn<int>("desmarcaNaFrente");   // a Diversificada row left out of the front; -1 none
+        QTest::addColumn<QString>("recusa");           // empty: printed
+        QTest::newRow("base cheia") << 9 << 6 << -1 << "";
+        QTest::newRow("diversificada cheia") << 7 << 8 << -1 << "";
+        QTest::newRow("9 na diversificada") << 6 << 9 << -1
+                                             << "A frente do histórico tem 8 linhas na Parte Diversificada e há 9 "
+                                                "disciplinas marcadas nela.";
+        QTest::newRow("10 na base") << 10 << 5 << -1
+                                     << "A frente do histórico tem 9 linhas na Base Nacional Comum e há 10 "
+                                        "disciplinas marcadas nela.";
+        QTest::newRow("só o verso") << 6 << 9 << 14
+                                     << "O verso do histórico tem 8 linhas na Parte Diversificada e há 9 "
+                                        "disciplinas marcadas nela.";
+    }
+    void blocksHoldTheirRows() {
+        QFETCH(int, base);
+        QFETCH(int, div);
+        QFETCH(int, desmarcaNaFrente);
+        QFETCH(QString, recusa);
+        disciplinas(*fx, base, div);
+        Aluno *a = anaSouza(*fx);
+        qv::PrinterSeam::clear();
+        qv::MessageBoxSeam::clear();
+        bool ficouAberta = false;
+        noHistorico(a, [&](qv::FormWindow *def) {
+            frente(def, [&](qv::FormWindow *h) {
+                if (desmarcaNaFrente >= 0) marca(h, "chkDiv", desmarcaNaFrente)->setChecked(false);
+                for (int r = 0; r < base + div; ++r) celula(h, "Text8", r)->setText("9");
+            });
+            verso(def, [&](qv::FormWindow *h) {
+                for (int r = 0; r < base + div; ++r) celula(h, "Text7", r)->setText("40");
+            });
+            botao(def, QStringLiteral("cmdImprime"))->click();
+            ficouAberta = qv::Forms::find(QStringLiteral("DefHistorico")) != nullptr;
+        });
+        const QList<qv::PrintJob> jobs = qv::PrinterSeam::jobs();
+        if (!recusa.isEmpty()) {
+            QCOMPARE(qv::MessageBoxSeam::texts().size(), 1);
+            QVERIFY2(qv::MessageBoxSeam::texts().first().startsWith(recusa), qPrintable(qv::MessageBoxSeam::texts().first()));
+            QVERIFY(ficouAberta);   // to mark the subjects again
+            QCOMPARE(jobs.size(), 0);
+            return;
+        }
+        QCOMPARE(jobs.size(), 2);
+        for (const qv::PrintJob &job : jobs) QCOMPARE(layoutFaults(job), QStringList());
+        // The last row of the block, just above the workload row and the absences box.
+        const int frenteY = div == 8 ? 197 : 183, versoY = div == 8 ? 151 : 137;
+        QVERIFY(textos(jobs[0]).contains(em(QStringLiteral("Disciplina 15"), 55, frenteY)));
+        QVERIFY(textos(jobs[1]).contains(em(QStringLiteral("Disciplina 15"), 35, versoY)));
+    }
+
     void decreeColumnsRunDownTheirBlankedColumn() {
         disciplinas(*fx, 2, 0);
         const qv::PrintJob job = imprime([](qv::FormWindow *h) {
