@@ -7,6 +7,7 @@
 #include "common/TabelasDaCopia.h"
 #include "platform/basics/Environment.h"
 #include "platform/basics/Money.h"
+#include "platform/printing/PrintRun.h"
 #include "platform/printing/Printer.h"
 #include "platform/database/Query.h"
 #include "platform/database/RunningCopy.h"
@@ -181,11 +182,13 @@ void imprimeLote(const QList<Boleto> &lote, const QStringList &responsaveis, con
                  const QString &mensalidadeN) {
     qv::Printer &p = qv::Printer::instance();
     try {
+        qv::PrintRun run(QStringLiteral("Boletos %1ª mensalidade").arg(mensalidadeN.trimmed()));
         for (int i = 0; i < lote.size(); ++i) {
             if (i > 0 && i % kPorFolha == 0) p.newPage();
             Detalhes(kPrimeiraLinha + (i % kPorFolha) * passo(), lote[i], venc, mensalidadeN, responsaveis.value(i));
         }
         p.endDoc();
+        run.finish();
     } catch (...) {
         if (p.jobOpen()) p.killDoc();
         throw;

@@ -5,7 +5,6 @@
 #include "finance/Dinheiro.h"
 #include "finance/Valor.h"
 #include "platform/windows/FormHelpers.h"
-#include "platform/printing/PrintRun.h"
 #include "platform/printing/Printer.h"
 #include "students/AlunoAtual.h"
 #include "students/AvisoImpressora.h"
@@ -344,7 +343,6 @@ void Debitos::cmdProx_Click() { anda(true); }
 
 void Debitos::Recibo(const Lancamento &l) {
     qv::Printer &p = qv::Printer::instance();
-    qv::PrintRun::nameOpenRun(QStringLiteral("Recibo ") + AlunoAtual::nome() + QLatin1Char(' ') + AlunoAtual::sobrenome());
     const QString texto1 = QStringLiteral("Recebemos de ") + AlunoAtual::nome() + QLatin1Char(' ') +
                            AlunoAtual::sobrenome() + QStringLiteral(",  RM ") +
                            qv::formatNumber(m_rm, QStringLiteral("0000")) + QStringLiteral(" o valor de  R$ ") +
@@ -396,7 +394,8 @@ void Debitos::cmdImprime_Click() {
     bool impresso = false;
     try {
         qv::WaitCursor ampulheta;
-        impresso = ImprimeOuAvisa([&] { Recibo(*l); });
+        impresso = ImprimeOuAvisa(QStringLiteral("Recibo ") + AlunoAtual::nome() + QLatin1Char(' ') + AlunoAtual::sobrenome(),
+                                  [&] { Recibo(*l); });
     } catch (const qv::Error &e) {
         MsgBox(e.description(), qv::mb::Critical);
         return;

@@ -6,7 +6,6 @@
 #include "platform/windows/DisplayGrid.h"
 #include "platform/windows/FormHelpers.h"
 #include "platform/windows/Larguras.h"
-#include "platform/printing/PrintRun.h"
 #include "platform/printing/Printer.h"
 #include "platform/database/Query.h"
 #include "students/AlunoAtual.h"
@@ -229,7 +228,6 @@ void frmExtSdoDev::Cabec() {
 // Each page is a print job of its own, with the full header.
 void frmExtSdoDev::imprime() {
     qv::Printer &p = qv::Printer::instance();
-    qv::PrintRun::nameOpenRun(QStringLiteral("Extrato ") + AlunoAtual::nome() + QLatin1Char(' ') + AlunoAtual::sobrenome());
     Cabec();
     // Only lines of an amount above 0 print, and the printed total is theirs.
     qv::Money totalImpresso;
@@ -266,7 +264,8 @@ void frmExtSdoDev::cmdImprime_Click() {
     bool impresso = false;
     try {
         qv::WaitCursor ampulheta;
-        impresso = ImprimeOuAvisa([this] { imprime(); });
+        impresso = ImprimeOuAvisa(QStringLiteral("Extrato ") + AlunoAtual::nome() + QLatin1Char(' ') + AlunoAtual::sobrenome(),
+                                  [this] { imprime(); });
     } catch (const qv::Error &e) {
         MsgBox(e.description(), qv::mb::Critical);
         return;

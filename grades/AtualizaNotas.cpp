@@ -10,6 +10,7 @@
 #include "grades/Tela1DigitacaoNotas.h"
 #include "platform/windows/DataGrid.h"
 #include "platform/windows/FormHelpers.h"
+#include "platform/printing/PrintRun.h"
 #include "platform/printing/Printer.h"
 
 #include <QComboBox>
@@ -380,6 +381,7 @@ void AtualizaNotas::cmdLista_Click() {
     qv::Printer &p = qv::Printer::instance();
     try {
         qv::WaitCursor ampulheta;
+        qv::PrintRun run(QStringLiteral("Lote %1").arg(LoteAtual, 2, 10, QLatin1Char('0')));
         // What is still typed is stored first, then the work table is read afresh.
         grade->storeChangedRow();
         grade->refresh();
@@ -435,6 +437,7 @@ void AtualizaNotas::cmdLista_Click() {
         p.print(QStringLiteral("  Qtde: ") + QString::number(linhas) + QString(5, QLatin1Char(' ')) +
                 QStringLiteral("Média geral: ") + qv::formatNumber(double(media), QStringLiteral("#.00")));
         p.endDoc();
+        run.finish();
     } catch (const qv::Error &e) {
         ImpressaoLote::falhou(e);
         return;

@@ -6,6 +6,7 @@
 #include "grades/ImpressaoLote.h"
 #include "platform/windows/DisplayGrid.h"
 #include "platform/basics/Environment.h"
+#include "platform/printing/PrintRun.h"
 #include "platform/printing/Printer.h"
 #include "platform/basics/Text.h"
 #include "platform/windows/WindowDrawing.h"
@@ -239,6 +240,8 @@ void ConsultaLotesDigitados::cmdImprime_Click() {
     qv::Printer &p = qv::Printer::instance();
     try {
         qv::WaitCursor ampulheta;
+        const ConsultaLotes::Escolha escolha = escolhaDoDialogo();
+        qv::PrintRun run(QStringLiteral("Lotes digitados %1 bimestre %2").arg(escolha.bimestre.trimmed(), escolha.ano));
         p.setFontUnderline(false);
         p.setFontBold(false);
         p.setFontSize(11);
@@ -264,6 +267,7 @@ void ConsultaLotesDigitados::cmdImprime_Click() {
         LinhaAtual += 5;
         ImprimeEm(LinhaAtual, 30, QStringLiteral("Qtde: ") + qv::formatNumber(Contador - 1, QStringLiteral("0000")));
         p.endDoc();
+        run.finish();
     } catch (const qv::Error &e) {
         ImpressaoLote::falhou(e);
         return;

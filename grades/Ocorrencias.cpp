@@ -3,6 +3,7 @@
 #include "common/Padrao.h"
 #include "grades/Caixas.h"
 #include "platform/windows/FormHelpers.h"
+#include "platform/printing/PrintRun.h"
 #include "platform/printing/Printer.h"
 #include "platform/windows/WindowDrawing.h"
 
@@ -98,6 +99,7 @@ void Ocorrencias::cmdImprime_Click() {
     qv::Printer &p = qv::Printer::instance();
     try {
         qv::WaitCursor ampulheta;
+        qv::PrintRun run(QStringLiteral("Ocorrências %1 %2").arg(m_lote.turma, m_lote.disciplina));
         p.setFontSize(10);
         p.setFontName(QStringLiteral("Courier"));
         const auto topo = [this] {
@@ -128,6 +130,7 @@ void Ocorrencias::cmdImprime_Click() {
         ImprimeEm(LinhaAtual, 5, QStringLiteral("  Qtde: ") + QString::number(Contador));
         Contador = 0;
         p.endDoc();
+        run.finish();
     } catch (const qv::Error &e) {
         ImpressaoLote::falhou(e);
         return;

@@ -1,6 +1,7 @@
 #include "registers/Listagens.h"
 
 #include "common/Padrao.h"
+#include "platform/printing/PrintRun.h"
 #include "platform/printing/Printer.h"
 
 #include <QApplication>
@@ -204,9 +205,11 @@ void ListaProfissoes()
                 } else {
                     // The alphabetical index comes with the database.
                     rsProfissoes->setIndex(QStringLiteral("Alfa"));
+                    qv::PrintRun run(QStringLiteral("Profissões"));
                     imprimeLinhas(DeProfissoes, rsProfissoes, progresso);
                     ImprimeEm(260, 100, pagina());
                     qv::Printer::instance().endDoc();
+                    run.finish();
                 }
                 if (rsProfissoes->isOpen()) rsProfissoes->close();
             }
@@ -232,10 +235,12 @@ void ListaBairros()
             return;
         }
         rsBairros->setIndex(QStringLiteral("Bairros"));
+        qv::PrintRun run(QStringLiteral("Bairros"));
         imprimeLinhas(DeBairros, rsBairros, progresso);
         ImprimeEm(260, 95, pagina());
         Rodape();
         qv::Printer::instance().endDoc();
+        run.finish();
     } catch (const qv::Error &e) {
         falhaNaImpressao(e);
     }

@@ -3,6 +3,7 @@
 #include "common/Padrao.h"
 #include "platform/basics/Environment.h"
 #include "platform/windows/FormHelpers.h"
+#include "platform/printing/PrintRun.h"
 #include "platform/printing/Printer.h"
 #include "platform/basics/Text.h"
 
@@ -260,7 +261,9 @@ void RelProfessor::cmdImprime_Click() {
     // The old pause before printing left the shared counter here.
     Padrao::Contador = 32001;
     try {
+        qv::PrintRun run(QStringLiteral("Ficha do professor ") + lblNome->text());
         qv::Printer::instance().printForm(this);
+        run.finish();
     } catch (const qv::Error &e) {
         while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
         if (e.is(qv::err::Printer))

@@ -2,6 +2,7 @@
 
 #include "common/Padrao.h"
 #include "platform/windows/DisplayGrid.h"
+#include "platform/printing/PrintRun.h"
 #include "platform/printing/Printer.h"
 #include "reportcards/LayoutBoletim.h"
 #include "reportcards/emissaoBoletim.h"
@@ -219,11 +220,13 @@ void Visualiza::cmdImprime_Click() {
     lblProc->repaint();
     qv::Printer &p = qv::Printer::instance();
     try {
+        qv::PrintRun run(QStringLiteral("Boletim ") + lblNome->text());
         LayoutBoletim::imprime({m_bimestre, lblRm->text(), lblNome->text(), m_turma, lblOrdem->text()}, linhas,
                                LayoutBoletim::inferiorDaPrevia({QStringLiteral("Nome: ") + lblNome->text(),
                                                                 LayoutBoletim::turmaDoCanhoto(m_turma, lblOrdem->text())}),
                                logo);
         p.endDoc();
+        run.finish();
     } catch (const qv::Error &e) {
         if (p.jobOpen()) p.killDoc();
         lblProc->clear();

@@ -275,7 +275,7 @@ void Apuracao::cmdConfirma_Click() {
     // The words are stored: the boxes no longer hold the database up.
     for (const QString &aviso : std::as_const(r.avisosDisciplina)) MsgBox(aviso, qv::mb::Critical);
     try {
-        ImprimeOuAvisa([&] { ApuracaoFinal::imprime(r, escola); });
+        ImprimeOuAvisa(QStringLiteral("Apuração final %1").arg(*ano), [&] { ApuracaoFinal::imprime(r, escola); });
     } catch (const qv::Error &e) {
         MsgBox(e.description(), qv::mb::Critical);
     }

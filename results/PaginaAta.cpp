@@ -1,6 +1,7 @@
 #include "results/PaginaAta.h"
 
 #include "common/Padrao.h"
+#include "platform/printing/PrintRun.h"
 #include "platform/printing/Printer.h"
 
 #include <QStringList>
@@ -250,7 +251,14 @@ int xRodape(int coluna) { return coluna == 8 ? 166 : 63 + 13 * coluna; }
 void imprime(const Cabecalho &cabecalho, const QList<Linha> &linhas) {
     qv::Printer &p = qv::Printer::instance();
     const Impressao pagina(cabecalho);
+    // Its PDF named after the minutes and their class: "ata-final-5a-serie-a-2026-…".
+    const QString turma = cabecalho.turma.contains(QStringLiteral(" - ")) ? cabecalho.turma.section(QStringLiteral(" - "), 1)
+                                                                         : cabecalho.turma;
+    const QString titulo = cabecalho.tipo == Tipo::Final
+                               ? QStringLiteral("Ata final %1 %2").arg(turma, cabecalho.ano)
+                               : QStringLiteral("Ata do %1 bimestre %2 %3").arg(cabecalho.bimestre.trimmed(), turma, cabecalho.ano);
     try {
+        qv::PrintRun run(titulo);
         p.setOrientation(qv::Orientation::Landscape);
         fonte(7, false);
         pagina.Cabec();
@@ -266,6 +274,7 @@ void imprime(const Cabecalho &cabecalho, const QList<Linha> &linhas) {
         }
         pagina.rodape(true);
         p.endDoc();
+        run.finish();
     } catch (...) {
         // Nothing of a failed job comes out later.
         if (p.jobOpen()) p.killDoc();

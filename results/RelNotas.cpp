@@ -269,7 +269,11 @@ void RelNotas::cmdConfirma_Click() {
     }
     const ListagemNotas::Escolha e{*ano, cboAno->currentText(), cboBimestre->currentText()};
     try {
-        ImprimeOuAvisa([&] { ListagemNotas::imprime(*Banco, e, m_turmas, inicio, fim); });
+        const QString bimestre = cboBimestre->currentText().trimmed();
+        const QString titulo = bimestre == QLatin1String("Final")
+                                   ? QStringLiteral("Notas finais ") + cboAno->currentText()
+                                   : QStringLiteral("Notas %1 bimestre %2").arg(bimestre, cboAno->currentText());
+        ImprimeOuAvisa(titulo, [&] { ListagemNotas::imprime(*Banco, e, m_turmas, inicio, fim); });
     } catch (const qv::Error &erro) {
         MsgBox(erro.description(), qv::mb::Critical);
     }

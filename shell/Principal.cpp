@@ -21,6 +21,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <filesystem>
 
 using namespace Padrao;
@@ -108,6 +109,12 @@ Principal::Principal() {
     qv::Printer::setPdfNotifier([](const QString &arquivo) {
         if (auto *p = qv::Forms::find<Principal>(QStringLiteral("Principal")))
             p->setPanelText(2, QStringLiteral("Impressão gravada em ") + arquivo);
+        // A window shown modally (the student window and what it opens) covers the status bar:
+        // the office is told in a box instead.
+        const QList<qv::FormWindow *> abertas = qv::Forms::loadedForms();
+        if (std::any_of(abertas.cbegin(), abertas.cend(),
+                        [](const qv::FormWindow *w) { return w && w->isModalShown() && w->isVisible(); }))
+            MsgBox(QStringLiteral("Impressão gravada em ") + arquivo + QLatin1Char('.'), qv::mb::Information);
     });
 }
 

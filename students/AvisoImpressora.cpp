@@ -16,9 +16,9 @@ bool avisa(const qv::Error &e) {
 
 }  // namespace
 
-bool ImprimeOuAvisa(const std::function<void()> &impressao) {
+bool ImprimeOuAvisa(const QString &titulo, const std::function<void()> &impressao) {
     try {
-        qv::PrintRun run;   // its jobs come out as one PDF when there is no printer
+        qv::PrintRun run(titulo);   // its jobs come out as one PDF when there is no printer
         impressao();
         run.finish();
         return true;

@@ -117,7 +117,7 @@ void CheckList::ImprimeCheckList() {
 }
 
 void CheckList::imprime() {
-    ImprimeOuAvisa([] {
+    ImprimeOuAvisa(QStringLiteral("Check-list ") + AlunoAtual::nome() + QLatin1Char(' ') + AlunoAtual::sobrenome(), [] {
         qv::Printer &p = qv::Printer::instance();
         p.setFontSize(10);
         p.setFontName(QStringLiteral("Courier"));

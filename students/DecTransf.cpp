@@ -2,7 +2,6 @@
 
 #include "common/Frases.h"
 #include "common/Padrao.h"
-#include "platform/printing/PrintRun.h"
 #include "platform/printing/Printer.h"
 #include "platform/windows/FormHelpers.h"
 #include "platform/basics/Text.h"
@@ -112,11 +111,10 @@ bool DecTransf::formLoad() {
 bool DecTransf::imprimeDeclaracao() {
     qv::WaitCursor ampulheta;
     QString estadoFaltando;   // null: the state was found; empty: none chosen
-    const bool impresso = ImprimeOuAvisa([&] {
+    const QString titulo = QStringLiteral("Declaração de transferência ") + AlunoAtual::texto(QStringLiteral("txtNomeAluno")) +
+                           QLatin1Char(' ') + AlunoAtual::texto(QStringLiteral("txtSobrenomeAluno"));
+    const bool impresso = ImprimeOuAvisa(titulo, [&] {
         qv::Printer &p = qv::Printer::instance();
-        qv::PrintRun::nameOpenRun(QStringLiteral("Declaração de transferência ") +
-                                  AlunoAtual::texto(QStringLiteral("txtNomeAluno")) + QLatin1Char(' ') +
-                                  AlunoAtual::texto(QStringLiteral("txtSobrenomeAluno")));
         p.setFontName(QStringLiteral("Times new Roman"));
         p.setFontSize(14);
         p.setFontBold(true);

@@ -133,7 +133,8 @@ void RelTransf::cmdCancela_Click() {
     bool impresso = false;
     try {
         qv::WaitCursor ampulheta;
-        impresso = ImprimeOuAvisa([&] {
+        const QString titulo = QStringLiteral("Transferências de %1 a %2").arg(qv::fullDate(de), qv::fullDate(ate));
+        impresso = ImprimeOuAvisa(titulo, [&] {
             imprime(de, ate);
             qv::Printer::instance().endDoc();
         });

@@ -188,7 +188,8 @@ void Aniversario::cmdImprime_Click() {
     if (!rsCadastro || !rsCadastro->isOpen()) return;
     m_mes = int(qv::leadingNumber(Combo2->currentText().left(2)));
     if (m_mes < 1 || m_mes > 12) return;
-    if (ListasAlunos::imprimeLista([this] { imprime(); })) unload();
+    if (ListasAlunos::imprimeLista(QStringLiteral("Aniversariantes de ") + Combo2->currentText().mid(4).trimmed(), [this] { imprime(); }))
+        unload();
 }
 
 QV_REGISTER_FORM(Aniversario)

@@ -3,6 +3,7 @@
 #include "common/AnoLetivo.h"
 #include "common/Numeracao.h"
 #include "common/Padrao.h"
+#include "platform/printing/PrintRun.h"
 #include "platform/printing/Printer.h"
 #include "turnover/ImpressaoCorrida.h"
 #include "turnover/PlanoTurmas.h"
@@ -116,6 +117,7 @@ void Constituicao::cmdConf_Click() {
 
 void Constituicao::imprime(const PlanoTurmas::Aplicacao &r) {
     qv::Printer &p = qv::Printer::instance();
+    qv::PrintRun run(QStringLiteral("Constituição das turmas"));
     const auto titulo = [&] {
         p.setFontName(QStringLiteral("Courier"));
         p.setFontSize(10);
@@ -156,6 +158,7 @@ void Constituicao::imprime(const PlanoTurmas::Aplicacao &r) {
     linha(QStringLiteral("    Não Transferidos: ") + QStringLiteral("%1").arg(r.naoTransferidos, 5, 10, QLatin1Char('0')));
     linha(regua);
     p.endDoc();
+    run.finish();
 }
 
 QV_REGISTER_FORM(Constituicao)

@@ -29,10 +29,10 @@ QString letraInicial(const QString &nome) {
     return base.left(1);
 }
 
-bool imprimeLista(const std::function<void()> &imprime) {
+bool imprimeLista(const QString &titulo, const std::function<void()> &imprime) {
     try {
         qv::WaitCursor ampulheta;
-        return ImprimeOuAvisa([&] {
+        return ImprimeOuAvisa(titulo, [&] {
             imprime();
             qv::Printer::instance().endDoc();
         });

@@ -23,7 +23,8 @@ QString letraInicial(const QString &nome);
 // Prints one list as one job under the hourglass: true when it came out. A printer that fails
 // shows "Impressora desligada." and cancels the unfinished job; any other failure ends the list
 // without a message.
-bool imprimeLista(const std::function<void()> &imprime);
+// `titulo` names its PDF.
+bool imprimeLista(const QString &titulo, const std::function<void()> &imprime);
 // Moves to the first record; false when there is none.
 bool primeiro(qv::Recordset &rs);
 

@@ -209,7 +209,7 @@ void RelAluTurmas::cmdImprime_Click() {
         if (rsRelTurmas->eof()) {
             MsgBox(QStringLiteral("Não há registros para esta turma."));
         } else {
-            fim = ListasAlunos::imprimeLista([&] { imprime(*rsRelTurmas); });
+            fim = ListasAlunos::imprimeLista(QStringLiteral("Alunos por turma"), [&] { imprime(*rsRelTurmas); });
         }
         rsRelTurmas->close();
     } catch (const qv::Error &) {

@@ -125,7 +125,7 @@ void RelAlunos::imprime() {
 
 void RelAlunos::cmdImprime_Click() {
     if (!Banco || !Banco->isOpen() || !TabelaAberta) return;
-    if (ListasAlunos::imprimeLista([this] { imprime(); })) unload();
+    if (ListasAlunos::imprimeLista(QStringLiteral("Alunos em ordem alfabética"), [this] { imprime(); })) unload();
 }
 
 QV_REGISTER_FORM(RelAlunos)

@@ -5,6 +5,7 @@
 #include "common/Padrao.h"
 #include "common/RotuloTurma.h"
 #include "platform/windows/DisplayGrid.h"
+#include "platform/printing/PrintRun.h"
 #include "platform/printing/Printer.h"
 #include "turnover/ImpressaoCorrida.h"
 
@@ -290,6 +291,7 @@ void RemTurmas::Tit() {
 
 void RemTurmas::imprimeListagem() {
     qv::Printer &p = qv::Printer::instance();
+    qv::PrintRun run(QStringLiteral("Novas turmas ") + m_rotuloOrigem);
     const auto fonte = [&](const char *nome, double tamanho) {
         p.setFontName(QString::fromLatin1(nome));
         p.setFontSize(tamanho);
@@ -335,6 +337,7 @@ void RemTurmas::imprimeListagem() {
     corrida(QString());
     for (const QString &retido : m_lista.naoTransferidos) corrida(QString(18, QLatin1Char(' ')) + retido);
     p.endDoc();
+    run.finish();
 }
 
 QV_REGISTER_FORM(RemTurmas)

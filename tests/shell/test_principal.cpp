@@ -351,6 +351,28 @@ private slots:
         qv::PrinterSeam::enable();
         if (arquivo.isEmpty()) QSKIP("a printer is installed here: no PDF was written");
         QCOMPARE(p->panelText(2), QStringLiteral("Impressão gravada em ") + arquivo);
+        QCOMPARE(qv::MessageBoxSeam::texts(), QStringList());   // the bar is in sight
+    }
+
+    // A paper printed from a window shown over the main one (the student window and what it
+    // opens) is told in a box: that window covers the status bar.
+    void pdfJobFromAModalWindowToldInABox() {
+        abre();
+        qv::PrinterSeam::disable();
+        qv::Settings::setValue(QStringLiteral("Impressao/PastaPdf"), f->path());
+        QString arquivo;
+        QStringList caixas;
+        qv::FormsSeam::onModal(QStringLiteral("Sobre"), [&](qv::FormWindow *) {
+            qv::Printer &impressora = qv::Printer::instance();
+            impressora.print(QStringLiteral("teste"));
+            arquivo = impressora.endDoc();
+            caixas = qv::MessageBoxSeam::texts();
+        });
+        qv::Forms::showModal(QStringLiteral("Sobre"));
+        qv::PrinterSeam::enable();
+        if (arquivo.isEmpty()) QSKIP("a printer is installed here: no PDF was written");
+        QCOMPARE(caixas, QStringList{QStringLiteral("Impressão gravada em ") + arquivo + QLatin1Char('.')});
+        QCOMPARE(qv::MessageBoxSeam::last().icon, int(qv::mb::Information));
     }
 
     // --- shutdown ---------------------------------------------------------------------------
