@@ -84,12 +84,13 @@ sub e_nome {   # is the literal of $f going to $r a name?
   for my $d ($r, $geral, "$chamada#*") { return 1 if $nome_em{$d} || $nome_em{"$f:$d"} }
   return 0;
 }
+
 # Wrappers that hand their literal on as it is.
 my %passa = map { $_ => 1 } qw(QStringLiteral QLatin1String QLatin1StringView QString QStringView
   QByteArrayLiteral QByteArray u8 tr qPrintable QStringList);
 
-# Calls that show or print their literal: there a literal is always a text, even one spelt like
-# a table or a window.
+# Calls that show or print their literal. In platform/database, where the engine's literals are
+# its SQL, only the literals of these are texts (the messages it raises).
 my %mostra = map { $_ => 1 } qw(
   MsgBox MsgBoxFalha Error Recusa refuse ImprimeEm ImprimeQuebrado printAt print QLabel QPushButton
   QGroupBox QRadioButton QCheckBox QAction setText setWindowTitle setToolTip setStatusTip caption
