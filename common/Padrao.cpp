@@ -2,7 +2,6 @@
 // message boxes. The print helpers are in Impressao.cpp.
 #include "common/Padrao.h"
 
-#include <QHash>
 #include <cstdlib>
 
 namespace Padrao {
@@ -40,35 +39,61 @@ RecordsetPtr *const sharedRecordsets[] = {
     &rsRemanejamento, &rsNotas, &rsNotasFinais};
 
 // A table as the office knows what it holds ("o cadastro de bairros"): a message never names a
-// table. With `de`, the article joined to "de" ("do cadastro de bairros").
+// table. Its gender and number give the words around it ("as notas ... não estão").
+enum class Genero { Masculino, Feminino };
+enum class Numero { Singular, Plural };
+struct Conteudo {
+    const char *tabela;
+    const char *oQue;   // without its article
+    Genero genero;
+    Numero numero;
+};
+constexpr Genero M = Genero::Masculino, F = Genero::Feminino;
+constexpr Numero S = Numero::Singular, P = Numero::Plural;
+const Conteudo kConteudos[] = {
+    {"usuarios", "cadastro de usuários", M, S},
+    {"empresa", "dados da escola", M, P},
+    {"tblturmas", "cadastro de turmas", M, S},
+    {"carga", "carga horária das turmas", F, S},
+    {"tbldisciplinas", "cadastro de disciplinas", M, S},
+    {"tblbairros", "cadastro de bairros", M, S},
+    {"tblprofissoes", "cadastro de profissões", M, S},
+    {"feriados", "cadastro de feriados", M, S},
+    {"tblprofessores", "cadastro de professores", M, S},
+    {"controleprof", "numeração dos professores", F, S},
+    {"tblcadastro", "cadastro de alunos", M, S},
+    {"controlerm", "numeração de matrícula", F, S},
+    {"estados", "lista de estados", F, S},
+    {"tblsaude", "fichas de saúde", F, P},
+    {"respped", "cadastro de responsáveis pedagógicos", M, S},
+    {"remanejamento", "histórico de remanejamentos", M, S},
+    {"transferencias", "registro de transferências", M, S},
+    {"notas", "notas", F, P},
+    {"notasfinais", "notas finais", F, P},
+    {"debitos", "débitos", M, P},
+    {"mensalidades", "mensalidades", F, P},
+};
+
+const Conteudo *conteudo(const QString &nome) {
+    for (const Conteudo &c : kConteudos)
+        if (nome.compare(QLatin1String(c.tabela), Qt::CaseInsensitive) == 0) return &c;
+    return nullptr;
+}
+
+// What the table holds with its article ("as notas"); with `de`, the article joined to "de"
+// ("das notas"). A table not listed is "uma parte dos dados".
 QString oQueATabelaGuarda(const QString &nome, bool de = false) {
-    static const QHash<QString, QString> guarda{
-        {QStringLiteral("usuarios"), QStringLiteral("o cadastro de usuários")},
-        {QStringLiteral("empresa"), QStringLiteral("os dados da escola")},
-        {QStringLiteral("tblturmas"), QStringLiteral("o cadastro de turmas")},
-        {QStringLiteral("carga"), QStringLiteral("a carga horária das turmas")},
-        {QStringLiteral("tbldisciplinas"), QStringLiteral("o cadastro de disciplinas")},
-        {QStringLiteral("tblbairros"), QStringLiteral("o cadastro de bairros")},
-        {QStringLiteral("tblprofissoes"), QStringLiteral("o cadastro de profissões")},
-        {QStringLiteral("feriados"), QStringLiteral("o cadastro de feriados")},
-        {QStringLiteral("tblprofessores"), QStringLiteral("o cadastro de professores")},
-        {QStringLiteral("controleprof"), QStringLiteral("a numeração dos professores")},
-        {QStringLiteral("tblcadastro"), QStringLiteral("o cadastro de alunos")},
-        {QStringLiteral("controlerm"), QStringLiteral("a numeração de matrícula")},
-        {QStringLiteral("estados"), QStringLiteral("a lista de estados")},
-        {QStringLiteral("tblsaude"), QStringLiteral("as fichas de saúde")},
-        {QStringLiteral("respped"), QStringLiteral("o cadastro de responsáveis pedagógicos")},
-        {QStringLiteral("remanejamento"), QStringLiteral("o histórico de remanejamentos")},
-        {QStringLiteral("transferencias"), QStringLiteral("o registro de transferências")},
-        {QStringLiteral("notas"), QStringLiteral("as notas")},
-        {QStringLiteral("notasfinais"), QStringLiteral("as notas finais")},
-        {QStringLiteral("debitos"), QStringLiteral("os débitos")},
-        {QStringLiteral("mensalidades"), QStringLiteral("as mensalidades")},
-    };
-    const QString t = guarda.value(nome.toLower(), QStringLiteral("uma parte dos dados"));
-    if (!de) return t;
-    if (t.startsWith(QLatin1String("uma "))) return QStringLiteral("de ") + t;
-    return QLatin1Char('d') + t;   // do, da, dos, das
+    const Conteudo *c = conteudo(nome);
+    if (!c) return de ? QStringLiteral("de uma parte dos dados") : QStringLiteral("uma parte dos dados");
+    QString artigo = c->genero == F ? QStringLiteral("a") : QStringLiteral("o");
+    if (c->numero == P) artigo += QLatin1Char('s');
+    return (de ? QStringLiteral("d") : QString()) + artigo + QLatin1Char(' ') + QString::fromUtf8(c->oQue);
+}
+
+// "está" or "estão", agreeing with what the table holds.
+QString esta(const QString &nome) {
+    const Conteudo *c = conteudo(nome);
+    return c && c->numero == P ? QStringLiteral("estão") : QStringLiteral("está");
 }
 }  // namespace
 
@@ -107,8 +132,8 @@ bool AbreTabela(RecordsetPtr &rs, const QString &Nome, int Tipo) {
         result = true;
     } catch (const qv::Error &e) {
         if (e.is(qv::err::ObjectNotFound))
-            MsgBox(QStringLiteral("Não foi possível ler ") + oQueATabelaGuarda(Nome) +
-                   QStringLiteral(": não está no banco de dados."));
+            MsgBox(QStringLiteral("Não foi possível ler ") + oQueATabelaGuarda(Nome) + QStringLiteral(": não ") +
+                   esta(Nome) + QStringLiteral(" no banco de dados."));
     }
     return result;
 }

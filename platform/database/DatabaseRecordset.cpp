@@ -256,7 +256,7 @@ void Recordset::setValue(int index, const QVariant &v) {
     d->check();
     d->checkIndex(index);
     if (!d->edit.pending())
-        throw Error(err::UpdateWithoutEdit, QStringLiteral("Update ou CancelUpdate sem AddNew ou Edit."));
+        throw Error(err::UpdateWithoutEdit, QStringLiteral("Gravação ou cancelamento sem um registro em inclusão ou em edição."));
     const FieldInfo &f = d->fields[index];
     if (f.type == FieldType::Counter || d->baseCol[index] < 0
         || (d->meta && d->baseCol[index] == d->meta->counter))
@@ -442,7 +442,7 @@ void Recordset::addNew() {
 void Recordset::update() {
     d->check();
     if (!d->edit.pending())
-        throw Error(err::UpdateWithoutEdit, QStringLiteral("Update ou CancelUpdate sem AddNew ou Edit."));
+        throw Error(err::UpdateWithoutEdit, QStringLiteral("Gravação ou cancelamento sem um registro em inclusão ou em edição."));
     Database::Impl *db = d->dbi();
     struct Settle {
         Database::Impl *db;

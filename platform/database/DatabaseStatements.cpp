@@ -470,7 +470,7 @@ static int selectInto(Database::Impl *d, const QList<Token> &all, int intoAt, co
     int k = intoAt + 1;
     while (k < all.size() && all[k].kind == Token::Space) ++k;
     if (k >= all.size() || !isName(all[k]))
-        throw Error(err::Syntax, QStringLiteral("Erro de sintaxe em SELECT INTO."));
+        throw Error(err::Syntax, QStringLiteral("Erro de sintaxe na consulta que grava o resultado em outra tabela."));
     const QString target = all[k].ident();
     if (auto t = d->table(target))
         throw Error(err::TableExists, QStringLiteral("A tabela '%1' já existe.").arg(t->name));

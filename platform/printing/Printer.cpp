@@ -5,12 +5,15 @@
 #include "platform/basics/Error.h"
 #include "platform/printing/Fonts.h"
 
+#include <QAbstractButton>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QFont>
 #include <QFontMetricsF>
+#include <QGroupBox>
+#include <QLabel>
 #include <QPainter>
 #include <QPageLayout>
 #include <QPageSize>
@@ -313,6 +316,20 @@ QString emitJob(Job &job) {
     job.record.pdfPath = appendToPdf(job, true);
     lone.finish();
     return job.record.pdfPath;
+}
+
+// The texts a window shows where its image is taken: its labels, buttons and frames' titles
+// (hidden ones are not in the image).
+QStringList textsShown(QWidget *w) {
+    QStringList t;
+    for (QWidget *c : w->findChildren<QWidget *>()) {
+        if (!c->isVisibleTo(w)) continue;
+        if (auto *l = qobject_cast<QLabel *>(c)) t << l->text();
+        else if (auto *b = qobject_cast<QAbstractButton *>(c)) t << b->text();
+        else if (auto *g = qobject_cast<QGroupBox *>(c)) t << g->title();
+    }
+    t.removeAll(QString());
+    return t;
 }
 
 }  // namespace
@@ -640,6 +657,7 @@ QString Printer::printForm(QWidget *w) {
     it.x2 = wMm * scale;
     it.y2 = hMm * scale;
     it.text = w->objectName();
+    it.drawn = textsShown(w);
     job.record.items.append(it);
     job.images.append(image);
     return emitJob(job);

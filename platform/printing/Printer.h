@@ -35,6 +35,8 @@ struct PrintItem {
     // A text printed only in part (cut at the printable area's edge or in its cell): the whole
     // text it was asked to print. Empty when every character was printed.
     QString uncut;
+    // A window printed as a picture: the texts it showed (labels, buttons, frames), as drawn.
+    QStringList drawn;
 };
 
 struct PrintJob {

@@ -76,6 +76,25 @@ private slots:
         QCOMPARE(qv::MessageBoxSeam::last().icon, 0);
     }
 
+    // The words around what a table holds agree with it in gender and number.
+    void abreTabelaMissingTableAgrees_data() {
+        QTest::addColumn<QString>("tabela");
+        QTest::addColumn<QString>("esperado");
+        QTest::newRow("feminine plural") << "Notas" << "Não foi possível ler as notas: não estão no banco de dados.";
+        QTest::newRow("masculine plural") << "Empresa" << "Não foi possível ler os dados da escola: não estão no banco de dados.";
+        QTest::newRow("feminine singular") << "Carga" << "Não foi possível ler a carga horária das turmas: não está no banco de dados.";
+        QTest::newRow("masculine singular") << "tblBairros" << "Não foi possível ler o cadastro de bairros: não está no banco de dados.";
+    }
+    void abreTabelaMissingTableAgrees() {
+        QFETCH(QString, tabela);
+        QFETCH(QString, esperado);
+        fx->exec(QStringLiteral("Drop Table ") + tabela);
+        AbreBanco();
+        RecordsetPtr rs;
+        QVERIFY(!AbreTabela(rs, tabela, 2));
+        QCOMPARE(qv::MessageBoxSeam::texts(), QStringList{esperado});
+    }
+
     void abreTabelaWithoutConnectionFailsQuietly() {
         RecordsetPtr rs;
         QVERIFY(!AbreTabela(rs, QStringLiteral("tblCadastro"), 1));

@@ -6,8 +6,10 @@
 # folder but tests/, bench/ and tools/), joined as the code joins them, with their accelerators
 # taken out; every quoted value of the rows database/*.sql inserts, however the Insert is laid
 # out; and the texts tools/imagens/*.sh draws into the pictures. A literal is left out only for
-# where it goes (an object's, window's, table's or field's name, SQL, a file, a font), never for
-# its shape: capitals, small letters and a word spelt like a table are checked alike.
+# where it goes: the argument of a call, the column of a table of rows, the variable or the
+# function's return it is handed to, each listed with why (an object's, window's, table's or
+# field's name, SQL, a file, a key, a font). Never for its shape or the function holding it:
+# capitals, small letters, SQL's words and a word spelt like a table are checked alike.
 # Inside a text, a program's name (txtNome, Forms::load, quorvantis.mdb) is not a word.
 # The only words the dictionary lacks that pass are those of ortografia_aceitas.txt, each with why;
 # ortografia_sem_acento.txt lists words that lost their accent and spell another word.

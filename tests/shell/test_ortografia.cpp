@@ -9,6 +9,7 @@
 #include "platform/printing/Printer.h"
 #include "platform/windows/MessageBox.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -105,9 +106,10 @@ private slots:
     }
 
     // What every test's fixture checks at its end: a word misspelt in a message box (its text or
-    // title) or on paper (a text cut in its cell too) is found, also after the test cleared the
-    // seams; a program's or table's name is a word like any other; a word of the data the test
-    // stored (a student's name) passes.
+    // title) or on paper (a text cut in its cell too, a text of a window printed as its image)
+    // is found, also after the test cleared the seams; a program's or table's name is a word like
+    // any other; a word of the data the test stored (a student's name) passes whole, never a
+    // piece of it.
     void conferenciaDoFixture_data() {
         QTest::addColumn<QString>("onde");   // caixa, título, impresso, cortado
         QTest::addColumn<QString>("texto");
@@ -121,7 +123,11 @@ private slots:
         QTest::newRow("impresso") << "impresso" << "Declaração de tranferência" << "tranferência";
         QTest::newRow("cortado na célula") << "cortado" << "Língua Estrangeira Moderna - Inglêz" << "Inglêz";
         QTest::newRow("nome guardado") << "caixa" << "Aluno Jhonatan transferido." << "";
-        QTest::newRow("nome guardado, cortado") << "impresso" << "Jhonat" << "";
+        QTest::newRow("nome guardado, cortado na célula") << "cortado" << "Jhonatan Lima" << "";
+        QTest::newRow("janela impressa certa") << "janela" << "Cadastro de Professores" << "";
+        QTest::newRow("janela impressa") << "janela" << "Cadastro de Profesores" << "Profesores";
+        QTest::newRow("pedaço de um nome guardado") << "impresso" << "Jhonat" << "Jhonat";
+        QTest::newRow("pedaço de uma palavra guardada") << "impresso" << "Colégi Lima" << "Colégi";
     }
     void conferenciaDoFixture() {
         QFETCH(QString, onde);
@@ -133,6 +139,12 @@ private slots:
         if (onde == QStringLiteral("título")) qv::messageBox(QStringLiteral("Gravado."), qv::mb::OkOnly, texto);
         if (onde == QLatin1String("impresso")) p.print(texto);
         if (onde == QLatin1String("cortado")) p.printFitted(texto, 8);
+        if (onde == QLatin1String("janela")) {   // a window printed as its image (the teacher card)
+            QWidget janela;
+            janela.resize(200, 80);
+            new QLabel(texto, &janela);
+            p.printForm(&janela);
+        }
         if (onde == QLatin1String("impresso") || onde == QLatin1String("cortado")) {
             p.endDoc();
             QVERIFY(qv::PrinterSeam::lastJob().items.value(0).uncut.isEmpty() == (onde == QLatin1String("impresso")));

@@ -90,13 +90,9 @@ QSet<QString> desconhecidas(const QStringList &linhas) {
     return fora;
 }
 
-// A word of the test's stored data, or a piece of one: a value printed cut in its cell or
-// broken across lines.
-bool deDados(const QString &palavra, const QSet<QString> &dados) {
-    const QString w = palavra.toLower();
-    if (dados.contains(w)) return true;
-    return std::any_of(dados.cbegin(), dados.cend(), [&](const QString &d) { return d.contains(w); });
-}
+// A whole word of the test's stored data (a student's name): a piece of one is not (a printout
+// that cuts a value in its cell records it whole).
+bool deDados(const QString &palavra, const QSet<QString> &dados) { return dados.contains(palavra.toLower()); }
 
 }  // namespace
 
@@ -220,6 +216,7 @@ void vigiaMensagensEImpressos() {
     qv::PrinterSeam::setWatcher([](const qv::PrintJob &job) {
         for (const qv::PrintItem &i : job.items)
             if (i.kind == qv::PrintItem::Text) textosVistos() << (i.uncut.isEmpty() ? i.text : i.uncut);
+            else if (i.kind == qv::PrintItem::Picture) textosVistos() << i.drawn;   // a window printed as its image
     });
 }
 
