@@ -8,9 +8,9 @@ namespace Padrao {
 QStringList estadosCivis(bool feminino) {
     if (feminino)
         return {QStringLiteral("Solteira"), QStringLiteral("Casada"), QStringLiteral("Separada"),
-                QStringLiteral("Desquitada"), QStringLiteral("Divorciada"), QStringLiteral("Amasiada")};
+                QStringLiteral("Desquitada"), QStringLiteral("Divorciada"), QStringLiteral("Amasiada"), QStringLiteral("Viúva")};
     return {QStringLiteral("Solteiro"), QStringLiteral("Casado"), QStringLiteral("Separado"),
-            QStringLiteral("Desquitado"), QStringLiteral("Divorciado"), QStringLiteral("Amasiado")};
+            QStringLiteral("Desquitado"), QStringLiteral("Divorciado"), QStringLiteral("Amasiado"), QStringLiteral("Viúvo")};
 }
 
 namespace {

@@ -229,7 +229,8 @@ void frmServicos::cmdInsere_Click() {
     }
     // Every slip of the batch prints its installment number.
     if (!Numero::inteiro(cboMensN->currentText(), 1, std::numeric_limits<qint32>::max())) {
-        MsgBox(QStringLiteral("Nº da mensalidade inválido!"));
+        MsgBox(QStringLiteral("Nº da mensalidade inválido! Escolha na lista ou digite um número inteiro a "
+                              "partir de 1."));
         return;
     }
     bool construido = false;

@@ -347,14 +347,17 @@ bool AtualizaNotas::formUnload() {
 }
 
 int AtualizaNotas::Checar() {
+    m_dadoIncorreto.clear();
     const int aulas = aulasDadas();
     if (aulas < 0) {
         MsgBox(QStringLiteral("Número de aulas inválido."), qv::mb::Critical);
+        m_dadoIncorreto = QStringLiteral("o número de aulas dadas");
         return 1;
     }
     // The grid stays on a failing row, so the office sees which student to correct.
     const int fechados = m_substituidos;
-    const int falhas = Checagem::checa(grade, [aulas](const QVariant &) { return std::optional<int>(aulas); });
+    const int falhas = Checagem::checa(
+        grade, [aulas](const QVariant &) { return std::optional<int>(aulas); }, &m_dadoIncorreto);
     if (falhas != 0 || m_substituidos != fechados) return 1;
     cmdLista->setEnabled(true);
     cmdGrava->setEnabled(true);
@@ -366,7 +369,10 @@ void AtualizaNotas::cmdCheca_Click() {
     const int fechados = m_substituidos;
     const int incorretos = Checar();
     if (m_substituidos != fechados) return;   // told already
-    MsgBox(QStringLiteral("Qtde de dados incorretos: ") + QString::number(incorretos));
+    QString contagem = QStringLiteral("Qtde de dados incorretos: ") + QString::number(incorretos);
+    if (incorretos != 0 && !m_dadoIncorreto.isEmpty())
+        contagem += QStringLiteral(" (") + m_dadoIncorreto + QStringLiteral("). Corrija e clique em Checar de novo.");
+    MsgBox(contagem);
     if (incorretos != 0) {
         qv::beep();
         mostraLuz(QStringLiteral("C"));

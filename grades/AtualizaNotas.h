@@ -75,5 +75,6 @@ private:
     // so an open batch survives the windows it opens.
     bool m_precisaTurma = false;
     int m_substituidos = 0;   // batches closed because a restore emptied their rows
+    QString m_dadoIncorreto;  // what the last check found wrong, in the office's words
     int m_aberturas = 0;      // batches opened
 };

@@ -5,6 +5,7 @@
 #include "platform/windows/DataGrid.h"
 
 #include <QHeaderView>
+#include <QLocale>
 #include <QTableView>
 
 namespace Checagem {
@@ -31,26 +32,41 @@ qv::DataGrid *novaGrade() {
     return grade;
 }
 
-int checa(qv::DataGrid *grade, const LimiteFaltas &limite) {
+int checa(qv::DataGrid *grade, const LimiteFaltas &limite, QString *dado) {
     if (grade->rowCount() == 0) return 0;
     // Moving to the first row stores what is still typed in the current one.
     if (!grade->moveFirst()) return 1;
+    const QLocale brasil(QLocale::Portuguese, QLocale::Brazil);
     do {
         const QVariant media = grade->value(QStringLiteral("Media"));
         const QVariant faltas = grade->value(QStringLiteral("Faltas"));
         const std::optional<int> aulas = limite(grade->value(QStringLiteral("Rm")));
-        QString erro;
-        if (media.isNull())
+        // The row as the office finds it in the grid: its number and the student's name.
+        const QString aluno = QStringLiteral("do nº %1 (%2)")
+                                  .arg(grade->value(QStringLiteral("Num")).toString().trimmed(),
+                                       grade->value(QStringLiteral("Nome")).toString().trimmed());
+        QString erro, qual;
+        if (media.isNull()) {
             erro = QStringLiteral("Valores nulos ou em branco na tabela.");
-        else if (media.toDouble() > 10 || media.toDouble() < 0)
-            erro = QStringLiteral("Valor incorreto.");
-        else if (faltas.isNull())
+            qual = QStringLiteral("a média ") + aluno + QStringLiteral(", em branco");
+        } else if (media.toDouble() > 10 || media.toDouble() < 0) {
+            erro = QStringLiteral("Valor incorreto: a média %1 é %2. Digite uma média de 0 a 10.")
+                       .arg(aluno, brasil.toString(media.toDouble(), 'g', 10));
+            qual = QStringLiteral("a média ") + aluno;
+        } else if (faltas.isNull()) {
             erro = QStringLiteral("Valores nulos ou em branco na tabela.");
-        else if (faltas.toInt() < 0)
-            erro = QStringLiteral("Valor incorreto.");
-        else if (aulas && faltas.toInt() > *aulas)
+            qual = QStringLiteral("as faltas ") + aluno + QStringLiteral(", em branco");
+        } else if (faltas.toInt() < 0) {
+            erro = QStringLiteral("Valor incorreto: as faltas %1 são %2. Digite faltas de 0 %3.")
+                       .arg(aluno, QString::number(faltas.toInt()),
+                            aulas ? QStringLiteral("a %1 (aulas dadas)").arg(*aulas) : QStringLiteral("para cima"));
+            qual = QStringLiteral("as faltas ") + aluno;
+        } else if (aulas && faltas.toInt() > *aulas) {
             erro = QStringLiteral("Faltas maiores que aulas dadas?");
+            qual = QStringLiteral("as faltas ") + aluno + QStringLiteral(", maiores que as aulas dadas");
+        }
         if (!erro.isEmpty()) {
+            if (dado) *dado = qual;
             Padrao::MsgBox(erro, qv::mb::Critical);
             return 1;
         }

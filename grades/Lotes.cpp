@@ -16,8 +16,9 @@ std::optional<qint32> loteDigitado(qv::Database &db, const Chave &c) {
 }
 
 QString mensagemDigitado(qint32 lote) {
-    return QStringLiteral("Turma + Disciplina já foram digitadas neste bimestre ( Lote : ") +
-           QString::number(lote).leftJustified(5, QLatin1Char(' ')) + QStringLiteral(" )") + QStringLiteral(" .");
+    return QStringLiteral("Turma + Disciplina já foram digitadas neste bimestre (lote %1). Para corrigir "
+                          "as notas, abra esse lote em Digitação, Manutenção de Lote.")
+        .arg(lote);
 }
 
 namespace {

@@ -19,7 +19,7 @@ struct Chave {
 // The number of the batch posted for that key, if there is one.
 std::optional<qint32> loteDigitado(qv::Database &db, const Chave &chave);
 
-// The message for a combination already posted: the batch number left-aligned in 5 places.
+// The message for a combination already posted: its batch and where to open it.
 QString mensagemDigitado(qint32 lote);
 
 // Hands out the next batch number, in one transaction so that two running copies never take the

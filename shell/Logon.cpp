@@ -36,7 +36,7 @@ const QString kAjudaCadastro = QStringLiteral(
     "Redigite os dados do Usuário\r\n"
     "---------------------------------------------\r\n"
     "\r"
-    "a) Lume Cravo  -> Até 07 caracteres;\r\n\r\n"
+    "a) Senha  -> Até 07 caracteres;\r\n\r\n"
     "b) Novo usuário  -> Até 10 caracteres.");
 // A typed name without what cannot be seen: characters of no width (format and control
 // characters) and the blanks around it and between its words beyond one. Empty for a blank name.
@@ -66,14 +66,15 @@ Logon::Logon() {
 
     txtUsuario = new QLineEdit(Frame1);
     txtUsuario->setObjectName(QStringLiteral("txtUsuario"));
-    txtUsuario->setMaxLength(10);
+    // A registration code or phrase set longer than a name or password can still be typed.
+    txtUsuario->setMaxLength(qMax(10, int(codigoCadastro().size())));
     txtUsuario->setToolTip(QStringLiteral("Digite até 10 letras ou números"));
     txtUsuario->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
 
     txtSenha = new QLineEdit(Frame1);
     txtSenha->setObjectName(QStringLiteral("txtSenha"));
     txtSenha->setEchoMode(QLineEdit::Password);
-    txtSenha->setMaxLength(10);
+    txtSenha->setMaxLength(qMax(10, int(fraseCadastro().size())));
     txtSenha->setToolTip(QStringLiteral("Digite até 7 letras ou números"));
 
     cmdOK = new QPushButton(QStringLiteral("&OK"), this);

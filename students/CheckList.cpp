@@ -33,8 +33,8 @@ struct Secao {
 const QList<Secao> &secoes() {
     static const QList<Secao> s = {
         {"Aluno", "A l u n o ",
-         {{"txtRgEscolar", "chkRgEscolar", "RG Escolar", "R.G. ESCOLAR", "Faltando"},
-          {"txtRgAluno", "chkRg", "RG", "R.G. do Aluno", "Faltando"},
+         {{"txtRgEscolar", "chkRgEscolar", "RG Escolar", "RG ESCOLAR", "Faltando"},
+          {"txtRgAluno", "chkRg", "RG", "RG do Aluno", "Faltando"},
           {"txtCpfAluno", "chkCPF", "CPF", "CPF do Aluno ", "Faltando"},
           {"txtCertidao", "chkCertidao", "Certidão de nascimento", "Certidão de nascimento",
            "Faltando"},
@@ -42,14 +42,14 @@ const QList<Secao> &secoes() {
            "Faltando/incompl."}}},
         {"Pais", "P a i ",
          {{"txtCpfPai", "chkCPFPai", "CPF do Pai", "CPF do Pai", "Faltando"},
-          {"txtRGPai", "chkRgPai", "RG do Pai", "R.G. do Pai", "Faltando"}}},
+          {"txtRGPai", "chkRgPai", "RG do Pai", "RG do Pai", "Faltando"}}},
         {"Pais", "M ã e ",
          {{"txtCpfMae", "chkCPFMae", "CPF da Mãe", "CPF da Mãe", "Faltando"},
-          {"txtRgMae", "chkRgMae", "RG da Mãe", "R.G. da Mãe", "Faltando"}}},
-        {"Responsável Pedagógico", "Resp.Financeiro",
+          {"txtRgMae", "chkRgMae", "RG da Mãe", "RG da Mãe", "Faltando"}}},
+        {"Responsável Financeiro", "Resp.Financeiro",
          {{"txtEndFin", "chkEndFin", "Comprovante de endereço", "Endereço Resp.Financeiro",
            "Faltando/incomp."},
-          {"txtRgFinanceiro", "chkRGFin", "RG ", "R.G.Resp.Financeiro", "Faltando"},
+          {"txtRgFinanceiro", "chkRGFin", "RG ", "RG Resp.Financeiro", "Faltando"},
           {"txtCpfFinanceiro", "chkCpfFin", "CPF", "CPF Resp.Financeiro", "Faltando"}}},
     };
     return s;
@@ -80,7 +80,7 @@ CheckList::CheckList() {
         {QStringLiteral("Pais"),
          {QStringLiteral("chkRgPai"), QStringLiteral("chkCPFPai"), QStringLiteral("chkRgMae"),
           QStringLiteral("chkCPFMae")}},
-        {QStringLiteral("Responsável Pedagógico"),
+        {QStringLiteral("Responsável Financeiro"),
          {QStringLiteral("chkRGFin"), QStringLiteral("chkCpfFin"), QStringLiteral("chkEndFin")}},
     };
     for (const auto &m : molduras) {

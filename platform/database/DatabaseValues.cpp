@@ -1,6 +1,7 @@
 // Statements, the text order, column types and value conversions of the database layer.
 #include "platform/database/DatabasePrivate.h"
 #include "platform/database/DatabaseSchemaPrivate.h"
+#include "platform/database/DuplicateKeys.h"
 #include "platform/basics/Money.h"
 #include "platform/basics/Text.h"
 
@@ -244,9 +245,7 @@ Error sqliteError(sqlite3 *h, int rc, const QString &context) {
     const int primary = rc & 0xff;
     const QString where = placeOf(context);
     if (rc == SQLITE_CONSTRAINT_UNIQUE || rc == SQLITE_CONSTRAINT_PRIMARYKEY)
-        return Error(err::DuplicateKey,
-                     QStringLiteral("As alterações solicitadas não foram bem-sucedidas porque "
-                                    "criariam valores duplicados no índice ou chave primária."));
+        return Error(err::DuplicateKey, duplicateKeyMessage(msg));
     if (rc == SQLITE_CONSTRAINT_NOTNULL) {
         logSqlite(rc, msg, context);
         return Error(err::NullNotAllowed, QStringLiteral("O campo não pode conter um valor Nulo.") + where);

@@ -127,7 +127,8 @@ private slots:
         maria();
         abre(QStringLiteral("frmServicos"), [&](qv::FormWindow *w) {
             montaLote(w, kTurma, QStringLiteral("05"), numero);
-            QCOMPARE(MessageBoxSeam::texts(), QStringList{QStringLiteral("Nº da mensalidade inválido!")});
+            QCOMPARE(MessageBoxSeam::texts(), QStringList{QStringLiteral("Nº da mensalidade inválido! Escolha na lista ou digite um "
+                                                                 "número inteiro a partir de 1.")});
             QCOMPARE(DataGridSeam::rowCount(grade(w)), 0);
             QVERIFY(lista(w, "cboMensN")->isEnabled() && lista(w, "cboTurma")->isEnabled());
             montaLote(w, kTurma, QStringLiteral("05"), QStringLiteral("2"));
@@ -300,7 +301,7 @@ private slots:
         QCOMPARE(em(QStringLiteral("Após o vencimento pagar somente nas agências do Unibanco S.A.,")), P(T + 34, 20));
         QCOMPARE(em(QStringLiteral("com multa de 2% + Juros de 0,33% ao dia.")), P(T + 39, 20));
         QCOMPARE(em(QStringLiteral("Aluno2 Teste")), P(T + 54, 20));
-        QCOMPARE(em(QStringLiteral("João Souza        -   CPF: 123.456.789-01    -  R.G.:12.345.678-9")), P(T + 69, 20));
+        QCOMPARE(em(QStringLiteral("João Souza        -   CPF: 123.456.789-01    -  RG:12.345.678-9")), P(T + 69, 20));
         QVERIFY(MessageBoxSeam::texts().isEmpty());
     }
 

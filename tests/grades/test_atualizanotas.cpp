@@ -368,7 +368,8 @@ private slots:
         naDigitacao([&](AtualizaNotas *w) {
             abreLote(w);
             QCOMPARE(MessageBoxSeam::last().text,
-                     QStringLiteral("Turma + Disciplina já foram digitadas neste bimestre ( Lote : 12    ) ."));
+                     QStringLiteral("Turma + Disciplina já foram digitadas neste bimestre (lote 12). Para corrigir "
+                                    "as notas, abra esse lote em Digitação, Manutenção de Lote."));
             QCOMPARE(MessageBoxSeam::last().icon, qv::mb::Critical);
             QVERIFY(lote(w).isEmpty());
             QCOMPARE(grade(w)->rowCount(), 0);

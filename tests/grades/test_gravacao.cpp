@@ -94,16 +94,30 @@ private slots:
         QTest::addColumn<QString>("mensagem");
         QTest::addColumn<int>("linhaAtual");
         QTest::addColumn<int>("incorretos");
+        QTest::addColumn<QString>("dado");   // what the count box names
         const QString ok;
-        QTest::newRow("lote novo") << QStringList{} << "40" << "Valores nulos ou em branco na tabela." << 0 << 1;
-        QTest::newRow("10 e faltas = aulas") << QStringList{"10;40", "0;0", "9,75;3"} << "40" << ok << 2 << 0;
-        QTest::newRow("10,01") << QStringList{"7;1", "10,01;1", "7;1"} << "40" << "Valor incorreto." << 1 << 1;
-        QTest::newRow("nota negativa") << QStringList{"-1;1", "7;1", "7;1"} << "40" << "Valor incorreto." << 0 << 1;
-        QTest::newRow("faltas negativas") << QStringList{"7;1", "7;1", "7;-1"} << "40" << "Valor incorreto." << 2 << 1;
-        QTest::newRow("faltas > aulas") << QStringList{"7;1", "7;41", "7;1"} << "40" << "Faltas maiores que aulas dadas?" << 1 << 1;
-        QTest::newRow("duas falhas: a primeira") << QStringList{"7;1", "11;1", "12;1"} << "40" << "Valor incorreto." << 1 << 1;
-        QTest::newRow("faltas vazias") << QStringList{"7;1", "7;", "7;1"} << "40" << "Valores nulos ou em branco na tabela." << 1 << 1;
-        QTest::newRow("aulas não numéricas") << QStringList{"7;1", "7;1", "7;1"} << "12a" << "Número de aulas inválido." << -1 << 1;
+        const QString nulos = QStringLiteral("Valores nulos ou em branco na tabela.");
+        QTest::newRow("lote novo") << QStringList{} << "40" << nulos << 0 << 1
+                                   << "a média do nº 01 (Bruno Souza), em branco";
+        QTest::newRow("10 e faltas = aulas") << QStringList{"10;40", "0;0", "9,75;3"} << "40" << ok << 2 << 0 << ok;
+        QTest::newRow("10,01") << QStringList{"7;1", "10,01;1", "7;1"} << "40"
+                               << "Valor incorreto: a média do nº 02 (Ana Souza) é 10,01. Digite uma média de 0 a 10."
+                               << 1 << 1 << "a média do nº 02 (Ana Souza)";
+        QTest::newRow("nota negativa") << QStringList{"-1;1", "7;1", "7;1"} << "40"
+                                       << "Valor incorreto: a média do nº 01 (Bruno Souza) é -1. Digite uma média de 0 a 10."
+                                       << 0 << 1 << "a média do nº 01 (Bruno Souza)";
+        QTest::newRow("faltas negativas") << QStringList{"7;1", "7;1", "7;-1"} << "40"
+                                          << "Valor incorreto: as faltas do nº 03 (Caio Souza) são -1. Digite faltas de 0 a 40 (aulas dadas)."
+                                          << 2 << 1 << "as faltas do nº 03 (Caio Souza)";
+        QTest::newRow("faltas > aulas") << QStringList{"7;1", "7;41", "7;1"} << "40" << "Faltas maiores que aulas dadas?" << 1 << 1
+                                        << "as faltas do nº 02 (Ana Souza), maiores que as aulas dadas";
+        QTest::newRow("duas falhas: a primeira") << QStringList{"7;1", "11;1", "12;1"} << "40"
+                                                 << "Valor incorreto: a média do nº 02 (Ana Souza) é 11. Digite uma média de 0 a 10."
+                                                 << 1 << 1 << "a média do nº 02 (Ana Souza)";
+        QTest::newRow("faltas vazias") << QStringList{"7;1", "7;", "7;1"} << "40" << nulos << 1 << 1
+                                       << "as faltas do nº 02 (Ana Souza), em branco";
+        QTest::newRow("aulas não numéricas") << QStringList{"7;1", "7;1", "7;1"} << "12a" << "Número de aulas inválido." << -1 << 1
+                                             << "o número de aulas dadas";
     }
     void checar() {
         QFETCH(QStringList, linhas);
@@ -111,6 +125,7 @@ private slots:
         QFETCH(QString, mensagem);
         QFETCH(int, linhaAtual);
         QFETCH(int, incorretos);
+        QFETCH(QString, dado);
         naDigitacao([&](AtualizaNotas *w) {
             abreLote(w);
             for (int r = 0; r < linhas.size(); ++r) {
@@ -124,7 +139,9 @@ private slots:
             botao(w, "cmdCheca")->click();
             QStringList esperado;
             if (!mensagem.isEmpty()) esperado << mensagem;
-            esperado << QStringLiteral("Qtde de dados incorretos: %1").arg(incorretos);
+            esperado << (dado.isEmpty() ? QStringLiteral("Qtde de dados incorretos: %1").arg(incorretos)
+                                        : QStringLiteral("Qtde de dados incorretos: %1 (%2). Corrija e clique em "
+                                                         "Checar de novo.").arg(incorretos).arg(dado));
             QCOMPARE(MessageBoxSeam::texts(), esperado);
             if (!mensagem.isEmpty()) QCOMPARE(MessageBoxSeam::shown().first().icon, qv::mb::Critical);
             QCOMPARE(MessageBoxSeam::shown().last().icon, 0);
@@ -295,7 +312,8 @@ private slots:
             digita(w, 2, QStringLiteral("11"));
             MessageBoxSeam::clear();
             botao(w, "cmdGrava")->click();
-            QCOMPARE(MessageBoxSeam::texts(), QStringList{QStringLiteral("Valor incorreto.")});
+            QCOMPARE(MessageBoxSeam::texts(),
+                     QStringList{QStringLiteral("Valor incorreto: a média do nº 03 (Caio Souza) é 11. Digite uma média de 0 a 10.")});
         }, kTurma);
         QCOMPARE(contagem(QStringLiteral("Notas")), 0);
         QCOMPARE(contagem(QStringLiteral("ControleLote")), 0);

@@ -163,7 +163,7 @@ private slots:
             botao(w, "cmdCheca")->click();
             QVERIFY(DataGridSeam::typeInto(g, 0, 2, QStringLiteral("11")));
             botao(w, "Command1")->click();
-            QCOMPARE(MessageBoxSeam::texts(), QStringList{QStringLiteral("Valor incorreto.")});
+            QCOMPARE(MessageBoxSeam::texts(), QStringList{QStringLiteral("Valor incorreto: a média do nº 01 (Bruno Souza) é 11. Digite uma média de 0 a 10.")});
         });
         QCOMPARE(contagem(QStringLiteral("Select notFalta From Notas Where Rm = 675 And Lote = 12")), 3);
         QCOMPARE(escalar(QStringLiteral("Select notNota From Notas Where Rm = 675 And Lote = 12")).toDouble(), 6.0);

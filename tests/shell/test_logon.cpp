@@ -118,7 +118,7 @@ private slots:
         QVERIFY2(textos.size() == 1 &&
                      textos.first().startsWith(QStringLiteral("O banco de dados quorvantis.mdb não pôde ser atualizado "
                                                               "para esta versão do programa")) &&
-                     textos.first().contains(QStringLiteral("valores duplicados")),
+                     textos.first().contains(QStringLiteral("já existe um estado com esta sigla")),
                  qPrintable(textos.join(" | ")));
         QCOMPARE(qv::MessageBoxSeam::last().icon, int(qv::mb::Critical));
         QCOMPARE(ProgramFolderFixture::exitCalls(), 1);
@@ -241,6 +241,36 @@ private slots:
         }
     }
 
+    // A code or phrase set longer than the boxes' usual 10 characters is typed key by key whole
+    // and arms the registration; the help then tells the password's rule, never the phrase.
+    void longCodeOrPhraseCanBeTyped_data() {
+        QTest::addColumn<QString>("codigo");
+        QTest::addColumn<QString>("frase");
+        QTest::newRow("phrase of 11") << "6402" << "Lume Cravo!";
+        QTest::newRow("phrase of 24") << "6402" << "Secretaria da Escola 24";
+        QTest::newRow("code of 12") << "123456789012" << "Lume Cravo";
+        QTest::newRow("short phrase") << "6402" << "abc";
+    }
+    void longCodeOrPhraseCanBeTyped() {
+        QFETCH(QString, codigo);
+        QFETCH(QString, frase);
+        qv::Settings::setValue(QStringLiteral("Cadastro/Codigo"), codigo);
+        qv::Settings::setValue(QStringLiteral("Cadastro/Frase"), frase);
+        qv::MessageBoxSeam::queue(qv::mb::Yes);
+        noLogin([&](qv::FormWindow *w) {
+            digitaTecla(w, codigo, frase);
+            QCOMPARE(texto(w, "txtUsuario"), codigo);
+            QCOMPARE(texto(w, "txtSenha"), frase);
+            clicaOk(w);
+            QCOMPARE(Padrao::Resposta, quint8(6));
+            QCOMPARE(caixa(w, "txtSenha")->maxLength(), 7);
+        });
+        const QStringList textos = qv::MessageBoxSeam::texts();
+        QCOMPARE(textos.value(0), QStringLiteral("Cadastrar novo usuário?"));
+        QVERIFY2(textos.value(1).contains(QStringLiteral("a) Senha  -> Até 07 caracteres;")), qPrintable(textos.value(1)));
+        QVERIFY(!textos.value(1).contains(frase));
+    }
+
     void noToRegistrationCountsAsAttempt() {
         // Each refusal's OK box takes its answer from the queue as well.
         qv::MessageBoxSeam::queue({qv::mb::No, qv::mb::Ok, qv::mb::No, qv::mb::Ok, qv::mb::No});
@@ -271,7 +301,7 @@ private slots:
             QCOMPARE(ajuda.text,
                      QStringLiteral("Redigite os dados do Usuário\r\n"
                                     "---------------------------------------------\r\n\r"
-                                    "a) Lume Cravo  -> Até 07 caracteres;\r\n\r\n"
+                                    "a) Senha  -> Até 07 caracteres;\r\n\r\n"
                                     "b) Novo usuário  -> Até 10 caracteres."));
             QCOMPARE(w->focusWidget(), caixa(w, "txtUsuario"));
             QTest::keyClicks(caixa(w, "txtUsuario"), QStringLiteral("ana beatriz souza"));

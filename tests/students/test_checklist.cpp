@@ -6,6 +6,7 @@
 #include "platform/printing/Printer.h"
 
 #include <QCheckBox>
+#include <QGroupBox>
 #include <QtTest>
 
 using namespace qvtest;
@@ -58,6 +59,28 @@ private slots:
         QVERIFY(!marcados.contains(QStringLiteral("chkRgMae")));
     }
 
+
+    // Each box stands in the frame captioned with whose document it is.
+    void boxesStandInTheirOwnersFrame_data() {
+        QTest::addColumn<QString>("caixa");
+        QTest::addColumn<QString>("moldura");
+        QTest::newRow("RG do aluno") << "chkRg" << "Aluno";
+        QTest::newRow("CPF da mãe") << "chkCPFMae" << "Pais";
+        QTest::newRow("RG do financeiro") << "chkRGFin" << "Responsável Financeiro";
+        QTest::newRow("CPF do financeiro") << "chkCpfFin" << "Responsável Financeiro";
+        QTest::newRow("endereço do financeiro") << "chkEndFin" << "Responsável Financeiro";
+    }
+    void boxesStandInTheirOwnersFrame() {
+        QFETCH(QString, caixa);
+        QFETCH(QString, moldura);
+        QString titulo;
+        qv::FormsSeam::onModal(QStringLiteral("CheckList"), [&](qv::FormWindow *w) {
+            auto *frame = qobject_cast<QGroupBox *>(w->findChild<QCheckBox *>(caixa)->parentWidget());
+            if (frame) titulo = frame->title();
+        });
+        mostraModal(QStringLiteral("CheckList"));
+        QCOMPARE(titulo, moldura);
+    }
     void printListsTheMissingDocumentsWhereTheyBelong() {
         qv::PrinterSeam::enable(true);   // pages also rendered below
         // The student's four first documents missing, everything else on file; a box holding a
@@ -101,13 +124,13 @@ private slots:
             QCOMPARE(i->x, x);
         };
         at(QStringLiteral("A l u n o ") + QString(79, QLatin1Char('-')), 35, 5);
-        at(QStringLiteral("R.G. ESCOLAR"), 43, 40);
-        at(QStringLiteral("R.G. do Aluno"), 48, 40);
+        at(QStringLiteral("RG ESCOLAR"), 43, 40);
+        at(QStringLiteral("RG do Aluno"), 48, 40);
         at(QStringLiteral("CPF do Aluno "), 53, 40);
         at(QStringLiteral("Certidão de nascimento"), 58, 40);
         at(QStringLiteral("P a i ") + QString(83, QLatin1Char('-')), 63, 5);
         at(QStringLiteral("M ã e ") + QString(83, QLatin1Char('-')), 71, 5);
-        at(QStringLiteral("R.G. da Mãe"), 79, 40);
+        at(QStringLiteral("RG da Mãe"), 79, 40);
         at(QStringLiteral("Resp.Financeiro") + QString(74, QLatin1Char('-')), 84, 5);
         at(QString(89, QLatin1Char('=')), 92, 5);
         at(QStringLiteral("Documento"), 30, 40);

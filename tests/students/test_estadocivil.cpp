@@ -46,6 +46,34 @@ private slots:
             QVERIFY2(e.size() <= 10, qPrintable(e));   // the stored field's width
     }
 
+    // A widowed person is offered the form of each box's sex; one stored before the lists had it
+    // still reads as stored.
+    void viuvoNasListas_data() {
+        QTest::addColumn<QString>("caixa");
+        QTest::addColumn<QString>("sexo");
+        QTest::addColumn<QString>("viuvo");
+        QTest::newRow("pai") << "cboEstCivilPai" << "" << "Viúvo";
+        QTest::newRow("mãe") << "cboEstCivilMae" << "" << "Viúva";
+        QTest::newRow("aluno") << "cboEstCivilAluno" << "M" << "Viúvo";
+        QTest::newRow("aluna") << "cboEstCivilAluno" << "F" << "Viúva";
+    }
+    void viuvoNasListas() {
+        QFETCH(QString, caixa);
+        QFETCH(QString, sexo);
+        QFETCH(QString, viuvo);
+        novoAluno(*fx, 7, QStringLiteral("Ana"), QStringLiteral("Lima"));
+        if (!sexo.isEmpty()) fx->exec("Update tblCadastro Set Sexo = ? Where Rm = 7", {sexo});
+        Aluno *w = mostraAluno(7);
+        QVERIFY(w);
+        QComboBox *civil = lista(w, caixa);
+        const int lugar = civil->findText(viuvo);
+        QVERIFY2(lugar >= 0, qPrintable(itens(civil).join(", ")));
+        civil->setCurrentIndex(lugar);
+        if (caixa != QLatin1String("cboEstCivilAluno")) return;
+        acao(w, QStringLiteral("tlbGravar"))->trigger();
+        QCOMPARE(fx->scalar("Select Estciv From tblCadastro Where Rm = 7").toString(), viuvo);
+    }
+
     // A student stored as "F" and "Solteiro" (before the lists agreed): the window offers the
     // feminine forms and still shows "Solteiro".
     void valorGuardadoAindaAparece() {
