@@ -1,7 +1,9 @@
 // Without a printer each paper becomes a PDF named after what it holds and whom it is for, as
 // the office finds it in the folder: each printout run as the office runs it, its file's name
 // read back.
+#include "finance/BoletosTeste.h"
 #include "results/AtaTeste.h"
+#include "transcripts/HistoricoTeste.h"
 #include "turnover/EscolaRemanejamento.h"
 #include "turnover/ListasTeste.h"
 
@@ -109,6 +111,29 @@ const QMap<QString, std::function<void(ProgramFolderFixture &)>> &impressos() {
              });
              qv::Forms::showModal(QStringLiteral("ConsultaLotes"));
          }},
+        {QStringLiteral("boletos"),
+         [](ProgramFolderFixture &fx) {
+             boletos::pagante(fx, {121, QStringLiteral("Maria"), QStringLiteral("Da Silva")});
+             abre(QStringLiteral("frmServicos"), [](qv::FormWindow *w) {
+                 boletos::montaLote(w, boletos::kTurma, QStringLiteral("05"));
+                 botao(w, QStringLiteral("cmdImprime"))->click();
+                 w->unload();
+             });
+         }},
+        {QStringLiteral("declaração de transferência"),
+         [](ProgramFolderFixture &) {
+             poeTexto(mostraAluno(101), QStringLiteral("cboEstado"), QStringLiteral("MT"));
+             qv::FormsSeam::onModal(QStringLiteral("DecTransf"), [](qv::FormWindow *w) {
+                 qv::MessageBoxSeam::queue(qv::mb::Yes);
+                 botao(w, QStringLiteral("cmdConf"))->click();
+             });
+             mostraModal(QStringLiteral("DecTransf"));
+         }},
+        {QStringLiteral("histórico"),
+         [](ProgramFolderFixture &fx) {
+             disciplina(fx, QStringLiteral("Português"), 1, true, false);
+             noHistorico(anaSouza(fx), [](qv::FormWindow *def) { botao(def, QStringLiteral("cmdImprime"))->click(); });
+         }},
         // The turnover's papers, in a school of its own.
         {QStringLiteral("novas turmas"),
          [](ProgramFolderFixture &fx) {
@@ -170,6 +195,10 @@ private slots:
         QTest::newRow("lotes digitados") << "lotes digitados" << "lotes-digitados-1o-bimestre-2004";
         QTest::newRow("novas turmas") << "novas turmas" << "novas-turmas-05-6a-serie-a";
         QTest::newRow("constituição") << "constituição" << "constituicao-das-turmas";
+        QTest::newRow("boletos") << "boletos" << "boletos-1a-mensalidade";
+        QTest::newRow("declaração de transferência") << "declaração de transferência"
+                                                     << "declaracao-de-transferencia-ana-lima";
+        QTest::newRow("histórico") << "histórico" << "historico-ana-souza";
     }
     void pdfNamedForWhatItHolds() {
         QFETCH(QString, impresso);
