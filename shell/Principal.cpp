@@ -110,7 +110,7 @@ Principal::Principal() {
         if (auto *p = qv::Forms::find<Principal>(QStringLiteral("Principal")))
             p->setPanelText(2, QStringLiteral("Impressão gravada em ") + arquivo);
         // A window shown modally (the student window and what it opens) covers the status bar:
-        // the office is told in a box instead.
+        // the office is told in a box as well.
         const QList<qv::FormWindow *> abertas = qv::Forms::loadedForms();
         if (std::any_of(abertas.cbegin(), abertas.cend(),
                         [](const qv::FormWindow *w) { return w && w->isModalShown() && w->isVisible(); }))

@@ -1,7 +1,10 @@
 // Without a printer each paper becomes a PDF named after what it holds and whom it is for, as
 // the office finds it in the folder: each printout run as the office runs it, its file's name
 // read back.
+#include "finance/BoletosTeste.h"
 #include "results/AtaTeste.h"
+#include "transcripts/HistoricoTeste.h"
+#include "turnover/EscolaRemanejamento.h"
 #include "turnover/ListasTeste.h"
 
 #include "platform/printing/Printer.h"
@@ -25,6 +28,7 @@ void escola(ProgramFolderFixture &fx) {
     ata::alunoNaTurma(fx, 102, QStringLiteral("Beto"), QStringLiteral("Souza"), QStringLiteral("02"));
     ata::nota(fx, {101, 1, 6.0, 0, 160, 50, 2004, 0});
     ata::nota(fx, {102, 1, 7.5, 0, 160, 50, 2004, 0});
+    ata::nota(fx, {101, 1, 6.5, 0, 40, 51, 2004, 1});
     fx.exec(QStringLiteral("Insert Into tblProfessores (proNome) Values ('Carla Reis')"));
     fx.exec(QStringLiteral("Insert Into tblBairros (baiNome) Values ('Centro')"));
     fx.exec(QStringLiteral("Insert Into tblProfissoes (proDescricao) Values ('Pedreiro')"));
@@ -32,20 +36,20 @@ void escola(ProgramFolderFixture &fx) {
             {QDate(2004, 5, 10)});
 }
 
-// Each printout as the office starts it.
-const QMap<QString, std::function<void()>> &impressos() {
-    static const QMap<QString, std::function<void()>> m = {
-        {QStringLiteral("bairros"), [] { qv::Forms::runCommand(QStringLiteral("ListaBairros")); }},
-        {QStringLiteral("profissões"), [] { qv::Forms::runCommand(QStringLiteral("ListaProfissoes")); }},
-        {QStringLiteral("alunos"), [] { imprimeLista(QStringLiteral("RelAlunos")); }},
-        {QStringLiteral("alunos por turma"), [] { imprimeLista(QStringLiteral("RelAluTurmas")); }},
+// Each printout as the office starts it, in the school of the tests (escola) unless it says.
+const QMap<QString, std::function<void(ProgramFolderFixture &)>> &impressos() {
+    static const QMap<QString, std::function<void(ProgramFolderFixture &)>> m = {
+        {QStringLiteral("bairros"), [](ProgramFolderFixture &) { qv::Forms::runCommand(QStringLiteral("ListaBairros")); }},
+        {QStringLiteral("profissões"), [](ProgramFolderFixture &) { qv::Forms::runCommand(QStringLiteral("ListaProfissoes")); }},
+        {QStringLiteral("alunos"), [](ProgramFolderFixture &) { imprimeLista(QStringLiteral("RelAlunos")); }},
+        {QStringLiteral("alunos por turma"), [](ProgramFolderFixture &) { imprimeLista(QStringLiteral("RelAluTurmas")); }},
         {QStringLiteral("aniversariantes"),
-         [] {
+         [](ProgramFolderFixture &) {
              imprimeLista(QStringLiteral("Aniversario"),
                           [](qv::FormWindow *w) { lista(w, QStringLiteral("Combo2"))->setCurrentIndex(2); });
          }},
         {QStringLiteral("apuração"),
-         [] {
+         [](ProgramFolderFixture &) {
              abre(QStringLiteral("Apuracao"), [](qv::FormWindow *w) {
                  poeTexto(w, QStringLiteral("txtAno"), QStringLiteral("2004"));
                  poeTexto(w, QStringLiteral("txtNotaMin"), QStringLiteral("5"));
@@ -54,7 +58,7 @@ const QMap<QString, std::function<void()>> &impressos() {
              });
          }},
         {QStringLiteral("ata final"),
-         [] {
+         [](ProgramFolderFixture &) {
              abre(QStringLiteral("EmAtasFinal"), [](qv::FormWindow *w) {
                  ata::escolhe(w, QStringLiteral("cboTurma"), ata::kTurma);
                  ata::escolhe(w, QStringLiteral("cboAno"), QStringLiteral("2004"));
@@ -62,7 +66,7 @@ const QMap<QString, std::function<void()>> &impressos() {
              });
          }},
         {QStringLiteral("notas"),
-         [] {
+         [](ProgramFolderFixture &) {
              abre(QStringLiteral("RelNotas"), [](qv::FormWindow *w) {
                  poeTexto(w, QStringLiteral("cboAno"), QStringLiteral("2004"));
                  lista(w, QStringLiteral("cboBimestre"))->setCurrentIndex(4);
@@ -70,7 +74,7 @@ const QMap<QString, std::function<void()>> &impressos() {
              });
          }},
         {QStringLiteral("transferências"),
-         [] {
+         [](ProgramFolderFixture &) {
              abre(QStringLiteral("RelTransf"), [](qv::FormWindow *w) {
                  poeTexto(w, QStringLiteral("txtData1"), QStringLiteral("01/05/2004"));
                  poeTexto(w, QStringLiteral("txtData2"), QStringLiteral("31/05/2004"));
@@ -78,15 +82,78 @@ const QMap<QString, std::function<void()>> &impressos() {
              });
          }},
         {QStringLiteral("check-list"),
-         [] {
+         [](ProgramFolderFixture &) {
              mostraAluno(101);
              qv::Forms::runCommand(QStringLiteral("ImprimeCheckList"));
          }},
         {QStringLiteral("ficha do professor"),
-         [] {
+         [](ProgramFolderFixture &) {
              qv::FormWindow *w = qv::Forms::load(QStringLiteral("RelProfessor"));
              w->formActivate();
              botao(w, QStringLiteral("cmdImprime"))->click();
+         }},
+        {QStringLiteral("ata bimestral"),
+         [](ProgramFolderFixture &) {
+             qv::FormWindow *w = qv::Forms::load(QStringLiteral("EmAtaBimestral"));
+             qv::Forms::showModeless(w);
+             ata::escolhe(w, QStringLiteral("cboTurma"), ata::kTurma);
+             ata::escolhe(w, QStringLiteral("cboAno"), QStringLiteral("2004"));
+             ata::escolhe(w, QStringLiteral("cboBimestre"), QStringLiteral("1º "));
+             ata::confirma(w);
+         }},
+        {QStringLiteral("lotes digitados"),
+         [](ProgramFolderFixture &) {
+             qv::FormsSeam::onModal(QStringLiteral("ConsultaLotesDigitados"),
+                                    [](qv::FormWindow *w) { botao(w, QStringLiteral("cmdImprime"))->click(); });
+             qv::FormsSeam::onModal(QStringLiteral("ConsultaLotes"), [](qv::FormWindow *d) {
+                 lista(d, QStringLiteral("cboAno"))->setEditText(QStringLiteral("2004"));
+                 botao(d, QStringLiteral("cmdConfirma"))->click();
+             });
+             qv::Forms::showModal(QStringLiteral("ConsultaLotes"));
+         }},
+        {QStringLiteral("boletos"),
+         [](ProgramFolderFixture &fx) {
+             boletos::pagante(fx, {121, QStringLiteral("Maria"), QStringLiteral("Da Silva")});
+             abre(QStringLiteral("frmServicos"), [](qv::FormWindow *w) {
+                 boletos::montaLote(w, boletos::kTurma, QStringLiteral("05"));
+                 botao(w, QStringLiteral("cmdImprime"))->click();
+                 w->unload();
+             });
+         }},
+        {QStringLiteral("declaração de transferência"),
+         [](ProgramFolderFixture &) {
+             poeTexto(mostraAluno(101), QStringLiteral("cboEstado"), QStringLiteral("MT"));
+             qv::FormsSeam::onModal(QStringLiteral("DecTransf"), [](qv::FormWindow *w) {
+                 qv::MessageBoxSeam::queue(qv::mb::Yes);
+                 botao(w, QStringLiteral("cmdConf"))->click();
+             });
+             mostraModal(QStringLiteral("DecTransf"));
+         }},
+        {QStringLiteral("histórico"),
+         [](ProgramFolderFixture &fx) {
+             disciplina(fx, QStringLiteral("Português"), 1, true, false);
+             noHistorico(anaSouza(fx), [](qv::FormWindow *def) { botao(def, QStringLiteral("cmdImprime"))->click(); });
+         }},
+        // The turnover's papers, in a school of its own.
+        {QStringLiteral("novas turmas"),
+         [](ProgramFolderFixture &fx) {
+             fx.exec(QStringLiteral("Delete From tblTurmas"));
+             escola2004(fx);
+             abre(QStringLiteral("RemTurmas"), [](qv::FormWindow *w) {
+                 lista(w, QStringLiteral("cboTurmaOrigem"))->setCurrentText(T05);
+                 lista(w, QStringLiteral("cboTurmaNova"))->setCurrentText(T07);
+                 botao(w, QStringLiteral("Command1"))->click();
+                 qv::MessageBoxSeam::queue(qv::mb::Yes);
+                 botao(w, QStringLiteral("cmdConfirma"))->click();
+             });
+         }},
+        {QStringLiteral("constituição"),
+         [](ProgramFolderFixture &fx) {
+             fx.exec(QStringLiteral("Delete From tblTurmas"));
+             escola2004(fx);
+             planeja(T05, 7);
+             qv::MessageBoxSeam::queue({qv::mb::Yes, qv::mb::Yes});
+             abre(QStringLiteral("Constituicao"), [](qv::FormWindow *w) { botao(w, QStringLiteral("cmdConf"))->click(); });
          }},
     };
     return m;
@@ -105,6 +172,7 @@ private slots:
         qv::PrinterSeam::enable(true);
     }
     void cleanup() {
+        qv::Clock::release();
         descarregaTudo();
         fx.reset();
     }
@@ -123,11 +191,19 @@ private slots:
         QTest::newRow("transferências") << "transferências" << "transferencias-de-01-05-2004-a-31-05-2004";
         QTest::newRow("check-list") << "check-list" << "check-list-ana-lima";
         QTest::newRow("ficha do professor") << "ficha do professor" << "ficha-do-professor-carla-reis";
+        QTest::newRow("ata bimestral") << "ata bimestral" << "ata-do-1o-bimestre-5a-serie-a-2004";
+        QTest::newRow("lotes digitados") << "lotes digitados" << "lotes-digitados-1o-bimestre-2004";
+        QTest::newRow("novas turmas") << "novas turmas" << "novas-turmas-05-6a-serie-a";
+        QTest::newRow("constituição") << "constituição" << "constituicao-das-turmas";
+        QTest::newRow("boletos") << "boletos" << "boletos-1a-mensalidade";
+        QTest::newRow("declaração de transferência") << "declaração de transferência"
+                                                     << "declaracao-de-transferencia-ana-lima";
+        QTest::newRow("histórico") << "histórico" << "historico-ana-souza";
     }
     void pdfNamedForWhatItHolds() {
         QFETCH(QString, impresso);
         QFETCH(QString, nome);
-        impressos().value(impresso)();
+        impressos().value(impresso)(*fx);
         const QList<qv::PrintJob> jobs = qv::PrinterSeam::jobs();
         QVERIFY2(!jobs.isEmpty(), qPrintable(qv::MessageBoxSeam::texts().join(QLatin1Char('\n'))));
         const QString arquivo = QFileInfo(jobs.last().pdfPath).fileName();
