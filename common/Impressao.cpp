@@ -54,8 +54,13 @@ void ImprimeEm(int Y, int X, const QString &Texto, double Largura) {
 }
 
 int ImprimeQuebrado(int Y, int X, const QString &Texto, double Largura, int Passo) {
-    const QStringList linhas = qv::Printer::instance().wrapped(Texto, Largura);
-    for (int i = 0; i < linhas.size(); ++i) ImprimeEm(Y + i * Passo, X, linhas[i]);
+    qv::Printer &p = qv::Printer::instance();
+    const QStringList linhas = p.wrapped(Texto, Largura);
+    for (int i = 0; i < linhas.size(); ++i) {
+        p.setCurrentY(Y + i * Passo);
+        p.setCurrentX(X);
+        p.print(linhas[i], linhas.size() > 1 ? Texto : QString());
+    }
     return int(linhas.size());
 }
 

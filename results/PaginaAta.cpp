@@ -135,7 +135,7 @@ void textoNaCelula(int y, int x, const QString &texto, double largura) {
     for (int i = 0; i < linhas.size(); ++i) {
         p.setCurrentX(x);
         p.setCurrentY(topo + i * p.textHeight());
-        p.print(linhas[i]);
+        p.print(linhas[i], texto);
     }
     p.setFontSize(pedido);
 }

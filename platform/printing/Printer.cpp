@@ -423,7 +423,7 @@ struct Printer::Impl {
     // A text at the current position, cut at the printable area's edge; `asked` is the whole
     // value when the caller has already cut it. A value cut is recorded with its whole text,
     // even when nothing of it is left to print.
-    void addText(const QString &whole, const QString &asked = QString()) {
+    void addText(const QString &whole, const QString &asked = QString(), const QString &partOf = QString()) {
         const QString text = fitted(whole);
         const QString uncut = !asked.isEmpty() ? asked : (text.size() < whole.size() ? whole : QString());
         if (text.isEmpty() && uncut.isEmpty()) return;
@@ -432,6 +432,7 @@ struct Printer::Impl {
         it.y = y;
         it.text = text;
         it.uncut = uncut;
+        it.partOf = partOf;
         add(it);
     }
     void add(const PrintItem &it, const QImage &image = QImage()) {
@@ -476,18 +477,18 @@ double Printer::currentY() const { return d->y; }
 void Printer::setCurrentX(double mm) { d->x = mm; }
 void Printer::setCurrentY(double mm) { d->y = mm; }
 
-void Printer::print(const QString &text) {
+void Printer::print(const QString &text, const QString &partOf) {
     d->beginDrawing();
     const double lineHeight = textHeight();
     const QStringList lines = QString(text).replace(QLatin1String("\r\n"), QLatin1String("\n")).split(QLatin1Char('\n'));
     for (const QString &line : lines) {
-        d->addText(line);
+        d->addText(line, QString(), partOf);
         d->x = 0;
         d->y += lineHeight;
     }
 }
 
-void Printer::printFitted(const QString &text, double width) {
+void Printer::printFitted(const QString &text, double width, const QString &partOf) {
     d->beginDrawing();
     const double lineHeight = textHeight();
     const double asked = d->fontSize;
@@ -499,7 +500,7 @@ void Printer::printFitted(const QString &text, double width) {
         return w;
     });
     const QString kept = fits ? text : d->cut(text, width);
-    if (!kept.isEmpty() || !text.isEmpty()) d->addText(kept, kept.size() < text.size() ? text : QString());
+    if (!kept.isEmpty() || !text.isEmpty()) d->addText(kept, kept.size() < text.size() ? text : QString(), partOf);
     d->fontSize = asked;
     d->x = 0;
     d->y += lineHeight;

@@ -35,6 +35,8 @@ struct PrintItem {
     // A text printed only in part (cut at the printable area's edge or in its cell): the whole
     // text it was asked to print. Empty when every character was printed.
     QString uncut;
+    // A line of a text broken across lines (a value too long for its cell): the whole text.
+    QString partOf;
     // A window printed as a picture: the texts it showed (labels, buttons, frames), as drawn.
     QStringList drawn;
 };
@@ -76,12 +78,12 @@ public:
     // Prints at the current position, then moves to column 0 of the next line of the current
     // font (the old Print statement). A text that would cross the right edge of the printable
     // area is cut there, whole characters kept, as the device would cut it (print and
-    // printInline).
-    void print(const QString &text);
+    // printInline). `partOf`: the whole text this line is a part of, when the caller broke it.
+    void print(const QString &text, const QString &partOf = QString());
     // Prints a value in a cell `width` mm wide that starts at the current position, then moves
     // as print() does: a value too wide is printed in a smaller size of the font, and what still
     // does not fit is cut, whole characters kept, so it never runs into the next cell.
-    void printFitted(const QString &text, double width);
+    void printFitted(const QString &text, double width, const QString &partOf = QString());
     // Prints at the current position and leaves the position right after the text (Print with
     // a trailing ";").
     void printInline(const QString &text);

@@ -215,7 +215,8 @@ void vigiaMensagensEImpressos() {
     qv::MessageBoxSeam::setWatcher([](const qv::ShownBox &b) { textosVistos() << b.text << b.title; });
     qv::PrinterSeam::setWatcher([](const qv::PrintJob &job) {
         for (const qv::PrintItem &i : job.items)
-            if (i.kind == qv::PrintItem::Text) textosVistos() << (i.uncut.isEmpty() ? i.text : i.uncut);
+            // A value is checked whole: cut in its cell, or broken across lines.
+            if (i.kind == qv::PrintItem::Text) textosVistos() << (!i.partOf.isEmpty() ? i.partOf : i.uncut.isEmpty() ? i.text : i.uncut);
             else if (i.kind == qv::PrintItem::Picture) textosVistos() << i.drawn;   // a window printed as its image
     });
 }

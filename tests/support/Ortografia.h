@@ -14,7 +14,8 @@ namespace qvtest {
 // One line per misspelled word: `"palavra" em "texto"`. Accelerators ("&") and markup are taken
 // out first, and paths; every other word counts, whatever its shape (a table's name, a file's).
 // Whole words of `dados` (the values the test stored: names, classes) pass; a piece of one does
-// not (a value printed cut in its cell is checked whole, as the print job records it).
+// not (a value printed cut in its cell or broken across lines is checked whole, as the print
+// job records it).
 QStringList errosDeOrtografia(const QStringList &textos, const QSet<QString> &dados = {});
 
 // Every text a window shows: its title, labels, buttons, frames, tool tips, menu items and tool
