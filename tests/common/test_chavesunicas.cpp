@@ -59,7 +59,8 @@ private slots:
     // A recordset's new row meets the same words; a key the program never named keeps the
     // general message.
     void repetidaPorRecordset() {
-        db->execute(QStringLiteral("Insert Into Estados (Sigla, Estado) Values ('MT', 'Mato Grosso')"));
+        if (db->scalar(QStringLiteral("Select Count(*) From Estados Where Sigla = 'MT'")).toInt() == 0)
+            db->execute(QStringLiteral("Insert Into Estados (Sigla, Estado) Values ('MT', 'Mato Grosso')"));
         const qv::RecordsetPtr rs = db->openRecordset(QStringLiteral("Estados"), qv::RecordsetKind::Dynaset);
         rs->addNew();
         rs->setValue(QStringLiteral("Sigla"), QStringLiteral("MT"));

@@ -70,7 +70,7 @@ private slots:
         QVERIFY2(lugar >= 0, qPrintable(itens(civil).join(", ")));
         civil->setCurrentIndex(lugar);
         if (caixa != QLatin1String("cboEstCivilAluno")) return;
-        acao(w, QStringLiteral("tlbGravar"))->trigger();
+        acao(w, QStringLiteral("tlbSair"))->trigger();   // a shown student is saved as he leaves
         QCOMPARE(fx->scalar("Select Estciv From tblCadastro Where Rm = 7").toString(), viuvo);
     }
 
