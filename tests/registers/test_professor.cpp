@@ -14,7 +14,9 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGridLayout>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -108,6 +110,29 @@ private slots:
         for (const char *o : {"optCod", "optNome", "optApelido"}) QVERIFY(!opt(o)->isChecked());
         QVERIFY(!Padrao::Flag);
         QVERIFY(!Padrao::Novo);
+    }
+
+    // The label beside each box, with the abbreviations the other windows use.
+    void labelsBesideTheBoxes_data() {
+        QTest::addColumn<QString>("caixa");
+        QTest::addColumn<QString>("rotulo");
+        QTest::newRow("nascimento") << "txtDtNascto" << "Data de nascimento:";
+        QTest::newRow("RG") << "txtRg" << "RG:";
+        QTest::newRow("e-mail") << "txtEmail" << "E-mail:";
+    }
+    void labelsBesideTheBoxes() {
+        QFETCH(QString, caixa);
+        QFETCH(QString, rotulo);
+        QVERIFY(abre());
+        QLineEdit *c = this->caixa(caixa);
+        auto *grade = qobject_cast<QGridLayout *>(c->parentWidget()->layout());
+        QVERIFY(grade);
+        int linha = 0, coluna = 0, linhas = 0, colunas = 0;
+        grade->getItemPosition(grade->indexOf(c), &linha, &coluna, &linhas, &colunas);
+        QLayoutItem *antes = grade->itemAtPosition(linha, coluna - 1);
+        auto *l = antes ? qobject_cast<QLabel *>(antes->widget()) : nullptr;
+        QVERIFY(l);
+        QCOMPARE(l->text(), rotulo);
     }
 
     void opening_sortsNeighbourhoods() {

@@ -4,6 +4,7 @@
 #include "platform/database/Database.h"
 #include "platform/printing/Printer.h"
 
+#include <QGridLayout>
 #include <QLabel>
 
 using namespace qvtest;
@@ -50,7 +51,7 @@ private slots:
         QTest::newRow("txtCEP") << "txtCEP" << 10 << "Formato: 99.999-999";
         QTest::newRow("txtDDD") << "txtDDD" << 2 << "";
         QTest::newRow("txtFone") << "txtFone" << 10 << "Formato: 9999-9999";
-        QTest::newRow("txtCel") << "txtCel" << 10 << "Formato: 9999. 9999";
+        QTest::newRow("txtCel") << "txtCel" << 10 << "Formato: 9999-9999";
         QTest::newRow("txtMail") << "txtMail" << 40 << "";
     }
     void boxesLimitsAndTips() {
@@ -65,6 +66,31 @@ private slots:
             QCOMPARE(c->toolTip(), dica);
             QTest::keyClicks(c, QString(limite + 1, QLatin1Char('x')));
             QCOMPARE(c->text().size(), limite);
+        });
+    }
+
+    // The label above each box says what the box holds, in the words used elsewhere.
+    void labelsAboveTheBoxes_data() {
+        QTest::addColumn<QString>("caixa");
+        QTest::addColumn<QString>("rotulo");
+        QTest::newRow("CNPJ") << "txtCGC" << "CNPJ";
+        QTest::newRow("número") << "txtNro" << "Nº";
+        QTest::newRow("fax") << "txtCel" << "Fax";
+        QTest::newRow("e-mail") << "txtMail" << "E-mail";
+    }
+    void labelsAboveTheBoxes() {
+        QFETCH(QString, caixa);
+        QFETCH(QString, rotulo);
+        abre([&](qv::FormWindow *w) {
+            QLineEdit *c = w->findChild<QLineEdit *>(caixa);
+            auto *grade = qobject_cast<QGridLayout *>(c->parentWidget()->layout());
+            QVERIFY(grade);
+            int linha = 0, coluna = 0, linhas = 0, colunas = 0;
+            grade->getItemPosition(grade->indexOf(c), &linha, &coluna, &linhas, &colunas);
+            QLayoutItem *acima = grade->itemAtPosition(linha - 1, coluna);
+            auto *l = acima ? qobject_cast<QLabel *>(acima->widget()) : nullptr;
+            QVERIFY(l);
+            QCOMPARE(l->text(), rotulo);
         });
     }
 
