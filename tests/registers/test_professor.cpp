@@ -9,14 +9,13 @@
 #include "registers/Professor.h"
 #include "support/BoxNames.h"
 #include "support/Fixture.h"
+#include "support/Janelas.h"
 #include "support/Teclado.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QGridLayout>
 #include <QGroupBox>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -124,15 +123,7 @@ private slots:
         QFETCH(QString, caixa);
         QFETCH(QString, rotulo);
         QVERIFY(abre());
-        QLineEdit *c = this->caixa(caixa);
-        auto *grade = qobject_cast<QGridLayout *>(c->parentWidget()->layout());
-        QVERIFY(grade);
-        int linha = 0, coluna = 0, linhas = 0, colunas = 0;
-        grade->getItemPosition(grade->indexOf(c), &linha, &coluna, &linhas, &colunas);
-        QLayoutItem *antes = grade->itemAtPosition(linha, coluna - 1);
-        auto *l = antes ? qobject_cast<QLabel *>(antes->widget()) : nullptr;
-        QVERIFY(l);
-        QCOMPARE(l->text(), rotulo);
+        QCOMPARE(qvtest::legendaJunto(this->caixa(caixa), 0, -1), rotulo);
     }
 
     void opening_sortsNeighbourhoods() {

@@ -4,7 +4,6 @@
 #include "platform/database/Database.h"
 #include "platform/printing/Printer.h"
 
-#include <QGridLayout>
 #include <QLabel>
 
 using namespace qvtest;
@@ -71,7 +70,7 @@ private slots:
 
     // The label above each box says what the box holds, in the words used elsewhere.
     void labelsAboveTheBoxes_data() {
-        QTest::addColumn<QString>("caixa");
+        QTest::addColumn<QString>("nome");
         QTest::addColumn<QString>("rotulo");
         QTest::newRow("CNPJ") << "txtCGC" << "CNPJ";
         QTest::newRow("número") << "txtNro" << "Nº";
@@ -79,19 +78,9 @@ private slots:
         QTest::newRow("e-mail") << "txtMail" << "E-mail";
     }
     void labelsAboveTheBoxes() {
-        QFETCH(QString, caixa);
+        QFETCH(QString, nome);
         QFETCH(QString, rotulo);
-        abre([&](qv::FormWindow *w) {
-            QLineEdit *c = w->findChild<QLineEdit *>(caixa);
-            auto *grade = qobject_cast<QGridLayout *>(c->parentWidget()->layout());
-            QVERIFY(grade);
-            int linha = 0, coluna = 0, linhas = 0, colunas = 0;
-            grade->getItemPosition(grade->indexOf(c), &linha, &coluna, &linhas, &colunas);
-            QLayoutItem *acima = grade->itemAtPosition(linha - 1, coluna);
-            auto *l = acima ? qobject_cast<QLabel *>(acima->widget()) : nullptr;
-            QVERIFY(l);
-            QCOMPARE(l->text(), rotulo);
-        });
+        abre([&](qv::FormWindow *w) { QCOMPARE(legendaJunto(caixa(w, nome), -1, 0), rotulo); });
     }
 
     void tabOrderFollowsTheRecord() {
