@@ -180,7 +180,7 @@ double printBaseline(const QString &path) {
             who.bind(1, qint64(s.rm.toInt()));
             if (!who.step()) qFatal("RM %s", qPrintable(s.rm));
             guardians << text(who, 0) + QStringLiteral("        -   CPF: ") + text(who, 1) +
-                             QStringLiteral("    -  R.G.:") + text(who, 2);
+                             QStringLiteral("    -  RG:") + text(who, 2);
             who.reset();
         }
         Boletos::imprimeLote(slips, guardians, QStringLiteral("10/04/2026"), QStringLiteral("4"));

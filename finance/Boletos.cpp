@@ -148,7 +148,7 @@ bool responsaveis(qv::Database &db, const QList<Boleto> &lote, QStringList *linh
             return false;
         }
         linhas->append(texto(rs->value(QStringLiteral("RespFin"))) + QStringLiteral("        -   CPF: ") +
-                       texto(rs->value(QStringLiteral("Cpf_fin"))) + QStringLiteral("    -  R.G.:") +
+                       texto(rs->value(QStringLiteral("Cpf_fin"))) + QStringLiteral("    -  RG:") +
                        texto(rs->value(QStringLiteral("Rg_fin"))));
     }
     return true;

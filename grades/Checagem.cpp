@@ -57,9 +57,10 @@ int checa(qv::DataGrid *grade, const LimiteFaltas &limite, QString *dado) {
             erro = QStringLiteral("Valores nulos ou em branco na tabela.");
             qual = QStringLiteral("as faltas ") + aluno + QStringLiteral(", em branco");
         } else if (faltas.toInt() < 0) {
-            erro = QStringLiteral("Valor incorreto: as faltas %1 são %2. Digite faltas de 0 %3.")
+            erro = QStringLiteral("Valor incorreto: as faltas %1 são %2. %3")
                        .arg(aluno, QString::number(faltas.toInt()),
-                            aulas ? QStringLiteral("a %1 (aulas dadas)").arg(*aulas) : QStringLiteral("para cima"));
+                            aulas ? QStringLiteral("Digite de 0 a %1 faltas (as aulas dadas).").arg(*aulas)
+                                  : QStringLiteral("Digite 0 ou mais faltas."));
             qual = QStringLiteral("as faltas ") + aluno;
         } else if (aulas && faltas.toInt() > *aulas) {
             erro = QStringLiteral("Faltas maiores que aulas dadas?");

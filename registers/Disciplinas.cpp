@@ -36,7 +36,7 @@ Disciplinas::Disciplinas()
     chkFalta = marca(QStringLiteral("chkFalta"), QStringLiteral("Falta"));
     chkFundamental = marca(QStringLiteral("chkFundamental"), QStringLiteral("Fundamental"));
     chkMedio = marca(QStringLiteral("chkMedio"), QStringLiteral("Médio"));
-    chkBase = marca(QStringLiteral("chkBase"), QStringLiteral("Base comum Nacional"));
+    chkBase = marca(QStringLiteral("chkBase"), QStringLiteral("Base Nacional Comum"));
     chkDiver = marca(QStringLiteral("chkDiver"), QStringLiteral("Parte Diversificada"));
 
     const auto proprio = [](const QVariant &v) { return QVariant(qv::properCase(v.toString())); };

@@ -198,10 +198,10 @@ Professor::Professor(QWidget *parent) : qv::FormWindow(parent) {
     txtCpf->setToolTip(QStringLiteral("Digite os 11 números do CPF"));
     rotulo(gProf, 0, 0, QStringLiteral("Nome:"), txtNome, 3);
     rotulo(gProf, 0, 4, QStringLiteral("Apelido:"), txtApelido);
-    rotulo(gProf, 1, 0, QStringLiteral("Data nascto:"), txtDtNascto);
+    rotulo(gProf, 1, 0, QStringLiteral("Data de nascimento:"), txtDtNascto);
     rotulo(gProf, 1, 2, QStringLiteral("Sexo:"), cboSexo);
     rotulo(gProf, 1, 4, QStringLiteral("Estado civil:"), cboEstCivil);
-    rotulo(gProf, 2, 0, QStringLiteral("R.G.:"), txtRg);
+    rotulo(gProf, 2, 0, QStringLiteral("RG:"), txtRg);
     rotulo(gProf, 2, 2, QStringLiteral("Órgão exp.:"), txtOrgExp);
     rotulo(gProf, 2, 4, QStringLiteral("CPF:"), txtCpf);
     raiz->addWidget(fraProf);

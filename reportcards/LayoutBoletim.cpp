@@ -63,7 +63,7 @@ void Cabec(const Cabecalho &c, const QImage &logo) {
     impressora().setFontBold(false);
     if (!c.rm.isEmpty()) ImprimeEm(LinhaAtual, 15, c.rm, 14.5);
     if (!c.nomes.isEmpty()) ImprimeEm(LinhaAtual, 44, c.nomes, 110.5);
-    ImprimeEm(LinhaAtual, 155, c.turma.mid(3) + QStringLiteral(" -  Nº:  ") + c.numOrdem, 45);
+    ImprimeEm(LinhaAtual, 155, c.turma.mid(3) + QStringLiteral(" - Nº: ") + c.numOrdem, 45);
     linha();
     LinhaAtual = 63;
 }
@@ -117,7 +117,7 @@ double alturaInferior(const QList<Passo> &inferior) {
 }  // namespace
 
 QString turmaDoCanhoto(const QString &turma, const QString &numOrdem) {
-    return turma.mid(3) + QStringLiteral(" - Nº:  ") + numOrdem;
+    return turma.mid(3) + QStringLiteral(" - Nº: ") + numOrdem;
 }
 
 namespace {

@@ -41,7 +41,7 @@ struct Canhoto {
     QString nome;
     QString turma;
 };
-// The stub's class text: the label from its fourth character, " - Nº:  " and the roll number.
+// The stub's class text: the label from its fourth character, " - Nº: " and the roll number.
 QString turmaDoCanhoto(const QString &turma, const QString &numOrdem);
 
 // The lower part of a card of the class run (the last card of the run sits 10 mm lower and signs

@@ -28,16 +28,16 @@ struct Definicao {
 const Definicao kCaixas[] = {
     {"Nome", "txtNome", "Razão Social", 60, true, 0, 0, 6, nullptr},
     {"Propr", "txtProp", "Proprietário", 30, true, 0, 6, 4, nullptr},
-    {"CGC", "txtCGC", "CGC", 18, false, 1, 0, 3, nullptr},
+    {"CGC", "txtCGC", "CNPJ", 18, false, 1, 0, 3, nullptr},
     {"endereco", "txtRua", "Rua", 40, true, 1, 3, 6, nullptr},
-    {"Numero", "txtNro", "Nro", 4, false, 1, 9, 1, nullptr},
+    {"Numero", "txtNro", "Nº", 4, false, 1, 9, 1, nullptr},
     {"Bairro", "txtBai", "Bairro", 25, true, 2, 0, 4, nullptr},
     {"Cidade", "txtCid", "Cidade", 32, true, 2, 4, 4, nullptr},
     {"Estado", "txtEst", "Estado", 2, false, 2, 8, 1, nullptr},
     {"CEP", "txtCEP", "CEP", 10, false, 3, 0, 2, "Formato: 99.999-999"},
     {"DDD", "txtDDD", "DDD", 2, false, 3, 2, 1, nullptr},
     {"Telefone", "txtFone", "Telefone", 10, false, 3, 3, 2, "Formato: 9999-9999"},
-    {"celular", "txtCel", "Fax", 10, false, 3, 5, 2, "Formato: 9999. 9999"},
+    {"celular", "txtCel", "Fax", 10, false, 3, 5, 2, "Formato: 9999-9999"},
     {"Email", "txtMail", "E-mail", 40, false, 3, 7, 3, nullptr},
 };
 }  // namespace

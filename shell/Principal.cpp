@@ -166,7 +166,7 @@ void Principal::montaMenus() {
         {Traco},
         {Item, "Profissões", "mnuProfissoes", "", &Principal::mnuProfissoes_Click, "Profissoes"},
         {Traco},
-        {Item, "Organiza Num. Ordem", "mnuOrdem", "", &Principal::mnuOrdem_Click, "org"},
+        {Item, "Organiza Nº Ordem", "mnuOrdem", "", &Principal::mnuOrdem_Click, "org"},
         {Traco},
         {Item, "&Fechar ", "mnuFechar", "F4", &Principal::mnuFechar_Click},
 

@@ -308,7 +308,7 @@ void Aluno::montaFraAluno() {
     txtOrgExpaluno = caixa(ga, 4, 2, QStringLiteral("Órgão exp."), QStringLiteral("txtOrgExpaluno"), 6);
     txtEmissaoRgAluno = caixa(ga, 4, 4, QStringLiteral("Emissão"), QStringLiteral("txtEmissaoRgAluno"), qv::DateBoxLength);
     aceitaData(txtEmissaoRgAluno);
-    txtRgEscolar = caixa(ga, 5, 0, QStringLiteral("R.G. Escolar"), QStringLiteral("txtRgEscolar"), 15);
+    txtRgEscolar = caixa(ga, 5, 0, QStringLiteral("RG Escolar"), QStringLiteral("txtRgEscolar"), 15);
     txtCpfAluno->setToolTip(QStringLiteral("Digite os 11 números do CPF"));
     txtCpfAluno->installEventFilter(this);
 

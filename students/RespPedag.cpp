@@ -54,7 +54,7 @@ RespPedag::RespPedag() {
     cboPed->addItems({QStringLiteral("Aluno"), QStringLiteral("Avó"), QStringLiteral("Avô"),
                       QStringLiteral("Irmã"), QStringLiteral("Irmão"), QStringLiteral("Mãe"),
                       QStringLiteral("Pai"), QStringLiteral("Tia"), QStringLiteral("Tio")});
-    txtRgPed = caixa("txtRgPed", QStringLiteral("R.G."), 15);
+    txtRgPed = caixa("txtRgPed", QStringLiteral("RG"), 15);
     txtCpfPed = caixa("txtCpfPed", QStringLiteral("CPF"), 14);
     txtCpfPed->setToolTip(QStringLiteral("CPF com onze dígitos"));
     txtOrgPed = caixa("txtOrgPed", QStringLiteral("Órgão exp.:"), 6);
@@ -70,7 +70,7 @@ RespPedag::RespPedag() {
 
     const std::initializer_list<std::tuple<QWidget *, const char *, const char *>> campos = {
         {txtPed, "Nome", "Nome"},           {cboPed, "Parentesco", "Parentesco"},
-        {txtRgPed, "Rg", "R.G."},           {txtCpfPed, "Cpf", "CPF"},
+        {txtRgPed, "Rg", "RG"},           {txtCpfPed, "Cpf", "CPF"},
         {txtOrgPed, "OrgExp", "Órgão exp."},  {txtEndPed, "Endereco", "Logradouro"},
         {txtComplPed, "Compl", "Complemento"}, {cboBairroPed, "Bairro", "Bairro"},
         {txtCidadePed, "Cidade", "Cidade"}, {txtFonePed, "Fone", "Telefone"},

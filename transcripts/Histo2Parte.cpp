@@ -77,7 +77,7 @@ Histo2Parte::Histo2Parte()
                    {" Turma", 68, 12, "txtTurma", 80, 15}, {"Nº de Chamada", 100, 25, "txtNChamada", 125, 10}}},
         {113 + desce, normal, {{"1ª a 4ª séries        Faltas:", 2, 50, "txtFaltas", 52, 15},
                        {"Dias letivos:", 75, 22, "txtDiasLetivos", 97, 15}}},
-        {123.5 + desce, normal, {{"", 0, 0, "txtAluno", 2, 80}, {"conclui a", 83, 15, "txtSerie2", 98, 10},
+        {123.5 + desce, normal, {{"", 0, 0, "txtAluno", 2, 80}, {"concluiu a", 83, 15, "txtSerie2", 98, 10},
                          {"série do Ensino Fundamental no ano letivo de ", 109, 75, "txtAno2", 184, 14}}},
         {129 + desce, normal, {{"estando apto ao prosseguimento de estudos na série", 2, 85, "txtSerie3", 88, 10},
                        {"do Ensino", 100, 15, "txtEnsino", 116, 40}}},

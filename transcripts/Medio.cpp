@@ -93,7 +93,7 @@ Histo2Medio::Histo2Medio() {
     layout->addWidget(new QLabel(ImpressaoHistorico::linhaDoCertificado(), this),
                       linha++, 0, 1, 8);
     layout->addWidget(caixa(this, QStringLiteral("txtAluno")), linha, 0, 1, 2);
-    par(QStringLiteral("conclui a"), QStringLiteral("txtSerie2"), 2);
+    par(QStringLiteral("concluiu a"), QStringLiteral("txtSerie2"), 2);
     par(QStringLiteral("série do Ensino Médio no ano letivo de "), QStringLiteral("txtAno2"), 4);
     ++linha;
     par(QStringLiteral("estando apto ao prosseguimento de estudos"), QStringLiteral("txtEnsino"), 0);

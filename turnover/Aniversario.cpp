@@ -31,18 +31,30 @@ void fonteDaLista() {
     p.setFontBold(false);
 }
 
-// The address of a student's family; a missing part prints as nothing.
+// An address line of the parts the record holds: an empty part prints nothing, not even its
+// separator or label; a record with no part prints no line.
+QString linhaDoEndereco(const QString &rua, const QString &numero, const QString &bairro, const QString &cep,
+                        const QString &cidade) {
+    QString logradouro = rua.trimmed();
+    if (!numero.trimmed().isEmpty())
+        logradouro += (logradouro.isEmpty() ? QString() : QStringLiteral(", ")) + numero.trimmed();
+    QStringList partes;
+    for (const QString &parte : {logradouro, bairro.trimmed(),
+                                 cep.trimmed().isEmpty() ? QString() : QStringLiteral("CEP: ") + cep.trimmed(),
+                                 cidade.trimmed()})
+        if (!parte.isEmpty()) partes << parte;
+    return partes.isEmpty() ? QString() : QStringLiteral("Endereço: ") + partes.join(QStringLiteral(" - "));
+}
+
 QString enderecoDoAluno(const qv::Recordset &rs) {
-    return QStringLiteral("Endereço: ") + texto(rs, QStringLiteral("endereco")).trimmed() + QStringLiteral(", ") +
-           texto(rs, QStringLiteral("Numero")) + QStringLiteral(" - ") + texto(rs, QStringLiteral("Bairro")).trimmed() +
-           QStringLiteral(" - CEP: ") + texto(rs, QStringLiteral("CEP")) + QStringLiteral(" -") +
-           texto(rs, QStringLiteral("Cidade"));
+    return linhaDoEndereco(texto(rs, QStringLiteral("endereco")), texto(rs, QStringLiteral("Numero")),
+                           texto(rs, QStringLiteral("Bairro")), texto(rs, QStringLiteral("CEP")),
+                           texto(rs, QStringLiteral("Cidade")));
 }
 
 QString enderecoDoProfessor(const qv::Recordset &rs) {
-    return QStringLiteral("Endereço: ") + texto(rs, QStringLiteral("proEndereco")).trimmed() + QStringLiteral(" - ") +
-           texto(rs, QStringLiteral("Bairro")).trimmed() + QStringLiteral(" - CEP: ") +
-           texto(rs, QStringLiteral("proCEP")) + QStringLiteral(" -") + texto(rs, QStringLiteral("Cidade"));
+    return linhaDoEndereco(texto(rs, QStringLiteral("proEndereco")), QString(), texto(rs, QStringLiteral("Bairro")),
+                           texto(rs, QStringLiteral("proCEP")), texto(rs, QStringLiteral("Cidade")));
 }
 
 }  // namespace
@@ -106,14 +118,14 @@ void Aniversario::Cabecdet() {
 void Aniversario::titulo(int y, bool comLogo) {
     if (comLogo && !m_logo.isNull())
         qv::Printer::instance().paintPicture(m_logo, 5, 0, -1, -1, QStringLiteral("logo.gif"));
-    ImprimeEm(y, 65, QStringLiteral("Relação de Aniversariantes do Mês de ") + Combo2->currentText().mid(4));
+    ImprimeEm(y, 65, QStringLiteral("Relação de Aniversariantes do Mês de ") + Combo2->currentText().mid(4).trimmed());
 }
 
 void Aniversario::entrada(const QString &nome, const QString &telefone, const QString &endereco) {
     if (!nome.isEmpty()) ImprimeEm(LinhaAtual, 50, nome, 99.5);
     if (!telefone.isEmpty()) ImprimeEm(LinhaAtual, 150, telefone, 50);
     LinhaAtual += 5;
-    ImprimeEm(LinhaAtual, 5, endereco);
+    if (!endereco.isEmpty()) ImprimeEm(LinhaAtual, 5, endereco);
     LinhaAtual += 10;
 }
 

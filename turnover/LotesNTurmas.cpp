@@ -71,7 +71,7 @@ LotesNTurmas::LotesNTurmas() {
     grade->addWidget(rotulo(QStringLiteral("Destino"), QStringLiteral("Label4")), 2, 0);
     grade->addWidget(txtTurma, 2, 1, Qt::AlignLeft);
     grade->addWidget(lblTurma, 2, 2);
-    grade->addWidget(rotulo(QStringLiteral("Num.Ordem"), QStringLiteral("Label5")), 3, 0);
+    grade->addWidget(rotulo(QStringLiteral("Nº Ordem"), QStringLiteral("Label5")), 3, 0);
     grade->addWidget(txtNOrdem, 3, 1, Qt::AlignLeft);
 
     Command1 = new QPushButton(QStringLiteral("&Gravar"), this);

@@ -70,7 +70,7 @@ bool RelAluTurmas::formLoad() {
 }
 
 void RelAluTurmas::Cabec() {
-    ImprimeEm(26, 12, QStringLiteral("Num."));
+    ImprimeEm(26, 12, QStringLiteral("Nº"));
     ImprimeEm(26, 23, QStringLiteral("Nome"));
     ImprimeEm(26, 150, QStringLiteral("Situação"));
     ImprimeEm(26, 186, QStringLiteral("RM"));

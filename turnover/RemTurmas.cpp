@@ -276,7 +276,7 @@ void RemTurmas::cmdLimpa_Click() {
 void RemTurmas::linha(int row, int column) { qv::Printer::instance().line(column, row, column + 190, row); }
 
 void RemTurmas::Cabec() {
-    ImprimeEm(25, 12, QStringLiteral("Num."));
+    ImprimeEm(25, 12, QStringLiteral("Nº"));
     ImprimeEm(25, 25, QStringLiteral("Nome"));
     ImprimeEm(25, 185, QStringLiteral("RM"));
 }

@@ -172,13 +172,15 @@ bool namesALetter(const QString &word) {
     return words.contains(withoutAccents(key).toLower());
 }
 
-// Names are written "Maria da Conceição dos Santos": the joining words stay lower case between
-// two words ("São João del-Rei" too). A lone or last one is kept capitalised, as is a letter
-// after a word that names a block, street or class ("6º Ano E Tarde", "Quadra E Lote 5").
+// Names are written "Maria da Conceição dos Santos", "Rua Culto à Ciência": the joining words,
+// contractions of "a" included, stay lower case between two words ("São João del-Rei" too). A
+// lone or last one is kept capitalised, as is a letter after a word that names a block, street
+// or class ("6º Ano E Tarde", "Quadra E Lote 5").
 QString withParticles(const QString &text, bool particleMayLead) {
     static const QStringList particles{QStringLiteral("da"), QStringLiteral("de"), QStringLiteral("do"),
                                        QStringLiteral("das"), QStringLiteral("dos"), QStringLiteral("e"),
-                                       QStringLiteral("del")};
+                                       QStringLiteral("del"), QStringLiteral("à"), QStringLiteral("às"),
+                                       QStringLiteral("ao"), QStringLiteral("aos")};
     QString out = capitalised(text);
     QList<std::pair<int, int>> words;  // start, length
     for (int i = 0; i < out.size();) {
@@ -213,7 +215,8 @@ QString withParticles(const QString &text, bool particleMayLead) {
             continue;
         }
         if (w + 1 >= words.size() || !particles.contains(word, Qt::CaseInsensitive)) continue;
-        const bool letterOfAPlace = word.size() == 1 && w > 0 &&
+        // A crasis is never a block's letter ("Praça à Liberdade").
+        const bool letterOfAPlace = word.size() == 1 && word[0].toLower() != QChar(0xE0) && w > 0 &&
             namesALetter(out.mid(words[w - 1].first, words[w - 1].second));
         if (!letterOfAPlace) out.replace(start, length, word.toLower());
     }

@@ -21,13 +21,13 @@ class TestChavesUnicas : public QObject {
     std::unique_ptr<qvtest::ProgramFolderFixture> fx;
     qv::DatabasePtr db;
 
+    // A handle of the test's own on the folder's database, closed when the test ends.
+    void abreBanco() { db = qv::Database::open(fx->databasePath()); }
+
 private slots:
-    void init() {
-        fx = std::make_unique<qvtest::ProgramFolderFixture>();
-        db = qv::Database::open(fx->databasePath());
-    }
+    void init() { fx = std::make_unique<qvtest::ProgramFolderFixture>(); }
     void cleanup() {
-        db->close();
+        if (db) db->close();
         db.reset();
         fx.reset();
     }
@@ -52,6 +52,7 @@ private slots:
     void repetidaPorInstrucao() {
         QFETCH(QString, instrucao);
         QFETCH(QString, mensagem);
+        abreBanco();
         QCOMPARE(mensagemDe([&] { db->execute(instrucao); }), QStringLiteral("gravado"));
         QCOMPARE(mensagemDe([&] { db->execute(instrucao); }), mensagem);
     }
@@ -59,7 +60,9 @@ private slots:
     // A recordset's new row meets the same words; a key the program never named keeps the
     // general message.
     void repetidaPorRecordset() {
-        db->execute(QStringLiteral("Insert Into Estados (Sigla, Estado) Values ('MT', 'Mato Grosso')"));
+        abreBanco();
+        if (db->scalar(QStringLiteral("Select Count(*) From Estados Where Sigla = 'MT'")).toInt() == 0)
+            db->execute(QStringLiteral("Insert Into Estados (Sigla, Estado) Values ('MT', 'Mato Grosso')"));
         const qv::RecordsetPtr rs = db->openRecordset(QStringLiteral("Estados"), qv::RecordsetKind::Dynaset);
         rs->addNew();
         rs->setValue(QStringLiteral("Sigla"), QStringLiteral("MT"));

@@ -337,7 +337,7 @@ private slots:
         QCOMPARE(job.pages, 1);
         const QList<QPair<QString, QPointF>> esperados = {
             {"R E C I B O", {81, 30}},
-            {"Recebemos de Ana Lima,  RM 0007 o valor de  R$ 1.234,50, referente", {20, 50}},
+            {"Recebemos de Ana Lima, RM 0007 o valor de R$ 1.234,50, referente", {20, 50}},
             {"ao pagamento de mensalidade março nesta data.", {20, 58}},
             {"Zizidovo, 14 de dezembro de 2026.", {80, 78}},
             {QString(50, QLatin1Char('_')), {62, 101}},

@@ -295,7 +295,7 @@ private slots:
             botao(w, QStringLiteral("cmdImprime"))->click();
         });
         acao(a, QStringLiteral("mnuLanca"))->trigger();
-        QVERIFY(qv::PrinterSeam::lastJob().findTextStarting(QStringLiteral("Recebemos de Ana Lima,  RM 0007 o valor de  R$ 0,10,")));
+        QVERIFY(qv::PrinterSeam::lastJob().findTextStarting(QStringLiteral("Recebemos de Ana Lima, RM 0007 o valor de R$ 0,10,")));
         qv::FormsSeam::onModal(QStringLiteral("frmExtSdoDev"), [](qv::FormWindow *w) {
             auto *g = w->findChild<qv::DisplayGrid *>(QStringLiteral("gradcap"));
             QCOMPARE(linha(g, 2), QStringList({"uniforme", "0,10", "14/12/2026", "0,00", "20/12/2026", "Sim", "14/12/2026", "0,10"}));

@@ -107,7 +107,7 @@ private slots:
                                        << "Valor incorreto: a média do nº 01 (Bruno Souza) é -1. Digite uma média de 0 a 10."
                                        << 0 << 1 << "a média do nº 01 (Bruno Souza)";
         QTest::newRow("faltas negativas") << QStringList{"7;1", "7;1", "7;-1"} << "40"
-                                          << "Valor incorreto: as faltas do nº 03 (Caio Souza) são -1. Digite faltas de 0 a 40 (aulas dadas)."
+                                          << "Valor incorreto: as faltas do nº 03 (Caio Souza) são -1. Digite de 0 a 40 faltas (as aulas dadas)."
                                           << 2 << 1 << "as faltas do nº 03 (Caio Souza)";
         QTest::newRow("faltas > aulas") << QStringList{"7;1", "7;41", "7;1"} << "40" << "Faltas maiores que aulas dadas?" << 1 << 1
                                         << "as faltas do nº 02 (Ana Souza), maiores que as aulas dadas";

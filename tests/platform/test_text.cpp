@@ -58,6 +58,13 @@ private slots:
         QTest::newRow("conjunction between names") << "josé de almeida e silva" << "José de Almeida e Silva";
         QTest::newRow("conjunction in a course") << "educação de jovens e adultos" << "Educação de Jovens e Adultos";
         QTest::newRow("neighbourhood") << "conjunto habitacional são paulo ii" << "Conjunto Habitacional São Paulo II";
+        QTest::newRow("crasis") << "RUA CULTO À CIÊNCIA" << "Rua Culto à Ciência";
+        QTest::newRow("crasis typed lower") << "praça à liberdade" << "Praça à Liberdade";
+        QTest::newRow("plural crasis") << "avenida às margens do rio" << "Avenida às Margens do Rio";
+        QTest::newRow("contraction ao") << "travessa ao lado da igreja" << "Travessa ao Lado da Igreja";
+        QTest::newRow("contraction aos") << "monumento aos pracinhas" << "Monumento aos Pracinhas";
+        QTest::newRow("lone crasis stays capital") << "à" << "À";
+        QTest::newRow("last word ao") << "rua ao" << "Rua Ao";
     }
     void properCase() {
         QFETCH(QString, in);

@@ -63,6 +63,7 @@ private slots:
         QVERIFY(abre(QStringLiteral("Disciplinas"), [](qv::FormWindow *w) {
             auto *base = controle<QCheckBox>(w, QStringLiteral("chkBase"));
             auto *diver = controle<QCheckBox>(w, QStringLiteral("chkDiver"));
+            QCOMPARE(base->text(), QStringLiteral("Base Nacional Comum"));
             QVERIFY(diver->isChecked());   // shown from the record, no click
             base->click();
             QVERIFY(base->isChecked());

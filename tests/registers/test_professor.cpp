@@ -9,6 +9,7 @@
 #include "registers/Professor.h"
 #include "support/BoxNames.h"
 #include "support/Fixture.h"
+#include "support/Janelas.h"
 #include "support/Teclado.h"
 
 #include <QAction>
@@ -108,6 +109,21 @@ private slots:
         for (const char *o : {"optCod", "optNome", "optApelido"}) QVERIFY(!opt(o)->isChecked());
         QVERIFY(!Padrao::Flag);
         QVERIFY(!Padrao::Novo);
+    }
+
+    // The label beside each box, with the abbreviations the other windows use.
+    void labelsBesideTheBoxes_data() {
+        QTest::addColumn<QString>("caixa");
+        QTest::addColumn<QString>("rotulo");
+        QTest::newRow("nascimento") << "txtDtNascto" << "Data de nascimento:";
+        QTest::newRow("RG") << "txtRg" << "RG:";
+        QTest::newRow("e-mail") << "txtEmail" << "E-mail:";
+    }
+    void labelsBesideTheBoxes() {
+        QFETCH(QString, caixa);
+        QFETCH(QString, rotulo);
+        QVERIFY(abre());
+        QCOMPARE(qvtest::legendaJunto(this->caixa(caixa), 0, -1), rotulo);
     }
 
     void opening_sortsNeighbourhoods() {

@@ -66,7 +66,7 @@ private slots:
         QVERIFY(j.findText(QStringLiteral("Boletim escolar - 1º  bimestre")));
         QCOMPARE(textoEm(j, 15, 37), QStringLiteral("105"));
         QCOMPARE(textoEm(j, 44, 37), QStringLiteral("Ana Maria Souza"));
-        QCOMPARE(textoEm(j, 155, 37), QStringLiteral("- 5ª Série A -  Nº:  05"));
+        QCOMPARE(textoEm(j, 155, 37), QStringLiteral("- 5ª Série A - Nº: 05"));
         QCOMPARE(textoEm(j, 3, 63), QStringLiteral("Português"));
         QCOMPARE(textoEm(j, 3, 71), QStringLiteral("Ciências"));
         QCOMPARE(textoEm(j, 3, 79), QStringLiteral("Matemática"));

@@ -152,7 +152,7 @@ private slots:
         QCOMPARE(textoEm(job, 5, 37), QStringLiteral("RM: "));
         QCOMPARE(textoEm(job, 15, 37), QStringLiteral("105"));
         QCOMPARE(textoEm(job, 44, 37), QStringLiteral("Ana Maria Souza"));
-        QCOMPARE(textoEm(job, 155, 37), QStringLiteral("- 5ª Série A -  Nº:  05"));
+        QCOMPARE(textoEm(job, 155, 37), QStringLiteral("- 5ª Série A - Nº: 05"));
         QCOMPARE(regras(job), (QList<double>{53, 61, 69, 77, 85}));
         // Português (place 1), Ciências (2), Matemática (4), the all-zero História left out.
         QCOMPARE(textoEm(job, 3, 63), QStringLiteral("Português"));
@@ -175,7 +175,7 @@ private slots:
         QCOMPARE(yDe(job, stub()), 177.0);
         QCOMPARE(xDe(job, stub()), 68.0);
         QCOMPARE(textoEm(job, 10, 147), QStringLiteral("Nome: Ana Maria Souza"));
-        QCOMPARE(textoEm(job, 130, 147), QStringLiteral("- 5ª Série A - Nº:  05"));
+        QCOMPARE(textoEm(job, 130, 147), QStringLiteral("- 5ª Série A - Nº: 05"));
     }
 
     // Two cards: the first has the ordinary lower part, the last its own; roll order.
@@ -407,7 +407,7 @@ private slots:
         const qv::PrintJob job = unicoJob();
         QCOMPARE(textoEm(job, 15, 37), QStringLiteral("105"));
         QCOMPARE(textoEm(job, 44, 37), QStringLiteral("<nada>"));
-        QCOMPARE(textoEm(job, 155, 37), QStringLiteral("- 5ª Série A -  Nº:  05"));
+        QCOMPARE(textoEm(job, 155, 37), QStringLiteral("- 5ª Série A - Nº: 05"));
         QCOMPARE(textoEm(job, 3, 63), QStringLiteral("Ciências"));
         QCOMPARE(textoEm(job, 3, 71), QStringLiteral("História"));
         QCOMPARE(textoEm(job, 118, 71), QStringLiteral("5,0"));

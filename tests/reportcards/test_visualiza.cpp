@@ -159,7 +159,7 @@ private slots:
         QCOMPARE(yInicio(job, observacoes()), 102.0);
         QCOMPARE(yInicio(job, segundaLinha()), 107.0);
         QCOMPARE(textoEm(job, 10, 132), QStringLiteral("Nome: Ana Maria Souza"));
-        QCOMPARE(textoEm(job, 130, 132), QStringLiteral("- 5ª Série A - Nº:  05"));
+        QCOMPARE(textoEm(job, 130, 132), QStringLiteral("- 5ª Série A - Nº: 05"));
         QCOMPARE(yDe(job, QString(38, QLatin1Char('_'))), 157.0);
         QCOMPARE(textoEm(job, 68, 162), stub());
         const qv::PrintItem *rasgo = job.findTextStarting(QStringLiteral("-----"));

@@ -50,7 +50,7 @@ private slots:
         QTest::newRow("txtCEP") << "txtCEP" << 10 << "Formato: 99.999-999";
         QTest::newRow("txtDDD") << "txtDDD" << 2 << "";
         QTest::newRow("txtFone") << "txtFone" << 10 << "Formato: 9999-9999";
-        QTest::newRow("txtCel") << "txtCel" << 10 << "Formato: 9999. 9999";
+        QTest::newRow("txtCel") << "txtCel" << 10 << "Formato: 9999-9999";
         QTest::newRow("txtMail") << "txtMail" << 40 << "";
     }
     void boxesLimitsAndTips() {
@@ -66,6 +66,21 @@ private slots:
             QTest::keyClicks(c, QString(limite + 1, QLatin1Char('x')));
             QCOMPARE(c->text().size(), limite);
         });
+    }
+
+    // The label above each box says what the box holds, in the words used elsewhere.
+    void labelsAboveTheBoxes_data() {
+        QTest::addColumn<QString>("nome");
+        QTest::addColumn<QString>("rotulo");
+        QTest::newRow("CNPJ") << "txtCGC" << "CNPJ";
+        QTest::newRow("número") << "txtNro" << "Nº";
+        QTest::newRow("fax") << "txtCel" << "Fax";
+        QTest::newRow("e-mail") << "txtMail" << "E-mail";
+    }
+    void labelsAboveTheBoxes() {
+        QFETCH(QString, nome);
+        QFETCH(QString, rotulo);
+        abre([&](qv::FormWindow *w) { QCOMPARE(legendaJunto(caixa(w, nome), -1, 0), rotulo); });
     }
 
     void tabOrderFollowsTheRecord() {

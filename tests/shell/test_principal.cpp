@@ -85,7 +85,7 @@ class TestPrincipal : public QObject {
         l("mnuFeriados", "&Feriados", "Ctrl+F", "Feriados");
         l("mnuBairros", "Bairr&os", "Ctrl+O", "Bairros");
         l("mnuProfissoes", "Profissões", "", "Profissoes");
-        l("mnuOrdem", "Organiza Num. Ordem", "", "org");
+        l("mnuOrdem", "Organiza Nº Ordem", "", "org");
         l("mnuNotas", "&Lote de Notas (digitação)", "Ctrl+L", "AtualizaNotas");
         l("mnuAtualNotas", "Atuali&z. Notas ( Por RM )", "Ctrl+Z", "AlteraNotas");
         l("mnuCancela", "Cancela lote", "Ctrl+X", "cancelaLote");

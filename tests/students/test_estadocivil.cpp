@@ -46,8 +46,7 @@ private slots:
             QVERIFY2(e.size() <= 10, qPrintable(e));   // the stored field's width
     }
 
-    // A widowed person is offered the form of each box's sex; one stored before the lists had it
-    // still reads as stored.
+    // A widowed parent or student is offered in the form of the box's sex, and is stored so.
     void viuvoNasListas_data() {
         QTest::addColumn<QString>("caixa");
         QTest::addColumn<QString>("sexo");
@@ -70,7 +69,7 @@ private slots:
         QVERIFY2(lugar >= 0, qPrintable(itens(civil).join(", ")));
         civil->setCurrentIndex(lugar);
         if (caixa != QLatin1String("cboEstCivilAluno")) return;
-        acao(w, QStringLiteral("tlbGravar"))->trigger();
+        acao(w, QStringLiteral("tlbSair"))->trigger();   // a shown student is saved as he leaves
         QCOMPARE(fx->scalar("Select Estciv From tblCadastro Where Rm = 7").toString(), viuvo);
     }
 

@@ -55,6 +55,21 @@ private slots:
         });
     }
 
+    // The guardian's boxes are labelled as the student window labels them.
+    void labelsBesideTheBoxes_data() {
+        QTest::addColumn<QString>("nome");
+        QTest::addColumn<QString>("rotulo");
+        QTest::newRow("RG") << "txtRgPed" << "RG";
+        QTest::newRow("e-mail") << "txtEMailPed" << "E-mail";
+    }
+    void labelsBesideTheBoxes() {
+        QFETCH(QString, nome);
+        QFETCH(QString, rotulo);
+        QString legenda;
+        abre([&](qv::FormWindow *w) { legenda = legendaJunto(caixa(w, nome), 0, -1); });
+        QCOMPARE(legenda, rotulo);
+    }
+
     void studentAsGuardianIsCopiedAndStoredInProperCase() {
         Aluno *aluno = mostraAluno(1);
         QVERIFY(aluno);

@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -49,6 +50,19 @@ inline QString textoDe(QWidget *janela, const QString &nome) {
 inline void poeTexto(QWidget *janela, const QString &nome, const QString &texto) {
     if (auto *box = janela->findChild<QLineEdit *>(nome)) box->setText(texto);
     else if (auto *combo = janela->findChild<QComboBox *>(nome)) combo->setEditText(texto);
+}
+
+// The text of the label that stands `linhas` rows and `colunas` columns from a control in its
+// grid (-1, 0: the label above it; 0, -1: the one before it); a marker when none stands there.
+inline QString legendaJunto(QWidget *controle, int linhas, int colunas) {
+    auto *grade = controle->parentWidget() ? qobject_cast<QGridLayout *>(controle->parentWidget()->layout())
+                                           : nullptr;
+    if (!grade || grade->indexOf(controle) < 0) return QStringLiteral("<fora de uma grade>");
+    int linha = 0, coluna = 0, altura = 0, largura = 0;
+    grade->getItemPosition(grade->indexOf(controle), &linha, &coluna, &altura, &largura);
+    QLayoutItem *item = grade->itemAtPosition(linha + linhas, coluna + colunas);
+    auto *l = item ? qobject_cast<QLabel *>(item->widget()) : nullptr;
+    return l ? l->text() : QStringLiteral("<sem legenda>");
 }
 
 // --- Windows --------------------------------------------------------------------------------

@@ -245,6 +245,37 @@ private slots:
                  qPrintable(QStringLiteral("%1 %2 %3 %4").arg(e.left()).arg(e.right()).arg(e.top()).arg(e.bottom())));
     }
 
+    // The certificate's verb in the past on both back windows and the printed back.
+    void certificateSaysTheStudentConcluded() {
+        auto temLegenda = [](qv::FormWindow *w, const QString &texto) {
+            for (QLabel *l : w->findChildren<QLabel *>())
+                if (l->text() == texto) return true;
+            return false;
+        };
+        Aluno *a = anaSouza(*fx);
+        qv::PrinterSeam::clear();
+        bool noVerso = false, noMedio = false, presente = true;
+        noHistorico(a, [&](qv::FormWindow *def) {
+            carrega(def, QStringLiteral("optMedio"), QStringLiteral("optVerso"), QStringLiteral("Histo2Medio"),
+                    [&](qv::FormWindow *w) {
+                        noMedio = temLegenda(w, QStringLiteral("concluiu a"));
+                        presente = temLegenda(w, QStringLiteral("conclui a"));
+                    });
+            verso(def, [&](qv::FormWindow *h) {
+                noVerso = temLegenda(h, QStringLiteral("concluiu a"));
+                presente = presente || temLegenda(h, QStringLiteral("conclui a"));
+            });
+            qv::MessageBoxSeam::clear();
+            botao(def, QStringLiteral("cmdImprime"))->click();
+        });
+        QVERIFY(noVerso);
+        QVERIFY(noMedio);
+        QVERIFY(!presente);
+        QCOMPARE(qv::PrinterSeam::jobs().size(), 2);
+        QVERIFY(qv::PrinterSeam::jobs()[1].findText(QStringLiteral("concluiu a")));
+        QVERIFY(!qv::PrinterSeam::jobs()[1].findText(QStringLiteral("conclui a")));
+    }
+
     // The help box's "Alt + 166" holds in the série boxes: Alt with 1, 6, 6 on the keypad types
     // "ª", with 1, 6, 7 "º".
     void altCodesTypeTheOrdinalInTheSerieBoxes_data() {

@@ -10,7 +10,7 @@ using namespace qvtest;
 class TestAniversario : public QObject {
     Q_OBJECT
     std::unique_ptr<ProgramFolderFixture> fx;
-    const QString endereco = QStringLiteral("Endereço: Rua A, 12 - Centro - CEP: 13.480-000 -Zizidovo");
+    const QString endereco = QStringLiteral("Endereço: Rua A, 12 - Centro - CEP: 13.480-000 - Zizidovo");
 
     void aluno(int rm, const QString &nome, const QVariant &nasc, const QVariant &telefone = QStringLiteral("3333-0000"),
                const QVariant &nascPai = {}, const QVariant &nascMae = {}) {
@@ -58,7 +58,7 @@ private slots:
         QCOMPARE(linhas, QStringList({"35 * * *", "40 -----", "48 * * *", "56 -----", "64 * * *", "72 -----"}));
         QCOMPARE(job.findText(QStringLiteral("* * * Pais"))->y, 48.0);
         QCOMPARE(job.findText(QStringLiteral("* * * Professores"))->y, 64.0);
-        const qv::PrintItem *titulo = job.findText(QStringLiteral("Relação de Aniversariantes do Mês de  março"));
+        const qv::PrintItem *titulo = job.findText(QStringLiteral("Relação de Aniversariantes do Mês de março"));
         QCOMPARE(QPointF(titulo->x, titulo->y), QPointF(65, 27));
         bool logo = false;
         for (const qv::PrintItem &i : job.items) logo |= i.kind == qv::PrintItem::Picture && i.x == 5 && i.y == 0;
@@ -84,8 +84,36 @@ private slots:
         int enderecos = 0;
         for (const qv::PrintItem &i : emX(job, 5)) enderecos += i.text == endereco;
         QCOMPARE(enderecos, 4);
-        QVERIFY(job.findText(QStringLiteral("Endereço: Av. B - Vila - CEP: 13480-000 -Zizidovo")));
+        QVERIFY(job.findText(QStringLiteral("Endereço: Av. B - Vila - CEP: 13480-000 - Zizidovo")));
         QVERIFY(job.findText(QStringLiteral("José Lima"))->y < job.findText(QStringLiteral("Rosa Lima"))->y);
+    }
+
+    // A part the record leaves empty prints nothing of its own, separator and label included; a
+    // student with no address prints no address line.
+    void emptyPartsOfTheAddressPrintNothing_data() {
+        QTest::addColumn<QVariantList>("partes");   // endereco, Numero, Bairro, CEP, Cidade
+        QTest::addColumn<QString>("linha");
+        QTest::newRow("sem endereço") << QVariantList{QVariant(), QVariant(), QVariant(), QVariant(), QVariant()} << "";
+        QTest::newRow("brancos") << QVariantList{" ", "", " ", "", " "} << "";
+        QTest::newRow("só a cidade") << QVariantList{QVariant(), QVariant(), QVariant(), QVariant(), "Cuiabá"}
+                                     << "Endereço: Cuiabá";
+        QTest::newRow("sem número") << QVariantList{"Rua A", QVariant(), "Centro", QVariant(), "Cuiabá"}
+                                    << "Endereço: Rua A - Centro - Cuiabá";
+        QTest::newRow("sem bairro") << QVariantList{"Rua A", "12", QVariant(), "78.000-000", "Cuiabá"}
+                                    << "Endereço: Rua A, 12 - CEP: 78.000-000 - Cuiabá";
+    }
+    void emptyPartsOfTheAddressPrintNothing() {
+        QFETCH(QVariantList, partes);
+        QFETCH(QString, linha);
+        fx->exec(QStringLiteral("Insert Into tblCadastro (Rm, Nome, SobreNome, Data_Nasc, endereco, Numero, Bairro, CEP, "
+                                "Cidade, status) Values (1, 'Ana', 'Lima', ?, ?, ?, ?, ?, ?, 'Ativo')"),
+                 QVariantList{QDate(2015, 3, 9)} + partes);
+        QVERIFY(!imprime());
+        const qv::PrintJob job = qv::PrinterSeam::lastJob();
+        QStringList enderecos;
+        for (const qv::PrintItem &i : emX(job, 5))
+            if (i.y == 45) enderecos << i.text;
+        QCOMPARE(enderecos, linha.isEmpty() ? QStringList() : QStringList{linha});
     }
 
     void fourteenEntriesAPage() {

@@ -66,7 +66,7 @@ private slots:
         QVERIFY(titulo);
         QCOMPARE(titulo->page, 1);
         QCOMPARE(QPointF(titulo->x, titulo->y), QPointF(100, 17));
-        const qv::PrintItem *num = job.findText(QStringLiteral("Num."));
+        const qv::PrintItem *num = job.findText(QStringLiteral("Nº"));
         QCOMPARE(QPointF(num->x, num->y), QPointF(12, 26));
         const qv::PrintItem *rotuloA = job.findText(serieA);
         QCOMPARE(QPointF(rotuloA->x, rotuloA->y), QPointF(86, 35));

@@ -10,8 +10,8 @@ font=${CADPROF_FONT:-Liberation-Sans}
 # caption left top right bottom (pixels, shadow excluded)
 boxes='Nome|8|146|376|167
 Estado Civil|396|146|535|167
-Data Nascto|563|146|685|167
-R.G.|8|218|147|239
+Data de nascimento|563|146|685|167
+RG|8|218|147|239
 Órgão exp.|167|220|254|241
 CPF|271|220|410|241
 Telefone|426|221|565|242
@@ -20,7 +20,7 @@ Endereço|9|294|452|315
 Bairro|478|294|709|315
 CEP|12|374|151|395
 Cidade|169|375|400|396
-E-Mail|441|373|707|394'
+E-mail|441|373|707|394'
 
 set -- -size 758x532 xc:white -font "$font" -pointsize 13
 IFS='
