@@ -52,6 +52,16 @@ QString nomeVisivel(const QString &nome) {
 QString chaveDoNome(const QString &nome) {
     return qv::withoutAccents(nomeVisivel(nome)).toCaseFolded();
 }
+// The login has nothing typed to keep and no "Gravar": another program holding the file ends it,
+// saying which program, when the system shows it, and what to do.
+QString arquivoPreso() {
+    const QStringList programas = qv::programsHolding(qv::ProgramFolder::databasePath());
+    return QStringLiteral("O banco de dados quorvantis.mdb está em uso por outro programa%1, que não deixa o "
+                          "sistema abri-lo. Feche esse programa (ou espere que ele termine o que está fazendo no "
+                          "banco de dados) e abra o sistema de novo. O sistema será encerrado agora; nada foi "
+                          "alterado no banco de dados.")
+        .arg(programas.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(programas.join(QStringLiteral("; "))));
+}
 }  // namespace
 
 Logon::Logon() {
@@ -130,12 +140,12 @@ bool Logon::formLoad() {
         } catch (const qv::Error &e) {
             // Nobody works on a file left short of this version, nor on a newer program's file,
             // which could lose what it holds under this one.
-            MsgBox(e.is(qv::err::NewerDatabase)
-                       ? e.description()
-                       : QStringLiteral("O banco de dados quorvantis.mdb não pôde ser atualizado para esta versão "
-                                        "do programa, que será encerrado antes de gravar qualquer dado. "
-                                        "Motivo: %1")
-                             .arg(e.description()),
+            MsgBox(e.is(qv::err::NewerDatabase) ? e.description()
+                   : e.is(qv::err::Locked)      ? arquivoPreso()
+                                                : QStringLiteral("O banco de dados quorvantis.mdb não pôde ser "
+                                                                 "atualizado para esta versão do programa, que será "
+                                                                 "encerrado antes de gravar qualquer dado. Motivo: %1")
+                                                      .arg(e.description()),
                    qv::mb::Critical);
             m_saindo = true;
             endProgram(1);

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QSettings>
@@ -79,5 +80,31 @@ QString executableName() {
 }
 int versionMajor() { return QV_VERSION_MAJOR; }
 int versionMinor() { return QV_VERSION_MINOR; }
+
+QStringList programsHolding(const QString &path) {
+    const QString target = QFileInfo(path).canonicalFilePath();
+    QStringList out;
+    if (target.isEmpty()) return out;
+    const qint64 self = QCoreApplication::applicationPid();
+    const QDir proc(QStringLiteral("/proc"));
+    for (const QString &pid : proc.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        bool number = false;
+        const qint64 id = pid.toLongLong(&number);
+        if (!number || id == self) continue;
+        // Another user's processes are not listed: their folders cannot be read.
+        const QDir fds(proc.filePath(pid + QStringLiteral("/fd")));
+        bool holds = false;
+        for (const QFileInfo &fd : fds.entryInfoList(QDir::System | QDir::Files | QDir::NoDotAndDotDot))
+            if (fd.symLinkTarget() == target) {
+                holds = true;
+                break;
+            }
+        if (!holds) continue;
+        QFile comm(proc.filePath(pid + QStringLiteral("/comm")));
+        const QString name = comm.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(comm.readAll()).trimmed() : QString();
+        out << QStringLiteral("%1, processo %2").arg(name.isEmpty() ? QStringLiteral("?") : name).arg(id);
+    }
+    return out;
+}
 
 }  // namespace qv

@@ -2,6 +2,7 @@
 // The program folder, the clock and the settings, each with a test seam.
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 namespace qv {
@@ -42,6 +43,10 @@ public:
     static QString path(const QString &name);
     static class QImage image(const QString &name);
 };
+
+// The other programs that have the file at `path` open, as "name, processo 123": the ones the
+// system lets this user see. Empty when none is seen.
+QStringList programsHolding(const QString &path);
 
 // Executable name and version for captions: "quorvantis", 1, 0.
 QString executableName();

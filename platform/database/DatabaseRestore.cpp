@@ -14,6 +14,7 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <QStringDecoder>
 #include <QThread>
 
 #include <cerrno>
@@ -242,6 +243,62 @@ bool looksLikeDatabase(const QString &path) {
     return f.read(16) == QByteArray("SQLite format 3\0", 16);
 }
 
+namespace {
+
+quint32 bigEndian(const QByteArray &b, int at, int n) {
+    quint32 v = 0;
+    for (int i = 0; i < n; ++i) v = (v << 8) | quint8(b[at + i]);
+    return v;
+}
+
+// Bytes a person could have typed: no control characters but line ends and tabs, valid UTF-8.
+bool looksLikeText(const QByteArray &head) {
+    for (const char c : head)
+        if (quint8(c) < 0x20 && c != '\n' && c != '\r' && c != '\t' && c != '\f') return false;
+    // A character cut at the end of the bytes read waits in the decoder: no fault of the file.
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString decoded = utf8.decode(head);
+    return !decoded.isEmpty() && !utf8.hasError();
+}
+
+// Why a file is no whole database, where its bytes tell: empty, cut short, text or anything
+// else. Empty when it looks whole.
+QString notWhole(const QString &path, const QString &name) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return QStringLiteral("O arquivo %1 não pôde ser lido.").arg(name);
+    const qint64 size = f.size();
+    if (size == 0)
+        return QStringLiteral("O arquivo %1 está vazio (0 bytes): não é uma cópia do banco de dados do sistema.")
+            .arg(name);
+    const QByteArray head = f.read(4096);
+    if (head.startsWith(QByteArray("SQLite format 3\0", 16))) {
+        // A change cut off half way is told as such once the file is opened.
+        if (QFileInfo(path + QStringLiteral("-journal")).size() > 0) return {};
+        // The header tells the page size and, when its count is current, how many pages follow.
+        qint64 expected = 100;
+        if (head.size() >= 100) {
+            const quint32 page = bigEndian(head, 16, 2) == 1 ? 65536 : bigEndian(head, 16, 2);
+            const bool counted = bigEndian(head, 24, 4) == bigEndian(head, 92, 4);
+            if (page >= 512) {
+                expected = counted ? qint64(bigEndian(head, 28, 4)) * page : page;
+                if (size % page) expected = qMax(expected, (size / page + 1) * qint64(page));
+            }
+        }
+        if (size < expected)
+            return QStringLiteral("O arquivo %1 está incompleto: foi cortado antes do fim (tem %2 bytes de %3). "
+                                  "A cópia não terminou de ser gravada; use outra cópia.")
+                .arg(name).arg(size).arg(expected);
+        return {};
+    }
+    if (looksLikeText(head))
+        return QStringLiteral("O arquivo %1 é um arquivo de texto, não um banco de dados do sistema.").arg(name);
+    return QStringLiteral("O arquivo %1 não é um banco de dados: o que ele guarda não é de um banco de dados do "
+                          "sistema.").arg(name);
+}
+
+}  // namespace
+
 CopyState examineCopy(const QString &copyPath, QString *why) {
     const QString name = QFileInfo(copyPath).fileName();
     const auto refuse = [&](CopyState state, const QString &text) {
@@ -249,7 +306,8 @@ CopyState examineCopy(const QString &copyPath, QString *why) {
         return state;
     };
     const QString notOurs = QStringLiteral("O arquivo %1 não é um banco de dados válido do sistema.").arg(name);
-    if (!looksLikeDatabase(copyPath)) return refuse(CopyState::NotOurs, notOurs);
+    const QString damaged = QStringLiteral("O arquivo %1 está danificado.").arg(name);
+    if (const QString broken = notWhole(copyPath, name); !broken.isEmpty()) return refuse(CopyState::NotOurs, broken);
     Handle h;
     switch (openReadOnly(copyPath, h)) {
     case OpenResult::Opened: break;
@@ -257,18 +315,19 @@ CopyState examineCopy(const QString &copyPath, QString *why) {
         return refuse(CopyState::CutOff, QStringLiteral("O arquivo %1 ficou com uma alteração interrompida no "
                                                         "meio (o diário dela está ao lado dele).")
                                              .arg(name));
-    case OpenResult::NotOurs: return refuse(CopyState::NotOurs, notOurs);
+    // It starts as a whole database does: what SQLite cannot read in it is damage.
+    case OpenResult::NotOurs: return refuse(CopyState::NotOurs, damaged);
     }
     try {
         Statement check(h.db, "PRAGMA integrity_check(1)");
         if (sqlite3_step(check.st) != SQLITE_ROW || check.text(0) != QLatin1String("ok"))
-            return refuse(CopyState::NotOurs, QStringLiteral("O arquivo %1 está danificado.").arg(name));
+            return refuse(CopyState::NotOurs, damaged);
         const dbs::SchemaCheck schema = dbs::checkSchemaOfItsVersion(h.db);
         if (schema.result == dbs::SchemaCheck::Holds) return CopyState::Sound;
         return refuse(schema.result == dbs::SchemaCheck::Newer ? CopyState::Newer : CopyState::NotOurs,
                       schema.refusal(name));
-    } catch (const Error &) {
-        return refuse(CopyState::NotOurs, notOurs);
+    } catch (const Error &e) {
+        return refuse(CopyState::NotOurs, e.is(err::UnrecognizedFormat) ? damaged : notOurs);
     }
 }
 

@@ -23,30 +23,23 @@
 
 namespace qv {
 
-namespace {
+// What the copy check (DatabaseCopyCheck.cpp) shares of the schema; DatabaseSchemaPrivate.h.
+namespace dbs {
 
-struct Column {
-    FieldType type;
-    int size = 0;
-};
-struct Table {
-    QString name;                  // declared spelling
-    QHash<QString, Column> cols;   // by lower-case name
-    QStringList order;             // declared spellings, in order
-};
-using Schema = QHash<QString, Table>;   // by lower-case name
-
-struct Delivered {
-    Schema tables;
-    int items = 0;     // tables and fields
-    int version = 0;   // as the builder stamps it
-    QString digest;    // of the shape: tables, fields (type, width) and indexes
-    QList<SchemaVersionEntry> versions;
-};
+// SQLite's rule for the affinity of a declared type, in the three kinds that matter here.
+static char storedAs(const QString &declared) {
+    const QString t = declared.toUpper();
+    if (t.contains(QLatin1String("INT"))) return 'N';
+    if (t.contains(QLatin1String("CHAR")) || t.contains(QLatin1String("CLOB")) || t.contains(QLatin1String("TEXT")))
+        return 'T';
+    if (t.contains(QLatin1String("BLOB")) || t.trimmed().isEmpty()) return 'B';
+    return 'N';
+}
 
 Schema readSchema(sqlite3 *db) {
     Schema out;
-    dbs::Statement tables(db, "SELECT name FROM sqlite_master WHERE type = 'table' "
+    // A virtual table (rootpage 0) is none of the schema's, and its module may be unknown here.
+    dbs::Statement tables(db, "SELECT name FROM sqlite_master WHERE type = 'table' AND rootpage <> 0 "
                               "AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'");
     while (sqlite3_step(tables.st) == SQLITE_ROW) {
         Table t;
@@ -59,11 +52,46 @@ Schema readSchema(sqlite3 *db) {
             const bool onlyKey = sqlite3_column_int(cols.st, 2) > 0 &&
                                  sqlite3_column_int(cols.st, 3) == 1;
             Column c;
-            c.type = dbi::typeFromDeclared(cols.text(1), onlyKey, &c.size);
+            c.declared = cols.text(1);
+            c.type = dbi::typeFromDeclared(c.declared, onlyKey, &c.size);
+            c.stored = storedAs(c.declared);
             t.cols.insert(name.toLower(), c);
             t.order.append(name);
         }
         out.insert(t.name.toLower(), t);
+    }
+    return out;
+}
+
+Indexes readIndexes(sqlite3 *db) {
+    Indexes out;
+    dbs::Statement list(db, "SELECT m.name, lower(m.tbl_name), l.\"unique\", l.partial FROM sqlite_master m "
+                            "JOIN pragma_index_list(m.tbl_name) l ON l.name = m.name "
+                            "WHERE m.type = 'index' AND m.sql IS NOT NULL");
+    while (sqlite3_step(list.st) == SQLITE_ROW) {
+        Index i{list.text(0), list.text(1), sqlite3_column_int(list.st, 2) != 0,
+                sqlite3_column_int(list.st, 3) != 0, {}, {}};
+        dbs::Statement cols(db, "SELECT lower(name), lower(coll), \"desc\" FROM pragma_index_xinfo(?) "
+                                "WHERE key = 1 ORDER BY seqno");
+        cols.bind(1, i.name);
+        while (sqlite3_step(cols.st) == SQLITE_ROW) {
+            i.cols << cols.text(0);
+            i.rest << cols.text(1) + (sqlite3_column_int(cols.st, 2) ? QLatin1String(" desc") : QLatin1String(""));
+        }
+        out.insert(i.name.toLower(), i);
+    }
+    return out;
+}
+
+// The words the office knows a table by, from the file "tabelas" beside the schema files.
+static QHash<QString, QString> tableWords(const QString &folder) {
+    QHash<QString, QString> out;
+    QFile f(QDir(folder).filePath(QStringLiteral("tabelas")));
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) return out;
+    for (const QString &line : QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'))) {
+        const QString l = line.trimmed();
+        if (l.isEmpty() || l.startsWith(QLatin1Char('#'))) continue;
+        out.insert(l.section(QLatin1Char(' '), 0, 0).toLower(), l.section(QLatin1Char(' '), 1).trimmed());
     }
     return out;
 }
@@ -92,7 +120,7 @@ int typeFamily(FieldType t) {
 }
 
 // A digest of what a schema is made of: any table, field, type, width or index changes it.
-QString shapeDigest(sqlite3 *db, const Schema &tables) {
+static QString shapeDigest(sqlite3 *db, const Schema &tables) {
     QStringList lines;
     for (const Table &t : tables) {
         for (const QString &name : t.order) {
@@ -136,9 +164,19 @@ std::shared_ptr<const Delivered> deliveredSchema(const QString &folder) {
     d->version = userVersion(h.db);
     d->digest = shapeDigest(h.db, d->tables);
     d->versions = declaredVersions(folder);
+    d->indexes = readIndexes(h.db);
+    d->words = tableWords(folder);
+    // A test's folder of schema files may come without the office's words.
+    if (d->words.isEmpty() && folder != schemaFolder()) d->words = tableWords(schemaFolder());
     built.insert(key, d);
     return d;
 }
+
+}  // namespace dbs
+
+using namespace dbs;
+
+namespace {
 
 // ---- what a file lacks ------------------------------------------------------------------------
 
@@ -365,184 +403,87 @@ QString withTextSize(const QString &createSql, const QString &column, int size) 
     return out;
 }
 
-int widenOpen(sqlite3 *db) {
-    const auto delivered = deliveredSchema(schemaReferenceFolder());
-    const Schema &want = delivered->tables;
-    struct Change {
-        QString table;
-        QString sql;
-        int fields = 0;
-    };
-    QList<Change> changes;
-    {
-        const Schema have = readSchema(db);
-        for (const Table &t : want) {
-            const auto found = have.constFind(t.name.toLower());
-            if (found == have.constEnd()) continue;
-            dbs::Statement read(db, "SELECT sql FROM sqlite_master WHERE type = 'table' AND name = ?");
-            read.bind(1, found->name);
-            if (sqlite3_step(read.st) != SQLITE_ROW) continue;
-            Change ch{found->name, read.text(0), 0};
-            for (const QString &name : t.order) {
-                const Column &c = t.cols.value(name.toLower());
-                const auto col = found->cols.constFind(name.toLower());
-                if (c.type != FieldType::Text || col == found->cols.constEnd() ||
-                    col->type != FieldType::Text || col->size >= c.size)
-                    continue;
-                const QString changed = withTextSize(ch.sql, name, c.size);
-                if (changed == ch.sql) continue;
-                ch.sql = changed;
-                ++ch.fields;
-            }
-            if (ch.fields) changes.append(ch);
-        }
-    }
-    if (changes.isEmpty()) return 0;
+struct WidthChange {
+    QString table;
+    QString sql;   // its CREATE TABLE with today's widths
+    int fields = 0;
+};
 
-    // Only the declared size changes: the column keeps its text affinity, so the rows on disk
-    // read exactly as before and the table need not be rebuilt.
-    sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 0, nullptr);
-    dbs::exec(db, "BEGIN IMMEDIATE");
-    int widened = 0;
-    try {
-        int version = 0;
-        {
-            dbs::Statement v(db, "PRAGMA schema_version");
-            if (sqlite3_step(v.st) == SQLITE_ROW) version = sqlite3_column_int(v.st, 0);
+// The tables of `db` with text fields narrower than `delivered` declares them.
+QList<WidthChange> widthChanges(sqlite3 *db, const Delivered &delivered) {
+    QList<WidthChange> changes;
+    const Schema have = readSchema(db);
+    for (const Table &t : delivered.tables) {
+        const auto found = have.constFind(t.name.toLower());
+        if (found == have.constEnd()) continue;
+        dbs::Statement read(db, "SELECT sql FROM sqlite_master WHERE type = 'table' AND name = ?");
+        read.bind(1, found->name);
+        if (sqlite3_step(read.st) != SQLITE_ROW) continue;
+        WidthChange ch{found->name, read.text(0), 0};
+        for (const QString &name : t.order) {
+            const Column &c = t.cols.value(name.toLower());
+            const auto col = found->cols.constFind(name.toLower());
+            if (c.type != FieldType::Text || col == found->cols.constEnd() || col->type != FieldType::Text ||
+                col->size >= c.size)
+                continue;
+            const QString changed = withTextSize(ch.sql, name, c.size);
+            if (changed == ch.sql) continue;
+            ch.sql = changed;
+            ++ch.fields;
         }
-        dbs::exec(db, "PRAGMA writable_schema = ON");
-        for (const Change &ch : changes) {
+        if (ch.fields) changes.append(ch);
+    }
+    return changes;
+}
+
+// Writes today's widths inside the caller's transaction. Only the declared size changes: the
+// column keeps its text affinity, so the rows on disk read exactly as before and the table need
+// not be rebuilt. Returns the number of fields widened.
+int applyWidths(sqlite3 *db, const QList<WidthChange> &changes) {
+    if (changes.isEmpty()) return 0;
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 0, nullptr);
+    int widened = 0;
+    int version = 0;
+    {
+        dbs::Statement v(db, "PRAGMA schema_version");
+        if (sqlite3_step(v.st) == SQLITE_ROW) version = sqlite3_column_int(v.st, 0);
+    }
+    dbs::exec(db, "PRAGMA writable_schema = ON");
+    try {
+        for (const WidthChange &ch : changes) {
             dbs::Statement up(db, "UPDATE sqlite_master SET sql = ? WHERE type = 'table' AND name = ?");
             up.bind(1, ch.sql);
             up.bind(2, ch.table);
             if (sqlite3_step(up.st) != SQLITE_DONE) throw dbi::sqliteError(db, 0);
             widened += ch.fields;
         }
-        // Every connection reads the schema again at its next statement.
+        // Every connection, this one too, reads the schema again at its next statement.
         const QByteArray bump = "PRAGMA schema_version = " + QByteArray::number(version + 1);
         dbs::exec(db, bump.constData());
-        dbs::exec(db, "PRAGMA writable_schema = OFF");
+    } catch (...) {
+        sqlite3_exec(db, "PRAGMA writable_schema = OFF", nullptr, nullptr, nullptr);
+        throw;
+    }
+    dbs::exec(db, "PRAGMA writable_schema = OFF");
+    return widened;
+}
+
+int widenOpen(sqlite3 *db) {
+    const QList<WidthChange> changes = widthChanges(db, *deliveredSchema(schemaReferenceFolder()));
+    if (changes.isEmpty()) return 0;
+    dbs::exec(db, "BEGIN IMMEDIATE");
+    int widened = 0;
+    try {
+        widened = applyWidths(db, changes);
         dbs::exec(db, "COMMIT");
     } catch (...) {
         sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-        sqlite3_exec(db, "PRAGMA writable_schema = OFF", nullptr, nullptr, nullptr);
         throw;
     }
     return widened;
 }
 
 }  // namespace
-
-dbs::SchemaCheck dbs::checkSchemaOfItsVersion(sqlite3 *db) {
-    SchemaCheck out;
-    out.stamp = userVersion(db);
-    const auto want = deliveredSchema(schemaReferenceFolder());
-    out.latest = want->version;
-    if (out.stamp <= 0) {   // not a database the program made
-        out.result = SchemaCheck::NotStamped;
-        return out;
-    }
-    if (out.stamp > want->version) {
-        out.result = SchemaCheck::Newer;
-        return out;
-    }
-    // The file's schema as the declared steps of the later versions would leave it: names as
-    // today's, and what a drop removes no longer expected.
-    Schema have = readSchema(db);
-    int dropped = 0;
-    int required = countedItems(out.stamp);
-    for (const SchemaVersionEntry &v : want->versions) {
-        if (v.number == out.stamp) required = v.items;
-        if (v.number <= out.stamp) continue;
-        for (const SchemaStep &st : v.steps) {
-            const QString t = st.table.toLower();
-            auto found = have.find(t);
-            switch (st.kind) {
-            case SchemaStep::RenameTable:
-                if (found != have.end() && !have.contains(st.to.toLower())) {
-                    Table moved = *found;
-                    moved.name = st.to;
-                    have.erase(found);
-                    have.insert(st.to.toLower(), moved);
-                }
-                break;
-            case SchemaStep::DropTable:
-                if (found != have.end()) {
-                    dropped += 1 + int(found->cols.size());
-                    have.erase(found);
-                }
-                break;
-            case SchemaStep::RenameField:
-                if (found != have.end() && found->cols.contains(st.field.toLower()) &&
-                    !found->cols.contains(st.to.toLower()))
-                    found->cols.insert(st.to.toLower(), found->cols.take(st.field.toLower()));
-                break;
-            case SchemaStep::DropField:
-                if (found != have.end() && found->cols.remove(st.field.toLower())) ++dropped;
-                break;
-            case SchemaStep::DropIndex: break;
-            }
-        }
-    }
-    int held = 0;
-    QStringList missingTables, missingFields;
-    for (const Table &t : want->tables) {
-        const auto found = have.constFind(t.name.toLower());
-        if (found == have.constEnd()) {
-            missingTables << t.name;
-            continue;
-        }
-        ++held;
-        for (const QString &name : t.order) {
-            const Column &c = t.cols.value(name.toLower());
-            const auto col = found->cols.constFind(name.toLower());
-            if (col == found->cols.constEnd()) {
-                missingFields << t.name + QLatin1Char('.') + name;
-                continue;
-            }
-            if (typeFamily(col->type) != typeFamily(c.type)) {
-                out.result = SchemaCheck::OtherType;
-                out.detail = t.name + QLatin1Char('.') + name;
-                return out;
-            }
-            ++held;
-        }
-    }
-    const bool holds = out.stamp >= want->version ? held == want->items : held >= required - dropped;
-    if (!holds) {
-        out.result = SchemaCheck::Lacks;
-        missingTables.sort(Qt::CaseInsensitive);
-        missingFields.sort(Qt::CaseInsensitive);
-        out.detail = !missingTables.isEmpty() ? QStringLiteral("a tabela %1").arg(missingTables.first())
-                                              : QStringLiteral("o campo %1").arg(missingFields.value(0));
-    }
-    return out;
-}
-
-QString dbs::SchemaCheck::refusal(const QString &file) const {
-    switch (result) {
-    case Holds: return {};
-    case NotStamped:
-        return QStringLiteral("O arquivo %1 não é um banco de dados válido do sistema.").arg(file);
-    case Newer:
-        return QStringLiteral("O arquivo %1 foi gravado por uma versão mais nova do programa (versão %2 do "
-                              "banco de dados; este programa conhece até a versão %3). Instale a versão mais "
-                              "nova do programa para usá-lo.")
-            .arg(file).arg(stamp).arg(latest);
-    // The table or field itself goes to the log: the office never meets those names.
-    case Lacks:
-        qWarning().noquote() << QStringLiteral("%1: falta %2").arg(file, detail);
-        return QStringLiteral("O arquivo %1 não é um banco de dados válido do sistema: falta nele parte dos "
-                              "dados que a versão %2 do banco de dados tem.")
-            .arg(file).arg(stamp);
-    case OtherType:
-        qWarning().noquote() << QStringLiteral("%1: %2 guarda outro tipo de dado").arg(file, detail);
-        return QStringLiteral("O arquivo %1 não é um banco de dados válido do sistema: parte dos dados está "
-                              "guardada de outra forma.")
-            .arg(file);
-    }
-    return {};
-}
 
 namespace {
 QString &referenceOverride() {
@@ -586,12 +527,16 @@ int addMissingSchema(Database &db, const QString &schemaFolder) {
     const QStringList schema = schemaStatements(schemaFolder);
     const auto delivered = deliveredSchema(schemaFolder);
     const int version = delivered->version;
+    Database::Impl *const x = db.impl();
     refuseNewer(db, version);
     // Most logins find nothing to do and take no write lock.
-    if (stampedVersion(db) >= version && missingStatements(db, schema).isEmpty()) return 0;
+    if (stampedVersion(db) >= version && missingStatements(db, schema).isEmpty() &&
+        widthChanges(x->h, *delivered).isEmpty())
+        return 0;
     int made = 0;
-    // The later versions' steps, what the file lacks and today's stamp in one transaction: a
-    // file is never stamped with a version whose tables it lacks, however the program ends.
+    // The later versions' steps, what the file lacks, today's widths and the stamp in one
+    // transaction: however the program ends, the file is as it was or wholly of this version,
+    // and no other copy ever reads it half way.
     db.transaction([&] {
         // Looked at again under the write lock: another copy may have done some of it meanwhile.
         refuseNewer(db, version);
@@ -599,6 +544,10 @@ int addMissingSchema(Database &db, const QString &schemaFolder) {
         for (const QString &statement : missingStatements(db, schema))
             if (db.executeIgnoring(statement, {err::TableExists, err::IndexExists, err::FieldExists}) >= 0)
                 ++made;
+        if (const int widened = applyWidths(x->h, widthChanges(x->h, *delivered))) {
+            made += widened;
+            x->schemaVersion = -1;   // the layer reads the widths again
+        }
         if (stampedVersion(db) < version)
             db.execute(QStringLiteral("PRAGMA user_version = %1").arg(version));
     });
@@ -612,18 +561,15 @@ int widenTextFields(const QString &path) {
 }
 
 int bringUpToDate(const QString &path) {
-    int changes = 0;
-    {
-        const DatabasePtr db = Database::open(path);
-        try {
-            changes = addMissingSchema(*db, schemaReferenceFolder());
-        } catch (...) {
-            db->close();
-            throw;
-        }
+    const DatabasePtr db = Database::open(path);
+    try {
+        const int changes = addMissingSchema(*db, schemaReferenceFolder());
         db->close();
+        return changes;
+    } catch (...) {
+        db->close();
+        throw;
     }
-    return changes + widenTextFields(path);
 }
 
 }  // namespace qv

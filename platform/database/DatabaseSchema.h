@@ -44,17 +44,18 @@ int fileSchemaVersion(const QString &path);
 
 // Runs the declared steps of the versions above `db`'s stamp, makes what it then lacks of the
 // schema files in `schemaFolder` (tables, fields and indexes, made empty: starting rows come
-// only with a new database) and stamps it with their version, all in one transaction. Safe to run again and while another running copy does the same. Returns the
-// number of tables, fields and indexes made.
+// only with a new database), widens its narrower text fields and stamps it with their version,
+// all in one transaction. Safe to run again and while another running copy does the same.
+// Returns the number of tables, fields and indexes made and fields widened.
 int addMissingSchema(Database &db, const QString &schemaFolder);
 
 // Widens the text fields of `path` that are narrower than in the delivered schema (files made
 // by older versions), without touching their rows. Returns the number of fields widened.
 int widenTextFields(const QString &path);
 
-// Brings the file at `path` up to the schema files the running program checks against: the
-// declared steps of each later version, what it lacks and its version stamp in one transaction
-// (addMissingSchema), then today's text widths. Returns the number of changes made. A file of a newer version is refused
+// Brings the file at `path` up to the schema files the running program checks against, in one
+// transaction (addMissingSchema): a program ended at any point leaves the file as it was or
+// wholly up to date. Returns the number of changes made. A file of a newer version is refused
 // (err::NewerDatabase) and left as it is.
 int bringUpToDate(const QString &path);
 

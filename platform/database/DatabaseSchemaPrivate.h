@@ -3,9 +3,13 @@
 // file: the restore and the schema checks read and change files through them. Nothing outside
 // platform/ includes this.
 #include "platform/database/DatabasePrivate.h"
+#include "platform/database/DatabaseVersions.h"
 #include "platform/basics/Error.h"
 
 #include <QString>
+#include <QStringList>
+#include <QHash>
+#include <memory>
 #include <optional>
 #include <sqlite3.h>
 
@@ -22,7 +26,7 @@ struct Handle {
 };
 
 // A full disk, a file or folder made read-only, a file removed while open: the error that says
-// so (see DatabaseValues.cpp); nothing for any other failure.
+// so (see DatabaseErrors.cpp); nothing for any other failure.
 std::optional<Error> diskFailure(sqlite3 *h, int rc, const QString &context = QString());
 
 struct Statement {
@@ -55,13 +59,63 @@ inline void openWorking(const QString &path, Handle &h) {
 // tables and fields (under today's names, after the declared renames and drops of the versions
 // since), every field of a type that holds the same values; and why not, when it does not.
 struct SchemaCheck {
-    enum Result { Holds, NotStamped, Newer, Lacks, OtherType } result = Holds;
-    QString detail;   // what it lacks ("a tabela Carga") or the field of another type
+    enum Result { Holds, NotStamped, Newer, Lacks, OtherType, Foreign } result = Holds;
+    // In the office's words: the tables (or else fields) it lacks, the field of another type, or
+    // what it carries that the schema has not (triggers, views, virtual tables, indexes).
+    QStringList what;
     int stamp = 0;
     int latest = 0;
     // Why a file of this check is refused, in a sentence naming `file`; empty when it holds.
     QString refusal(const QString &file) const;
 };
 SchemaCheck checkSchemaOfItsVersion(sqlite3 *db);
+
+// ---- the schema as DatabaseSchema.cpp reads it, for the copy check (DatabaseCopyCheck.cpp) ----
+
+struct Column {
+    FieldType type;
+    int size = 0;
+    char stored = 'N';   // how SQLite keeps its values: 'T' text, 'B' as given (bytes), 'N' numbers
+    QString declared;
+};
+struct Table {
+    QString name;                  // declared spelling
+    QHash<QString, Column> cols;   // by lower-case name
+    QStringList order;             // declared spellings, in order
+};
+using Schema = QHash<QString, Table>;   // by lower-case name
+
+// An index as SQLite keeps it: its table, whether unique or partial, and its key columns with
+// their collations and order.
+struct Index {
+    QString name;    // as spelled
+    QString table;   // lower-case
+    bool unique = false;
+    bool partial = false;
+    QStringList cols;   // lower-case names; empty for an expression
+    QStringList rest;   // each key column's collation and order
+    bool operator==(const Index &o) const {
+        return table == o.table && unique == o.unique && partial == o.partial && cols == o.cols && rest == o.rest;
+    }
+};
+using Indexes = QHash<QString, Index>;   // by lower-case name
+
+struct Delivered {
+    Schema tables;
+    int items = 0;     // tables and fields
+    int version = 0;   // as the builder stamps it
+    QString digest;    // of the shape: tables, fields (type, width) and indexes
+    QList<SchemaVersionEntry> versions;
+    Indexes indexes;
+    QHash<QString, QString> words;   // table (lower-case) -> what follows "a tabela" for the office
+};
+
+Schema readSchema(sqlite3 *db);
+Indexes readIndexes(sqlite3 *db);
+int userVersion(sqlite3 *db);
+// Types that hold the same values for the program's purposes get the same number.
+int typeFamily(FieldType t);
+// The schema of a folder's files, built once per content.
+std::shared_ptr<const Delivered> deliveredSchema(const QString &folder);
 
 }  // namespace qv::dbs

@@ -11,6 +11,7 @@
 #include "support/Fixture.h"
 
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QScopeGuard>
 #include <QtTest>
 #include <sqlite3.h>
@@ -115,6 +116,20 @@ void fazDaVersao(const QString &texto, const QString &arquivo) {
     QVERIFY2(rc == SQLITE_OK, qPrintable(motivo));
 }
 
+// Runs Python code on a file through python3's own sqlite3 module, as another program would:
+// `c` is its connection, in autocommit.
+void python(const QString &arquivo, const QString &codigo) {
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start("python3", {"-c", "import sqlite3, sys, re\n"
+                              "c = sqlite3.connect(sys.argv[1], isolation_level=None)\n"
+                              "exec(sys.argv[2])\n"
+                              "c.close()\n",
+                        arquivo, codigo});
+    QVERIFY(p.waitForFinished(30000));
+    QVERIFY2(p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0, p.readAll().constData());
+}
+
 bool temCampo(qv::Database &db, const QString &tabela, const QString &campo) {
     for (const qv::FieldInfo &f : db.fields(tabela))
         if (f.name.compare(campo, Qt::CaseInsensitive) == 0) return true;
@@ -202,6 +217,119 @@ private slots:
         // Every refusal says why.
         if (estado == int(qv::CopyState::Newer)) QVERIFY2(motivo.contains("versão mais nova"), qPrintable(motivo));
         if (estado == int(qv::CopyState::NotOurs)) QVERIFY2(motivo.contains("não é um banco de dados válido"), qPrintable(motivo));
+    }
+
+    // A copy is the school's data, not code: what another program added to it that would act on
+    // the data, or that the schema keeps otherwise, is refused and named in the office's words;
+    // so is what it lacks. A table of its own beside the schema's is harmless.
+    void copyRefusalNamesWhatItFound_data() {
+        QTest::addColumn<QString>("codigo");   // Python, on the copy
+        QTest::addColumn<QString>("trecho");   // of the refusal; empty: the copy is accepted
+        QTest::newRow("gatilho") << "c.execute(\"CREATE TRIGGER apaga AFTER UPDATE ON tblCadastro BEGIN "
+                                    "DELETE FROM Notas; UPDATE tblTurmas SET TurNome = 'X'; END\")"
+                                 << "além dos dados, ele traz o gatilho \"apaga\" (da tabela de alunos)";
+        QTest::newRow("visão") << "c.execute('CREATE VIEW Resumo AS SELECT Rm, Nome FROM tblCadastro')"
+                               << "ele traz a visão \"Resumo\"";
+        QTest::newRow("tabela virtual") << "c.execute('CREATE VIRTUAL TABLE Busca USING fts5(Nome)')"
+                                        << "ele traz a tabela virtual \"Busca\"";
+        QTest::newRow("índice a mais") << "c.execute('CREATE UNIQUE INDEX Curioso ON tblCadastro(Nome)')"
+                                       << "ele traz o índice \"Curioso\" (da tabela de alunos)";
+        QTest::newRow("índice do esquema refeito de outra forma")
+            << "c.executescript('DROP INDEX tblTurmas__Turmas; CREATE INDEX tblTurmas__Turmas ON tblTurmas(TurNome)')"
+            << "ele traz o índice \"tblTurmas__Turmas\" (da tabela de turmas)";
+        QTest::newRow("gatilho e índices") << "c.executescript('CREATE INDEX a ON Notas(Rm); CREATE INDEX b ON Notas(Lote); "
+                                              "CREATE INDEX d ON Notas(Aulas); CREATE TRIGGER t AFTER INSERT ON "
+                                              "Notas BEGIN DELETE FROM Notas; END')"
+                                           << "ele traz o gatilho \"t\" (da tabela de notas dos bimestres), o índice "
+                                              "\"a\" (da tabela de notas dos bimestres), o índice \"b\" (da tabela de "
+                                              "notas dos bimestres) e mais 1, que o banco de dados do sistema não tem";
+        QTest::newRow("TurNome como BLOB")
+            << "sql = c.execute(\"SELECT sql FROM sqlite_master WHERE name = 'tblTurmas'\").fetchone()[0]\n"
+               "v = c.execute('PRAGMA schema_version').fetchone()[0]\n"
+               "c.execute('PRAGMA writable_schema = ON')\n"
+               "c.execute(\"UPDATE sqlite_master SET sql = ? WHERE name = 'tblTurmas'\", "
+               "(re.sub(r'(\"?TurNome\"?\\s+)VARCHAR\\(\\d+\\)', r'\\1BLOB', sql, flags=re.I),))\n"
+               "c.execute('PRAGMA schema_version = %d' % (v + 1))"
+            << "um campo da tabela de turmas guarda dados binários, e não texto.";
+        QTest::newRow("Rm como texto") << "c.executescript('DROP TABLE Transferencias; CREATE TABLE Transferencias "
+                                          "(Rm TEXT, Dttransf DATE, Motivo VARCHAR(20), Turma VARCHAR(2))')"
+                                       << "um campo da tabela de transferências guarda texto, e não número inteiro.";
+        QTest::newRow("sem a tabela de alunos") << "c.execute('DROP TABLE tblCadastro')"
+                                                << "não tem a tabela de alunos, e a versão";
+        QTest::newRow("sem duas tabelas") << "c.executescript('DROP TABLE tblCadastro; DROP TABLE Carga')"
+                                          << "não tem a tabela de carga horária das turmas nem a tabela de alunos, e a";
+        QTest::newRow("sem um campo") << "c.execute('ALTER TABLE tblCadastro DROP COLUMN celular')"
+                                      << "não tem todos os campos da tabela de alunos, e a versão";
+        QTest::newRow("tabela a mais") << "c.executescript('CREATE TABLE Anotacoes (Texto TEXT); "
+                                          "INSERT INTO Anotacoes VALUES (1)')"
+                                       << "";
+    }
+    void copyRefusalNamesWhatItFound() {
+        QFETCH(QString, codigo);
+        QFETCH(QString, trecho);
+        const QString arquivo = copia("");
+        python(arquivo, codigo);
+        QString motivo;
+        const qv::CopyState estado = qv::examineCopy(arquivo, &motivo);
+        if (trecho.isEmpty()) {
+            QCOMPARE(estado, qv::CopyState::Sound);
+            return;
+        }
+        QCOMPARE(estado, qv::CopyState::NotOurs);
+        QVERIFY2(motivo.startsWith("O arquivo quorvantis.mdb não é um banco de dados válido do sistema: "),
+                 qPrintable(motivo));
+        QVERIFY2(motivo.contains(trecho), qPrintable(motivo));
+    }
+
+    // A file that is no whole database says what it is, where its bytes tell.
+    void notADatabaseSaysWhatItIs_data() {
+        QTest::addColumn<int>("caso");
+        QTest::addColumn<QString>("motivo");
+        QTest::newRow("vazio") << 0 << "O arquivo quorvantis.mdb está vazio (0 bytes): não é uma cópia do banco de "
+                                       "dados do sistema.";
+        QTest::newRow("cortado numa página") << 1 << "O arquivo quorvantis.mdb está incompleto: foi cortado antes do fim";
+        QTest::newRow("cortado no meio de uma página") << 2 << "O arquivo quorvantis.mdb está incompleto: foi cortado antes do fim";
+        QTest::newRow("só o começo do cabeçalho") << 3 << "O arquivo quorvantis.mdb está incompleto: foi cortado antes do fim";
+        QTest::newRow("texto") << 4 << "O arquivo quorvantis.mdb é um arquivo de texto, não um banco de dados do sistema.";
+        QTest::newRow("bytes ao acaso") << 5 << "O arquivo quorvantis.mdb não é um banco de dados: o que ele guarda não "
+                                                "é de um banco de dados do sistema.";
+        QTest::newRow("banco de outro programa") << 6 << "O arquivo quorvantis.mdb não é um banco de dados válido do sistema.";
+    }
+    void notADatabaseSaysWhatItIs() {
+        QFETCH(int, caso);
+        QFETCH(QString, motivo);
+        const QString arquivo = copia("");
+        QFile f(arquivo);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        const qint64 tamanho = f.size();
+        QVERIFY(tamanho >= 5 * 4096);
+        switch (caso) {
+        case 0: f.resize(0); break;
+        case 1: f.resize(tamanho / 4096 / 2 * 4096); break;
+        case 2: f.resize(tamanho / 2 + 123); break;
+        case 3: f.resize(40); break;
+        case 4:
+            f.resize(0);
+            f.write("Nome;Rm\nAna;31\nJoão;32\n");
+            break;
+        case 5: {
+            f.resize(0);
+            QByteArray acaso(8192, Qt::Uninitialized);
+            for (char &b : acaso) b = char(QRandomGenerator::global()->generate());
+            acaso[0] = '\x01';
+            f.write(acaso);
+            break;
+        }
+        case 6:
+            f.close();
+            QVERIFY(QFile::remove(arquivo));
+            python(arquivo, "c.execute('CREATE TABLE Agenda (Nome TEXT)')");
+            break;
+        }
+        f.close();
+        QString dito;
+        QCOMPARE(qv::examineCopy(arquivo, &dito), qv::CopyState::NotOurs);
+        QVERIFY2(dito.startsWith(motivo), qPrintable(dito));
     }
 
     // A copy saved by the previous version (before the schema version was kept, without a table

@@ -15,6 +15,11 @@
 #include <vector>
 
 #include "support/Errors.h"
+#include "support/Fixture.h"
+
+#include <csignal>
+#include <sqlite3.h>
+#include <unistd.h>
 
 using namespace qv;
 
@@ -54,6 +59,31 @@ int copiaFilha() {
     std::fflush(stdout);
     esperaLargada(qEnvironmentVariable(kLargada));
     std::printf("%s\n", qPrintable(roda(arquivo, instrucao)));
+    return 0;
+}
+
+// The child that upgrades a file and is killed (-9) as its COMMIT number kMorte begins: every
+// connection of the process, the layer's own included, counts its commits here (through SQLite's
+// statement trace, which the layer leaves alone).
+const char *const kMorte = "QV_TESTE_ESQUEMA_MORTE";
+int commitsAteMorrer = 0;
+
+int aoComando(unsigned, void *, void *stmt, void *) {
+    const char *sql = sqlite3_sql(static_cast<sqlite3_stmt *>(stmt));
+    if (sql && QByteArray(sql).trimmed().toUpper().startsWith("COMMIT") && --commitsAteMorrer == 0)
+        ::kill(::getpid(), SIGKILL);
+    return 0;
+}
+
+int contaCommits(sqlite3 *db, const char **, const sqlite3_api_routines *) {
+    sqlite3_trace_v2(db, SQLITE_TRACE_STMT, aoComando, nullptr);
+    return SQLITE_OK;
+}
+
+int copiaQueMorre() {
+    commitsAteMorrer = qEnvironmentVariableIntValue(kMorte);
+    sqlite3_auto_extension(reinterpret_cast<void (*)()>(contaCommits));
+    std::printf("%s\n", qPrintable(roda(qEnvironmentVariable(kArquivo), QString())));
     return 0;
 }
 
@@ -190,6 +220,58 @@ private slots:
         db->close();
     }
 
+    // A copy killed at any commit of the upgrade of an older file (narrower telephones, a table
+    // missing, an earlier stamp) leaves the file as it was or wholly upgraded, never stamped
+    // with today's version over the old widths.
+    void killedUpgradeLeavesOldOrWholeFile() {
+        const QString arquivo = dir->filePath(QStringLiteral("morta.mdb"));
+        const auto estado = [&] {
+            DatabasePtr db = Database::open(arquivo);
+            int largura = 0;
+            for (const FieldInfo &f : db->fields(QStringLiteral("tblCadastro")))
+                if (f.name == QLatin1String("Fone_Pai")) largura = f.size;
+            const QString e = QStringLiteral("versão %1, Mens %2, Fone_Pai %3%4")
+                                  .arg(db->scalar(QStringLiteral("PRAGMA user_version")).toInt())
+                                  .arg(db->hasTable(QStringLiteral("Mens")) ? "sim" : "não")
+                                  .arg(largura)
+                                  .arg(db->integrityOk() ? "" : ", danificado");
+            db->close();
+            return e;
+        };
+        const int hoje = fileSchemaVersion(entregue);
+        const QString velho = QStringLiteral("versão %1, Mens não, Fone_Pai 14").arg(hoje - 1);
+        const QString novo = QStringLiteral("versão %1, Mens sim, Fone_Pai 15").arg(hoje);
+        bool terminou = false;
+        int mortes = 0;
+        for (int commit = 1; commit <= 8 && !terminou; ++commit) {
+            QFile::remove(arquivo);
+            qvtest::buildChangedDatabase(arquivo, {{"Fone_Pai varchar(15)", "Fone_Pai varchar(14)"}});
+            {
+                DatabasePtr db = Database::open(arquivo);
+                db->execute(QStringLiteral("Drop Table Mens"));
+                db->execute(QStringLiteral("PRAGMA user_version = %1").arg(hoje - 1));
+                db->close();
+            }
+            QCOMPARE(estado(), velho);
+            QProcess filha;
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert(kArquivo, arquivo);
+            env.insert(kMorte, QString::number(commit));
+            env.insert(QStringLiteral("TMPDIR"), dir->path());   // what a killed child leaves goes with the test
+            filha.setProcessEnvironment(env);
+            filha.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+            filha.start(QCoreApplication::applicationFilePath(), {});
+            QVERIFY(filha.waitForFinished(60000));
+            terminou = filha.exitStatus() == QProcess::NormalExit;
+            if (!terminou) ++mortes;
+            const QString depois = estado();
+            QVERIFY2(depois == novo || (!terminou && depois == velho),
+                     qPrintable(QStringLiteral("morta no commit %1: %2").arg(commit).arg(depois)));
+        }
+        QVERIFY(terminou);
+        QVERIFY(mortes >= 1);
+    }
+
     // Two running copies logging in at the same moment on an older file: both go on, the file
     // gets each table, field and index once.
     void twoCopiesUpgradeAtOnce() {
@@ -245,6 +327,10 @@ private slots:
 };
 
 int main(int argc, char *argv[]) {
+    if (qEnvironmentVariableIsSet(kMorte)) {
+        QCoreApplication app(argc, argv);
+        return copiaQueMorre();
+    }
     if (qEnvironmentVariableIsSet(kArquivo)) {
         QCoreApplication app(argc, argv);
         return copiaFilha();

@@ -418,18 +418,23 @@ private slots:
     void refusesFileThatIsNoDatabaseOfTheProgram_data() {
         QTest::addColumn<bool>("restauracao");
         QTest::addColumn<QString>("nome");
-        QTest::addColumn<int>("conteudo");   // 0 text, 1 empty, 2 other database, 3 damaged
-        QTest::newRow("texto como x.mdb") << true << "x.mdb" << 0;
-        QTest::newRow("texto no lugar do banco") << true << "quorvantis.mdb" << 0;
-        QTest::newRow("arquivo vazio") << true << "quorvantis.mdb" << 1;
-        QTest::newRow("banco de outro programa") << true << "quorvantis.mdb" << 2;
-        QTest::newRow("banco danificado") << true << "quorvantis.mdb" << 3;
-        QTest::newRow("modo cópia sobre o banco em uso") << false << "quorvantis.mdb" << 0;
+        QTest::addColumn<int>("conteudo");   // 0 text, 1 empty, 2 other database, 3 damaged, 4 cut short
+        QTest::addColumn<QString>("motivo");
+        const QString texto = "é um arquivo de texto, não um banco de dados do sistema. Nada foi substituído.";
+        QTest::newRow("texto como x.mdb") << true << "x.mdb" << 0 << texto;
+        QTest::newRow("texto no lugar do banco") << true << "quorvantis.mdb" << 0 << texto;
+        QTest::newRow("arquivo vazio") << true << "quorvantis.mdb" << 1 << "está vazio (0 bytes)";
+        QTest::newRow("banco de outro programa") << true << "quorvantis.mdb" << 2
+                                                 << "não é um banco de dados válido do sistema. Nada foi substituído.";
+        QTest::newRow("banco danificado") << true << "quorvantis.mdb" << 3 << "está danificado.";
+        QTest::newRow("cópia cortada") << true << "quorvantis.mdb" << 4 << "está incompleto: foi cortado antes do fim";
+        QTest::newRow("modo cópia sobre o banco em uso") << false << "quorvantis.mdb" << 0 << texto;
     }
     void refusesFileThatIsNoDatabaseOfTheProgram() {
         QFETCH(bool, restauracao);
         QFETCH(QString, nome);
         QFETCH(int, conteudo);
+        QFETCH(QString, motivo);
         const QString falsa = QDir(outra->path()).filePath(nome);
         switch (conteudo) {
         case 0: escreveArquivo(falsa, "Isto é um arquivo de texto.\n"); break;
@@ -451,6 +456,13 @@ private slots:
             f.write(QByteArray(int(tamanho - 4096), '\x5a'));
             break;
         }
+        case 4: {
+            guardaCopia(nome);
+            QFile f(falsa);
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            QVERIFY(f.resize(f.size() / 2));
+            break;
+        }
         }
         qv::Settings::setValue("Backup/PastaRestauracao", outra->path());
         const QByteArray atual = resumo(fx->databasePath());
@@ -463,7 +475,7 @@ private slots:
         w->DirDestino_DragDrop();
 
         const qv::ShownBox recusa = qv::MessageBoxSeam::last();
-        QVERIFY2(recusa.text.contains("não é um banco de dados válido do sistema"),
+        QVERIFY2(recusa.text.startsWith("O arquivo " + nome + " ") && recusa.text.contains(motivo),
                  qPrintable(recusa.text));
         QCOMPARE(recusa.icon, qv::mb::Critical);
         QCOMPARE(qv::MessageBoxSeam::shown().size(), restauracao ? 2 : 1);
@@ -685,6 +697,7 @@ private slots:
         QTest::newRow("sem tblSaude e RespPed") << 0;
         QTest::newRow("mesmas tabelas, outras colunas") << 1;
         QTest::newRow("Rm como texto em tblSaude") << 2;
+        QTest::newRow("gatilho que apaga as notas") << 3;
     }
     void restoreRefusesCopyWithoutTheProgramsSchema() {
         QFETCH(int, caso);
@@ -703,9 +716,20 @@ private slots:
             for (const QString &t : tabelas)
                 db->execute(QString("Create Table %1 (Codigo long, Descricao varchar(30))").arg(t));
             db->close();
-        } else {
+        } else if (caso == 2) {
             qvtest::buildChangedDatabase(falsa, {{"Create Table tblSaude (Rm smallint",
                                                   "Create Table tblSaude (Rm varchar(5)"}});
+        } else {
+            // Another program's trigger: the next edit of a student would delete every grade.
+            guardaCopia();
+            QProcess python;
+            python.start("python3", {"-c", "import sqlite3, sys\n"
+                                           "c = sqlite3.connect(sys.argv[1], isolation_level=None)\n"
+                                           "c.execute(\"CREATE TRIGGER apaga AFTER UPDATE ON tblCadastro BEGIN "
+                                           "DELETE FROM Notas; UPDATE tblTurmas SET TurNome = 'X'; END\")\n",
+                                     falsa});
+            QVERIFY(python.waitForFinished(30000));
+            QCOMPARE(python.exitCode(), 0);
         }
         qv::Settings::setValue("Backup/PastaRestauracao", outra->path());
         const QByteArray atual = resumo(fx->databasePath());

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QGroupBox>
+#include <QProcess>
 
 using namespace qvtest;
 using qvtest::ProgramFolderFixture;
@@ -127,6 +128,60 @@ private slots:
         QCOMPARE(db->scalar(QStringLiteral("PRAGMA user_version")).toInt(), 439);
         QVERIFY(!db->hasTable(QStringLiteral("UltLote")));
         QCOMPARE(db->scalar(QStringLiteral("Select Count(*) From Estados Where Sigla = 'SP'")).toInt(), 2);
+        db->close();
+    }
+
+    // Another program holding the file (a write under way in python3's sqlite3, in a process of
+    // its own): the login has nothing typed and no "Gravar"; it says which program holds the
+    // file and what to do, and ends the program, leaving the file as it was.
+    void fileHeldByAnotherProgramSaysWhatToDo_data() {
+        QTest::addColumn<QString>("trava");
+        QTest::addColumn<bool>("antigo");   // a file the login must bring up to date
+        QTest::newRow("ninguém lê") << "BEGIN EXCLUSIVE" << false;
+        QTest::newRow("arquivo antigo, outra gravação em andamento")
+            << "BEGIN IMMEDIATE; INSERT INTO Estados (Sigla, Estado) VALUES ('XX', 'Outro')" << true;
+    }
+    void fileHeldByAnotherProgramSaysWhatToDo() {
+        QFETCH(QString, trava);
+        QFETCH(bool, antigo);
+        if (antigo) {
+            f->exec(QStringLiteral("Drop Table UltLote"));
+            f->exec(QStringLiteral("PRAGMA user_version = 439"));
+        }
+        QProcess outro;
+        outro.start(QStringLiteral("python3"),
+                    {QStringLiteral("-c"), QStringLiteral("import sqlite3, sys\n"
+                                                          "c = sqlite3.connect(sys.argv[1], isolation_level=None)\n"
+                                                          "for s in sys.argv[2].split(';'): c.execute(s)\n"
+                                                          "print('preso', flush=True)\n"
+                                                          "sys.stdin.read()\n"
+                                                          "c.execute('ROLLBACK')\n"),
+                     f->databasePath(), trava});
+        QVERIFY(outro.waitForStarted());
+        const qint64 pid = outro.processId();
+        QVERIFY(outro.waitForReadyRead(20000));
+        QCOMPARE(outro.readLine().trimmed(), QByteArray("preso"));
+
+        qv::FormsSeam::onModal(QStringLiteral("Logon"), [](qv::FormWindow *) {});
+        qv::Forms::showModal(QStringLiteral("Logon"));
+        outro.closeWriteChannel();
+        QVERIFY(outro.waitForFinished(20000));
+
+        const QStringList textos = qv::MessageBoxSeam::texts();
+        QCOMPARE(textos.size(), 1);
+        const QString esperado = QStringLiteral("O banco de dados quorvantis.mdb está em uso por outro programa "
+                                                "(python3, processo %1), que não deixa o sistema abri-lo. Feche esse "
+                                                "programa (ou espere que ele termine o que está fazendo no banco de "
+                                                "dados) e abra o sistema de novo. O sistema será encerrado agora; "
+                                                "nada foi alterado no banco de dados.")
+                                     .arg(pid);
+        QCOMPARE(textos.first(), esperado);
+        QCOMPARE(qv::MessageBoxSeam::last().icon, int(qv::mb::Critical));
+        QCOMPARE(ProgramFolderFixture::exitCalls(), 1);
+        auto db = qv::Database::open(f->databasePath());
+        QCOMPARE(db->scalar(QStringLiteral("PRAGMA user_version")).toInt() == 439, antigo);
+        QCOMPARE(db->hasTable(QStringLiteral("UltLote")), !antigo);
+        QCOMPARE(db->scalar(QStringLiteral("Select Count(*) From Estados Where Sigla = 'XX'")).toInt(), 0);
         db->close();
     }
 
