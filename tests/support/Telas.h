@@ -2,7 +2,7 @@
 // Checks of a window on an office laptop's screen (1280x800 and 1366x768, less the task bar):
 // it fits the screen or scrolls, its content is not squashed, and no caption, heading or value
 // is cut, covered by another control or out of its window; a mouse wheel turned over a list box
-// without the focus changes nothing; no grid cell shows its text cut, and
+// or a number box changes nothing; no grid cell shows its text cut, and
 // every box with a length limit is wide enough for that many letters. QV_TELAS_DIR=dir also
 // writes each window's image there.
 //
@@ -249,9 +249,9 @@ struct TelaVista {
     QStringList mudadosPelaRoda;   // boxes whose value a wheel turned over them changed
 };
 
-// Turns the mouse wheel over every list box and number box of the window that does not have
-// the focus, down and up; names each one whose value it changed. A box in a scroll area is
-// brought into view first, as the user scrolls to it.
+// Turns the mouse wheel over every list box and number box of the window, down and up, as the
+// window system delivers it (to the window first); names each one whose value it changed. A box
+// in a scroll area is brought into view first, as the user scrolls to it.
 inline QStringList mudadosPelaRoda(qv::FormWindow *w) {
     QStringList mudados;
     auto *rolagem = w->findChild<QScrollArea *>(QStringLiteral("qvRolagem"));
@@ -259,7 +259,7 @@ inline QStringList mudadosPelaRoda(qv::FormWindow *w) {
     for (QComboBox *c : w->findChildren<QComboBox *>()) caixas << c;
     for (QAbstractSpinBox *c : w->findChildren<QAbstractSpinBox *>()) caixas << c;
     for (QWidget *c : caixas) {
-        if (!c->isVisibleTo(w) || !c->isEnabled() || c->hasFocus()) continue;
+        if (!c->isVisibleTo(w) || !c->isEnabled()) continue;
         if (rolagem) rolagem->ensureWidgetVisible(c);
         auto valor = [c] {
             if (auto *combo = qobject_cast<QComboBox *>(c))
