@@ -302,15 +302,15 @@ void Aluno::montaFraAluno() {
     // beside the address.
     txtNatural = caixa(ga, 2, 0, QStringLiteral("Natural de"), QStringLiteral("txtNatural"), 32, 3);
     cboEstado = combo(ga, 2, 4, QStringLiteral("UF"), QStringLiteral("cboEstado"), true);
-    txtCertidao = caixa(ga, 3, 0, QStringLiteral("Certidão (livro)"), QStringLiteral("txtCertidao"), 4);
-    txtFLS = caixa(ga, 3, 2, QStringLiteral("Fls."), QStringLiteral("txtFLS"), 3);
-    txtCpfAluno = caixa(ga, 3, 4, QStringLiteral("CPF"), QStringLiteral("txtCpfAluno"), 14);
+    txtCpfAluno = caixa(ga, 3, 0, QStringLiteral("CPF"), QStringLiteral("txtCpfAluno"), 14);
+    txtCertidao = caixa(ga, 3, 2, QStringLiteral("Certidão (livro)"), QStringLiteral("txtCertidao"), 4);
+    txtFLS = caixa(ga, 3, 4, QStringLiteral("Fls."), QStringLiteral("txtFLS"), 3);
     txtRgAluno = caixa(ga, 4, 0, QStringLiteral("RG"), QStringLiteral("txtRgAluno"), 15);
     txtOrgExpaluno = caixa(ga, 4, 2, QStringLiteral("Órgão exp."), QStringLiteral("txtOrgExpaluno"), 6);
     txtEmissaoRgAluno = caixa(ga, 4, 4, QStringLiteral("Emissão"), QStringLiteral("txtEmissaoRgAluno"), qv::DateBoxLength);
     aceitaData(txtEmissaoRgAluno);
-    txtRgEscolar = caixa(ga, 5, 0, QStringLiteral("R.G. Escolar"), QStringLiteral("txtRgEscolar"), 15);
-    txtNacionalAluno = caixa(ga, 5, 2, QStringLiteral("Nacionalidade"), QStringLiteral("txtNacionalAluno"), 15);
+    txtNacionalAluno = caixa(ga, 5, 0, QStringLiteral("Nacionalidade"), QStringLiteral("txtNacionalAluno"), 15);
+    txtRgEscolar = caixa(ga, 5, 2, QStringLiteral("R.G. Escolar"), QStringLiteral("txtRgEscolar"), 15);
     txtCpfAluno->setToolTip(QStringLiteral("Digite os 11 números do CPF"));
     txtCpfAluno->installEventFilter(this);
 

@@ -259,10 +259,15 @@ void fitToRoom(FormWindow *w) {
     if (!layout || w->property("qvDesignedSize").isValid()) return;
     w->ensurePolished();
     layout->activate();
-    const QSize designed = (w->testAttribute(Qt::WA_Resized) ? w->size() : w->sizeHint())
-                               .expandedTo(layout->minimumSize());
-    w->setProperty("qvDesignedSize", designed);
+    QSize designed = (w->testAttribute(Qt::WA_Resized) ? w->size() : w->sizeHint())
+                         .expandedTo(layout->minimumSize());
     const QSize room = roomFor(w);
+    // Side to side the content scrolls only when even its least width is wider than the room:
+    // a wider preferred width gives way first, leaving room for the bar that scrolls downwards.
+    const int bar = w->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    const int across = room.width() - (designed.height() > room.height() ? bar : 0);
+    if (designed.width() > across) designed.setWidth(qMax(layout->minimumSize().width(), across));
+    w->setProperty("qvDesignedSize", designed);
     if (designed.width() <= room.width() && designed.height() <= room.height()) {
         w->resize(designed);
         return;
@@ -314,7 +319,6 @@ void fitToRoom(FormWindow *w) {
     QObject::connect(qApp, &QApplication::focusChanged, scroll, [scroll, content](QWidget *, QWidget *now) {
         if (now && content->isAncestorOf(now)) scroll->ensureWidgetVisible(now);
     });
-    const int bar = w->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
     w->setMinimumSize(0, 0);
     w->resize(QSize(designed.width() + bar, designed.height() + bar).boundedTo(room));
 }
