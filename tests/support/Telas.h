@@ -1,6 +1,6 @@
 #pragma once
 // Checks of a window on an office laptop's screen (1280x800 and 1366x768, less the task bar):
-// it fits the screen or scrolls, its content is not squashed, and no caption, heading or value
+// it fits the screen's width, or scrolls downwards only, its content is not squashed, and no caption, heading or value
 // is cut, covered by another control or out of its window; a mouse wheel turned over a list box
 // or a number box changes nothing; no grid cell shows its text cut, and
 // every box with a length limit is wide enough for that many letters. QV_TELAS_DIR=dir also
@@ -26,6 +26,7 @@
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QList>
 #include <QScrollArea>
@@ -244,6 +245,7 @@ inline QStringList cortados(QWidget *w) {
 // (a window larger than the screen scrolls instead of squashing its content).
 struct TelaVista {
     QSize tamanho;
+    int larguraPedida = 0;   // what the content needs side to side, frame included
     QStringList cortes;
     bool conteudoInteiro = true;
     QStringList mudadosPelaRoda;   // boxes whose value a wheel turned over them changed
@@ -278,10 +280,32 @@ inline QStringList mudadosPelaRoda(qv::FormWindow *w) {
     return mudados;
 }
 
+// Room a window's frame takes side to side (its borders), as the windows are fitted.
+constexpr int kBordasDaJanela = 12;
+
+// The width a window's content asks for, frame included: inside a scroll area the content at the
+// size it keeps and the vertical bar beside it; else what its layout needs at its narrowest, or
+// the controls placed by hand. Measured, not read off the window: the offscreen screen is 800
+// pixels wide whatever the test says, and a maximized window takes that.
+inline int larguraPedida(qv::FormWindow *w) {
+    int largura = 0;
+    if (auto *r = w->findChild<QScrollArea *>(QStringLiteral("qvRolagem"))) {
+        QWidget *conteudo = r->widget();
+        largura = conteudo->minimumSize().expandedTo(conteudo->minimumSizeHint()).width() +
+                  r->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, r);
+    } else {
+        largura = w->childrenRect().right() + 1;
+        if (QLayout *l = w->layout()) largura = qMax(largura, l->minimumSize().width());
+        if (!w->isMaximized()) largura = qMax(largura, w->width());
+    }
+    return largura + kBordasDaJanela;
+}
+
 inline TelaVista olhaJanela(qv::FormWindow *w, const QString &rotulo) {
     TelaVista v;
     QCoreApplication::processEvents();
     v.tamanho = w->frameGeometry().size();
+    v.larguraPedida = larguraPedida(w);
     // A maximized window takes whatever screen it is on; what counts is that its content fits.
     if (w->isMaximized()) v.tamanho = w->childrenRect().size().boundedTo(v.tamanho);
     v.cortes = cortados(w);
@@ -314,6 +338,8 @@ inline TelaVista mostraNaTela(const QString &janela, const QSize &tela,
         QVERIFY2((vista).tamanho.isValid(), "a janela não abriu");                                \
         QVERIFY2((vista).tamanho.width() <= (tela).width() && (vista).tamanho.height() <= (tela).height(), \
                  qPrintable(QStringLiteral("%1x%2").arg((vista).tamanho.width()).arg((vista).tamanho.height()))); \
+        QVERIFY2((vista).larguraPedida <= (tela).width(),                                         \
+                 qPrintable(QStringLiteral("%1 de largura em %2").arg((vista).larguraPedida).arg((tela).width()))); \
         QVERIFY((vista).conteudoInteiro);                                                          \
         QVERIFY2((vista).cortes.isEmpty(), qPrintable((vista).cortes.join(QStringLiteral("; ")))); \
         QVERIFY2((vista).mudadosPelaRoda.isEmpty(),                                                \
