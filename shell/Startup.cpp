@@ -3,6 +3,7 @@
 #include "platform/database/DatabaseRestore.h"
 #include "platform/basics/Environment.h"
 #include "platform/windows/Forms.h"
+#include "platform/windows/GeometryReport.h"
 #include "platform/windows/MessageBox.h"
 #include "shell/Configuracao.h"
 
@@ -39,6 +40,7 @@ int runProgram(int argc, char **argv) {
     setApplicationTitle(executableName());
     useWindowFont();
     limitPaintHelperThreads();
+    reportGeometryOnRequest();   // only with QV_GEOMETRIA set (tests on the X server)
     // Windows hide rather than close, and the program ends only through its own exits.
     QApplication::setQuitOnLastWindowClosed(false);
 

@@ -2,7 +2,7 @@
 # install with ./scripts/run and use the program through Xvfb and xdotool.
 # The sourcing script sets root (source folder) and build (build folder) first; this sets work
 # (a temporary folder, removed at the end) and dest (the program folder inside it).
-for t in Xvfb xdotool sqlite3; do
+for t in Xvfb xdotool sqlite3 convert python3; do
   command -v "$t" >/dev/null || { echo "falta o comando $t (./scripts/setup o instala)" >&2; exit 1; }
 done
 work="$(mktemp -d)"
@@ -16,8 +16,13 @@ encerra() {
   xvfb_pid=""
 }
 trap 'encerra; rm -rf "$work"' EXIT
+# QV_TELA_FOTOS naming a folder keeps there the screen and the controls' places at a failure.
 falha() {
   echo "FALHOU: $*" >&2
+  if [ -n "${QV_TELA_FOTOS:-}" ] && [ -s "$work/Xvfb_screen0" ]; then
+    convert "xwd:$work/Xvfb_screen0" "png:$QV_TELA_FOTOS/falha.png" 2>/dev/null
+    [ -s "$work/geometria" ] && cp "$work/geometria" "$QV_TELA_FOTOS/"
+  fi
   [ -s "$work/programa.log" ] && { echo "--- saída do programa:" >&2; tail -n 20 "$work/programa.log" >&2; }
   exit 1
 }
@@ -31,7 +36,9 @@ instala() {
 # secretary's laptop unless told ("1280x800").
 inicia_x() {
   exec 3>"$work/display"
-  Xvfb -displayfd 3 -screen 0 "${1:-1366x768}x24" -nolisten tcp >"$work/xvfb.log" 2>&1 &
+  # The screen as shown is kept in a file ($work/Xvfb_screen0, XWD): asking the server for the
+  # root window's picture (xwd -root) gave windows opened after the first as black there.
+  Xvfb -displayfd 3 -screen 0 "${1:-1366x768}x24" -nolisten tcp -fbdir "$work" >"$work/xvfb.log" 2>&1 &
   xvfb_pid=$!
   exec 3>&-
   for _ in $(seq 100); do
@@ -43,7 +50,8 @@ inicia_x() {
 }
 
 inicia_programa() {
-  (cd "$work" && exec env QT_QPA_PLATFORM=xcb HOME="$work" "$dest/quorvantis") >"$work/programa.log" 2>&1 &
+  (cd "$work" && exec env QT_QPA_PLATFORM=xcb HOME="$work" QV_GEOMETRIA="$work/geometria" "$dest/quorvantis") \
+    >"$work/programa.log" 2>&1 &
   prog_pid=$!
 }
 
@@ -108,3 +116,129 @@ primeiro_usuario() {
   tecla Return Return
   entrou
 }
+
+# ---- where the controls stand (the program writes it on SIGUSR1: platform/windows/GeometryReport.h)
+# Lines of tab-separated fields: kind x y w h vx vy vw vh window name class flags text.
+
+# Asks the program where its windows and controls stand now, into $work/geometria.
+geometria() {
+  rm -f "$work/geometria"
+  kill -USR1 "$prog_pid" 2>/dev/null || falha "o programa terminou"
+  for _ in $(seq 200); do
+    [ -s "$work/geometria" ] && return 0
+    sleep 0.05
+  done
+  falha "o programa não disse onde estão os controles"
+}
+
+# The line of the control named (or showing the text) $2 in the window named $1, from the last
+# geometria; the first such.
+controle() {
+  awk -F'\t' -v j="$1" -v n="$2" '$1 == "controle" && $10 == j && ($11 == n || $14 == n) { print; exit }' \
+    "$work/geometria"
+}
+
+# The text a control shows, asked now.
+texto() {
+  geometria
+  controle "$1" "$2" | cut -f 14
+}
+
+# The middle of the part in view of a control of a window ("x y"), asked now; fails when none
+# of it is in view.
+centro() {
+  local l
+  geometria
+  l="$(controle "$1" "$2")"
+  [ -n "$l" ] || falha "a janela $1 não mostra o controle $2"
+  echo "$l" | awk -F'\t' '$8 > 0 && $9 > 0 { print int($6 + $8 / 2), int($7 + $9 / 2); ok = 1 }
+                           END { exit !ok }' || falha "o controle $2 da janela $1 não está à vista"
+}
+
+aponta() {
+  local xy
+  xy="$(centro "$1" "$2")" || exit 1
+  xdotool mousemove --sync $xy
+  sleep 0.2
+}
+
+clica() {
+  aponta "$1" "$2"
+  xdotool click 1
+  sleep 0.4
+}
+
+# The window (by name) shown with the keyboard: waits until the program says so.
+ativa() {
+  for _ in $(seq 100); do
+    geometria
+    awk -F'\t' -v j="$1" '$1 == "janela" && $10 == j && $13 ~ / ativa/ { ok = 1 } END { exit !ok }' \
+      "$work/geometria" && return 0
+    kill -0 "$prog_pid" 2>/dev/null || falha "o programa terminou esperando a janela $1"
+    sleep 0.1
+  done
+  falha "a janela $1 não está à frente"
+}
+
+# The window named $1 once shown, given the keyboard (no window manager does it here).
+foca() {
+  local id
+  for _ in $(seq 100); do
+    geometria
+    id="$(numero_x "$1")"
+    [ -n "$id" ] && break
+    kill -0 "$prog_pid" 2>/dev/null || falha "o programa terminou esperando a janela $1"
+    sleep 0.1
+  done
+  [ -n "$id" ] || falha "a janela $1 não apareceu"
+  xdotool windowfocus --sync "$id"
+  sleep 0.3
+}
+
+# The X window number of the window named $1, from the last geometria.
+numero_x() {
+  awk -F'\t' -v j="$1" '$1 == "janela" && $10 == j { sub(/^x:/, "", $13); sub(/ .*/, "", $13); print $13; exit }' \
+    "$work/geometria"
+}
+
+# Closes the window named $1 as a window manager's close box does (WM_DELETE_WINDOW).
+fecha() {
+  local id
+  geometria
+  id="$(numero_x "$1")"
+  [ -n "$id" ] || falha "a janela $1 não está aberta para fechar"
+  python3 - "$id" <<'FIM' || falha "não fechou a janela $1"
+import ctypes, sys
+x = ctypes.CDLL("libX11.so.6")
+x.XOpenDisplay.restype = ctypes.c_void_p
+x.XOpenDisplay.argtypes = [ctypes.c_char_p]
+x.XInternAtom.restype = ctypes.c_ulong
+x.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+x.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long, ctypes.c_void_p]
+x.XFlush.argtypes = [ctypes.c_void_p]
+class ClientMessage(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                ("display", ctypes.c_void_p), ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
+                ("format", ctypes.c_int), ("data", ctypes.c_long * 5), ("pad", ctypes.c_long * 16)]
+d = x.XOpenDisplay(None)
+w = int(sys.argv[1])
+e = ClientMessage(type=33, window=w, format=32)   # ClientMessage
+e.message_type = x.XInternAtom(d, b"WM_PROTOCOLS", 0)
+e.data[0] = x.XInternAtom(d, b"WM_DELETE_WINDOW", 0)
+x.XSendEvent(d, w, 0, 0, ctypes.byref(e))
+x.XFlush(d)
+FIM
+  sleep 0.5
+}
+
+# The window (by name) is painted: its place on the screen is not all of one colour.
+pintada() {
+  local l cores
+  geometria
+  l="$(awk -F'\t' -v j="$1" '$1 == "janela" && $10 == j { print $2, $3, $4, $5; exit }' "$work/geometria")"
+  [ -n "$l" ] || falha "a janela $1 não está na tela"
+  set -- "$1" $l
+  cores="$(convert "xwd:$work/Xvfb_screen0" -crop "${4}x${5}+${2}+${3}" +repage -format %k info:)"
+  [ "${cores:-1}" -gt 1 ] || falha "a janela $1 não foi pintada (uma cor só)"
+}
+

@@ -1,0 +1,259 @@
+#!/usr/bin/env bash
+# The installed program on the secretary's laptop screen (Xvfb, 1366 x 768, no window manager),
+# used through the X server as a person does (xdotool): a real mouse wheel turned over the list
+# boxes changes no value, on screen or stored; boxes with a mask store what was typed and nothing
+# when nothing was; every window opened is painted and fits the screen, with its menu and toolbar
+# in view and the box with the focus in view; a backup file dropped on a folder is copied into
+# the folder under the pointer. Where the controls stand is asked of the program
+# (QV_GEOMETRIA, platform/windows/GeometryReport.h); what was stored is read with sqlite3.
+# Usage: test_tela.sh <source folder> <build folder>
+set -uo pipefail
+root="$1"
+build="$2"
+. "$root/tests/scripts/tela.sh"
+
+largura=1366
+altura=768
+instala
+db="$dest/quorvantis.mdb"
+ano="$(date +%Y)"
+sqlite3 "$db" <<SQL || falha "não preparou o banco"
+INSERT INTO Usuarios (Nome, senha) VALUES ('Tela', 'tela1');
+INSERT INTO tblTurmas (TurCodigo, TurNome, TurPeriodo, UltNum) VALUES (1, 'Primeiro Ano', 'Tarde', 1);
+INSERT INTO tblTurmas (TurCodigo, TurNome, TurPeriodo, UltNum) VALUES (2, 'Segundo Ano', 'Noite', 0);
+INSERT INTO tblBairros (baiCodigo, baiNome) VALUES (1, 'Centro');
+INSERT INTO tblBairros (baiCodigo, baiNome) VALUES (2, 'Jardim');
+INSERT INTO tblBairros (baiCodigo, baiNome) VALUES (3, 'Vila Nova');
+INSERT INTO tblCadastro (Rm, Turma, numOrdem, status, Nome, SobreNome, Sexo, Estciv, UF, Bairro, Cidade, Mensalidade)
+  VALUES (1, '01 - Primeiro Ano', '01', 'Ativo', 'Ana', 'Lima', 'M', 'Casado', 'SP', 'Jardim', 'Campinas', 0);
+INSERT INTO tblProfessores (codigo, proNome, proSexo, EstCiv, Bairro, Cidade)
+  VALUES (1, 'Bruno Dias', 'M', 'Casado', 'Jardim', 'Campinas');
+UPDATE ControleRm SET UltNum = 1;
+SQL
+campo() { sqlite3 "$db" "$1"; }
+
+inicia_x "${largura}x${altura}"
+inicia_programa
+entrada >/dev/null
+digita "Tela"
+tecla Return
+digita "tela1"
+tecla Return Return
+entrou
+# The greeting closes itself; then the main window has the keyboard.
+for _ in $(seq 100); do
+  geometria
+  [ "$(awk -F'\t' '$1 == "janela"' "$work/geometria" | wc -l)" = 1 ] && break
+  sleep 0.2
+done
+foca Principal
+pintada Principal
+
+# Opens a window of the main window by its keys and waits for it, with the keyboard.
+abre() {
+  foca Principal
+  tecla "$2"
+  foca "$1"
+}
+
+# Two notches of the wheel (down, unless told "5 4") over each box named, the pointer resting on
+# it: the box shows the value it had after each. With the data here, two notches down would move
+# every stored box off its value.
+notches="5 5"
+roda_sobre() {
+  local janela="$1" caixa antes depois
+  shift
+  for caixa in "$@"; do
+    antes="$(texto "$janela" "$caixa")"
+    for sentido in $notches; do
+      aponta "$janela" "$caixa"
+      xdotool click "$sentido"
+      sleep 0.3
+      depois="$(texto "$janela" "$caixa")"
+      [ "$depois" = "$antes" ] ||
+        falha "a roda do mouse mudou $caixa da janela $janela de \"$antes\" para \"$depois\""
+    done
+  done
+}
+
+# Waits until the window named $1 is gone.
+fechou() {
+  for _ in $(seq 100); do
+    geometria
+    [ -z "$(numero_x "$1")" ] && return 0
+    sleep 0.1
+  done
+  falha "a janela $1 não fechou"
+}
+
+# The window named $1 fits the screen: wholly on it, no horizontal scroll bar, its menu bar and
+# toolbars wholly in view.
+cabe() {
+  geometria
+  awk -F'\t' -v j="$1" -v W="$largura" -v H="$altura" '
+    $1 == "janela" && $10 == j { achou = 1
+      if ($2 < 0 || $3 < 0 || $2 + $4 > W || $3 + $5 > H) erro = erro sprintf(" a janela (%dx%d em %d,%d) sai da tela;", $4, $5, $2, $3) }
+    $1 == "controle" && $10 == j && $12 == "QScrollBar" && $13 == "horizontal" && $8 > 0 { erro = erro " tem barra de rolagem horizontal;" }
+    $1 == "controle" && $10 == j && ($12 == "QMenuBar" || $12 == "QToolBar") && ($8 != $4 || $9 != $5 || $6 + $8 > W || $7 + $9 > H) {
+      erro = erro sprintf(" %s %s só em parte à vista (%dx%d de %dx%d);", $12, $11, $8, $9, $4, $5) }
+    END { if (!achou) erro = " não está aberta"; if (erro != "") { print erro; exit 1 } }' "$work/geometria" >"$work/cabe" ||
+    falha "a janela $1 não cabe em ${largura}x${altura}:$(cat "$work/cabe")"
+}
+
+# Tab through the window named $1 (at most $2 times, until the focus comes back): the control
+# with the focus is wholly in view each time, on the screen.
+tab_a_vista() {
+  local primeiro="" foco paradas=0
+  for _ in $(seq "$2"); do
+    xdotool key Tab
+    sleep 0.1
+    geometria
+    foco="$(awk -F'\t' -v j="$1" '$1 == "controle" && $10 == j && $13 == "foco"' "$work/geometria")"
+    [ -n "$foco" ] || continue
+    echo "$foco" | awk -F'\t' -v W="$largura" -v H="$altura" \
+      '$8 == $4 && $9 == $5 && $6 >= 0 && $7 >= 0 && $6 + $8 <= W && $7 + $9 <= H { ok = 1 } END { exit !ok }' ||
+      falha "o controle $(echo "$foco" | cut -f 11) da janela $1 tomou o foco fora da vista ($(echo "$foco" | cut -f 6-9) de $(echo "$foco" | cut -f 2-5))"
+    foco="$(echo "$foco" | cut -f 2,3,11)"
+    [ "$foco" = "$primeiro" ] && break
+    [ -z "$primeiro" ] && primeiro="$foco"
+    paradas=$((paradas + 1))
+  done
+  [ "$paradas" -gt 1 ] || falha "o Tab não andou pela janela $1"
+}
+
+# Answers the message box shown with a key.
+responde() {
+  local id=""
+  for _ in $(seq 100); do
+    geometria
+    id="$(awk -F'\t' '$1 == "janela" && $12 == "QMessageBox" { sub(/^x:/, "", $13); sub(/ .*/, "", $13); print $13; exit }' "$work/geometria")"
+    [ -n "$id" ] && break
+    sleep 0.1
+  done
+  [ -n "$id" ] || falha "nenhuma mensagem apareceu"
+  xdotool windowfocus --sync "$id"
+  sleep 0.3
+  tecla "$1"
+}
+
+# ---- the student window -------------------------------------------------------------------------
+abre Aluno ctrl+a
+pintada Aluno
+cabe Aluno
+tab_a_vista Aluno 150
+clica Aluno optRm
+clica Aluno txtPesq
+digita 1
+tecla Return
+[ "$(texto Aluno txtNomeAluno)" = "Ana" ] || falha "a pesquisa pelo RM 1 não mostrou a aluna"
+roda_sobre Aluno cboSexoAluno cboEstado cboTurma cboEstCivilAluno cboBairro
+clica Aluno Sair
+fechou Aluno
+linha="$(campo "SELECT Sexo, UF, Turma, Estciv, Bairro FROM tblCadastro WHERE Rm = 1")"
+[ "$linha" = "M|SP|01 - Primeiro Ano|Casado|Jardim" ] || falha "a roda do mouse mudou o aluno guardado: $linha"
+
+# A new student with the CPF and CEP boxes entered and left empty: nothing stored for them.
+abre Aluno ctrl+a
+clica Aluno Novo
+# A new student's boxes open once a class is picked (the class box has the focus).
+tecla Down
+[ -n "$(texto Aluno cboTurma)" ] || falha "a aluna nova ficou sem turma"
+clica Aluno txtNomeAluno
+digita Bia
+for caixa in txtCpfAluno txtCep; do
+  clica Aluno "$caixa"
+  tecla Tab
+done
+clica Aluno Gravar
+clica Aluno Sair
+fechou Aluno
+vazios="$(campo "SELECT quote(Cpf) || ' ' || quote(CEP) FROM tblCadastro WHERE Nome = 'Bia'")"
+[ -n "$vazios" ] || falha "a aluna nova não foi guardada"
+case "$vazios" in
+  *[0-9.-]*) falha "o CPF e o CEP deixados vazios foram guardados como $vazios" ;;
+esac
+
+# ---- the class register --------------------------------------------------------------------------
+abre Turmas ctrl+t
+pintada Turmas
+cabe Turmas
+[ "$(texto Turmas txtNome)" = "Primeiro Ano" ] || falha "o cadastro de turmas não mostrou a primeira turma"
+roda_sobre Turmas cboPeriodo
+fecha Turmas
+fechou Turmas
+[ "$(campo "SELECT TurPeriodo FROM tblTurmas WHERE TurCodigo = 1")" = "Tarde" ] ||
+  falha "a roda do mouse mudou o período guardado: $(campo "SELECT TurPeriodo FROM tblTurmas WHERE TurCodigo = 1")"
+
+# ---- the teacher window: the wheel, and a CPF and CEP typed with their punctuation -------------------
+abre Professor ctrl+p
+pintada Professor
+cabe Professor
+clica Professor optCod
+clica Professor txtPesq
+digita 1
+tecla Return
+[ "$(texto Professor txtNome)" = "Bruno Dias" ] || falha "a pesquisa pelo código 1 não mostrou o professor"
+roda_sobre Professor cboEstCivil cboBairro
+clica Professor txtCpf
+digita "123.456.789-09"
+tecla Tab
+clica Professor txtCep
+digita "13015-100"
+tecla Tab
+fecha Professor
+fechou Professor
+linha="$(campo "SELECT EstCiv, Bairro, proCPF, proCEP FROM tblProfessores WHERE codigo = 1")"
+[ "$linha" = "Casado|Jardim|123.456.789-09|13015-100" ] ||
+  falha "o professor guardado não é o digitado (estado civil, bairro, CPF, CEP): $linha"
+
+# ---- the batch dialog: nothing is stored, the boxes show what they had -----------------------------
+abre Tela1DigitacaoNotas ctrl+l
+pintada Tela1DigitacaoNotas
+cabe Tela1DigitacaoNotas
+notches="5 4"
+roda_sobre Tela1DigitacaoNotas cboTurma cboBimestre cboAno
+clica Tela1DigitacaoNotas Cancela
+fechou Tela1DigitacaoNotas
+
+# ---- the backup window: a file dropped on a folder is copied into that folder ----------------------
+mkdir -p "$work/copias"
+abre Backup F11
+pintada Backup
+cabe Backup
+# The destination list starts at the folder the program was started from, selected; opened by a
+# double click, it shows its folders.
+pasta="$(basename "$work")"
+linha_de() {
+  geometria
+  awk -F'\t' -v v="$1" -v t="$2" '$1 == "linha" && $11 == v && $14 == t && $8 > 0 { print int($6 + $8 / 2), int($7 + $9 / 2); exit }' \
+    "$work/geometria"
+}
+xy="$(linha_de DirDestino "$pasta")"
+[ -n "$xy" ] || falha "a pasta $pasta não está à vista no Destino"
+xdotool mousemove --sync $xy click --repeat 2 1
+sleep 1
+alvo="$(linha_de DirDestino copias)"
+[ -n "$alvo" ] || falha "a pasta copias não apareceu no Destino"
+arquivo="$(linha_de File1 quorvantis.mdb)"
+[ -n "$arquivo" ] || falha "o banco não está à vista na lista de arquivos"
+xdotool mousemove --sync $arquivo click 1
+sleep 0.5
+set -- $arquivo
+xdotool mousemove --sync $arquivo mousedown 1
+for passo in 5 10 20 30; do
+  xdotool mousemove --sync "$(($1 + passo))" "$(($2 + passo))"
+  sleep 0.1
+done
+xdotool mousemove --sync $alvo
+sleep 0.5
+xdotool mousemove --sync $alvo
+sleep 0.3
+xdotool mouseup 1
+responde Return
+fechou Backup
+[ -f "$work/copias/quorvantis.mdb" ] || falha "o banco solto sobre a pasta copias não foi copiado para ela"
+[ ! -e "$work/quorvantis.mdb" ] || falha "o banco solto sobre a pasta copias foi copiado para a pasta escolhida antes"
+cmp -s "$work/copias/quorvantis.mdb" "$db" || falha "a cópia do banco difere do banco"
+
+encerra
+echo "ok"
