@@ -126,6 +126,10 @@ private:
     int nextBlock = FirstBlock;
     static constexpr int FirstBlock = 8;
     qint64 aheadStamp = -1;
+    // The records this walk has stood on, travelling in visitedDir (0: no walk under way, as after
+    // a Seek or a jump): a walk stands on each at most once.
+    QSet<qint64> visited;
+    int visitedDir = 0;
     int countCache = -1;
     qint64 countStamp = -1;
 };
