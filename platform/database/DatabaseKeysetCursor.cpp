@@ -559,6 +559,7 @@ void KeysetCursor::updated(qint64 rowid, const Row &written) {
     if (at == At::On && !r.deletedCurrent && curRowid == rowid) {
         resetAhead();
         land(Fetched{rowid, written}, -1);
+        order->rewritten();
     }
 }
 

@@ -30,6 +30,8 @@ public:
     virtual std::optional<Fetched> find(const QString &cond, const QVariantList &typed,
                                         const QSet<QString> &texts, int dir, bool fromCursor) = 0;
     virtual void reset() {}   // forget what was read (a requery, the recordset closing)
+    // The cursor's record was written through it: it stands where its new key puts it.
+    virtual void rewritten() {}
 
 protected:
     KeysetCursor &c;

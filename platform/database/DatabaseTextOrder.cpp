@@ -428,6 +428,7 @@ public:
         mem.reset();
         handed.clear();
     }
+    void rewritten() override { handed.clear(); }
 
 private:
     // The order of the table at its current stamp, shared while the table is unchanged.
