@@ -598,6 +598,53 @@ double nameSeekSameOrderBaseline(const QString &path) {
     });
 }
 
+// Another program renames a student: a name other students have too, so every name sought stays.
+QString renaming20k(int k) {
+    return QStringLiteral("UPDATE tblCadastro SET Nome = '%1' WHERE Rm = %2")
+        .arg(name20k(k * 37 % BigRegister))
+        .arg(1 + (k * 31) % BigRegister);
+}
+
+// The same search after another program renamed a student: the sqlite3 shell, which ends (the
+// file in the rollback journal's mode, as this program keeps it).
+double nameSeekAfterRenameLayer(const QString &path) {
+    static int k = 0;
+    QProcess::execute(QStringLiteral("sqlite3"), {path, renaming20k(++k)});
+    return nameSeekLayer(path, false);
+}
+
+// The same in write-ahead-log mode: another program switched the file to it and renames with its
+// connection left open (no checkpoint), while this program keeps its own open, as a session does.
+double nameSeekAfterRenameWalLayer(const QString &path) {
+    static QProcess *other = nullptr;
+    static qv::DatabasePtr session;
+    if (!other) {
+        other = new QProcess;
+        other->start(QStringLiteral("python3"),
+                     {QStringLiteral("-c"),
+                      QStringLiteral("import sqlite3, sys\n"
+                                     "c = sqlite3.connect(sys.argv[1], isolation_level=None, timeout=10)\n"
+                                     "for line in sys.stdin:\n"
+                                     "    print(c.execute(line).fetchall(), flush=True)\n"),
+                      path});
+        qAddPostRoutine([] {
+            session.reset();
+            other->closeWriteChannel();
+            other->waitForFinished(10000);
+            delete other;
+        });
+    }
+    static int k = 0;
+    for (const QString &statement : {QStringLiteral("PRAGMA journal_mode=WAL"), renaming20k(++k)}) {
+        other->write(statement.toUtf8() + '\n');
+        while (!other->canReadLine())
+            if (!other->waitForReadyRead(20000)) qFatal("outro programa não respondeu");
+        other->readLine();
+    }
+    if (!session) session = qv::Database::open(path);
+    return nameSeekLayer(path, false);
+}
+
 // For scale only: beside plain SQLite answering in the same order.
 qvbench::Case sameOrderForScale() {
     qvbench::Case c{QString::fromUtf8(Group20k),
@@ -621,6 +668,15 @@ QV_BENCH_REGISTER(qvbench::lookup(qvbench::Case{
     QString::fromUtf8(Group20k), QStringLiteral("  o mesmo após outro programa gravar (ordem relida da tabela)"),
     [](const QString &p) { return nameSeekLayer(p, false, true); }, nameSeekBaseline}))
 
+QV_BENCH_REGISTER(qvbench::lookup(qvbench::Case{
+    QString::fromUtf8(Group20k), QStringLiteral("  o mesmo após outro programa renomear um aluno"),
+    nameSeekAfterRenameLayer, nameSeekBaseline}))
+
 QV_BENCH_REGISTER(sameOrderForScale())
+
+// Last of its group: the file stays in write-ahead-log mode while the other program runs.
+QV_BENCH_REGISTER(qvbench::lookup(qvbench::Case{
+    QString::fromUtf8(Group20k), QStringLiteral("  o mesmo em modo WAL (o outro programa com o arquivo aberto)"),
+    nameSeekAfterRenameWalLayer, nameSeekBaseline}))
 
 }  // namespace

@@ -6,8 +6,8 @@
 
 #include <QElapsedTimer>
 #include <QFile>
-#include <QFileInfo>
 #include <QRandomGenerator>
+#include <fcntl.h>
 #include <sys/stat.h>
 
 namespace qv {
@@ -16,7 +16,7 @@ using namespace dbi;
 
 namespace {
 
-// The change tracking of each file, shared by this program's connections to it.
+// The change tracking of each file by its identity, shared by this program's connections to it.
 QHash<QString, std::shared_ptr<FileChanges>> &fileChanges() {
     static QHash<QString, std::shared_ptr<FileChanges>> f;
     return f;
@@ -24,16 +24,20 @@ QHash<QString, std::shared_ptr<FileChanges>> &fileChanges() {
 
 // SQLite's file change counter and the restore's stamp, read through the connection's own file
 // handle (opening the file a second time and closing it would drop the locks SQLite holds on it).
-bool readChangeCounter(sqlite3_file *file, quint32 *out, quint32 *generation = nullptr) {
+// `wal`: the file is in write-ahead-log mode, where commits leave the counter as it was.
+bool readChangeCounter(sqlite3_file *file, quint32 *out, quint32 *generation = nullptr, bool *wal = nullptr) {
     if (!file || !file->pMethods) return false;
-    unsigned char b[48] = {};
-    const int rc = file->pMethods->xRead(file, b, sizeof b, 24);
+    constexpr int From = 18;
+    unsigned char b[72 - From] = {};
+    const int rc = file->pMethods->xRead(file, b, sizeof b, From);
     if (rc != SQLITE_OK && rc != SQLITE_IOERR_SHORT_READ) return false;   // short: an empty file
     const auto word = [&b](int at) {
+        at -= From;
         return (quint32(b[at]) << 24) | (quint32(b[at + 1]) << 16) | (quint32(b[at + 2]) << 8) | quint32(b[at + 3]);
     };
-    *out = word(0);
-    if (generation) *generation = word(68 - 24);
+    *out = word(24);
+    if (generation) *generation = word(68);
+    if (wal) *wal = b[0] == 2 || b[1] == 2;
     return true;
 }
 
@@ -65,27 +69,38 @@ void rollbackHook(void *arg) {
 
 namespace dbi {
 
-// The file itself: a restored copy is another file even at the same path.
+// The file itself: a restored copy is another file even at the same path. The inode's number is
+// given to the next file made once a file is deleted (seen here): where the file system keeps
+// when a file was made, that is part of it too.
 QString fileIdentity(const QString &path) {
-    struct stat st;
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0) return QString();
-    return QStringLiteral("%1:%2").arg(qulonglong(st.st_ino)).arg(qulonglong(st.st_dev));
+    struct statx st;
+    if (::statx(AT_FDCWD, QFile::encodeName(path).constData(), 0, STATX_INO | STATX_BTIME, &st) != 0) return QString();
+    QString identity = QStringLiteral("%1:%2:%3").arg(qulonglong(st.stx_ino)).arg(st.stx_dev_major).arg(st.stx_dev_minor);
+    if (st.stx_mask & STATX_BTIME)
+        identity += QStringLiteral(":%1.%2").arg(qlonglong(st.stx_btime.tv_sec)).arg(st.stx_btime.tv_nsec);
+    return identity;
 }
 
-std::shared_ptr<FileChanges> changesOf(const QString &path) {
-    auto &changes = fileChanges()[path];
+std::shared_ptr<FileChanges> changesOf(const QString &identity) {
+    if (identity.isEmpty()) return std::make_shared<FileChanges>();
+    auto &changes = fileChanges()[identity];
     if (!changes) changes = std::make_shared<FileChanges>();
     return changes;
 }
 
 void followChanges(Database::Impl *d) {
+    // In write-ahead-log mode (another program switched the file to it) commits leave the change
+    // counter as it was: what was known of the file before this connection may no longer stand.
+    quint32 counter = 0;
+    bool wal = false;
+    if (readChangeCounter(d->file, &counter, nullptr, &wal) && wal) d->changes->everything = d->changes->touch();
     sqlite3_update_hook(d->h, updateHook, d);
     sqlite3_commit_hook(d->h, commitHook, d);
     sqlite3_rollback_hook(d->h, rollbackHook, d);
 }
 
 void fileReplaced(const QString &path) {
-    const auto it = fileChanges().constFind(QFileInfo(path).absoluteFilePath());
+    const auto it = fileChanges().constFind(fileIdentity(path));
     if (it == fileChanges().constEnd() || !*it) return;
     FileChanges &c = **it;
     c.everything = c.touch();
@@ -115,6 +130,22 @@ void Database::Impl::noteForeign() {
     changes->generationKnown = true;
 }
 
+void Database::Impl::noteOtherCommits() {
+    if (!h) return;
+    if (!dataVersionStmt && sqlite3_prepare_v2(h, "PRAGMA data_version", -1, &dataVersionStmt, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(dataVersionStmt);
+        dataVersionStmt = nullptr;
+        return;
+    }
+    // Unread (the file held past the wait, say): asked again at the next look.
+    const bool read = sqlite3_step(dataVersionStmt) == SQLITE_ROW;
+    const qint64 now = read ? sqlite3_column_int64(dataVersionStmt, 0) : -1;
+    sqlite3_reset(dataVersionStmt);
+    if (!read) return;
+    if (dataVersion >= 0 && now != dataVersion) changes->everything = changes->touch();
+    dataVersion = now;
+}
+
 // A schema statement looks at the schema only once it holds the file's write lock: another
 // running copy making the same table, index or field at the same moment has then either made it
 // (and the statement says it exists) or waits for this one. A row written back by rowid checks
@@ -123,6 +154,7 @@ int Database::Impl::underWriteLock(const std::function<int()> &fn) {
     if (!sqlite3_get_autocommit(h)) return fn();   // a transaction of ours holds the lock
     exec(QStringLiteral("BEGIN IMMEDIATE"));
     noteForeign();
+    noteOtherCommits();
     lockNoted = true;
     int result = 0;
     try {
@@ -150,6 +182,7 @@ void Database::Impl::syncForeign() {
     if (changes->counterKnown && now - changes->polledAt < 20) return;
     changes->polledAt = now;
     noteForeign();
+    noteOtherCommits();
 }
 
 qint64 Database::Impl::tableStamp(const QString &table) {

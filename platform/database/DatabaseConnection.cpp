@@ -225,6 +225,8 @@ void Database::Impl::finalizeAll() {
 
 void Database::Impl::closeConnection() {
     finalizeAll();
+    sqlite3_finalize(dataVersionStmt);
+    dataVersionStmt = nullptr;
     open = false;
     sqlite3_close_v2(h);
     h = nullptr;
@@ -277,17 +279,22 @@ DatabasePtr openDatabaseFile(const QString &path, bool create, bool separate) {
     d->h = openConnection(d->path, create ? Access::Create : Access::ReadWrite, Dialect::Program);
     d->identity = fileIdentity(d->path);
     sqlite3_file_control(d->h, "main", SQLITE_FCNTL_FILE_POINTER, &d->file);
-    d->changes = changesOf(d->path);
+    // Another copy played by a test keeps its own, as another process would.
+    d->changes = separate ? std::make_shared<FileChanges>() : changesOf(d->identity);
     d->open = true;
     d->handles = 1;
     db->m_open = true;
     try {
         followChanges(d);
-        // One file holds the whole database (no WAL side files): a file copy is a backup.
-        d->exec(QStringLiteral("PRAGMA journal_mode=DELETE"));
+        // One file holds the whole database (no WAL side files): a file copy is a backup. A file
+        // another program put in write-ahead-log mode and holds open stays so (SQLite refuses at
+        // once) until a copy opens it alone; its commits are noticed all the same.
+        const int rc = sqlite3_exec(d->h, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK && (rc & 0xff) != SQLITE_BUSY && (rc & 0xff) != SQLITE_LOCKED) throwSqlite(d->h, rc);
         if (create) d->exec(QStringLiteral("PRAGMA user_version=1"));
         d->refreshSchema();
         d->syncForeign();
+        d->noteOtherCommits();   // where this connection's data version starts
     } catch (const Error &) {
         db->close();
         throw;
@@ -381,6 +388,7 @@ void Database::transaction(const std::function<void()> &fn) {
     x->exec(outer ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("SAVEPOINT ") + savepoint);
     if (outer) {
         x->noteForeign();   // the write lock is ours: whatever moved the counter was not
+        x->noteOtherCommits();
         x->lockNoted = true;
     }
     ++x->transactionDepth;

@@ -296,6 +296,8 @@ bool KeysetCursor::goEnd(int dir, int block) {
     QVector<Fetched> got = order->walk(false, dir, block, 0);
     if (got.isEmpty()) return false;
     land(got[0], now);
+    visited = {got[0].rowid};
+    visitedDir = dir;
     keepAhead(std::move(got), dir, now, block);
     return true;
 }
@@ -308,29 +310,41 @@ void KeysetCursor::keepAhead(QVector<Fetched> &&got, int dir, qint64 now, int as
     aheadStamp = now;
 }
 
-// The next record in the direction of travel from the cursor; false at the end.
+// The next record in the direction of travel from the cursor that this walk has not stood on;
+// false at the end. A record met again (another program changed its key meanwhile) is passed
+// over, the walk going on from it, so every walk ends whatever its order meets.
 bool KeysetCursor::step(int dir) {
-    const qint64 now = stamp();
-    if (aheadDir == dir && aheadStamp == now) {
-        if (aheadAt < ahead.size()) {
-            land(ahead[aheadAt++], now);
-            return true;
+    if (visitedDir != dir) {
+        visited.clear();
+        visitedDir = dir;
+        if (at == At::On) visited.insert(curRowid);
+    }
+    for (;;) {
+        const qint64 now = stamp();
+        if (aheadDir == dir && aheadStamp == now) {
+            while (aheadAt < ahead.size()) {
+                const Fetched &f = ahead[aheadAt++];
+                land(f, now);
+                if (!visited.contains(f.rowid)) {
+                    visited.insert(f.rowid);
+                    return true;
+                }
+            }
+            if (aheadEnd) return false;
         }
-        if (aheadEnd) return false;
+        resetAhead();
+        const int block = nextBlock;
+        nextBlock = qMin(BlockSize, 2 * nextBlock);
+        QVector<Fetched> got = order->walk(true, dir, block, 0);
+        if (got.isEmpty()) {
+            aheadDir = dir;
+            aheadStamp = now;
+            aheadEnd = true;
+            return false;
+        }
+        keepAhead(std::move(got), dir, now, block);
+        aheadAt = 0;
     }
-    resetAhead();
-    const int block = nextBlock;
-    nextBlock = qMin(BlockSize, 2 * nextBlock);
-    QVector<Fetched> got = order->walk(true, dir, block, 0);
-    if (got.isEmpty()) {
-        aheadDir = dir;
-        aheadStamp = now;
-        aheadEnd = true;
-        return false;
-    }
-    land(got[0], now);
-    keepAhead(std::move(got), dir, now, block);
-    return true;
 }
 
 int KeysetCursor::count() {
@@ -354,6 +368,7 @@ bool KeysetCursor::empty() {
 
 bool KeysetCursor::goTo(int position) {
     resetAhead();
+    visitedDir = 0;
     const qint64 now = stamp();
     if (position < 0) return false;
     const QVector<Fetched> got = order->walk(false, 1, 1, position);
@@ -404,6 +419,7 @@ void KeysetCursor::move(int rows) {
     const int dir = rows > 0 ? 1 : -1;
     r.leave();
     resetAhead();
+    visitedDir = 0;
     const qint64 now = stamp();
     const QVector<Fetched> got = order->walk(true, dir, 1, std::abs(rows) - 1);
     if (got.isEmpty()) at = dir > 0 ? At::Eof : At::Bof;
@@ -427,6 +443,7 @@ bool KeysetCursor::setBookmark(Bookmark b) {
     if (got.isEmpty()) return false;
     r.leave();
     resetAhead();
+    visitedDir = 0;
     nextBlock = FirstBlock;
     land(got[0], stamp());
     return true;
@@ -457,6 +474,7 @@ void KeysetCursor::setIndex(const QString &indexName) {
     order = inMemory ? makeTextOrder(*this) : makeIndexOrder(*this);
     countStamp = -1;
     resetAhead();
+    visitedDir = 0;
     if (had) {   // the same record, placed in the new order
         keyRow = row;
         keyPending = true;
@@ -490,6 +508,7 @@ bool KeysetCursor::seek(const QString &comparison, const QVariantList &keyValues
         throw invalidArgument();
     r.leave();
     resetAhead();
+    visitedDir = 0;
     nextBlock = FirstBlock;
     // The record found, as one indexed query (or a binary search of a text order).
     const qint64 now = stamp();
@@ -524,6 +543,7 @@ bool KeysetCursor::find(int direction, bool fromEnd, const QString &cond, const 
     land(*found, now);
     r.edit.clear();
     resetAhead();
+    visitedDir = 0;
     nextBlock = FirstBlock;
     return true;
 }
@@ -539,6 +559,7 @@ void KeysetCursor::updated(qint64 rowid, const Row &written) {
     if (at == At::On && !r.deletedCurrent && curRowid == rowid) {
         resetAhead();
         land(Fetched{rowid, written}, -1);
+        order->rewritten();
     }
 }
 
@@ -557,6 +578,8 @@ void KeysetCursor::release() {
     keyPending = false;
     curKey.clear();
     resetAhead();
+    visitedDir = 0;
+    visited.clear();
     order->reset();
 }
 

@@ -30,6 +30,8 @@ public:
     virtual std::optional<Fetched> find(const QString &cond, const QVariantList &typed,
                                         const QSet<QString> &texts, int dir, bool fromCursor) = 0;
     virtual void reset() {}   // forget what was read (a requery, the recordset closing)
+    // The cursor's record was written through it: it stands where its new key puts it.
+    virtual void rewritten() {}
 
 protected:
     KeysetCursor &c;
@@ -126,6 +128,10 @@ private:
     int nextBlock = FirstBlock;
     static constexpr int FirstBlock = 8;
     qint64 aheadStamp = -1;
+    // The records this walk has stood on, travelling in visitedDir (0: no walk under way, as after
+    // a Seek or a jump): a walk stands on each at most once.
+    QSet<qint64> visited;
+    int visitedDir = 0;
     int countCache = -1;
     qint64 countStamp = -1;
 };

@@ -257,7 +257,8 @@ struct FileChanges {
     };
     QHash<QString, RowLog> rowLogs;
     // SQLite's file change counter (header bytes 24..27) as last accounted for: each commit of any
-    // process moves it, so a value we did not cause is another program's commit.
+    // process in the rollback journal's mode moves it, so a value we did not cause is another
+    // program's commit. A commit in write-ahead-log mode leaves it as it was (see dataVersion).
     quint32 counter = 0;
     bool counterKnown = false;
     // A restore stamps the content it puts in place (header bytes 68..71, the application id), so
@@ -300,6 +301,10 @@ struct Database::Impl {
     // The file's counter and restore stamp were read after this connection took the write lock
     // (cleared when its transaction ends): until then no other commit and no restore can come.
     bool lockNoted = false;
+    // SQLite's data version of this connection as last seen: it moves at every commit of another
+    // connection, in any journal mode, but means nothing to another connection. -1: not read yet.
+    qint64 dataVersion = -1;
+    sqlite3_stmt *dataVersionStmt = nullptr;
     QByteArray lastTable;            // the table the update hook saw last, and its key
     QString lastTableKey;
 
@@ -329,6 +334,9 @@ struct Database::Impl {
     void settle();                                // after a write of ours: its commit is ours
     void syncForeign();                           // another program's commit changes everything
     void noteForeign();                           // the same, while the write lock is ours
+    // Another connection's commit in any journal mode (SQLite's data version). It runs a
+    // statement: never from inside SQLite's hooks.
+    void noteOtherCommits();
     // Runs fn holding the file's write lock (a transaction of ours holds it already).
     int underWriteLock(const std::function<int()> &fn);
     // The write lock is ours and the file was looked at when it was taken.
@@ -346,10 +354,12 @@ void fileReplaced(const QString &path);
 // A new stamp for content about to be put in place of a file (see FileChanges::generation),
 // unlike the working file's and the saved copy's.
 quint32 newGeneration(quint32 working, quint32 copy);
-// The file itself (its inode and device): a restored copy is another file even at the same path.
+// The file itself (its inode and device, and when it was made where that is kept): a restored
+// copy is another file even at the same path.
 QString fileIdentity(const QString &path);
-// The change tracking of the file at `path` (absolute), shared by this program's connections.
-std::shared_ptr<FileChanges> changesOf(const QString &path);
+// The change tracking of the file of that identity, shared by this program's connections to it:
+// a file moved in at the same path starts with none of what was known of the one before.
+std::shared_ptr<FileChanges> changesOf(const QString &identity);
 // Sets the connection's hooks that tell it of its own writes, commits and rollbacks.
 void followChanges(Database::Impl *d);
 // Whether `name` is a TEMPORARY table of the connection (`declared`: its name as made).

@@ -14,6 +14,7 @@ namespace {
 // The order of an index SQLite cannot give, for one table at one stamp.
 struct MemoryOrder {
     qint64 stamp = -1;
+    quint64 version = 0;    // unique to its content: a new one whenever it is made or changed
     QVector<int> columns;   // the index it was made for
     QVector<bool> desc;
     QVector<qint64> rowids;
@@ -28,6 +29,7 @@ struct MemoryOrder {
     // (storedIndexPages): while they are the same bytes, so are the rows' keys. Empty once the
     // order was changed from this program's writes, or where there is no such index.
     QByteArray indexPages;
+    QVector<quint32> indexPageNumbers;   // each page's number in the file, in the same order
 
     int parts() const { return int(columns.size()); }
     bool before(const Key &ka, qint64 a, const Key &kb, qint64 b) const {
@@ -178,10 +180,11 @@ void storedBytes(sqlite3_stmt *s, int first, int n, QByteArray &out) {
     }
 }
 
-// Reads the pages of the b-tree of an index from the file, depth first, into `out`; false when it
-// is not an index b-tree, holds an entry too long for its page (part of it would lie on other
-// pages, unread), or has more than `maxPages` pages. The caller holds SQLite's read lock.
-bool readIndexTree(sqlite3_file *file, quint32 root, int maxPages, QByteArray &out) {
+// Reads the pages of the b-tree of an index from the file, depth first, into `out` (their numbers
+// into `numbers`); false when it is not an index b-tree, holds an entry too long for its page (part
+// of it would lie on other pages, unread), or has more than `maxPages` pages. The caller holds
+// SQLite's read lock.
+bool readIndexTree(sqlite3_file *file, quint32 root, int maxPages, QByteArray &out, QVector<quint32> &numbers) {
     unsigned char head[100];
     if (!file || !file->pMethods || file->pMethods->xRead(file, head, sizeof head, 0) != SQLITE_OK) return false;
     if (head[18] != 1 || head[19] != 1) return false;   // a write-ahead log holds what the file lacks
@@ -194,10 +197,12 @@ bool readIndexTree(sqlite3_file *file, quint32 root, int maxPages, QByteArray &o
         return quint32(b[0]) << 24 | quint32(b[1]) << 16 | quint32(b[2]) << 8 | quint32(b[3]);
     };
     out.resize(0);
+    numbers.resize(0);
     QVector<quint32> pending{root};
     while (!pending.isEmpty()) {
         const quint32 page = pending.takeLast();
         if (page == 0 || out.size() / pageSize >= maxPages) return false;
+        numbers.append(page);
         const qsizetype at = out.size();
         out.resize(at + pageSize);
         auto *b = reinterpret_cast<unsigned char *>(out.data() + at);
@@ -229,7 +234,112 @@ bool readIndexTree(sqlite3_file *file, quint32 root, int maxPages, QByteArray &o
     return true;
 }
 
-// The orders of the program, by file, table and index. An order nobody else holds is brought up
+quint64 orderVersions = 0;
+
+// A varint of SQLite's file format at `p` (before `end`) into `v`; null when it runs past the end.
+const unsigned char *readVarint(const unsigned char *p, const unsigned char *end, qint64 *v) {
+    quint64 x = 0;
+    for (int k = 0; k < 9; ++k) {
+        if (p >= end) return nullptr;
+        const unsigned char byte = *p++;
+        if (k == 8) {
+            x = x << 8 | byte;
+            break;
+        }
+        x = x << 7 | (byte & 0x7f);
+        if (!(byte & 0x80)) break;
+    }
+    *v = qint64(x);
+    return p;
+}
+
+// The entries of one page of an index b-tree (as readIndexTree checked it): each one's key values
+// and rowid as SQLite stores them, in place.
+bool pageEntries(const QByteArray &pages, qsizetype at, int pageSize, quint32 number, QVector<QByteArray> &out) {
+    const auto *b = reinterpret_cast<const unsigned char *>(pages.constData() + at);
+    const unsigned char *const end = b + pageSize;
+    const int h = number == 1 ? 100 : 0;
+    const bool interior = b[h] == 0x02;
+    const int cells = int(b[h + 3]) << 8 | b[h + 4];
+    const int pointers = h + (interior ? 12 : 8);
+    for (int i = 0; i < cells; ++i) {
+        const unsigned char *cell = b + (int(b[pointers + 2 * i]) << 8 | b[pointers + 2 * i + 1]) + (interior ? 4 : 0);
+        qint64 length = 0;
+        cell = readVarint(cell, end, &length);
+        if (!cell || length < 1 || length > end - cell) return false;
+        out.append(QByteArray::fromRawData(reinterpret_cast<const char *>(cell), qsizetype(length)));
+    }
+    return true;
+}
+
+// The rowid an index entry ends with (its last value, an integer).
+bool entryRowid(const QByteArray &entry, qint64 *rowid) {
+    const auto *p = reinterpret_cast<const unsigned char *>(entry.constData());
+    const unsigned char *const end = p + entry.size();
+    qint64 headerSize = 0;
+    const unsigned char *t = readVarint(p, end, &headerSize);
+    if (!t || headerSize > entry.size()) return false;
+    qint64 body = headerSize, last = -1, lastAt = 0;
+    while (t < p + headerSize) {
+        t = readVarint(t, p + headerSize, &last);
+        if (!t) return false;
+        lastAt = body;
+        body += last >= 12 ? (last - 12) / 2 : (last == 5 ? 6 : (last == 6 || last == 7 ? 8 : (last <= 4 ? last : 0)));
+    }
+    if (body > entry.size() || last < 1 || last > 9 || last == 7) return false;
+    if (last >= 8) {
+        *rowid = last - 8;
+        return true;
+    }
+    const int size = last == 5 ? 6 : (last == 6 ? 8 : int(last));
+    qint64 v = (p[lastAt] & 0x80) ? -1 : 0;   // big-endian, signed
+    for (int k = 0; k < size; ++k) v = qint64(quint64(v) << 8 | p[lastAt + k]);
+    *rowid = v;
+    return true;
+}
+
+// The rowids whose entries differ between two readings of the same index's pages: the entries of
+// the pages that changed, those found in only one of the readings. False where a page cannot be
+// read as an index page.
+bool changedRowids(const MemoryOrder &before, const QByteArray &now, const QVector<quint32> &nowNumbers,
+                   QSet<qint64> &rowids) {
+    if (before.indexPageNumbers.isEmpty() || nowNumbers.isEmpty()) return false;
+    const int pageSize = int(now.size() / nowNumbers.size());
+    if (pageSize * before.indexPageNumbers.size() != before.indexPages.size()) return false;
+    QHash<quint32, int> beforeAt;
+    for (int i = 0; i < before.indexPageNumbers.size(); ++i) beforeAt.insert(before.indexPageNumbers[i], i);
+    QVector<bool> same(before.indexPageNumbers.size(), false);
+    QVector<QByteArray> entries;
+    QHash<QByteArray, int> balance;   // +1 for each entry now, -1 for each before
+    for (int i = 0; i < nowNumbers.size(); ++i) {
+        const qsizetype at = qsizetype(i) * pageSize;
+        const auto was = beforeAt.constFind(nowNumbers[i]);
+        if (was != beforeAt.cend()
+            && std::memcmp(now.constData() + at, before.indexPages.constData() + qsizetype(*was) * pageSize, pageSize) == 0) {
+            same[*was] = true;
+            continue;
+        }
+        entries.resize(0);
+        if (!pageEntries(now, at, pageSize, nowNumbers[i], entries)) return false;
+        for (const QByteArray &e : std::as_const(entries)) ++balance[e];
+    }
+    for (int i = 0; i < same.size(); ++i) {
+        if (same[i]) continue;
+        entries.resize(0);
+        if (!pageEntries(before.indexPages, qsizetype(i) * pageSize, pageSize, before.indexPageNumbers[i], entries))
+            return false;
+        for (const QByteArray &e : std::as_const(entries)) --balance[e];
+    }
+    for (auto e = balance.cbegin(); e != balance.cend(); ++e) {
+        qint64 rowid = 0;
+        if (e.value() == 0) continue;
+        if (!entryRowid(e.key(), &rowid)) return false;
+        rowids.insert(rowid);
+    }
+    return true;
+}
+
+// The orders of the program, by file (its identity, not its path), table and index. An order nobody else holds is brought up
 // to date in place; one a recordset still holds is copied first.
 QHash<QString, std::shared_ptr<MemoryOrder>> &memoryOrders() {
     static QHash<QString, std::shared_ptr<MemoryOrder>> c;
@@ -245,7 +355,11 @@ public:
         const int n = int(o.rowids.size());
         int i = start(o, fromCursor, dir) + dir * skip;
         QVector<qint64> ids;
-        for (; i >= 0 && i < n && ids.size() < limit; i += dir) ids.append(o.rowids[i]);
+        handed.clear();
+        for (; i >= 0 && i < n && ids.size() < limit; i += dir) {
+            ids.append(o.rowids[i]);
+            hand(o, i);
+        }
         return c.rowsOf(ids);
     }
 
@@ -281,6 +395,8 @@ public:
         else if (cmp == QLatin1String("<=")) found = upper - 1;
         else found = lower - 1;
         if (found < 0) return std::nullopt;
+        handed.clear();
+        hand(o, found);
         const QVector<Fetched> got = c.rowsOf({o.rowids[found]});
         if (got.isEmpty()) return std::nullopt;
         return got[0];
@@ -299,6 +415,8 @@ public:
         const int n = int(o.rowids.size());
         for (int i = start(o, fromCursor, dir); i >= 0 && i < n; i += dir) {
             if (!hits.contains(o.rowids[i])) continue;
+            handed.clear();
+            hand(o, i);
             const QVector<Fetched> got = c.rowsOf({o.rowids[i]});
             if (got.isEmpty()) return std::nullopt;
             return got[0];
@@ -306,7 +424,11 @@ public:
         return std::nullopt;
     }
 
-    void reset() override { mem.reset(); }
+    void reset() override {
+        mem.reset();
+        handed.clear();
+    }
+    void rewritten() override { handed.clear(); }
 
 private:
     // The order of the table at its current stamp, shared while the table is unchanged.
@@ -316,7 +438,7 @@ private:
         const IndexMeta &index = c.indexDef();
         const qint64 now = c.stamp();
         if (mem && mem->stamp == now) return *mem;
-        const QString cacheKey = d->path + QLatin1Char('|') + r.meta->name.toLower() + QLatin1Char('|')
+        const QString cacheKey = d->identity + QLatin1Char('|') + r.meta->name.toLower() + QLatin1Char('|')
                                  + index.physical.toLower();
         auto it = memoryOrders().find(cacheKey);
         if (it != memoryOrders().end() && it.value()->stamp == now) {
@@ -335,6 +457,7 @@ private:
         std::shared_ptr<MemoryOrder> fresh = old ? patchedOrder(old) : nullptr;
         if (!fresh) fresh = rebuiltOrder(old);
         fresh->stamp = now;
+        fresh->version = ++orderVersions;
         // Bounded: the text indexes of a few registers, not every table ever opened.
         qsizetype held = fresh->rowids.size();
         for (const auto &e : std::as_const(memoryOrders())) held += e->rowids.size();
@@ -363,8 +486,19 @@ private:
         // are those of the rows read below.
         bool row = s.step();
         QByteArray pages;
-        if (row) storedIndexPages(pages);
-        if (old && !pages.isEmpty() && pages == old->indexPages) return toChange(old);
+        QVector<quint32> numbers;
+        if (row) storedIndexPages(pages, numbers);
+        if (old && !pages.isEmpty() && pages == old->indexPages && numbers == old->indexPageNumbers)
+            return toChange(old);
+        // Another program's commit changes few entries: only the rows whose entries differ are
+        // read again (under the same read lock as the pages).
+        QSet<qint64> touched;
+        if (old && !pages.isEmpty() && changedRowids(*old, pages, numbers, touched) && touched.size() <= 200) {
+            std::shared_ptr<MemoryOrder> out = withRowsReadAgain(old, touched);
+            out->indexPages = std::move(pages);
+            out->indexPageNumbers = std::move(numbers);
+            return out;
+        }
         // Where each rowid stood in `old`: rowids of a register run from 1 nearly without gaps, so
         // a plain array indexed by rowid answers every row of the table read below; a hash only
         // when they are sparse.
@@ -416,6 +550,7 @@ private:
         if (old && add.isEmpty() && keptCount == old->rowids.size()) {
             std::shared_ptr<MemoryOrder> same = toChange(old);
             same->indexPages = pages;
+            same->indexPageNumbers = numbers;
             return same;
         }
         std::shared_ptr<MemoryOrder> out;
@@ -434,12 +569,13 @@ private:
                   [&](const Placed &a, const Placed &b) { return o.before(a.key, a.rowid, b.key, b.rowid); });
         applyChanges(*out, drop, add);
         out->indexPages = pages;
+        out->indexPageNumbers = numbers;
         return out;
     }
     // The pages of SQLite's index of the same name into `pages` when that index holds exactly the
     // key columns, whole, and the file holds all there is (no transaction of ours open); left
     // empty otherwise. The caller holds SQLite's read lock.
-    void storedIndexPages(QByteArray &pages) {
+    void storedIndexPages(QByteArray &pages, QVector<quint32> &numbers) {
         Database::Impl *d = c.dbi();
         if (!d->file || !sqlite3_get_autocommit(d->h)) return;
         const Recordset::Impl &r = c.recordset();
@@ -465,7 +601,7 @@ private:
             if (p != c.parts()) return;
         }
         // A few thousand pages at the most: beyond that the copy would cost more memory than it saves.
-        if (!readIndexTree(d->file, root, 2048, pages)) pages.clear();
+        if (!readIndexTree(d->file, root, 2048, pages, numbers)) pages.clear();
     }
     // The order brought up to date with the rows this program changed since it was made, when
     // those are all known (nothing changed everything meanwhile) and few; null otherwise.
@@ -478,6 +614,15 @@ private:
         for (const auto &[stamp, rowid] : log->entries)
             if (stamp > old->stamp) touched.insert(rowid);
         if (touched.size() > 200) return nullptr;
+        std::shared_ptr<MemoryOrder> out = withRowsReadAgain(old, touched);
+        // Changed from what was written, not read from the file: the index's pages no longer say
+        // whether it is whole (a write rolled back leaves them as they were).
+        out->indexPages.clear();
+        out->indexPageNumbers.clear();
+        return out;
+    }
+    // The order with the rows of `touched` read again and put in their places (gone where deleted).
+    std::shared_ptr<MemoryOrder> withRowsReadAgain(const std::shared_ptr<MemoryOrder> &old, const QSet<qint64> &touched) {
         // Read before anything changes: a failure leaves the order as it was.
         QVector<Placed> add;
         for (const Fetched &f : c.rowsOf(QVector<qint64>(touched.begin(), touched.end())))
@@ -499,17 +644,23 @@ private:
         std::sort(add.begin(), add.end(),
                   [&](const Placed &a, const Placed &b) { return o.before(a.key, a.rowid, b.key, b.rowid); });
         applyChanges(*out, drop, add);
-        // Changed from what was written, not read from the file: the index's pages no longer say
-        // whether it is whole (a write rolled back leaves them as they were).
-        out->indexPages.clear();
         return out;
     }
 
-    // Where the cursor's key and rowid stand in the order: the first entry not before it.
+    // Where the cursor stands in the order: the first entry not before it. A row this order handed
+    // out stands where the order that handed it out held it: its key now may differ (another
+    // program changed it after the order was read), and a walk goes on from where it was.
     int slot(const MemoryOrder &o) const {
-        const Key k = c.memKey(c.cursorKey());
-        const int n = c.parts();
         const qint64 rowid = c.cursorRowid();
+        for (const Handed &h : handed) {
+            if (h.rowid != rowid) continue;
+            if (h.version == o.version) return h.slot;
+            return place(o, h.key, rowid);
+        }
+        return place(o, c.memKey(c.cursorKey()), rowid);
+    }
+    int place(const MemoryOrder &o, const Key &k, qint64 rowid) const {
+        const int n = c.parts();
         int lo = 0, hi = int(o.rowids.size());
         while (lo < hi) {
             const int mid = (lo + hi) / 2;
@@ -530,6 +681,15 @@ private:
     }
 
     std::shared_ptr<const MemoryOrder> mem;   // what this recordset read last
+    // The rows handed out last, where they stood and with the key the order held for them.
+    struct Handed {
+        qint64 rowid;
+        int slot;
+        quint64 version;
+        Key key;
+    };
+    QVector<Handed> handed;
+    void hand(const MemoryOrder &o, int i) { handed.append(Handed{o.rowids[i], i, o.version, o.keys[i]}); }
 };
 
 }  // namespace

@@ -1,0 +1,282 @@
+// What another program does to the database file beside this one, with a real second process:
+// Python's sqlite3 module on a connection of its own, left open as a tool leaves it. It may switch
+// the file to write-ahead-log mode, change students without a checkpoint, or replace the file.
+#include "platform/database/Database.h"
+#include "platform/database/DatabasePrivate.h"
+#include "platform/database/DatabaseSeam.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QSet>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <algorithm>
+
+using namespace qv;
+
+namespace {
+
+constexpr int Students = 2000;
+
+// Another program: one connection kept open until it is let go, each line it is given run as a
+// statement of its own (committed at once); it answers "ok" and what the statement gave.
+class OtherProgram {
+public:
+    explicit OtherProgram(const QString &path) {
+        static const char *const script =
+            "import sqlite3, sys\n"
+            "c = sqlite3.connect(sys.argv[1], isolation_level=None, timeout=10)\n"
+            "for line in sys.stdin:\n"
+            "    try:\n"
+            "        print('ok', *[r[0] for r in c.execute(line).fetchall()], flush=True)\n"
+            "    except Exception as e:\n"
+            "        print('erro', e, flush=True)\n";
+        m_process.start(QStringLiteral("python3"), {QStringLiteral("-c"), QString::fromLatin1(script), path});
+        m_process.waitForStarted();
+    }
+    ~OtherProgram() {
+        m_process.closeWriteChannel();
+        m_process.waitForFinished(10000);
+    }
+    QString run(const QString &statement) {
+        m_process.write(statement.toUtf8() + '\n');
+        while (!m_process.canReadLine())
+            if (!m_process.waitForReadyRead(20000)) return QStringLiteral("sem resposta");
+        return QString::fromUtf8(m_process.readLine()).trimmed();
+    }
+
+private:
+    QProcess m_process;
+};
+
+struct Student {
+    qint64 rowid;
+    int rm;
+    QString nome;
+};
+
+// The students as the file holds them now, read by SQLite on a connection of its own, in the
+// order of the index "Nome": Portuguese, without regard to letter case, rowid breaking ties.
+QList<int> referenceOrder(const QString &path, int *count = nullptr) {
+    sqlite3 *h = nullptr;
+    QList<Student> rows;
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &h, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt *s = nullptr;
+        sqlite3_prepare_v2(h, "SELECT rowid, Rm, Nome FROM tblCadastro", -1, &s, nullptr);
+        while (s && sqlite3_step(s) == SQLITE_ROW)
+            rows.append({sqlite3_column_int64(s, 0), sqlite3_column_int(s, 1),
+                          QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s, 2)))});
+        sqlite3_finalize(s);
+    }
+    sqlite3_close(h);
+    std::sort(rows.begin(), rows.end(), [](const Student &a, const Student &b) {
+        const int c = dbi::compareText(a.nome, b.nome);
+        return c ? c < 0 : a.rowid < b.rowid;
+    });
+    QList<int> out;
+    for (const Student &s : std::as_const(rows)) out.append(s.rm);
+    if (count) *count = int(out.size());
+    return out;
+}
+
+// A walk from one end to the other (backwards when dir < 0), the students' Rm as met. It gives up
+// after three times the students, which only a walk that never ends reaches.
+QList<int> walk(Recordset &rs, int dir) {
+    QList<int> met;
+    if (dir > 0) rs.moveFirst();
+    else rs.moveLast();
+    while (!(dir > 0 ? rs.eof() : rs.bof()) && met.size() < 3 * Students) {
+        met.append(rs.value(QStringLiteral("Rm")).toInt());
+        if (dir > 0) rs.moveNext();
+        else rs.movePrevious();
+    }
+    return met;
+}
+
+QList<int> reversed(QList<int> l) {
+    std::reverse(l.begin(), l.end());
+    return l;
+}
+
+}  // namespace
+
+class TestDatabaseOtherPrograms : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> dir;
+    QString path;
+
+    RecordsetPtr byName(const DatabasePtr &db) {
+        RecordsetPtr rs = db->openRecordset(QStringLiteral("tblCadastro"), RecordsetKind::Table);
+        rs->setIndex(QStringLiteral("Nome"));
+        return rs;
+    }
+
+    // The order, the count and a Seek of every recordset as the file holds its students now.
+    void checkSeesTheFile(const QList<RecordsetPtr> &recordsets, const QString &sought) {
+        int count = 0;
+        const QList<int> expected = referenceOrder(path, &count);
+        for (const RecordsetPtr &rs : recordsets) {
+            QCOMPARE(walk(*rs, 1), expected);
+            QCOMPARE(walk(*rs, -1), reversed(expected));
+            QCOMPARE(rs->recordCount(), count);
+            rs->seek(QStringLiteral("="), {sought});
+            QVERIFY2(!rs->noMatch(), qPrintable(sought));
+            QCOMPARE(rs->value(QStringLiteral("Nome")).toString(), sought);
+        }
+    }
+
+private slots:
+    void initTestCase() {
+        if (QStandardPaths::findExecutable(QStringLiteral("python3")).isEmpty()) QSKIP("python3 is not installed");
+    }
+
+    void init() {
+        dir = std::make_unique<QTemporaryDir>();
+        path = dir->filePath(QStringLiteral("quorvantis.mdb"));
+        DatabasePtr db = Database::create(path);
+        db->execute(QStringLiteral("Create Table tblCadastro (Rm long, Nome varchar(40))"));
+        db->execute(QStringLiteral("Create Index Nome on tblCadastro(Nome)"));
+        const QStringList names = {"ana", "Ângela", "ÁLVARO", "Bruno", "beatriz", "Zé", "zélia", "José", "jose", "Íris"};
+        db->transaction([&] {
+            for (int i = 0; i < Students; ++i)
+                db->execute(QStringLiteral("Insert Into tblCadastro (Rm, Nome) Values (?, ?)"),
+                            {i + 1, QStringLiteral("%1 %2").arg(names[i % names.size()]).arg(i * 7919 % Students)});
+        });
+        db->close();
+    }
+
+    void cleanup() {
+        Database::closeAll();
+        dir.reset();
+    }
+
+    // Another program changes students, its connection left open. In write-ahead-log mode (it
+    // switched the file to it) no checkpoint puts its commits in the file itself; in the rollback
+    // journal's mode the entries of the name index that changed are all that is read again.
+    void otherProgramsCommitsAreSeen_data() {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("sought");
+        for (const char *mode : {"wal", "delete"}) {
+            QTest::addRow("renomeia, %s", mode) << mode << "UPDATE tblCadastro SET Nome = 'Zz ' || Nome WHERE Rm % 7 = 0"
+                                                << "Zz zélia 1514";
+            QTest::addRow("renomeia alguns, %s", mode)
+                << mode << "UPDATE tblCadastro SET Nome = 'Bárbara ' || Rm WHERE Rm % 40 = 0" << "Bárbara 40";
+            QTest::addRow("inclui alguns, %s", mode)
+                << mode << "INSERT INTO tblCadastro (Rm, Nome) SELECT Rm + 10000, 'Nova ' || Nome FROM tblCadastro "
+                           "WHERE Rm % 100 = 0"
+                << "Nova Íris 1981";
+            QTest::addRow("apaga alguns, %s", mode) << mode << "DELETE FROM tblCadastro WHERE Rm % 100 = 1" << "Ângela 1919";
+            QTest::addRow("inclui, %s", mode) << mode
+                                              << "INSERT INTO tblCadastro (Rm, Nome) SELECT Rm + 10000, 'Nova ' || Nome "
+                                                 "FROM tblCadastro WHERE Rm % 3 = 0"
+                                              << "Nova ÁLVARO 1838";
+            QTest::addRow("apaga, %s", mode) << mode << "DELETE FROM tblCadastro WHERE Rm % 5 <> 0" << "beatriz 1676";
+        }
+    }
+    void otherProgramsCommitsAreSeen() {
+        QFETCH(QString, mode);
+        QFETCH(QString, change);
+        QFETCH(QString, sought);
+        DatabasePtr db = Database::open(path);
+        RecordsetPtr rs = byName(db);
+        walk(*rs, 1);   // the order is read
+        OtherProgram other(path);
+        QCOMPARE(other.run(QStringLiteral("PRAGMA journal_mode=%1").arg(mode)), QStringLiteral("ok ") + mode);
+        QCOMPARE(other.run(change), QStringLiteral("ok"));
+        QCOMPARE(QFile::exists(path + QStringLiteral("-wal")), mode == QLatin1String("wal"));
+        QTest::qWait(60);   // others' commits show "within a moment"
+        checkSeesTheFile({rs, byName(db)}, sought);
+    }
+
+    // A walk under way while another program renames students in write-ahead-log mode ends, and
+    // stands on each student at most once: on every one that kept its name exactly once.
+    void walkEndsWhileAnotherProgramRenames_data() {
+        QTest::addColumn<int>("dir");
+        QTest::newRow("para a frente") << 1;
+        QTest::newRow("para trás") << -1;
+    }
+    void walkEndsWhileAnotherProgramRenames() {
+        QFETCH(int, dir);
+        DatabasePtr db = Database::open(path);
+        RecordsetPtr rs = byName(db);
+        OtherProgram other(path);
+        QCOMPARE(other.run(QStringLiteral("PRAGMA journal_mode=WAL")), QStringLiteral("ok wal"));
+        QTest::qWait(60);
+        const auto onward = [&] { dir > 0 ? rs->moveNext() : rs->movePrevious(); };
+        const auto atEnd = [&] { return dir > 0 ? rs->eof() : rs->bof(); };
+        QList<int> met;
+        dir > 0 ? rs->moveFirst() : rs->moveLast();
+        for (int k = 0; k < Students / 2; ++k, onward()) met.append(rs->value(QStringLiteral("Rm")).toInt());
+        // Renamed to the front and to the back of the order.
+        QCOMPARE(other.run(QStringLiteral("UPDATE tblCadastro SET Nome = CASE WHEN Rm % 2 = 0 THEN 'A ' ELSE 'Zz ' "
+                                          "END || Nome WHERE Rm % 7 = 0")),
+                 QStringLiteral("ok"));
+        for (; !atEnd() && met.size() < 3 * Students; onward()) met.append(rs->value(QStringLiteral("Rm")).toInt());
+        QVERIFY2(met.size() < 3 * Students, "the walk did not end");
+        const QSet<int> once(met.cbegin(), met.cend());
+        QCOMPARE(once.size(), met.size());
+        for (int rm = 1; rm <= Students; ++rm)
+            if (rm % 7 != 0) QVERIFY2(once.contains(rm), qPrintable(QString::number(rm)));
+    }
+
+    // The file replaced by a copy that has a change of its own (a backup tool, a sync program):
+    // a copy of this program sees that file, not what it kept of the one before.
+    void replacedFileStartsFresh_data() {
+        QTest::addColumn<bool>("keptOpen");
+        QTest::addColumn<QStringList>("replacing");   // commands, %1 the copy and %2 the file
+        const QStringList moved{QStringLiteral("mv %1 %2")};
+        QTest::newRow("movido, fechado antes") << false << moved;
+        QTest::newRow("movido, aberto durante") << true << moved;
+        // The file deleted first: the copy made next may get its inode's number.
+        QTest::newRow("apagado e copiado") << false << QStringList{QStringLiteral("rm %2"), QStringLiteral("cp %1 %2")};
+    }
+    void replacedFileStartsFresh() {
+        QFETCH(bool, keptOpen);
+        QFETCH(QStringList, replacing);
+        const QString copy = dir->filePath(QStringLiteral("outro.mdb"));
+        DatabasePtr db = Database::open(path);
+        walk(*byName(db), 1);
+        QVERIFY(QFile::copy(path, copy));
+        db->execute(QStringLiteral("Update tblCadastro Set Nome = 'Bárbara' Where Rm = 1"));
+        {
+            OtherProgram other(copy);
+            QCOMPARE(other.run(QStringLiteral("INSERT INTO tblCadastro (Rm, Nome) SELECT Rm + 10000, 'Nova ' || Nome "
+                                              "FROM tblCadastro WHERE Rm <= 20")),
+                     QStringLiteral("ok"));
+        }
+        if (!keptOpen) Database::closeAll();
+        for (const QString &command : std::as_const(replacing)) {
+            QStringList words = command.split(QLatin1Char(' '));
+            for (QString &w : words) w = w == QLatin1String("%1") ? copy : (w == QLatin1String("%2") ? path : w);
+            QCOMPARE(QProcess::execute(words.takeFirst(), words), 0);
+        }
+        DatabasePtr again = Database::open(path);
+        checkSeesTheFile({byName(again)}, QStringLiteral("Nova ana 0"));
+    }
+
+    // Two copies of this program, one started before another program switched the file to
+    // write-ahead-log mode and one after, each write and see every other's commits.
+    void twoCopiesFollowAnotherProgramInWriteAheadLogMode() {
+        DatabasePtr a = Database::open(path);
+        RecordsetPtr rsA = byName(a);
+        walk(*rsA, 1);
+        OtherProgram other(path);
+        QCOMPARE(other.run(QStringLiteral("PRAGMA journal_mode=WAL")), QStringLiteral("ok wal"));
+        QCOMPARE(other.run(QStringLiteral("UPDATE tblCadastro SET Nome = 'Zz ' || Nome WHERE Rm % 7 = 0")),
+                 QStringLiteral("ok"));
+        DatabasePtr b = DatabaseSeam::openAsAnotherCopy(path);
+        RecordsetPtr rsB = byName(b);
+        walk(*rsB, 1);
+        b->execute(QStringLiteral("Update tblCadastro Set Nome = 'Bárbara' Where Rm = 1"));
+        a->execute(QStringLiteral("Update tblCadastro Set Nome = 'Abel' Where Rm = 2"));
+        QTest::qWait(60);
+        checkSeesTheFile({rsA, rsB}, QStringLiteral("Bárbara"));
+        checkSeesTheFile({rsA, rsB}, QStringLiteral("Abel"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDatabaseOtherPrograms)
+#include "test_databaseotherprograms.moc"
