@@ -34,7 +34,10 @@ Plain::Plain(const QString &path) {
     }
     sqlite3_busy_timeout(h, 5000);
     sqlite3_create_collation_v2(h, PortugueseCollation, SQLITE_UTF8, nullptr, comparePortuguese, nullptr);
-    exec("PRAGMA journal_mode=DELETE");
+    // As the program does: a file another program holds in WAL mode stays so (SQLite refuses).
+    if (sqlite3_exec(h, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr) != SQLITE_OK
+        && (sqlite3_errcode(h) & 0xff) != SQLITE_BUSY)
+        exec("PRAGMA journal_mode=DELETE");
     exec("PRAGMA synchronous=FULL");
 }
 

@@ -185,6 +185,8 @@ private slots:
         walk(*rs, 1);   // the order is read
         OtherProgram other(path);
         QCOMPARE(other.run(QStringLiteral("PRAGMA journal_mode=%1").arg(mode)), QStringLiteral("ok ") + mode);
+        QTest::qWait(60);   // others' commits show "within a moment"
+        walk(*rs, 1);       // the switch seen (it wrote the file's header)
         QCOMPARE(other.run(change), QStringLiteral("ok"));
         QCOMPARE(QFile::exists(path + QStringLiteral("-wal")), mode == QLatin1String("wal"));
         QTest::qWait(60);   // others' commits show "within a moment"
@@ -265,6 +267,8 @@ private slots:
         walk(*rsA, 1);
         OtherProgram other(path);
         QCOMPARE(other.run(QStringLiteral("PRAGMA journal_mode=WAL")), QStringLiteral("ok wal"));
+        QTest::qWait(60);
+        walk(*rsA, 1);   // the switch seen
         QCOMPARE(other.run(QStringLiteral("UPDATE tblCadastro SET Nome = 'Zz ' || Nome WHERE Rm % 7 = 0")),
                  QStringLiteral("ok"));
         DatabasePtr b = DatabaseSeam::openAsAnotherCopy(path);
