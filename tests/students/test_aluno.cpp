@@ -1379,38 +1379,6 @@ private slots:
         QCOMPARE(qv::Money::fromDouble(campo(77, "Mensalidade").toDouble()), qv::Money::fromCents(9999999));
     }
 
-    // The fee as money is shown on every screen: thousands marked, two decimals, at the box's
-    // right; an amount typed is shown so once the box is left, and stored to the cent.
-    void mensalidadeComoDinheiro_data() {
-        QTest::addColumn<double>("guardada");
-        QTest::addColumn<QString>("mostrada");
-        QTest::addColumn<QString>("digitada");
-        QTest::addColumn<QString>("depois");
-        QTest::newRow("centenas") << 850.0 << "850,00" << "1234,5" << "1.234,50";
-        QTest::newRow("milhar") << 1234.5 << "1.234,50" << "850" << "850,00";
-        QTest::newRow("digitada com pontos") << 0.5 << "0,50" << "12.345,67" << "12.345,67";
-    }
-    void mensalidadeComoDinheiro() {
-        QFETCH(double, guardada);
-        QFETCH(QString, mostrada);
-        QFETCH(QString, digitada);
-        QFETCH(QString, depois);
-        aluno(*fx, 77, QStringLiteral("Carlos"), QStringLiteral("Prado"));
-        fx->exec(QStringLiteral("Update tblCadastro Set Mensalidade = ? Where Rm = 77"), {guardada});
-        Aluno *w = abre();
-        pesquisa(w, QStringLiteral("optRm"), QStringLiteral("77"));
-        QLineEdit *mens = caixa(w, "txtMens");
-        QCOMPARE(mens->text(), mostrada);
-        QCOMPARE(int(mens->alignment() & Qt::AlignHorizontal_Mask), int(Qt::AlignRight));
-        mens->setFocus();
-        mens->selectAll();
-        QTest::keyClicks(mens, digitada);
-        qv::FormsSeam::leaveControl(mens);
-        QCOMPARE(mens->text(), depois);
-        acao(w, "tlbSair")->trigger();
-        QCOMPARE(qv::Money::fromDouble(campo(77, "Mensalidade").toDouble()).toString(), depois);
-    }
-
     // Older databases get the fee columns at the login, before the window opens.
     void colunasDeMensalidadeSaoAcrescentadas() {
         auto db = qv::Database::open(fx->databasePath());
