@@ -32,6 +32,7 @@
 #include <new>
 #include <functional>
 #include <system_error>
+#include <utility>
 
 namespace {
 
@@ -399,22 +400,21 @@ void Backup::startDrag() {
 }
 
 void Backup::soltaPendente() {
-    const int alvo = m_alvo;
-    m_alvo = Nenhum;
+    const int alvo = std::exchange(m_alvo, int(Nenhum));
+    const QString carregado = std::exchange(m_arquivoSolto, QString());
+    const QString pasta = std::exchange(m_pastaSolta, QString());
     if (alvo == ListaArquivos) {
         File1_DragDrop();
     } else if (alvo == PastaDestino) {
         // The file the drag carried, shown as the source, is copied into the folder it was
         // dropped on; a drop beside the folders goes to the folder selected in "Destino".
-        const QFileInfo arquivo(m_arquivoSolto);
+        const QFileInfo arquivo(carregado);
         const QString selecionado = QDir(m_origem).filePath(selectedFile());
-        if (!m_arquivoSolto.isEmpty() && !mesmoArquivo(selecionado, arquivo.filePath())) {
+        if (!carregado.isEmpty() && !mesmoArquivo(selecionado, arquivo.filePath())) {
             setSourceFolder(arquivo.absolutePath());
             selectFile(arquivo.fileName());
         }
-        if (!m_pastaSolta.isEmpty()) setDestinationFolder(m_pastaSolta);
-        m_arquivoSolto.clear();
-        m_pastaSolta.clear();
+        if (!pasta.isEmpty()) setDestinationFolder(pasta);
         DirDestino_DragDrop();
     }
 }
