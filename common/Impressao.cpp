@@ -46,11 +46,11 @@ void ImprimeEm(int Y, int X, const QString &Texto) {
     p.print(Texto);
 }
 
-void ImprimeEm(int Y, int X, const QString &Texto, double Largura) {
+void ImprimeEm(int Y, int X, const QString &Texto, double Largura, const QString &Inteiro) {
     qv::Printer &p = qv::Printer::instance();
     p.setCurrentY(Y);
     p.setCurrentX(X);
-    p.printFitted(Texto, Largura);
+    p.printFitted(Texto, Largura, Inteiro == Texto ? QString() : Inteiro);
 }
 
 int ImprimeQuebrado(int Y, int X, const QString &Texto, double Largura, int Passo) {

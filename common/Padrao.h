@@ -80,8 +80,8 @@ void MsgBoxFalha(const QString &oQueFalhou, const qv::Error &e, int estilo = qv:
 // Prints Texto with its top-left corner at row Y, column X (mm); the row comes first.
 void ImprimeEm(int Y, int X, const QString &Texto);
 // The same for a value with a cell of its own, `Largura` mm wide: kept inside it (printed
-// smaller, then cut).
-void ImprimeEm(int Y, int X, const QString &Texto, double Largura);
+// smaller, then cut). `Inteiro`: the whole value when Texto is a cut piece of it.
+void ImprimeEm(int Y, int X, const QString &Texto, double Largura, const QString &Inteiro = QString());
 void Cabecalho();
 void Rodape();
 QString NomeDoMes(const QString &Mes);

@@ -103,7 +103,7 @@ void RelAlunos::imprime() {
         if (letra < de || letra > ate) continue;
 
         const QString completo = nome.toString() + QLatin1Char(' ') + texto(rs, QStringLiteral("SobreNome"));
-        ImprimeEm(LinhaAtual, 12, completo.left(35), 87.5);
+        ImprimeEm(LinhaAtual, 12, completo.left(35), 87.5, completo);
         const QVariant turma = rs.value(QStringLiteral("Turma"));
         if (!turma.isNull()) ImprimeEm(LinhaAtual, 100, turma.toString(), 44.5);
         const QVariant rm = rs.value(QStringLiteral("Rm"));

@@ -54,7 +54,7 @@ push @destinos, qw(
   reportcards/LayoutBoletim.cpp:kFonte#= reportcards/TabelasBoletim.cpp:kAlunosDaTurma#=
   reportcards/TabelasBoletim.cpp:notas#1 reportcards/TabelasBoletim.cpp:le#1
   results/CalculaMedia.cpp:notas#1 results/PaginaAta.cpp:Fonte#=
-  shell/Backup.cpp:kMimeArquivo#= shell/Empresa.cpp:kCaixas#0 shell/Empresa.cpp:kCaixas#1
+  shell/Backup.cpp:kMimeArquivo#= shell/Backup.cpp:DragFormat#= common/ChavesUnicas.cpp:chaves#0 common/ChavesUnicas.cpp:chaves#1 shell/Empresa.cpp:kCaixas#0 shell/Empresa.cpp:kCaixas#1
   shell/Principal.cpp:kMenus#2 shell/Principal.cpp:kMenus#5
   students/Aluno.cpp:abre#1 students/Aluno.cpp:janelaDoBotao#return
   students/AlunoFicha.cpp:texto#1 students/AlunoFicha.cpp:lista#1 students/AlunoFicha.cpp:nome#1
@@ -201,7 +201,7 @@ for my $f (@fontes) {
     return "$compara->[1]#==" if $compara && $compara->[0] == $i;
     return '' if $n->{corpo};
     return "$n->{prefixo}.$n->{pos}" if defined $n->{prefixo};
-    return "$n->{recebe}#$n->{pos}";
+    return ($n->{recebe} // "") . "#$n->{pos}";
   };
   while ($s =~ /\G(?:(\/\/[^\n]*)|(\/\*.*?\*\/)|(^[ \t]*\#[^\n]*)|('(?:\\.|[^'\\])*')|R"([^(]*)\((.*?)\)\5"|("(?:\\.|[^"\\\n])*")|([A-Za-z_]\w*(?:::[A-Za-z_]\w*)*)|([({\[])|([)}\]])|(\+)|(\s+)|(.))/gcsm) {
     my $m = $&; my $l0 = $linha; $linha += ($m =~ tr/\n//);
