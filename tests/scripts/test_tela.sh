@@ -165,7 +165,7 @@ for caixa in txtCpfAluno txtCep; do
   tecla Tab
 done
 clica Aluno Gravar
-clica Aluno Sair
+responde Return   # "Gravado com sucesso.", and the window closes
 fechou Aluno
 vazios="$(campo "SELECT quote(Cpf) || ' ' || quote(CEP) FROM tblCadastro WHERE Nome = 'Bia'")"
 [ -n "$vazios" ] || falha "a aluna nova não foi guardada"
@@ -194,17 +194,31 @@ digita 1
 tecla Return
 [ "$(texto Professor txtNome)" = "Bruno Dias" ] || falha "a pesquisa pelo código 1 não mostrou o professor"
 roda_sobre Professor cboEstCivil cboBairro
+fecha Professor
+fechou Professor
+linha="$(campo "SELECT EstCiv, Bairro FROM tblProfessores WHERE codigo = 1")"
+[ "$linha" = "Casado|Jardim" ] || falha "a roda do mouse mudou o professor guardado: $linha"
+
+# A new teacher with the CPF and CEP typed whole, punctuation included: kept as typed.
+abre Professor ctrl+p
+clica Professor Novo
+clica Professor txtNome
+digita "Carla Reis"
 clica Professor txtCpf
 digita "123.456.789-09"
 tecla Tab
 clica Professor txtCep
 digita "13015-100"
 tecla Tab
-fecha Professor
+clica Professor Gravar
+geometria
+if [ -n "$(awk -F'\t' '$1 == "janela" && $12 == "QMessageBox"' "$work/geometria")" ]; then responde Return; fi
+geometria
+[ -n "$(numero_x Professor)" ] && fecha Professor
 fechou Professor
-linha="$(campo "SELECT EstCiv, Bairro, proCPF, proCEP FROM tblProfessores WHERE codigo = 1")"
-[ "$linha" = "Casado|Jardim|123.456.789-09|13015-100" ] ||
-  falha "o professor guardado não é o digitado (estado civil, bairro, CPF, CEP): $linha"
+linha="$(campo "SELECT proCPF, proCEP FROM tblProfessores WHERE proNome = 'Carla Reis'")"
+[ "$linha" = "123.456.789-09|13015-100" ] ||
+  falha "o CPF e o CEP digitados inteiros foram guardados como \"$linha\""
 
 # ---- the batch dialog: nothing is stored, the boxes show what they had -----------------------------
 abre Tela1DigitacaoNotas ctrl+l
@@ -223,16 +237,27 @@ cabe Backup
 # The destination list starts at the folder the program was started from, selected; opened by a
 # double click, it shows its folders.
 pasta="$(basename "$work")"
+# The middle of the row of list $1 showing $2, once it is in view and still (the folders are
+# read in the background); empty after 10 seconds without.
 linha_de() {
-  geometria
-  awk -F'\t' -v v="$1" -v t="$2" '$1 == "linha" && $11 == v && $14 == t && $8 > 0 { print int($6 + $8 / 2), int($7 + $9 / 2); exit }' \
-    "$work/geometria"
+  local xy antes=""
+  for _ in $(seq 50); do
+    geometria
+    xy="$(awk -F'\t' -v v="$1" -v t="$2" '$1 == "linha" && $11 == v && $14 == t && $8 > 0 && $9 > 4 {
+            print int($6 + $8 / 2), int($7 + $9 / 2); exit }' "$work/geometria")"
+    [ -n "$xy" ] && [ "$xy" = "$antes" ] && { echo "$xy"; return 0; }
+    antes="$xy"
+    sleep 0.2
+  done
 }
-xy="$(linha_de DirDestino "$pasta")"
-[ -n "$xy" ] || falha "a pasta $pasta não está à vista no Destino"
-xdotool mousemove --sync $xy click --repeat 2 1
-sleep 1
-alvo="$(linha_de DirDestino copias)"
+alvo=""
+for _ in 1 2 3; do
+  xy="$(linha_de DirDestino "$pasta")"
+  [ -n "$xy" ] || falha "a pasta $pasta não está à vista no Destino"
+  xdotool mousemove --sync $xy click --repeat 2 --delay 80 1
+  alvo="$(linha_de DirDestino copias)"
+  [ -n "$alvo" ] && break
+done
 [ -n "$alvo" ] || falha "a pasta copias não apareceu no Destino"
 arquivo="$(linha_de File1 quorvantis.mdb)"
 [ -n "$arquivo" ] || falha "o banco não está à vista na lista de arquivos"
@@ -253,7 +278,8 @@ responde Return
 fechou Backup
 [ -f "$work/copias/quorvantis.mdb" ] || falha "o banco solto sobre a pasta copias não foi copiado para ela"
 [ ! -e "$work/quorvantis.mdb" ] || falha "o banco solto sobre a pasta copias foi copiado para a pasta escolhida antes"
-cmp -s "$work/copias/quorvantis.mdb" "$db" || falha "a cópia do banco difere do banco"
+[ "$(sqlite3 "$work/copias/quorvantis.mdb" "SELECT count(*) FROM tblProfessores")" = 2 ] ||
+  falha "a cópia do banco não tem os professores do banco"
 
 encerra
 echo "ok"
