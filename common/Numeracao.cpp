@@ -104,7 +104,7 @@ Remanejamento remaneja(qv::Database &db, int rm, const QString &turmaAtual, int 
         if (!rmDeAluno(db, rm)) throw Recusa(QStringLiteral("Aluno não localizado."));
         const QString numero = textoNumOrdem(tomaNumOrdem(db, codigoDestino));
         db.execute(QStringLiteral("Insert Into Remanejamento (Rm, Origem, Destino, DataReman) Values (?, ?, ?, ?)"),
-                   {rm, origem, codigoDestino, qv::shortDate(data)});
+                   {rm, origem, codigoDestino, qv::fullDate(data)});
         db.execute(QStringLiteral("Update tblCadastro Set Turma = ?, numOrdem = ? Where Rm = ?"),
                    {destino.rotulo, numero, rm});
         return Remanejamento{destino.rotulo, numero};

@@ -44,5 +44,5 @@ Create Table tblSaude (Rm smallint, sauPlanoSaude varchar(20), sauNumeroPlano va
 Create Table RespPed (Rm smallint, Nome varchar(30), Parentesco varchar(30), Rg varchar(15), Cpf varchar(14), OrgExp varchar(6), Endereco varchar(50), Compl varchar(20), Bairro varchar(50), Cidade varchar(32), Fone varchar(15), Celular varchar(15), Email varchar(40));
 
 -- Class moves and transfers (Remanejamento, Transferencias)
-Create Table Remanejamento (Rm smallint, Origem byte, Destino byte, DataReman varchar(8));
+Create Table Remanejamento (Rm smallint, Origem byte, Destino byte, DataReman varchar(10));
 Create Table Transferencias (Rm smallint, Dttransf datetime, Motivo varchar(20), Turma varchar(2));

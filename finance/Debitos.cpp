@@ -164,10 +164,7 @@ void Debitos::optNovo_Click() {
 }
 
 void Debitos::txtValor_LostFocus() {
-    bool ok = false;
-    const QString t = txtValor->text().trimmed();
-    const qv::Money m = qv::Money::fromText(t, &ok);
-    if (!t.isEmpty() && ok) txtValor->setText(m.toString());
+    mostraDinheiro(txtValor);
     cmdImprime->setEnabled(true);
 }
 

@@ -122,7 +122,7 @@ Prestacoes::Prestacoes() {
         qv::widenForCharacters(txtVen[i], 9);
         txtVr[i] = caixa(QStringLiteral("txtVr_%1").arg(i));
         limitaDigitacao(txtVr[i], Valor::caracteres());
-        txtVr[i]->setAlignment(Qt::AlignRight);
+        aceitaDinheiro(txtVr[i]);
         qv::widenForCharacters(txtVr[i], 9);
         Pago[i] = new QCheckBox(QStringLiteral("Pago"));
         Pago[i]->setObjectName(QStringLiteral("Check%1").arg(i + 3));

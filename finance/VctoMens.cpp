@@ -5,6 +5,7 @@
 #include "finance/Valor.h"
 #include "finance/Vencimentos.h"
 #include "platform/basics/Money.h"
+#include "platform/windows/FormHelpers.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -35,6 +36,7 @@ VctoMens::VctoMens() {
     txtValor->setObjectName(QStringLiteral("txtValor"));
     txtValor->setFont(QFont(QStringLiteral("Fixedsys")));
     qv::widenForCharacters(txtValor, 12);
+    aceitaDinheiro(txtValor);
     cboMes = new QComboBox;
     cboMes->setObjectName(QStringLiteral("cboMes"));
     cboDia = new QComboBox;

@@ -63,6 +63,22 @@ auto numero(Conversao converte) {
 
 QVariant proprio(const QVariant &v) { return qv::properCase(v.toString()); }
 
+// A caption and its control side by side in a grid.
+void rotulo(QWidget *janela, QGridLayout *g, int linha, int coluna, const QString &legenda,
+            QWidget *controle, int largura = 1) {
+    g->addWidget(new QLabel(legenda, janela), linha, coluna);
+    g->addWidget(controle, linha, coluna + 1, 1, largura);
+}
+
+// A list box that also takes a typed text.
+QComboBox *combo(const QString &nome, QWidget *pai) {
+    auto *c = new QComboBox(pai);
+    c->setObjectName(nome);
+    c->setEditable(true);
+    c->setInsertPolicy(QComboBox::NoInsert);
+    return c;
+}
+
 qv::Recordset &professores() {
     if (!rsProfessores)
         throw qv::Error(qv::err::ObjectInvalid, QStringLiteral("Tabela de professores não aberta."));
@@ -75,9 +91,22 @@ Professor::Professor(QWidget *parent) : qv::FormWindow(parent) {
     setObjectName(QStringLiteral("Professor"));
     setWindowTitle(QStringLiteral(" - Cadastro do professor"));
 
+    // Made in the order of the window, which is the order Tab goes through it.
     auto *raiz = new QVBoxLayout(this);
+    raiz->addWidget(montaBarra());
+    raiz->addLayout(montaPesquisa());
+    raiz->addWidget(montaDados());
+    raiz->addWidget(montaEndereco());
+    raiz->addLayout(montaDisciplinas());
+    txtCep->installEventFilter(this);
+    txtCpf->installEventFilter(this);
 
-    // Toolbar: positions 1..11, dispatched by key.
+    txtPesq->setFocus();
+    ligaCampos();
+}
+
+// Toolbar: positions 1..11, dispatched by key.
+QToolBar *Professor::montaBarra() {
     tlbProf = new QToolBar(this);
     tlbProf->setObjectName(QStringLiteral("tlbProf"));
     tlbProf->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
@@ -126,9 +155,11 @@ Professor::Professor(QWidget *parent) : qv::FormWindow(parent) {
             }
         }
     }
-    raiz->addWidget(tlbProf);
+    return tlbProf;
+}
 
-    // Search and code.
+// Search and code.
+QHBoxLayout *Professor::montaPesquisa() {
     auto *pesquisa = new QHBoxLayout;
     auto *colPesq = new QVBoxLayout;
     colPesq->addWidget(new QLabel(QStringLiteral("Pesquisa"), this));
@@ -158,28 +189,17 @@ Professor::Professor(QWidget *parent) : qv::FormWindow(parent) {
     txtCod->setEnabled(false);
     colCod->addWidget(txtCod);
     pesquisa->addLayout(colCod, 1);
-    raiz->addLayout(pesquisa);
 
     connect(cmdOk, &QPushButton::clicked, this, &Professor::cmdOk_Click);
     connect(txtPesq, &QLineEdit::textChanged, this, &Professor::txtPesq_Change);
     connect(optCod, &QRadioButton::clicked, this, &Professor::optCod_Click);
     connect(optNome, &QRadioButton::clicked, this, &Professor::optNome_Click);
     connect(optApelido, &QRadioButton::clicked, this, &Professor::optApelido_Click);
+    return pesquisa;
+}
 
-    auto rotulo = [this](QGridLayout *g, int linha, int coluna, const QString &legenda,
-                         QWidget *controle, int largura = 1) {
-        g->addWidget(new QLabel(legenda, this), linha, coluna);
-        g->addWidget(controle, linha, coluna + 1, 1, largura);
-    };
-    auto combo = [this](const QString &nome, QWidget *pai) {
-        auto *c = new QComboBox(pai);
-        c->setObjectName(nome);
-        c->setEditable(true);
-        c->setInsertPolicy(QComboBox::NoInsert);
-        return c;
-    };
-
-    // Teacher data.
+// Teacher data.
+QGroupBox *Professor::montaDados() {
     fraProf = new QGroupBox(QStringLiteral("Dados do Professor"), this);
     fraProf->setObjectName(QStringLiteral("fraProf"));
     auto *gProf = new QGridLayout(fraProf);
@@ -196,17 +216,19 @@ Professor::Professor(QWidget *parent) : qv::FormWindow(parent) {
     txtOrgExp = caixa(QStringLiteral("txtOrgExp"), 6);
     txtCpf = caixa(QStringLiteral("txtCpf"), 14);
     txtCpf->setToolTip(QStringLiteral("Digite os 11 números do CPF"));
-    rotulo(gProf, 0, 0, QStringLiteral("Nome:"), txtNome, 3);
-    rotulo(gProf, 0, 4, QStringLiteral("Apelido:"), txtApelido);
-    rotulo(gProf, 1, 0, QStringLiteral("Data nascto:"), txtDtNascto);
-    rotulo(gProf, 1, 2, QStringLiteral("Sexo:"), cboSexo);
-    rotulo(gProf, 1, 4, QStringLiteral("Estado civil:"), cboEstCivil);
-    rotulo(gProf, 2, 0, QStringLiteral("R.G.:"), txtRg);
-    rotulo(gProf, 2, 2, QStringLiteral("Órgão exp.:"), txtOrgExp);
-    rotulo(gProf, 2, 4, QStringLiteral("CPF:"), txtCpf);
-    raiz->addWidget(fraProf);
+    rotulo(this, gProf, 0, 0, QStringLiteral("Nome:"), txtNome, 3);
+    rotulo(this, gProf, 0, 4, QStringLiteral("Apelido:"), txtApelido);
+    rotulo(this, gProf, 1, 0, QStringLiteral("Data nascto:"), txtDtNascto);
+    rotulo(this, gProf, 1, 2, QStringLiteral("Sexo:"), cboSexo);
+    rotulo(this, gProf, 1, 4, QStringLiteral("Estado civil:"), cboEstCivil);
+    rotulo(this, gProf, 2, 0, QStringLiteral("R.G.:"), txtRg);
+    rotulo(this, gProf, 2, 2, QStringLiteral("Órgão exp.:"), txtOrgExp);
+    rotulo(this, gProf, 2, 4, QStringLiteral("CPF:"), txtCpf);
+    return fraProf;
+}
 
-    // Address.
+// Address.
+QGroupBox *Professor::montaEndereco() {
     fraEndereco = new QGroupBox(QStringLiteral("Endereço"), this);
     fraEndereco->setObjectName(QStringLiteral("fraEndereco"));
     auto *gEnd = new QGridLayout(fraEndereco);
@@ -218,18 +240,18 @@ Professor::Professor(QWidget *parent) : qv::FormWindow(parent) {
     txtTelefone->setToolTip(QStringLiteral("Telefone com o código de área"));
     txtCelular = caixa(QStringLiteral("txtCelular"), 15);
     txtEmail = caixa(QStringLiteral("txtEmail"), 50);
-    rotulo(gEnd, 0, 0, QStringLiteral("Logradouro:"), txtLogradouro, 3);
-    rotulo(gEnd, 0, 4, QStringLiteral("Bairro:"), cboBairro);
-    rotulo(gEnd, 1, 0, QStringLiteral("Cidade:"), txtCidade);
-    rotulo(gEnd, 1, 2, QStringLiteral("CEP:"), txtCep);
-    rotulo(gEnd, 1, 4, QStringLiteral("Telefone:"), txtTelefone);
-    rotulo(gEnd, 2, 0, QStringLiteral("Celular:"), txtCelular);
-    rotulo(gEnd, 2, 2, QStringLiteral("E-mail:"), txtEmail, 3);
-    raiz->addWidget(fraEndereco);
-    txtCep->installEventFilter(this);
-    txtCpf->installEventFilter(this);
+    rotulo(this, gEnd, 0, 0, QStringLiteral("Logradouro:"), txtLogradouro, 3);
+    rotulo(this, gEnd, 0, 4, QStringLiteral("Bairro:"), cboBairro);
+    rotulo(this, gEnd, 1, 0, QStringLiteral("Cidade:"), txtCidade);
+    rotulo(this, gEnd, 1, 2, QStringLiteral("CEP:"), txtCep);
+    rotulo(this, gEnd, 1, 4, QStringLiteral("Telefone:"), txtTelefone);
+    rotulo(this, gEnd, 2, 0, QStringLiteral("Celular:"), txtCelular);
+    rotulo(this, gEnd, 2, 2, QStringLiteral("E-mail:"), txtEmail, 3);
+    return fraEndereco;
+}
 
-    // Subject slots and levels.
+// Subject slots and levels.
+QHBoxLayout *Professor::montaDisciplinas() {
     auto *baixo = new QHBoxLayout;
     Frame1 = new QGroupBox(QStringLiteral("Disciplinas/Carga Horária"), this);
     Frame1->setObjectName(QStringLiteral("Frame1"));
@@ -262,10 +284,7 @@ Professor::Professor(QWidget *parent) : qv::FormWindow(parent) {
     for (QCheckBox *c : {Check34, Check35, Check19, Check36}) gEns->addWidget(c);
     gEns->addStretch();
     baixo->addWidget(Frame2, 1);
-    raiz->addLayout(baixo);
-
-    txtPesq->setFocus();
-    ligaCampos();
+    return baixo;
 }
 
 // The field-control map: what mostra shows and Grava writes.
@@ -625,12 +644,12 @@ void Professor::cancelar() {
 
 void Professor::txtCep_LostFocus() {
     if (!Novo) return;
-    qv::setBoxText(txtCep, qv::applyMask(txtCep->text(), MascaraCep));
+    qv::setBoxText(txtCep, qv::maskedBoxText(txtCep->text(), MascaraCep));
 }
 
 void Professor::txtCpf_LostFocus() {
     if (!Novo) return;
-    qv::setBoxText(txtCpf, qv::applyMask(txtCpf->text(), MascaraCpf));
+    qv::setBoxText(txtCpf, qv::maskedBoxText(txtCpf->text(), MascaraCpf));
 }
 
 // --- Record and controls ------------------------------------------------------------------

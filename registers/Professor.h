@@ -12,6 +12,7 @@ class QAction;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
+class QHBoxLayout;
 class QKeyEvent;
 class QLineEdit;
 class QPushButton;
@@ -50,6 +51,13 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    // The window's parts, top to bottom.
+    QToolBar *montaBarra();
+    QHBoxLayout *montaPesquisa();
+    QGroupBox *montaDados();
+    QGroupBox *montaEndereco();
+    QHBoxLayout *montaDisciplinas();
+
     void novo();
     void proximo();
     void anterior();

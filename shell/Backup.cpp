@@ -29,8 +29,10 @@
 #include <QTreeView>
 
 #include <filesystem>
+#include <new>
 #include <functional>
 #include <system_error>
+#include <utility>
 
 namespace {
 
@@ -40,7 +42,6 @@ constexpr int kPathFileAccess = 75;
 
 enum Alvo { Nenhum = 0, ListaArquivos = 1, PastaDestino = 2 };
 
-const char *const kMimeArquivo = "application/x-quorvantis-arquivo";
 
 // The file list: a plain list that tells its window when a button goes down on it and when
 // the pointer has moved far enough with the button held to start a drag.
@@ -363,6 +364,8 @@ bool Backup::selectFile(const QString &name) {
 
 // --- Drag and drop -------------------------------------------------------------------------
 
+const char *const Backup::DragFormat = "application/x-quorvantis-arquivo";
+
 void Backup::File1_MouseDown(const QPoint &pos) {
     const QString nome = selectedFile();
     if (nome.isEmpty()) return;
@@ -379,7 +382,7 @@ void Backup::startDrag() {
     const QString nome = selectedFile();
     if (nome.isEmpty()) return;
     auto *dados = new QMimeData;
-    dados->setData(QString::fromLatin1(kMimeArquivo), QDir(m_origem).filePath(nome).toUtf8());
+    dados->setData(QString::fromLatin1(DragFormat), QDir(m_origem).filePath(nome).toUtf8());
     auto *arrasto = new QDrag(File1);
     arrasto->setMimeData(dados);
     if (lblArq->width() > 0 && lblArq->height() > 0) {
@@ -388,15 +391,32 @@ void Backup::startDrag() {
     }
     m_alvo = Nenhum;
     QPointer<Backup> self(this);
+    m_arrastando = true;
     arrasto->exec(Qt::CopyAction);
     if (!self) return;
+    m_arrastando = false;
     // The drop is handled once the drag has ended, outside the drag's own event loop.
-    const int alvo = m_alvo;
-    m_alvo = Nenhum;
-    if (alvo == ListaArquivos)
+    soltaPendente();
+}
+
+void Backup::soltaPendente() {
+    const int alvo = std::exchange(m_alvo, int(Nenhum));
+    const QString carregado = std::exchange(m_arquivoSolto, QString());
+    const QString pasta = std::exchange(m_pastaSolta, QString());
+    if (alvo == ListaArquivos) {
         File1_DragDrop();
-    else if (alvo == PastaDestino)
+    } else if (alvo == PastaDestino) {
+        // The file the drag carried, shown as the source, is copied into the folder it was
+        // dropped on; a drop beside the folders goes to the folder selected in "Destino".
+        const QFileInfo arquivo(carregado);
+        const QString selecionado = QDir(m_origem).filePath(selectedFile());
+        if (!carregado.isEmpty() && !mesmoArquivo(selecionado, arquivo.filePath())) {
+            setSourceFolder(arquivo.absolutePath());
+            selectFile(arquivo.fileName());
+        }
+        if (!pasta.isEmpty()) setDestinationFolder(pasta);
         DirDestino_DragDrop();
+    }
 }
 
 bool Backup::eventFilter(QObject *watched, QEvent *event) {
@@ -407,7 +427,7 @@ bool Backup::eventFilter(QObject *watched, QEvent *event) {
     case QEvent::DragEnter:
     case QEvent::DragMove: {
         auto *e = static_cast<QDragMoveEvent *>(event);
-        if (e->source() == File1 && e->mimeData()->hasFormat(QString::fromLatin1(kMimeArquivo))) {
+        if (e->mimeData()->hasFormat(QString::fromLatin1(DragFormat))) {
             e->setDropAction(Qt::CopyAction);
             e->accept();
         } else {
@@ -417,13 +437,19 @@ bool Backup::eventFilter(QObject *watched, QEvent *event) {
     }
     case QEvent::Drop: {
         auto *e = static_cast<QDropEvent *>(event);
-        if (e->source() == File1 && e->mimeData()->hasFormat(QString::fromLatin1(kMimeArquivo))) {
-            e->setDropAction(Qt::CopyAction);
-            e->accept();
-            m_alvo = naLista ? ListaArquivos : PastaDestino;
-        } else {
+        if (!e->mimeData()->hasFormat(QString::fromLatin1(DragFormat))) {
             e->ignore();
+            return true;
         }
+        e->setDropAction(Qt::CopyAction);
+        e->accept();
+        m_alvo = naLista ? ListaArquivos : PastaDestino;
+        m_arquivoSolto = QString::fromUtf8(e->mimeData()->data(QString::fromLatin1(DragFormat)));
+        // The folder under the pointer, not the one selected before the drag.
+        const QModelIndex sob = noDestino ? DirDestino->indexAt(e->position().toPoint()) : QModelIndex();
+        m_pastaSolta = sob.isValid() ? m_pastas->filePath(sob) : QString();
+        // A drop of this window's own drag is handled when the drag returns.
+        if (!m_arrastando) QTimer::singleShot(0, this, &Backup::soltaPendente);
         return true;
     }
     default:
@@ -467,6 +493,8 @@ void Backup::DirDestino_DragDrop() {
         Resposta = quint8(MsgBox(QStringLiteral(" Tem Certeza? "), qv::mb::YesNo));
         if (Resposta != qv::mb::Yes) return;
     }
+    const QString oQueFalhou = m_restauracao ? QStringLiteral("Não foi possível restaurar o arquivo.")
+                                             : QStringLiteral("Não foi possível copiar o arquivo.");
     try {
         fechaBanco();
         if (!copiaArquivo()) return;
@@ -477,13 +505,19 @@ void Backup::DirDestino_DragDrop() {
             MsgBox(QStringLiteral("Arquivo indisponível no momento. Tente novamente."),
                    qv::mb::Critical);
         } else {
-            MsgBoxFalha(m_restauracao ? QStringLiteral("Não foi possível restaurar o arquivo.")
-                                      : QStringLiteral("Não foi possível copiar o arquivo."), e);
+            MsgBoxFalha(oQueFalhou, e);
         }
         return;
+    } catch (const std::bad_alloc &) {
+        // A failed copy or restore leaves the destination as it was.
+        MsgBox(oQueFalhou + QStringLiteral("\r\nFaltou memória no computador durante a cópia; nada foi "
+                                           "substituído. Feche os outros programas abertos e tente de novo."));
+        return;
     } catch (const std::exception &e) {
-        MsgBox(QString::fromLocal8Bit(e.what()));
-        MsgBox(QString::number(kPathFileAccess));
+        MsgBox(oQueFalhou + QStringLiteral("\r\nOcorreu um erro inesperado (%1); nada foi substituído. "
+                                           "Tente de novo; se o erro se repetir, reinicie o computador "
+                                           "antes de tentar outra vez.")
+                                .arg(QString::fromLocal8Bit(e.what())));
         return;
     }
     MsgBox(m_restauracao ? QStringLiteral("Arquivo(s) restaurado(s) com sucesso.")

@@ -32,6 +32,9 @@ public:
     void File1_DragDrop();
     void DirDestino_DragDrop();
 
+    // The drag's data: the dragged file's path, in this format.
+    static const char *const DragFormat;
+
     // The whole gesture in one call, for tests: picks the folder of `file` as the source, selects
     // the file, and drops it on `folder` as the destination (what DirDestino_DragDrop then does,
     // questions and messages included). False when the file is not in the list.
@@ -62,6 +65,8 @@ private:
     void showFolder(QTreeView *view, const QString &folder);
     void folderPicked(QTreeView *view, const QModelIndex &current);
     void startDrag();
+    // A drop recorded by the event filter, handled once no drag's event loop runs.
+    void soltaPendente();
     void rolaPastas();
     void fechaBanco();
     // The copy of one drop; false when it was refused (the refusal already shown).
@@ -81,6 +86,9 @@ private:
     QString m_destino;
     QRect m_lugarArq;   // the dragged bar's earlier place
     int m_alvo = 0;     // where the running drag was dropped
+    QString m_arquivoSolto;   // the file the drop carried
+    QString m_pastaSolta;     // the destination folder under the pointer at the drop ("": none)
+    bool m_arrastando = false;   // this window's drag is running
     bool m_mostrando = false;   // a folder list is being moved by the program, not the user
     // Folder lists still to be scrolled to their folder once its parents have been read.
     QHash<QTreeView *, QString> m_rolagem;

@@ -6,6 +6,7 @@
 #include "common/RotuloTurma.h"
 #include "students/AlunoFicha.h"
 #include "students/Cadastro.h"
+#include "platform/basics/Text.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -398,7 +399,7 @@ bool Aluno::gravaNovo() {
 // The masks apply only to a student being added; an existing student's boxes are saved as typed.
 void Aluno::aplicaMascara(QLineEdit *box, const QString &m) {
     if (!m_novo) return;
-    qv::setBoxText(box, Cadastro::mascara(box->text(), m));
+    qv::setBoxText(box, qv::maskedBoxText(box->text(), m));
 }
 
 void Aluno::txtCpfAluno_LostFocus() { aplicaMascara(txtCpfAluno, Cadastro::MascaraCpf); }

@@ -212,7 +212,7 @@ void AlunoFicha::ligaCampos() {
             const qv::Money fee = v.isNull()                          ? qv::Money()
                                   : v.userType() == qMetaTypeId<qv::Money>() ? v.value<qv::Money>()
                                                                        : qv::Money::fromDouble(v.toDouble());
-            qv::setBoxText(static_cast<QLineEdit *>(c), qv::formatNumber(fee.toDouble(), QStringLiteral("0.00")));
+            qv::setBoxText(static_cast<QLineEdit *>(c), fee.toString());
         })
         .toColumn([](const QVariant &v) {
             bool ok = false;

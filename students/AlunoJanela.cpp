@@ -298,17 +298,19 @@ void Aluno::montaFraAluno() {
     cboSexoAluno = combo(ga, 1, 0, QStringLiteral("Sexo"), QStringLiteral("cboSexoAluno"), true);
     cboEstCivilAluno = combo(ga, 1, 2, QStringLiteral("Estado civil"), QStringLiteral("cboEstCivilAluno"), false);
     cboProfissaoaluno = combo(ga, 1, 4, QStringLiteral("Profissão"), QStringLiteral("cboProfissaoaluno"), true);
-    txtNacionalAluno = caixa(ga, 2, 0, QStringLiteral("Nacionalidade"), QStringLiteral("txtNacionalAluno"), 15);
-    txtNatural = caixa(ga, 2, 2, QStringLiteral("Natural de"), QStringLiteral("txtNatural"), 32);
+    // The longest boxes span a row's first two columns, so the frame fits a laptop's screen
+    // beside the address.
+    txtNatural = caixa(ga, 2, 0, QStringLiteral("Natural de"), QStringLiteral("txtNatural"), 32, 3);
     cboEstado = combo(ga, 2, 4, QStringLiteral("UF"), QStringLiteral("cboEstado"), true);
-    txtCertidao = caixa(ga, 3, 0, QStringLiteral("Certidão (livro)"), QStringLiteral("txtCertidao"), 4);
-    txtFLS = caixa(ga, 3, 2, QStringLiteral("Fls."), QStringLiteral("txtFLS"), 3);
-    txtCpfAluno = caixa(ga, 3, 4, QStringLiteral("CPF"), QStringLiteral("txtCpfAluno"), 14);
+    txtCpfAluno = caixa(ga, 3, 0, QStringLiteral("CPF"), QStringLiteral("txtCpfAluno"), 14);
+    txtCertidao = caixa(ga, 3, 2, QStringLiteral("Certidão (livro)"), QStringLiteral("txtCertidao"), 4);
+    txtFLS = caixa(ga, 3, 4, QStringLiteral("Fls."), QStringLiteral("txtFLS"), 3);
     txtRgAluno = caixa(ga, 4, 0, QStringLiteral("RG"), QStringLiteral("txtRgAluno"), 15);
     txtOrgExpaluno = caixa(ga, 4, 2, QStringLiteral("Órgão exp."), QStringLiteral("txtOrgExpaluno"), 6);
     txtEmissaoRgAluno = caixa(ga, 4, 4, QStringLiteral("Emissão"), QStringLiteral("txtEmissaoRgAluno"), qv::DateBoxLength);
     aceitaData(txtEmissaoRgAluno);
-    txtRgEscolar = caixa(ga, 5, 0, QStringLiteral("R.G. Escolar"), QStringLiteral("txtRgEscolar"), 15);
+    txtNacionalAluno = caixa(ga, 5, 0, QStringLiteral("Nacionalidade"), QStringLiteral("txtNacionalAluno"), 15);
+    txtRgEscolar = caixa(ga, 5, 2, QStringLiteral("R.G. Escolar"), QStringLiteral("txtRgEscolar"), 15);
     txtCpfAluno->setToolTip(QStringLiteral("Digite os 11 números do CPF"));
     txtCpfAluno->installEventFilter(this);
 
@@ -330,10 +332,10 @@ void Aluno::montaFraEndereco() {
     txtCompl = caixa(ge, 1, 0, QStringLiteral("Complemento"), QStringLiteral("txtCompl"), 20);
     cboBairro = combo(ge, 1, 2, QStringLiteral("Bairro"), QStringLiteral("cboBairro"), true);
     txtCep = caixa(ge, 1, 4, QStringLiteral("CEP:"), QStringLiteral("txtCep"), 10);
-    txtCidade = caixa(ge, 2, 0, QStringLiteral("Cidade"), QStringLiteral("txtCidade"), 32);
-    txtFone = caixa(ge, 2, 2, QStringLiteral("Telefone"), QStringLiteral("txtFone"), 15);
-    txtCel = caixa(ge, 2, 4, QStringLiteral("Celular"), QStringLiteral("txtCel"), 15);
+    txtCidade = caixa(ge, 2, 0, QStringLiteral("Cidade"), QStringLiteral("txtCidade"), 32, 3);
+    txtFone = caixa(ge, 2, 4, QStringLiteral("Telefone"), QStringLiteral("txtFone"), 15);
     txtMail = caixa(ge, 3, 0, QStringLiteral("E-mail"), QStringLiteral("txtMail"), 35, 3);
+    txtCel = caixa(ge, 3, 4, QStringLiteral("Celular"), QStringLiteral("txtCel"), 15);
     txtFone->setToolTip(QStringLiteral("Telefone com o código de área"));
     txtCep->installEventFilter(this);
 }
@@ -405,6 +407,7 @@ void Aluno::montaFraFinanceiro() {
 
     cboParentesco->addItems(Cadastro::parentescos());
     cboParentesco->setCurrentIndex(-1);
+    aceitaDinheiro(txtMens);
     txtMens->setText(QStringLiteral("0,00"));
 }
 

@@ -65,16 +65,6 @@ void desmarca(std::initializer_list<QRadioButton *> opcoes) {
     }
 }
 
-QString mascara(const QString &texto, const QString &mascara) {
-    if (texto.size() == mascara.size()) {
-        bool jaFormatado = true;
-        for (int i = 0; i < mascara.size() && jaFormatado; ++i)
-            if (mascara[i] != QLatin1Char('@') && texto[i] != mascara[i]) jaFormatado = false;
-        if (jaFormatado) return texto;
-    }
-    return qv::applyMask(texto, mascara);
-}
-
 NumerosDoAluno gravaNovo(qv::Database &banco, qv::DataControl &ficha, qv::Recordset &saude,
                          qv::Recordset &respPed, const NovoAluno &novo) {
     const int codigo = novo.codigoTurma;

@@ -31,10 +31,6 @@ void removeItensDePassagem(QComboBox *combo);
 // Unticks a set of option buttons, leaving none selected.
 void desmarca(std::initializer_list<QRadioButton *> opcoes);
 
-// The masked form of a box's text. A text already in the mask's form is kept as it is, so leaving
-// a masked box twice does not spoil it.
-QString mascara(const QString &texto, const QString &mascara);
-
 using Campos = QList<QPair<QString, QVariant>>;
 
 // What a new student's save takes from the student window, besides its bound boxes.

@@ -1,6 +1,7 @@
 #include "students/ConsultaRem.h"
 
 #include "common/Padrao.h"
+#include "platform/basics/Text.h"
 #include "students/AlunoAtual.h"
 
 #include <QHeaderView>
@@ -70,7 +71,9 @@ void ConsultaRem::preenche() {
         msGrade->setItem(linha, 0, de);
         // A destination class that no longer exists shows its code alone.
         msGrade->setItem(linha, 1, new QTableWidgetItem(turma(destino, QString::number(destino))));
-        auto *quando = new QTableWidgetItem(rsRemanejamento->value(QStringLiteral("DataReman")).toString());
+        // Moves recorded before the year was kept whole read their two digits as 1930 to 2029.
+        auto *quando = new QTableWidgetItem(
+            qv::fullDateOf(rsRemanejamento->value(QStringLiteral("DataReman")).toString()));
         quando->setTextAlignment(Qt::AlignCenter);
         msGrade->setItem(linha, 2, quando);
         ++Contador;

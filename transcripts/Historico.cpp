@@ -52,7 +52,7 @@ Historico::Historico()
     legenda(QStringLiteral("Série"), 10, 110 + desce, 10);
     legenda(QStringLiteral("Ano"), 24.3, 110 + desce, 10);
     legenda(QStringLiteral("Estabelecimento"), 38.6, 110 + desce, 40);
-    legenda(QStringLiteral("Município"), 147.6, 110 + desce, 30);
+    legenda(QStringLiteral("Município"), 137.2, 110 + desce, 30);
     legenda(QStringLiteral("Estado"), 192, 110 + desce, 15);
 
     QFont negrito(QStringLiteral("MS Serif"));
@@ -74,7 +74,8 @@ Historico::Historico()
         const double top = 114.3 + desce + i * (146.6 - 114.3) / 7;
         legenda(QStringLiteral("%1ª").arg(i + 1), 12, top, 8, 4.4);
         for (const auto &[nome, left, largura] :
-             {std::tuple{"txtAno", 24.3, 9.8}, {"txtEstab", 38.6, 105.6}, {"txtMun", 147.6, 38.4},
+             // The town's box holds the longest municipality name, 32 characters.
+             {std::tuple{"txtAno", 24.3, 9.8}, {"txtEstab", 38.6, 97.1}, {"txtMun", 137.2, 55.0},
               {"txtUF", 193.7, 8.7}}) {
             QLineEdit *c = novaCaixa(QStringLiteral("%1_%2").arg(QLatin1String(nome)).arg(i), left, top, largura, 4.4);
             c->setFont(simples);

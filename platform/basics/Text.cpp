@@ -249,6 +249,13 @@ QString applyMask(const QString &text, const QString &mask) {
     return out;
 }
 
+QString maskedBoxText(const QString &text, const QString &mask) {
+    QString typed;
+    for (const QChar c : text)
+        if (!c.isSpace() && (c == QLatin1Char('@') || !mask.contains(c))) typed.append(c);
+    return typed.isEmpty() ? QString() : applyMask(typed, mask);
+}
+
 QString formatNumber(double value, const QString &mask) {
     const int point = mask.indexOf(QLatin1Char('.'));
     const QString intMask = point >= 0 ? mask.left(point) : mask;

@@ -27,6 +27,11 @@ QString withoutAccents(const QString &text);
 // ends; a "@" without a character gives a space; other mask characters are copied.
 // applyMask("12345678901", "@@@.@@@.@@@-@@") == "123.456.789-01".
 QString applyMask(const QString &text, const QString &mask);
+// What a masked box holds once it is left: the characters typed, less the blanks and the mask's
+// own punctuation, set into the mask; nothing when nothing else was typed. So a CPF typed with
+// or without its points and hyphen comes out the same ("123.456.789-09", "12345678909" ->
+// "123.456.789-09"), and a box left empty stays empty (it never stores the bare punctuation).
+QString maskedBoxText(const QString &text, const QString &mask);
 
 // Number masks "00", "0000", "00000", "0.0", "0.00", "#.00", "#,##0.00": pt-BR decimal comma and
 // thousands dot, rounding half away from zero. formatNumber(6.25, "0.0") == "6,3".

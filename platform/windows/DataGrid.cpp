@@ -58,8 +58,15 @@ QString shown(const QVariant &v, GridFormat format) {
         // Seven significant digits, as a single-precision field holds them.
         return ok ? ptBr().toString(d, 'g', 7) : v.toString();
     }
+    case GridFormat::Amount: {
+        // Shown as every screen shows money, "1.050,00", whatever form the text was kept in.
+        if (v.userType() == qMetaTypeId<Money>()) return v.value<Money>().toString();
+        bool ok = false;
+        const Money m = v.typeId() == QMetaType::QString ? Money::fromText(v.toString().trimmed(), &ok)
+                                                         : Money::fromDouble(v.toDouble(&ok));
+        return ok ? m.toString() : v.toString();
+    }
     case GridFormat::AsStored:
-    case GridFormat::Amount:
         break;
     }
     return v.toString();

@@ -32,7 +32,7 @@ class QTableView;
 namespace qv {
 
 // How a column shows its values: as stored (aligned left), with two decimals, as a general
-// number, or an amount of money kept as text with its cents (as stored, aligned right).
+// number, or an amount of money (often kept as text) shown as "1.234,50", aligned right.
 enum class GridFormat { AsStored, Fixed, GeneralNumber, Amount };
 
 struct GridColumn {

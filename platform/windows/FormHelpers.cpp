@@ -1,5 +1,6 @@
 #include "platform/windows/FormHelpers.h"
 
+#include "platform/basics/Money.h"
 #include "platform/basics/Text.h"
 
 #include <QDate>
@@ -21,6 +22,20 @@ void aceitaData(QLineEdit *caixa)
         const QDate data = qv::parseDate(texto);
         if (data.isValid() && qv::fullDate(data) != texto) caixa->setText(qv::fullDate(data));
     });
+}
+
+void aceitaDinheiro(QLineEdit *caixa)
+{
+    caixa->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    QObject::connect(caixa, &QLineEdit::editingFinished, caixa, [caixa] { mostraDinheiro(caixa); });
+}
+
+void mostraDinheiro(QLineEdit *caixa)
+{
+    const QString texto = caixa->text().trimmed();
+    bool ok = false;
+    const qv::Money valor = qv::Money::fromText(texto, &ok);
+    if (!texto.isEmpty() && ok && valor.toString() != caixa->text()) caixa->setText(valor.toString());
 }
 
 void aceitaSoDigitos(QLineEdit *caixa)

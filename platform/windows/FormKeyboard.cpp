@@ -30,6 +30,7 @@
 #include <QStyle>
 #include <QVBoxLayout>
 #include <QWheelEvent>
+#include <QWindow>
 #include <QPushButton>
 #include <QStyleOption>
 #include <QTextEdit>
@@ -127,7 +128,11 @@ public:
 
     bool eventFilter(QObject *obj, QEvent *e) override {
         if (altCode(obj, e)) return true;
-        if (e->type() == QEvent::Wheel) return wheelPassesOver(obj, static_cast<QWheelEvent *>(e));
+        if (e->type() == QEvent::Wheel) {
+            auto *we = static_cast<QWheelEvent *>(e);
+            if (auto *window = qobject_cast<QWindow *>(obj)) return wheelAtWindow(window, we);
+            return wheelAtControl(obj, we);
+        }
         if (e->type() != QEvent::KeyPress) return false;
         auto *ke = static_cast<QKeyEvent *>(e);
         if (ke->modifiers() & ~Qt::KeypadModifier) return false;
@@ -212,18 +217,53 @@ public:
         return true;
     }
 
-    // A wheel turned over a list box or a number or date box that does not have the focus
-    // scrolls the window under it and changes nothing: a secretary scrolling a tall window
-    // passes over such boxes, and a value changed so was stored with the record.
-    static bool wheelPassesOver(QObject *obj, QWheelEvent *we) {
-        QWidget *box = nullptr;
-        for (auto *w = qobject_cast<QWidget *>(obj); w && !w->isWindow(); w = w->parentWidget()) {
-            if (qobject_cast<QComboBox *>(w) || qobject_cast<QAbstractSpinBox *>(w)) {
-                box = w;
-                break;
-            }
-        }
-        if (!box || box->hasFocus()) return false;
+    // A wheel turned over a list box or a number or date box changes nothing, with or without
+    // the focus: it scrolls the window under the box. A secretary scrolling a tall window passes
+    // over such boxes, and a value changed so was stored with the record.
+    //
+    // The window system hands the wheel to the window first; Qt then gives the box under the
+    // pointer the focus (its focus policy takes the wheel) before the box itself sees the
+    // event. Taken at the window, the wheel reaches neither the box nor its focus.
+    static bool wheelAtWindow(QWindow *window, QWheelEvent *we) {
+        // An open list (a drop-down's, a menu) is scrolled by Qt's own rules.
+        if (QApplication::activePopupWidget()) return false;
+        QWidget *root = nullptr;
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (top->windowHandle() == window) root = top;
+        if (!root || !root->isEnabled()) return false;
+        // A window another modal window blocks gets no wheel: Qt drops it itself.
+        if (QWidget *modal = QApplication::activeModalWidget(); modal && !modalOwns(modal, root))
+            return false;
+        QWidget *under = root->childAt(we->position().toPoint());
+        QWidget *box = boxAround(under);
+        if (!box) return false;
+        passToScrollArea(box, we);
+        return true;
+    }
+
+    // The same for a wheel sent straight to a control (a window scrolling its content passes
+    // the wheel on so).
+    static bool wheelAtControl(QObject *obj, QWheelEvent *we) {
+        QWidget *box = boxAround(qobject_cast<QWidget *>(obj));
+        if (!box) return false;
+        passToScrollArea(box, we);
+        return true;
+    }
+
+    // The list box or number box `w` belongs to (its text box, its arrows), if any.
+    static QWidget *boxAround(QWidget *w) {
+        for (; w && !w->isWindow(); w = w->parentWidget())
+            if (qobject_cast<QComboBox *>(w) || qobject_cast<QAbstractSpinBox *>(w)) return w;
+        return nullptr;
+    }
+
+    static bool modalOwns(QWidget *modal, QWidget *window) {
+        for (QWidget *w = window; w; w = w->parentWidget())
+            if (w == modal) return true;
+        return false;
+    }
+
+    static void passToScrollArea(QWidget *box, QWheelEvent *we) {
         for (QWidget *w = box->parentWidget(); w; w = w->parentWidget()) {
             auto *area = qobject_cast<QAbstractScrollArea *>(w);
             if (!area) continue;
@@ -236,7 +276,6 @@ public:
             break;
         }
         we->accept();
-        return true;
     }
 
     static bool escape(QWidget *target) {

@@ -259,17 +259,34 @@ void fitToRoom(FormWindow *w) {
     if (!layout || w->property("qvDesignedSize").isValid()) return;
     w->ensurePolished();
     layout->activate();
-    const QSize designed = (w->testAttribute(Qt::WA_Resized) ? w->size() : w->sizeHint())
-                               .expandedTo(layout->minimumSize());
-    w->setProperty("qvDesignedSize", designed);
+    QSize designed = (w->testAttribute(Qt::WA_Resized) ? w->size() : w->sizeHint())
+                         .expandedTo(layout->minimumSize());
     const QSize room = roomFor(w);
+    // Side to side the content scrolls only when even its least width is wider than the room:
+    // a wider preferred width gives way first, leaving room for the bar that scrolls downwards.
+    const int bar = w->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    const int across = room.width() - (designed.height() > room.height() ? bar : 0);
+    if (designed.width() > across) designed.setWidth(qMax(layout->minimumSize().width(), across));
+    w->setProperty("qvDesignedSize", designed);
     if (designed.width() <= room.width() && designed.height() <= room.height()) {
         w->resize(designed);
         return;
     }
+    // The menu and the toolbars at the top stay above the scroll area, always in reach.
+    QWidget *menu = layout->menuBar();
+    if (menu) layout->setMenuBar(nullptr);
+    QList<QToolBar *> bars;
+    while (layout->count() > 0) {
+        auto *bar = qobject_cast<QToolBar *>(layout->itemAt(0)->widget());
+        if (!bar) break;
+        layout->removeWidget(bar);
+        bars << bar;
+    }
     auto *content = new QWidget;
     content->setObjectName(QStringLiteral("qvConteudo"));
-    const QList<QWidget *> loose = w->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
+    QList<QWidget *> loose = w->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
+    loose.removeOne(menu);
+    for (QToolBar *bar : std::as_const(bars)) loose.removeOne(bar);
     content->setLayout(layout);   // takes the layout and the controls it places
     for (QWidget *c : loose) {
         if (c->isWindow() || c->parentWidget() != w) continue;
@@ -279,7 +296,10 @@ void fitToRoom(FormWindow *w) {
         c->setGeometry(place);
         c->setVisible(shown);
     }
-    content->setMinimumSize(designed);
+    int above = 0;
+    for (QWidget *top : QList<QWidget *>{menu} + QList<QWidget *>(bars.cbegin(), bars.cend()))
+        if (top) above += top->sizeHint().height();
+    content->setMinimumSize(designed.width(), designed.height() - above);
     auto *scroll = new QScrollArea(w);
     scroll->setObjectName(QStringLiteral("qvRolagem"));
     scroll->setFrameShape(QFrame::NoFrame);
@@ -291,8 +311,14 @@ void fitToRoom(FormWindow *w) {
     scroll->viewport()->setAutoFillBackground(false);
     auto *outer = new QVBoxLayout(w);
     outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    if (menu) outer->setMenuBar(menu);
+    for (QToolBar *bar : std::as_const(bars)) outer->addWidget(bar);
     outer->addWidget(scroll);
-    const int bar = w->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    // A box given the focus, by Tab or otherwise, is scrolled into view.
+    QObject::connect(qApp, &QApplication::focusChanged, scroll, [scroll, content](QWidget *, QWidget *now) {
+        if (now && content->isAncestorOf(now)) scroll->ensureWidgetVisible(now);
+    });
     w->setMinimumSize(0, 0);
     w->resize(QSize(designed.width() + bar, designed.height() + bar).boundedTo(room));
 }

@@ -236,7 +236,7 @@ private slots:
         QCOMPARE(campo("numOrdem", 100), numero);
         QCOMPARE(ultNum(destino), numero.toInt());
         QCOMPARE(ultNum(3), 12);   // the class left keeps its last number
-        QCOMPARE(fx->scalar(QStringLiteral("Select Count(*) From Remanejamento Where Rm = 100 And Origem = ? And Destino = ? And DataReman = '10/03/26'"),
+        QCOMPARE(fx->scalar(QStringLiteral("Select Count(*) From Remanejamento Where Rm = 100 And Origem = ? And Destino = ? And DataReman = '10/03/2026'"),
                             {origemGravada, destino}).toInt(), 1);
     }
 

@@ -11,6 +11,7 @@
 #include "support/Pages.h"
 
 #include <QPlainTextEdit>
+#include <QTableView>
 #include <QSysInfo>
 
 using namespace boletos;
@@ -221,6 +222,30 @@ private slots:
         QFETCH(QDate, hoje);
         QFETCH(QString, data);
         QCOMPARE(Boletos::vencimento(dia, hoje), data);
+    }
+
+    // The batch grid shows each fee as money is shown on every screen, at the column's right.
+    void valorNaGrade_data() {
+        QTest::addColumn<double>("mensalidade");
+        QTest::addColumn<QString>("mostrado");
+        QTest::newRow("milhar") << 1050.0 << "1.050,00";
+        QTest::newRow("centavos") << 350.1 << "350,10";
+        QTest::newRow("o maior da ficha") << 99999.99 << "99.999,99";
+    }
+    void valorNaGrade() {
+        QFETCH(double, mensalidade);
+        QFETCH(QString, mostrado);
+        Pagante p{121, QStringLiteral("Maria"), QStringLiteral("Da Silva")};
+        p.mensalidade = mensalidade;
+        pagante(*fx, p);
+        abre(QStringLiteral("frmServicos"), [&](qv::FormWindow *w) {
+            lista(w, "cboTurma")->setCurrentIndex(0);
+            montaLote(w, kTurma, QStringLiteral("05"));
+            QCOMPARE(linha(w, 0).value(3), mostrado);
+            const QAbstractItemModel *m = grade(w)->view()->model();
+            QCOMPARE(m->index(0, 3).data(Qt::TextAlignmentRole).toInt() & Qt::AlignHorizontal_Mask, int(Qt::AlignRight));
+            w->unload();
+        });
     }
 
     void valorEmCentavos_data() {

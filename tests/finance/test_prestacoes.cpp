@@ -175,6 +175,46 @@ private slots:
         QVERIFY(MessageBoxSeam::texts().isEmpty());
     }
 
+    // The generator's amount as money is shown on every screen: once its box is left, thousands
+    // marked and two decimals, at the box's right; the installments get it so, at their right.
+    void valorDoGeradorComoDinheiro_data() {
+        QTest::addColumn<QString>("digitado");
+        QTest::addColumn<QString>("mostrado");
+        QTest::newRow("milhar sem os centavos") << "1234,5" << "1.234,50";
+        QTest::newRow("inteiro") << "850" << "850,00";
+        QTest::newRow("com os pontos") << "12.345,67" << "12.345,67";
+    }
+    void valorDoGeradorComoDinheiro() {
+        QFETCH(QString, digitado);
+        QFETCH(QString, mostrado);
+        abre(QStringLiteral("Prestacoes"), [&](qv::FormWindow *w) {
+            MessageBoxSeam::queue(qv::mb::Yes);
+            confirma(w, QStringLiteral("2002"));
+            Geracao g;
+            g.parcelas = QStringLiteral("2");
+            g.valor = digitado;
+            QString noGerador;
+            int alinhamento = 0;
+            gera(w, g);
+            qv::FormsSeam::onModal(QStringLiteral("VctoMens"), [&](qv::FormWindow *v) {
+                QLineEdit *c = caixa(v, QStringLiteral("txtValor"));
+                digitaEm(c, digitado);
+                qv::FormsSeam::leaveControl(c);
+                noGerador = c->text();
+                alinhamento = int(c->alignment() & Qt::AlignHorizontal_Mask);
+                v->close();
+            });
+            botao(w, QStringLiteral("cmdGera"))->click();
+            QCOMPARE(noGerador, mostrado);
+            QCOMPARE(alinhamento, int(Qt::AlignRight));
+            for (int i = 0; i < 2; ++i) {
+                QCOMPARE(valor(w, i)->text(), mostrado);
+                QCOMPARE(int(valor(w, i)->alignment() & Qt::AlignHorizontal_Mask), int(Qt::AlignRight));
+            }
+            w->close();
+        });
+    }
+
     void respostaNao() {
         bool fechou = false;
         abre(QStringLiteral("Prestacoes"), [&](qv::FormWindow *w) {

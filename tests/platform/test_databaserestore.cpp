@@ -562,6 +562,30 @@ private slots:
         db->close();
     }
 
+    // A class move of a file from before the move's date kept its year whole arrives, at the login
+    // and in a restore, with room for the date written in full; the moves it held keep theirs.
+    void olderMovesDateTakesTheFullYear_data() {
+        QTest::addColumn<bool>("restaura");
+        QTest::newRow("entrada") << false;
+        QTest::newRow("restauração") << true;
+    }
+    void olderMovesDateTakesTheFullYear() {
+        QFETCH(bool, restaura);
+        const QString anterior = QDir(copias->path()).filePath("anterior.mdb");
+        fazDaVersao("v0441.sql", anterior);
+        QCOMPARE(tamanho(anterior, "Remanejamento", "DataReman"), 8);
+        sql(anterior, "Insert Into Remanejamento (Rm, Origem, Destino, DataReman) Values (31, 1, 2, '15/06/25')");
+        const QString arquivo = chega(anterior, restaura);
+        QCOMPARE(tamanho(arquivo, "Remanejamento", "DataReman"), 10);
+        auto db = qv::Database::open(arquivo);
+        QCOMPARE(db->scalar("Select DataReman From Remanejamento Where Rm = 31").toString(), QString("15/06/25"));
+        db->execute("Insert Into Remanejamento (Rm, Origem, Destino, DataReman) Values (?, ?, ?, ?)",
+                    {32, 2, 3, QString("10/03/2026")});
+        QCOMPARE(db->scalar("Select DataReman From Remanejamento Where Rm = 32").toString(), QString("10/03/2026"));
+        QVERIFY(db->integrityOk());
+        db->close();
+    }
+
     // A program already running on the file keeps working while another widens it.
     void widenedUnderAnOpenConnection() {
         const QString arquivo = fx->databasePath();

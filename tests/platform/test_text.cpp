@@ -104,6 +104,39 @@ private slots:
         QCOMPARE(qv::applyMask(text, mask), out);
     }
 
+    // What a masked box keeps when it is left: a value typed whole, with or without its
+    // punctuation, comes out in the mask's form; a box left empty stays empty.
+    void maskedBoxText_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("mask");
+        QTest::addColumn<QString>("out");
+        const QString cpf = "@@@.@@@.@@@-@@", cepProfessor = "@@@@@-@@@", cepAluno = "@@.@@@-@@@";
+        QTest::newRow("cpf digits") << "12345678909" << cpf << "123.456.789-09";
+        QTest::newRow("cpf typed formatted") << "123.456.789-09" << cpf << "123.456.789-09";
+        QTest::newRow("cpf with blanks") << " 123 456 789 09 " << cpf << "123.456.789-09";
+        QTest::newRow("cpf empty") << "" << cpf << "";
+        QTest::newRow("cpf blanks only") << "   " << cpf << "";
+        QTest::newRow("cpf bare mask") << "   .   .   -  " << cpf << "";
+        QTest::newRow("cpf short") << "1234" << cpf << "   .   . 12-34";
+        QTest::newRow("cpf short left again") << "   .   . 12-34" << cpf << "   .   . 12-34";
+        QTest::newRow("teacher cep digits") << "13015100" << cepProfessor << "13015-100";
+        QTest::newRow("teacher cep typed formatted") << "13015-100" << cepProfessor << "13015-100";
+        QTest::newRow("teacher cep empty") << "" << cepProfessor << "";
+        QTest::newRow("teacher cep bare mask") << "     -   " << cepProfessor << "";
+        QTest::newRow("student cep digits") << "13015100" << cepAluno << "13.015-100";
+        QTest::newRow("student cep typed formatted") << "13.015-100" << cepAluno << "13.015-100";
+        QTest::newRow("student cep typed as the post office writes it") << "13015-100" << cepAluno << "13.015-100";
+        QTest::newRow("student cep empty") << "" << cepAluno << "";
+        QTest::newRow("letters kept") << "ABCDEFGH" << cepProfessor << "ABCDE-FGH";
+        QTest::newRow("other punctuation kept") << "1301/5100" << cepProfessor << "1301/5-100";
+    }
+    void maskedBoxText() {
+        QFETCH(QString, text);
+        QFETCH(QString, mask);
+        QFETCH(QString, out);
+        QCOMPARE(qv::maskedBoxText(text, mask), out);
+    }
+
     void formatNumber_data() {
         QTest::addColumn<double>("value");
         QTest::addColumn<QString>("mask");

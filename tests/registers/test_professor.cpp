@@ -716,14 +716,20 @@ private slots:
         QCOMPARE(campo(2, QStringLiteral("proTelefone")).toString(), QStringLiteral("1"));
     }
 
+    // Typed key by key through the window and left with Tab, as the office does it. A value
+    // typed whole, with or without its punctuation, is kept in the mask's form; a box left
+    // empty stores nothing.
     void masks_onlyWhileAdding_data() {
         QTest::addColumn<QString>("caixaNome");
         QTest::addColumn<QString>("texto");
         QTest::addColumn<QString>("formatado");
         QTest::newRow("cep 8") << "txtCep" << "12345678" << "12345-678";
         QTest::newRow("cep 7") << "txtCep" << "1234567" << " 1234-567";
-        QTest::newRow("cep empty") << "txtCep" << "" << "     -   ";
+        QTest::newRow("cep typed formatted") << "txtCep" << "13015-100" << "13015-100";
+        QTest::newRow("cep empty") << "txtCep" << "" << "";
         QTest::newRow("cpf 11") << "txtCpf" << "12345678901" << "123.456.789-01";
+        QTest::newRow("cpf typed formatted") << "txtCpf" << "123.456.789-09" << "123.456.789-09";
+        QTest::newRow("cpf empty") << "txtCpf" << "" << "";
     }
     void masks_onlyWhileAdding() {
         QFETCH(QString, caixaNome);
@@ -731,16 +737,21 @@ private slots:
         QFETCH(QString, formatado);
         professor(2, QStringLiteral("Ana"), QStringLiteral("A"));
         QVERIFY(abre());
+        QLineEdit *box = caixa(caixaNome);
+        const auto digitaESai = [&] {
+            qvtest::digitaNaJanela(box, texto);
+            QTest::keyClick(w->windowHandle(), Qt::Key_Tab);
+            QVERIFY(!box->hasFocus());
+        };
         // A found teacher's boxes are never formatted.
         pesquisa(opt("optCod"), QStringLiteral("2"));
-        caixa(caixaNome)->setText(texto);
-        caixaNome == QLatin1String("txtCep") ? w->txtCep_LostFocus() : w->txtCpf_LostFocus();
-        QCOMPARE(caixa(caixaNome)->text(), texto);
+        box->clear();
+        digitaESai();
+        QCOMPARE(box->text(), texto);
 
         aperta(Novo);
-        caixa(caixaNome)->setText(texto);
-        caixaNome == QLatin1String("txtCep") ? w->txtCep_LostFocus() : w->txtCpf_LostFocus();
-        QCOMPARE(caixa(caixaNome)->text(), formatado);
+        digitaESai();
+        QCOMPARE(box->text(), formatado);
         caixa(QStringLiteral("txtNome"))->setText(QStringLiteral("Novo"));
         aperta(Gravar);
         const QString campoNome = caixaNome == QLatin1String("txtCep") ? QStringLiteral("proCEP")

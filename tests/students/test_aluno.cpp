@@ -1142,19 +1142,42 @@ private slots:
         QCOMPARE(campo(121, "Parentesco").toString(), QStringLiteral("Mãe"));
     }
 
-    void mascaraVaziaAoIncluir() {
+    // A new student's masked boxes typed key by key and left with Tab through the window: a box
+    // left empty stores nothing (the check list then finds no CPF), a value typed whole with its
+    // punctuation is kept, and leaving a formatted box again keeps it.
+    void mascarasAoIncluir_data() {
+        QTest::addColumn<QString>("caixaNome");
+        QTest::addColumn<QString>("campoNome");
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<QString>("formatado");
+        QTest::newRow("cpf vazio") << "txtCpfAluno" << "Cpf" << "" << "";
+        QTest::newRow("cpf da mãe vazio") << "txtCpfMae" << "Cpf_Mae" << "" << "";
+        QTest::newRow("cpf com pontuação") << "txtCpfAluno" << "Cpf" << "123.456.789-09" << "123.456.789-09";
+        QTest::newRow("cpf só números") << "txtCpfPai" << "Cpf_Pai" << "11122233344" << "111.222.333-44";
+        QTest::newRow("cep vazio") << "txtCep" << "CEP" << "" << "";
+        QTest::newRow("cep com pontuação") << "txtCep" << "CEP" << "13.015-100" << "13.015-100";
+        QTest::newRow("cep como o correio escreve") << "txtCep" << "CEP" << "13015-100" << "13.015-100";
+    }
+    void mascarasAoIncluir() {
+        QFETCH(QString, caixaNome);
+        QFETCH(QString, campoNome);
+        QFETCH(QString, texto);
+        QFETCH(QString, formatado);
         escolaBasica();
         Aluno *w = abre();
         acao(w, "tlbNovo")->trigger();
-        w->txtCpfMae_Lostfocus();
-        w->txtCep_LostFocus();
-        QCOMPARE(caixa(w, "txtCpfMae")->text(), QStringLiteral("   .   .   -  "));
-        QCOMPARE(caixa(w, "txtCep")->text(), QStringLiteral("  .   -   "));
-        // Leaving a formatted box again keeps it.
-        caixa(w, "txtCpfMae")->setText(QStringLiteral("11122233344"));
-        w->txtCpfMae_Lostfocus();
-        w->txtCpfMae_Lostfocus();
-        QCOMPARE(caixa(w, "txtCpfMae")->text(), QStringLiteral("111.222.333-44"));
+        escolheTurma(w, QStringLiteral("03 - 5ª Série A"));
+        caixa(w, "txtNomeAluno")->setText(QStringLiteral("Rita"));
+        QLineEdit *box = caixa(w, caixaNome);
+        for (int vez = 0; vez < 2; ++vez) {
+            qvtest::digitaNaJanela(box, vez == 0 ? texto : QString());
+            QTest::keyClick(w->windowHandle(), Qt::Key_Tab);
+            QVERIFY(!box->hasFocus());
+            QCOMPARE(box->text(), formatado);
+        }
+        acao(w, "tlbGravar")->trigger();
+        QVERIFY(!qv::Forms::find(QStringLiteral("Aluno")));
+        QCOMPARE(campo(121, campoNome).toString(), formatado);
     }
 
     void trocaDeTurmaSemIncluirMudaSoORotulo() {
@@ -1350,7 +1373,7 @@ private slots:
         fx->exec(QStringLiteral("Update tblCadastro Set Mensalidade = ? Where Rm = 77"), {1234.56});
         Aluno *w = abre();
         pesquisa(w, QStringLiteral("optRm"), QStringLiteral("77"));
-        QCOMPARE(caixa(w, "txtMens")->text(), QStringLiteral("1234,56"));
+        QCOMPARE(caixa(w, "txtMens")->text(), QStringLiteral("1.234,56"));
         caixa(w, "txtMens")->setText(QStringLiteral("99.999,99"));
         acao(w, "tlbSair")->trigger();
         QCOMPARE(qv::Money::fromDouble(campo(77, "Mensalidade").toDouble()), qv::Money::fromCents(9999999));

@@ -83,7 +83,7 @@ private slots:
         QCOMPARE(fx->scalar("Select Rm From Remanejamento").toInt(), 100);
         QCOMPARE(fx->scalar("Select Origem From Remanejamento").toInt(), a);
         QCOMPARE(fx->scalar("Select Destino From Remanejamento").toInt(), b);
-        QCOMPARE(fx->scalar("Select DataReman From Remanejamento").toString(), QStringLiteral("10/03/26"));
+        QCOMPARE(fx->scalar("Select DataReman From Remanejamento").toString(), QStringLiteral("10/03/2026"));
 
         // Closing the student window saves it with the moved class.
         aluno->unload();
@@ -171,8 +171,30 @@ private slots:
 
         const QString de = QStringLiteral("%1-6ª Série A").arg(a);
         const QString para = QStringLiteral("%1-7ª Série A").arg(b);
-        QCOMPARE(historico(), QStringList({QStringLiteral("Avulso|") + de + QStringLiteral("|10/03/26"),
-                                            de + QLatin1Char('|') + para + QStringLiteral("|02/04/26")}));
+        QCOMPARE(historico(), QStringList({QStringLiteral("Avulso|") + de + QStringLiteral("|10/03/2026"),
+                                            de + QLatin1Char('|') + para + QStringLiteral("|02/04/2026")}));
+    }
+
+    // Moves recorded while the date was kept with two digits of year show it whole, in its
+    // century, as every other screen shows dates.
+    void historyShowsTheYearWhole_data() {
+        QTest::addColumn<QString>("guardada");
+        QTest::addColumn<QString>("mostrada");
+        QTest::newRow("dois dígitos, este século") << "15/06/25" << "15/06/2025";
+        QTest::newRow("dois dígitos, 2029") << "01/12/29" << "01/12/2029";
+        QTest::newRow("dois dígitos, século passado") << "03/02/98" << "03/02/1998";
+        QTest::newRow("dois dígitos, 1930") << "03/02/30" << "03/02/1930";
+        QTest::newRow("quatro dígitos") << "15/06/2025" << "15/06/2025";
+    }
+    void historyShowsTheYearWhole() {
+        QFETCH(QString, guardada);
+        QFETCH(QString, mostrada);
+        const int a = novaTurma(*fx, QStringLiteral("3º Ano A"), 0);
+        novoAluno(*fx, 210, QStringLiteral("Rita"), QStringLiteral("Sá"), rotulo(a, QStringLiteral("3º Ano A")),
+                  QStringLiteral("01"));
+        fx->exec("Insert Into Remanejamento (Rm, Origem, Destino, DataReman) Values (210, 0, ?, ?)", {a, guardada});
+        QVERIFY(mostraAluno(210));
+        QCOMPARE(historico(), QStringList({QStringLiteral("Avulso|%1-3º Ano A|").arg(a) + mostrada}));
     }
 
     void historyWithoutMovesSaysSo() {
@@ -263,7 +285,7 @@ private slots:
         QCOMPARE(fx->scalar("Select numOrdem From tblCadastro Where Rm = 300").toString(), QStringLiteral("10"));
     }
 
-    void dateTypedWithFourDigitYearIsKeptShort() {
+    void dateTypedIsKeptWithItsFullYear() {
         const int a = novaTurma(*fx, QStringLiteral("2º Ano A"), 0);
         novoAluno(*fx, 600, QStringLiteral("Gil"), QStringLiteral("Prado"));
         QVERIFY(mostraAluno(600));
@@ -273,7 +295,7 @@ private slots:
             w->findChild<QPushButton *>(QStringLiteral("cmdRema"))->click();
         });
         mostraModal(QStringLiteral("Remaneja"));
-        QCOMPARE(fx->scalar("Select DataReman From Remanejamento").toString(), QStringLiteral("15/06/02"));
+        QCOMPARE(fx->scalar("Select DataReman From Remanejamento").toString(), QStringLiteral("15/06/2002"));
         QCOMPARE(fx->scalar("Select Destino From Remanejamento").toInt(), a);
     }
 

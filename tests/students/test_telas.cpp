@@ -54,6 +54,43 @@ private slots:
         QV_VERIFICA_TELA(vista, tela);
     }
 
+    // On the laptop the student window scrolls downwards only; its menu and toolbar stay in view
+    // however far it is scrolled, and the box Tab moves to is scrolled into view.
+    void menuEBarraFicamAVistaEFocoRola() {
+        qv::FormsSeam::setScreenArea(QSize(1366, 728));
+        Aluno *w = mostraAluno(77);
+        QVERIFY(w);
+        QVERIFY(qv::Forms::showModeless(w));
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        auto *rolagem = w->findChild<QScrollArea *>(QStringLiteral("qvRolagem"));
+        QVERIFY(rolagem);
+        QCOMPARE(rolagem->horizontalScrollBar()->maximum(), 0);
+        QScrollBar *vertical = rolagem->verticalScrollBar();
+        QVERIFY(vertical->maximum() > 0);
+        vertical->setValue(vertical->maximum());
+        QCoreApplication::processEvents();
+        for (const char *nome : {"mnuBarra", "tlbControles"}) {
+            auto *barra = w->findChild<QWidget *>(QString::fromLatin1(nome));
+            QVERIFY(barra);
+            QVERIFY2(!rolagem->isAncestorOf(barra), nome);
+            QVERIFY2(barra->isVisible() && w->rect().contains(QRect(barra->mapTo(w, QPoint()), barra->size())), nome);
+        }
+        auto *mens = w->findChild<QLineEdit *>(QStringLiteral("txtMens"));
+        mens->setFocus(Qt::TabFocusReason);
+        vertical->setValue(0);
+        QCoreApplication::processEvents();
+        QTest::keyClick(w->windowHandle(), Qt::Key_Tab);
+        QWidget *foco = w->focusWidget();
+        QVERIFY(foco && foco != mens);
+        QCOMPARE(foco->objectName(), QStringLiteral("txtVcto"));
+        const QRect visto(foco->mapTo(rolagem->viewport(), QPoint()), foco->size());
+        QVERIFY2(rolagem->viewport()->rect().contains(visto),
+                 qPrintable(QStringLiteral("%1,%2 fora de %3x%4").arg(visto.x()).arg(visto.y())
+                                .arg(rolagem->viewport()->width()).arg(rolagem->viewport()->height())));
+        w->unload();
+    }
+
     // The student window is taller than the laptop's screen: a wheel turned while the pointer
     // passes over "UF" scrolls it on and leaves the student's state as it was.
     void rodaSobreUmaListaRolaAJanela() {

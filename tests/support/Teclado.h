@@ -108,6 +108,8 @@ inline void codigoAlt(const QList<int> &teclasDoCodigo) {
 // The mouse wheel turned `passos` notches (positive away from the user) with the pointer over
 // the middle of `alvo`, as the window system delivers it: to the window's handle, which hands
 // it to the control under the pointer, and on to the controls around it while each passes it on.
+// It stays a spontaneous event all the way (sendEvent would mark it the program's own), so Qt
+// also gives the focus to a control whose focus policy takes the wheel, as it does on a screen.
 inline void roda(QWidget *alvo, int passos) {
     QWidget *janela = alvo->window();
     QWindow *identificador = janela->windowHandle();
@@ -117,7 +119,7 @@ inline void roda(QWidget *alvo, int passos) {
     QWheelEvent e(local, global, QPoint(), QPoint(0, 120 * passos), Qt::NoButton, Qt::NoModifier,
                   Qt::NoScrollPhase, false);
     QSpontaneKeyEvent::setSpontaneous(&e);
-    QCoreApplication::sendEvent(identificador, &e);
+    QCoreApplication::instance()->notify(identificador, &e);
     QCoreApplication::processEvents();
 }
 

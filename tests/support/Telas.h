@@ -1,8 +1,8 @@
 #pragma once
 // Checks of a window on an office laptop's screen (1280x800 and 1366x768, less the task bar):
-// it fits the screen or scrolls, its content is not squashed, and no caption, heading or value
+// it fits the screen's width, or scrolls downwards only, its content is not squashed, and no caption, heading or value
 // is cut, covered by another control or out of its window; a mouse wheel turned over a list box
-// without the focus changes nothing; no grid cell shows its text cut, and
+// or a number box changes nothing; no grid cell shows its text cut, and
 // every box with a length limit is wide enough for that many letters. QV_TELAS_DIR=dir also
 // writes each window's image there.
 //
@@ -26,6 +26,7 @@
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QList>
 #include <QScrollArea>
@@ -244,14 +245,15 @@ inline QStringList cortados(QWidget *w) {
 // (a window larger than the screen scrolls instead of squashing its content).
 struct TelaVista {
     QSize tamanho;
+    int larguraPedida = 0;   // what the content needs side to side, frame included
     QStringList cortes;
     bool conteudoInteiro = true;
     QStringList mudadosPelaRoda;   // boxes whose value a wheel turned over them changed
 };
 
-// Turns the mouse wheel over every list box and number box of the window that does not have
-// the focus, down and up; names each one whose value it changed. A box in a scroll area is
-// brought into view first, as the user scrolls to it.
+// Turns the mouse wheel over every list box and number box of the window, down and up, as the
+// window system delivers it (to the window first); names each one whose value it changed. A box
+// in a scroll area is brought into view first, as the user scrolls to it.
 inline QStringList mudadosPelaRoda(qv::FormWindow *w) {
     QStringList mudados;
     auto *rolagem = w->findChild<QScrollArea *>(QStringLiteral("qvRolagem"));
@@ -259,7 +261,7 @@ inline QStringList mudadosPelaRoda(qv::FormWindow *w) {
     for (QComboBox *c : w->findChildren<QComboBox *>()) caixas << c;
     for (QAbstractSpinBox *c : w->findChildren<QAbstractSpinBox *>()) caixas << c;
     for (QWidget *c : caixas) {
-        if (!c->isVisibleTo(w) || !c->isEnabled() || c->hasFocus()) continue;
+        if (!c->isVisibleTo(w) || !c->isEnabled()) continue;
         if (rolagem) rolagem->ensureWidgetVisible(c);
         auto valor = [c] {
             if (auto *combo = qobject_cast<QComboBox *>(c))
@@ -278,10 +280,32 @@ inline QStringList mudadosPelaRoda(qv::FormWindow *w) {
     return mudados;
 }
 
+// Room a window's frame takes side to side (its borders), as the windows are fitted.
+constexpr int kBordasDaJanela = 12;
+
+// The width a window's content asks for, frame included: inside a scroll area the content at the
+// size it keeps and the vertical bar beside it; else what its layout needs at its narrowest, or
+// the controls placed by hand. Measured, not read off the window: the offscreen screen is 800
+// pixels wide whatever the test says, and a maximized window takes that.
+inline int larguraPedida(qv::FormWindow *w) {
+    int largura = 0;
+    if (auto *r = w->findChild<QScrollArea *>(QStringLiteral("qvRolagem"))) {
+        QWidget *conteudo = r->widget();
+        largura = conteudo->minimumSize().expandedTo(conteudo->minimumSizeHint()).width() +
+                  r->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, r);
+    } else {
+        largura = w->childrenRect().right() + 1;
+        if (QLayout *l = w->layout()) largura = qMax(largura, l->minimumSize().width());
+        if (!w->isMaximized()) largura = qMax(largura, w->width());
+    }
+    return largura + kBordasDaJanela;
+}
+
 inline TelaVista olhaJanela(qv::FormWindow *w, const QString &rotulo) {
     TelaVista v;
     QCoreApplication::processEvents();
     v.tamanho = w->frameGeometry().size();
+    v.larguraPedida = larguraPedida(w);
     // A maximized window takes whatever screen it is on; what counts is that its content fits.
     if (w->isMaximized()) v.tamanho = w->childrenRect().size().boundedTo(v.tamanho);
     v.cortes = cortados(w);
@@ -314,6 +338,8 @@ inline TelaVista mostraNaTela(const QString &janela, const QSize &tela,
         QVERIFY2((vista).tamanho.isValid(), "a janela não abriu");                                \
         QVERIFY2((vista).tamanho.width() <= (tela).width() && (vista).tamanho.height() <= (tela).height(), \
                  qPrintable(QStringLiteral("%1x%2").arg((vista).tamanho.width()).arg((vista).tamanho.height()))); \
+        QVERIFY2((vista).larguraPedida <= (tela).width(),                                         \
+                 qPrintable(QStringLiteral("%1 de largura em %2").arg((vista).larguraPedida).arg((tela).width()))); \
         QVERIFY((vista).conteudoInteiro);                                                          \
         QVERIFY2((vista).cortes.isEmpty(), qPrintable((vista).cortes.join(QStringLiteral("; ")))); \
         QVERIFY2((vista).mudadosPelaRoda.isEmpty(),                                                \

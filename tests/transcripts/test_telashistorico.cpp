@@ -46,6 +46,10 @@ private slots:
         qv::FormsSeam::onModal(QStringLiteral("DefHistorico"), [&](qv::FormWindow *def) {
             if (janela == QLatin1String("DefHistorico")) olha(def);
             const auto entrada = [&](qv::FormWindow *h) {
+                // The longest municipality name (32 characters) is seen whole where a school's
+                // town is typed.
+                if (h->objectName() == QLatin1String("Historico"))
+                    caixa(h, QStringLiteral("txtMun_0"))->setText(QStringLiteral("Vila Bela da Santíssima Trindade"));
                 if (h->objectName() == janela) olha(h);
                 caixa(h, h->objectName() == QLatin1String("Historico") ? QStringLiteral("txtEstab_0")
                                                                          : QStringLiteral("txtAluno"))
