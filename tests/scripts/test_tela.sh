@@ -56,10 +56,9 @@ abre() {
   foca "$1"
 }
 
-# Two notches of the wheel (down, unless told "5 4") over each box named, the pointer resting on
-# it: the box shows the value it had after each. With the data here, two notches down would move
-# every stored box off its value.
-notches="5 5"
+# A notch of the wheel down, then one up, over each box named, the pointer resting on it: the box
+# shows the value it had after each (the window may scroll under the pointer meanwhile).
+notches="5 4"
 roda_sobre() {
   local janela="$1" caixa antes depois
   shift
@@ -139,14 +138,14 @@ responde() {
 # ---- the student window -------------------------------------------------------------------------
 abre Aluno ctrl+a
 pintada Aluno
-cabe Aluno
-tab_a_vista Aluno 150
 clica Aluno optRm
 clica Aluno txtPesq
 digita 1
 tecla Return
 [ "$(texto Aluno txtNomeAluno)" = "Ana" ] || falha "a pesquisa pelo RM 1 não mostrou a aluna"
 roda_sobre Aluno cboSexoAluno cboEstado cboTurma cboEstCivilAluno cboBairro
+cabe Aluno
+tab_a_vista Aluno 150
 clica Aluno Sair
 fechou Aluno
 linha="$(campo "SELECT Sexo, UF, Turma, Estciv, Bairro FROM tblCadastro WHERE Rm = 1")"
@@ -224,7 +223,6 @@ linha="$(campo "SELECT proCPF, proCEP FROM tblProfessores WHERE proNome = 'Carla
 abre Tela1DigitacaoNotas ctrl+l
 pintada Tela1DigitacaoNotas
 cabe Tela1DigitacaoNotas
-notches="5 4"
 roda_sobre Tela1DigitacaoNotas cboTurma cboBimestre cboAno
 clica Tela1DigitacaoNotas Cancela
 fechou Tela1DigitacaoNotas
