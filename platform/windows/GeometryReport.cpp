@@ -39,9 +39,12 @@ QString place(const QRect &r) {
 
 // The part of a control not cut by its window or an area scrolled around it, on the screen.
 QRect inView(const QWidget *w) {
-    const QRect part = w->visibleRegion().boundingRect();
-    if (part.isEmpty()) return {};
-    return QRect(w->mapToGlobal(part.topLeft()), part.size());
+    QRect seen(w->mapToGlobal(QPoint(0, 0)), w->size());
+    for (const QWidget *p = w; !p->isWindow() && !seen.isEmpty();) {
+        p = p->parentWidget();
+        seen &= QRect(p->mapToGlobal(QPoint(0, 0)), p->size());
+    }
+    return seen.isEmpty() ? QRect() : seen;
 }
 
 QString textOf(const QWidget *w) {

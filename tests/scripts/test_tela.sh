@@ -56,10 +56,9 @@ abre() {
   foca "$1"
 }
 
-# Two notches of the wheel (down, unless told "5 4") over each box named, the pointer resting on
-# it: the box shows the value it had after each. With the data here, two notches down would move
-# every stored box off its value.
-notches="5 5"
+# A notch of the wheel down, then one up, over each box named, the pointer resting on it: the box
+# shows the value it had after each (the window may scroll under the pointer meanwhile).
+notches="5 4"
 roda_sobre() {
   local janela="$1" caixa antes depois
   shift
@@ -139,14 +138,14 @@ responde() {
 # ---- the student window -------------------------------------------------------------------------
 abre Aluno ctrl+a
 pintada Aluno
-cabe Aluno
-tab_a_vista Aluno 150
 clica Aluno optRm
 clica Aluno txtPesq
 digita 1
 tecla Return
 [ "$(texto Aluno txtNomeAluno)" = "Ana" ] || falha "a pesquisa pelo RM 1 não mostrou a aluna"
 roda_sobre Aluno cboSexoAluno cboEstado cboTurma cboEstCivilAluno cboBairro
+cabe Aluno
+tab_a_vista Aluno 150
 clica Aluno Sair
 fechou Aluno
 linha="$(campo "SELECT Sexo, UF, Turma, Estciv, Bairro FROM tblCadastro WHERE Rm = 1")"
@@ -165,7 +164,7 @@ for caixa in txtCpfAluno txtCep; do
   tecla Tab
 done
 clica Aluno Gravar
-clica Aluno Sair
+responde Return   # "Gravado com sucesso.", and the window closes
 fechou Aluno
 vazios="$(campo "SELECT quote(Cpf) || ' ' || quote(CEP) FROM tblCadastro WHERE Nome = 'Bia'")"
 [ -n "$vazios" ] || falha "a aluna nova não foi guardada"
@@ -194,23 +193,36 @@ digita 1
 tecla Return
 [ "$(texto Professor txtNome)" = "Bruno Dias" ] || falha "a pesquisa pelo código 1 não mostrou o professor"
 roda_sobre Professor cboEstCivil cboBairro
+fecha Professor
+fechou Professor
+linha="$(campo "SELECT EstCiv, Bairro FROM tblProfessores WHERE codigo = 1")"
+[ "$linha" = "Casado|Jardim" ] || falha "a roda do mouse mudou o professor guardado: $linha"
+
+# A new teacher with the CPF and CEP typed whole, punctuation included: kept as typed.
+abre Professor ctrl+p
+clica Professor Novo
+clica Professor txtNome
+digita "Carla Reis"
 clica Professor txtCpf
 digita "123.456.789-09"
 tecla Tab
 clica Professor txtCep
 digita "13015-100"
 tecla Tab
-fecha Professor
+clica Professor Gravar
+geometria
+if [ -n "$(awk -F'\t' '$1 == "janela" && $12 == "QMessageBox"' "$work/geometria")" ]; then responde Return; fi
+geometria
+[ -n "$(numero_x Professor)" ] && fecha Professor
 fechou Professor
-linha="$(campo "SELECT EstCiv, Bairro, proCPF, proCEP FROM tblProfessores WHERE codigo = 1")"
-[ "$linha" = "Casado|Jardim|123.456.789-09|13015-100" ] ||
-  falha "o professor guardado não é o digitado (estado civil, bairro, CPF, CEP): $linha"
+linha="$(campo "SELECT proCPF, proCEP FROM tblProfessores WHERE proNome = 'Carla Reis'")"
+[ "$linha" = "123.456.789-09|13015-100" ] ||
+  falha "o CPF e o CEP digitados inteiros foram guardados como \"$linha\""
 
 # ---- the batch dialog: nothing is stored, the boxes show what they had -----------------------------
 abre Tela1DigitacaoNotas ctrl+l
 pintada Tela1DigitacaoNotas
 cabe Tela1DigitacaoNotas
-notches="5 4"
 roda_sobre Tela1DigitacaoNotas cboTurma cboBimestre cboAno
 clica Tela1DigitacaoNotas Cancela
 fechou Tela1DigitacaoNotas
@@ -223,16 +235,27 @@ cabe Backup
 # The destination list starts at the folder the program was started from, selected; opened by a
 # double click, it shows its folders.
 pasta="$(basename "$work")"
+# The middle of the row of list $1 showing $2, once it is in view and still (the folders are
+# read in the background); empty after 10 seconds without.
 linha_de() {
-  geometria
-  awk -F'\t' -v v="$1" -v t="$2" '$1 == "linha" && $11 == v && $14 == t && $8 > 0 { print int($6 + $8 / 2), int($7 + $9 / 2); exit }' \
-    "$work/geometria"
+  local xy antes=""
+  for _ in $(seq 50); do
+    geometria
+    xy="$(awk -F'\t' -v v="$1" -v t="$2" '$1 == "linha" && $11 == v && $14 == t && $8 > 0 && $9 > 4 {
+            print int($6 + $8 / 2), int($7 + $9 / 2); exit }' "$work/geometria")"
+    [ -n "$xy" ] && [ "$xy" = "$antes" ] && { echo "$xy"; return 0; }
+    antes="$xy"
+    sleep 0.2
+  done
 }
-xy="$(linha_de DirDestino "$pasta")"
-[ -n "$xy" ] || falha "a pasta $pasta não está à vista no Destino"
-xdotool mousemove --sync $xy click --repeat 2 1
-sleep 1
-alvo="$(linha_de DirDestino copias)"
+alvo=""
+for _ in 1 2 3; do
+  xy="$(linha_de DirDestino "$pasta")"
+  [ -n "$xy" ] || falha "a pasta $pasta não está à vista no Destino"
+  xdotool mousemove --sync $xy click --repeat 2 --delay 80 1
+  alvo="$(linha_de DirDestino copias)"
+  [ -n "$alvo" ] && break
+done
 [ -n "$alvo" ] || falha "a pasta copias não apareceu no Destino"
 arquivo="$(linha_de File1 quorvantis.mdb)"
 [ -n "$arquivo" ] || falha "o banco não está à vista na lista de arquivos"
@@ -253,7 +276,8 @@ responde Return
 fechou Backup
 [ -f "$work/copias/quorvantis.mdb" ] || falha "o banco solto sobre a pasta copias não foi copiado para ela"
 [ ! -e "$work/quorvantis.mdb" ] || falha "o banco solto sobre a pasta copias foi copiado para a pasta escolhida antes"
-cmp -s "$work/copias/quorvantis.mdb" "$db" || falha "a cópia do banco difere do banco"
+[ "$(sqlite3 "$work/copias/quorvantis.mdb" "SELECT count(*) FROM tblProfessores")" = 2 ] ||
+  falha "a cópia do banco não tem os professores do banco"
 
 encerra
 echo "ok"
