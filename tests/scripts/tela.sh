@@ -24,6 +24,7 @@ falha() {
     [ -s "$work/geometria" ] && cp "$work/geometria" "$QV_TELA_FOTOS/"
   fi
   [ -s "$work/programa.log" ] && { echo "--- saída do programa:" >&2; tail -n 20 "$work/programa.log" >&2; }
+  [ -s "$work/xvfb.log" ] && { echo "--- saída do Xvfb:" >&2; tail -n 20 "$work/xvfb.log" >&2; }
   exit 1
 }
 
@@ -33,20 +34,38 @@ instala() {
 }
 
 # An X server of its own, on a display number nobody uses (it picks it and says which), of the
-# secretary's laptop unless told ("1280x800").
+# secretary's laptop unless told ("1280x800"). A server that said its number and then could not
+# be reached (two servers starting at once can both pick the same number where the system lacks
+# abstract sockets; the second then ends) is started again.
 inicia_x() {
-  exec 3>"$work/display"
-  # The screen as shown is kept in a file ($work/Xvfb_screen0, XWD): asking the server for the
-  # root window's picture (xwd -root) gave windows opened after the first as black there.
-  Xvfb -displayfd 3 -screen 0 "${1:-1366x768}x24" -nolisten tcp -fbdir "$work" >"$work/xvfb.log" 2>&1 &
-  xvfb_pid=$!
-  exec 3>&-
-  for _ in $(seq 100); do
-    [ -s "$work/display" ] && break
-    sleep 0.1
+  local tentativa
+  for tentativa in 1 2 3 4 5; do
+    exec 3>"$work/display"
+    # The screen as shown is kept in a file ($work/Xvfb_screen0, XWD): asking the server for the
+    # root window's picture (xwd -root) gave windows opened after the first as black there.
+    Xvfb -displayfd 3 -screen 0 "${1:-1366x768}x24" -nolisten tcp -fbdir "$work" >"$work/xvfb.log" 2>&1 &
+    xvfb_pid=$!
+    exec 3>&-
+    for _ in $(seq 100); do
+      [ -s "$work/display" ] && break
+      kill -0 "$xvfb_pid" 2>/dev/null || break
+      sleep 0.1
+    done
+    if [ -s "$work/display" ]; then
+      export DISPLAY=":$(head -n 1 "$work/display")"
+      for _ in $(seq 20); do
+        kill -0 "$xvfb_pid" 2>/dev/null || break
+        xdotool getdisplaygeometry >/dev/null 2>&1 && return 0
+        sleep 0.1
+      done
+    fi
+    echo "o Xvfb (tentativa $tentativa) não atendeu: $(cat "$work/xvfb.log")" >&2
+    kill "$xvfb_pid" 2>/dev/null
+    wait "$xvfb_pid" 2>/dev/null
+    xvfb_pid=""
+    sleep 0.$((RANDOM % 10))
   done
-  [ -s "$work/display" ] || falha "o Xvfb não começou: $(cat "$work/xvfb.log")"
-  export DISPLAY=":$(head -n 1 "$work/display")"
+  falha "o Xvfb não começou: $(cat "$work/xvfb.log")"
 }
 
 inicia_programa() {
