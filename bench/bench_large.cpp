@@ -178,8 +178,16 @@ double seekAfterWriteLayer(const QString &path, bool otherProgram) {
     return ms;
 }
 
-double seekAfterWriteBaseline(const QString &path) {
+// Plain SQLite after the same write, so that both sides meet the file and the machine's caches
+// as that write left them.
+double seekAfterWriteBaseline(const QString &path, bool otherProgram) {
     static int k = 0;
+    if (otherProgram) {
+        otherProgramWrites(path);
+    } else {
+        Plain w(path);
+        PlainStmt(w, "UPDATE UltLote SET Lote = Lote + 1").step();
+    }
     Plain c(path);
     PlainStmt s(c, "SELECT * FROM Notas WHERE Rm = ? AND Disciplina = ? AND notBimestre = ? AND notAnoLetivo = ? "
                    "ORDER BY rowid LIMIT 1");
@@ -203,11 +211,13 @@ QV_BENCH_REGISTER(qvbench::lookup(qvbench::Case{
 
 QV_BENCH_REGISTER(qvbench::lookup(qvbench::Case{
     QString::fromUtf8(Group), QStringLiteral("Seek após esta cópia gravar UltLote"),
-    [](const QString &p) { return seekAfterWriteLayer(p, false); }, seekAfterWriteBaseline}))
+    [](const QString &p) { return seekAfterWriteLayer(p, false); },
+    [](const QString &p) { return seekAfterWriteBaseline(p, false); }}))
 
 QV_BENCH_REGISTER(qvbench::lookup(qvbench::Case{
     QString::fromUtf8(Group), QStringLiteral("Seek após outro programa gravar (processo sqlite3)"),
-    [](const QString &p) { return seekAfterWriteLayer(p, true); }, seekAfterWriteBaseline}))
+    [](const QString &p) { return seekAfterWriteLayer(p, true); },
+    [](const QString &p) { return seekAfterWriteBaseline(p, true); }}))
 
 QV_BENCH_REGISTER(qvbench::lookup(qvbench::Case{
     QString::fromUtf8(Group), QStringLiteral("abrir dynaset: Notas de um aluno num ano (60 linhas)"),
@@ -545,15 +555,74 @@ void setup20k(const QString &path) { buildSchool(path, BigRegister, 440); }
 
 QString name20k(int i) { return firstNames[i % firstNames.size()] + QString::number(i / 200); }
 
-// afterWrite: this program saved a student (the order is brought up to date); otherProgram:
-// another program committed (the order is read again from the table; unchanged rows keep their keys).
-double nameSeekLayer(const QString &path, bool afterWrite, bool otherProgram = false) {
+// What happens to the file before a sample of the 20,000 students' search, on both sides.
+enum class Before { Nothing, ThisCopyWrites, OtherProgramWrites, OtherProgramRenames, OtherProgramRenamesInWal };
+
+// Another program renames a student: a name other students have too, so every name sought stays.
+QString renaming20k(int k) {
+    return QStringLiteral("UPDATE tblCadastro SET Nome = '%1' WHERE Rm = %2")
+        .arg(name20k(k * 37 % BigRegister))
+        .arg(1 + (k * 31) % BigRegister);
+}
+
+// In write-ahead-log mode: another program switched the file to it and renames with its
+// connection left open (no checkpoint), while this program keeps its own open, as a session does.
+void renameInWal(const QString &path, int k) {
+    static QProcess *other = nullptr;
+    if (!other) {
+        other = new QProcess;
+        other->start(QStringLiteral("python3"),
+                     {QStringLiteral("-c"),
+                      QStringLiteral("import sqlite3, sys\n"
+                                     "c = sqlite3.connect(sys.argv[1], isolation_level=None, timeout=10)\n"
+                                     "for line in sys.stdin:\n"
+                                     "    print(c.execute(line).fetchall(), flush=True)\n"),
+                      path});
+        qAddPostRoutine([] {
+            other->closeWriteChannel();
+            other->waitForFinished(10000);
+            delete other;
+        });
+    }
+    for (const QString &statement : {QStringLiteral("PRAGMA journal_mode=WAL"), renaming20k(k)}) {
+        other->write(statement.toUtf8() + '\n');
+        while (!other->canReadLine())
+            if (!other->waitForReadyRead(20000)) qFatal("outro programa não respondeu");
+        other->readLine();
+    }
+}
+
+// The event before a sample. This copy saves through the layer (the order is then brought up to
+// date from what it wrote); plain SQLite has no such write of its own to follow. Another
+// program's commits are those of a real second process (the sqlite3 shell, python3).
+void happenBefore(const QString &path, Before what, bool layer) {
     static int k = 0;
-    if (otherProgram) otherProgramWrites(path);
-    if (afterWrite) {
-        qv::DatabasePtr db = qv::Database::open(path);
-        db->execute(QStringLiteral("Update tblCadastro Set Nome = ? Where Rm = ?"), {name20k(k), 1 + (k * 31) % BigRegister});
-        db->close();
+    ++k;
+    switch (what) {
+    case Before::Nothing: break;
+    case Before::ThisCopyWrites:
+        // Plain SQLite's own write would be another program's commit to the layer's next sample.
+        if (layer) {
+            qv::DatabasePtr db = qv::Database::open(path);
+            db->execute(QStringLiteral("Update tblCadastro Set Nome = ? Where Rm = ?"), {name20k(k), 1 + (k * 31) % BigRegister});
+            db->close();
+        }
+        break;
+    case Before::OtherProgramWrites: otherProgramWrites(path); break;
+    case Before::OtherProgramRenames: QProcess::execute(QStringLiteral("sqlite3"), {path, renaming20k(k)}); break;
+    case Before::OtherProgramRenamesInWal: renameInWal(path, k); break;
+    }
+}
+
+// The search through this program's layer after `what`. In write-ahead-log mode a session holds
+// the file open throughout, as the program does while it runs.
+double nameSeekLayer(const QString &path, Before what) {
+    static int k = 0;
+    static qv::DatabasePtr session;
+    happenBefore(path, what, true);
+    if (what == Before::OtherProgramRenamesInWal && !session) {
+        session = qv::Database::open(path);
+        qAddPostRoutine([] { session.reset(); });
     }
     const int i = (++k * 7919) % BigRegister;
     return timeMs([&] {
@@ -568,9 +637,10 @@ double nameSeekLayer(const QString &path, bool afterWrite, bool otherProgram = f
 }
 
 // Through SQLite's index Nome, as the layer reads through its index "Nome" (the stored index keeps
-// bytes' order, so the key is typed as stored).
-double nameSeekBaseline(const QString &path) {
+// bytes' order, so the key is typed as stored), after the same event as the layer's side.
+double nameSeekBaseline(const QString &path, Before what) {
     static int k = 0;
+    happenBefore(path, what, false);
     const int i = (++k * 7919) % BigRegister;
     return timeMs([&] {
         Plain c(path);
@@ -580,6 +650,13 @@ double nameSeekBaseline(const QString &path) {
         while (s.step()) n += s.readRow() > 0;
         if (n == 0) qFatal("select nome");
     });
+}
+
+// A case of the search after `what`, both sides after it.
+qvbench::Case nameSeekCase(const char *name, Before what) {
+    return qvbench::lookup(qvbench::Case{QString::fromUtf8(Group20k), QString::fromUtf8(name),
+                                         [what](const QString &p) { return nameSeekLayer(p, what); },
+                                         [what](const QString &p) { return nameSeekBaseline(p, what); }});
 }
 
 // Plain SQLite giving the same Portuguese order: a collation of its own cannot stand in a stored
@@ -598,85 +675,27 @@ double nameSeekSameOrderBaseline(const QString &path) {
     });
 }
 
-// Another program renames a student: a name other students have too, so every name sought stays.
-QString renaming20k(int k) {
-    return QStringLiteral("UPDATE tblCadastro SET Nome = '%1' WHERE Rm = %2")
-        .arg(name20k(k * 37 % BigRegister))
-        .arg(1 + (k * 31) % BigRegister);
-}
-
-// The same search after another program renamed a student: the sqlite3 shell, which ends (the
-// file in the rollback journal's mode, as this program keeps it).
-double nameSeekAfterRenameLayer(const QString &path) {
-    static int k = 0;
-    QProcess::execute(QStringLiteral("sqlite3"), {path, renaming20k(++k)});
-    return nameSeekLayer(path, false);
-}
-
-// The same in write-ahead-log mode: another program switched the file to it and renames with its
-// connection left open (no checkpoint), while this program keeps its own open, as a session does.
-double nameSeekAfterRenameWalLayer(const QString &path) {
-    static QProcess *other = nullptr;
-    static qv::DatabasePtr session;
-    if (!other) {
-        other = new QProcess;
-        other->start(QStringLiteral("python3"),
-                     {QStringLiteral("-c"),
-                      QStringLiteral("import sqlite3, sys\n"
-                                     "c = sqlite3.connect(sys.argv[1], isolation_level=None, timeout=10)\n"
-                                     "for line in sys.stdin:\n"
-                                     "    print(c.execute(line).fetchall(), flush=True)\n"),
-                      path});
-        qAddPostRoutine([] {
-            session.reset();
-            other->closeWriteChannel();
-            other->waitForFinished(10000);
-            delete other;
-        });
-    }
-    static int k = 0;
-    for (const QString &statement : {QStringLiteral("PRAGMA journal_mode=WAL"), renaming20k(++k)}) {
-        other->write(statement.toUtf8() + '\n');
-        while (!other->canReadLine())
-            if (!other->waitForReadyRead(20000)) qFatal("outro programa não respondeu");
-        other->readLine();
-    }
-    if (!session) session = qv::Database::open(path);
-    return nameSeekLayer(path, false);
-}
-
 // For scale only: beside plain SQLite answering in the same order.
 qvbench::Case sameOrderForScale() {
     qvbench::Case c{QString::fromUtf8(Group20k),
                     QStringLiteral("  o mesmo, ao lado do SQLite puro na mesma ordem (ordena a cada busca)"),
-                    [](const QString &p) { return nameSeekLayer(p, false, true); }, nameSeekSameOrderBaseline};
+                    [](const QString &p) { return nameSeekLayer(p, Before::OtherProgramWrites); },
+                    [](const QString &p) {
+                        happenBefore(p, Before::OtherProgramWrites, false);
+                        return nameSeekSameOrderBaseline(p);
+                    }};
     c.indicative = true;
     return c;
 }
 
 QV_BENCH_REGISTER(qvbench::Group{QString::fromUtf8(Group20k), setup20k, true, QStringLiteral("cadastro-20000.mdb"), FrameMs})
 
-QV_BENCH_REGISTER(qvbench::lookup(qvbench::Case{
-    QString::fromUtf8(Group20k), QStringLiteral("abre, índice Nome, Seek por nome, lê 50 alunos"),
-    [](const QString &p) { return nameSeekLayer(p, false); }, nameSeekBaseline}))
-
-QV_BENCH_REGISTER(qvbench::lookup(qvbench::Case{
-    QString::fromUtf8(Group20k), QStringLiteral("  o mesmo após esta cópia gravar um aluno"),
-    [](const QString &p) { return nameSeekLayer(p, true); }, nameSeekBaseline}))
-
-QV_BENCH_REGISTER(qvbench::lookup(qvbench::Case{
-    QString::fromUtf8(Group20k), QStringLiteral("  o mesmo após outro programa gravar (ordem relida da tabela)"),
-    [](const QString &p) { return nameSeekLayer(p, false, true); }, nameSeekBaseline}))
-
-QV_BENCH_REGISTER(qvbench::lookup(qvbench::Case{
-    QString::fromUtf8(Group20k), QStringLiteral("  o mesmo após outro programa renomear um aluno"),
-    nameSeekAfterRenameLayer, nameSeekBaseline}))
-
+QV_BENCH_REGISTER(nameSeekCase("abre, índice Nome, Seek por nome, lê 50 alunos", Before::Nothing))
+QV_BENCH_REGISTER(nameSeekCase("  o mesmo após esta cópia gravar um aluno", Before::ThisCopyWrites))
+QV_BENCH_REGISTER(nameSeekCase("  o mesmo após outro programa gravar (ordem relida da tabela)", Before::OtherProgramWrites))
+QV_BENCH_REGISTER(nameSeekCase("  o mesmo após outro programa renomear um aluno", Before::OtherProgramRenames))
 QV_BENCH_REGISTER(sameOrderForScale())
-
 // Last of its group: the file stays in write-ahead-log mode while the other program runs.
-QV_BENCH_REGISTER(qvbench::lookup(qvbench::Case{
-    QString::fromUtf8(Group20k), QStringLiteral("  o mesmo em modo WAL (o outro programa com o arquivo aberto)"),
-    nameSeekAfterRenameWalLayer, nameSeekBaseline}))
+QV_BENCH_REGISTER(nameSeekCase("  o mesmo em modo WAL (o outro programa com o arquivo aberto)", Before::OtherProgramRenamesInWal))
 
 }  // namespace

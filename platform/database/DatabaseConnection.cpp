@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QThread>
 #include <QVariant>
 #include <mutex>
@@ -28,6 +29,40 @@ QList<std::weak_ptr<Database>> &registry() {
 QHash<QString, std::weak_ptr<Database::Impl>> &connections() {
     static QHash<QString, std::weak_ptr<Database::Impl>> c;
     return c;
+}
+
+// A connection whose last handle closed stays open a while, idle, for the next Database::open of
+// the same file: a window that opens the file, reads and closes it again would otherwise make
+// SQLite open the file and read its schema anew each time, and start with an empty cache. It
+// holds no lock while idle. Not kept: a connection in write-ahead-log mode (so that the next open,
+// alone, can put the file back in the rollback journal's mode), nor without an application object
+// to close it at the end. Database::closeAll closes them too.
+QHash<QString, std::shared_ptr<Database::Impl>> &idleConnections() {
+    static QHash<QString, std::shared_ptr<Database::Impl>> idle;
+    return idle;
+}
+
+void closeIdleConnections() {
+    const QHash<QString, std::shared_ptr<Database::Impl>> idle = std::exchange(idleConnections(), {});
+    for (const auto &d : idle)
+        if (d->open && d->handles == 0) d->closeConnection();
+}
+
+// Whether the file is in write-ahead-log mode now (header bytes 18 and 19).
+bool inWalMode(sqlite3_file *file) {
+    unsigned char b[2] = {1, 1};
+    if (!file || !file->pMethods || file->pMethods->xRead(file, b, 2, 18) != SQLITE_OK) return false;
+    return b[0] == 2 || b[1] == 2;
+}
+
+bool keepIdle(const std::shared_ptr<Database::Impl> &d) {
+    if (!QCoreApplication::instance() || !d->open || d->transactionDepth > 0 || !sqlite3_get_autocommit(d->h))
+        return false;
+    if (connections().value(d->path).lock() != d || inWalMode(d->file)) return false;
+    constexpr int MostIdle = 4;   // files
+    if (idleConnections().size() >= MostIdle && !idleConnections().contains(d->path)) closeIdleConnections();
+    idleConnections().insert(d->path, d);
+    return true;
 }
 
 // The memory of cached pages is kept for the next connection. Left to the allocator, the pages
@@ -264,6 +299,12 @@ DatabasePtr openDatabaseFile(const QString &path, bool create, bool separate) {
     DatabasePtr db(new Database());
     const QString absolute = QFileInfo(path).absoluteFilePath();
     if (!separate) {
+        // An idle connection to a file since replaced, or since put in write-ahead-log mode, ends.
+        const std::shared_ptr<Database::Impl> idle = idleConnections().take(absolute);
+        const auto endIdle = qScopeGuard([&idle] {
+            if (idle && idle->open && idle->handles == 0) idle->closeConnection();
+        });
+        if (idle && idle->open && inWalMode(idle->file)) idle->closeConnection();
         if (const auto shared = connections().value(absolute).lock();
             shared && shared->open && shared->identity == fileIdentity(absolute)) {
             db->d = shared;
@@ -346,7 +387,7 @@ void Database::close() {
     // Closed inside its transaction's function: the connection stays until that returns, so a
     // handle opened meanwhile shares it and refuses, rather than writing on a connection of its own.
     if (d->transactionAbandoned) return;
-    d->closeConnection();
+    if (!keepIdle(d)) d->closeConnection();
 }
 
 QList<DatabasePtr> Database::openConnections() {
@@ -361,6 +402,7 @@ QList<DatabasePtr> Database::openConnections() {
 
 void Database::closeAll() {
     for (const DatabasePtr &db : openConnections()) db->close();
+    closeIdleConnections();
 }
 
 QVariant Database::scalar(const QString &select, const QVariantList &params) {

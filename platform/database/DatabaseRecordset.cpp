@@ -62,7 +62,11 @@ bool Recordset::Impl::hasCurrent() const { return cursor->hasCurrent(); }
 void Recordset::Impl::noteRead() {
     Database::Impl *x = db->impl();
     // Under a write lock whose taking looked at the file the header cannot have moved since.
-    if (!x->holdsNotedLock()) x->noteForeign();
+    // A search or an opening looks afresh, in write-ahead-log mode too (where the header stays).
+    if (!x->holdsNotedLock()) {
+        x->noteForeign();
+        x->noteOtherCommits();
+    }
     readSince = x->changes->seq;
 }
 

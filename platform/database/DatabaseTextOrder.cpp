@@ -30,6 +30,10 @@ struct MemoryOrder {
     // order was changed from this program's writes, or where there is no such index.
     QByteArray indexPages;
     QVector<quint32> indexPageNumbers;   // each page's number in the file, in the same order
+    // That index's first page, found under the schema whose cookie is `indexSchema`: while the
+    // schema stays, so does the index, and it is not looked up again.
+    quint32 indexRoot = 0;
+    int indexSchema = -1;
 
     int parts() const { return int(columns.size()); }
     bool before(const Key &ka, qint64 a, const Key &kb, qint64 b) const {
@@ -180,10 +184,11 @@ void storedBytes(sqlite3_stmt *s, int first, int n, QByteArray &out) {
     }
 }
 
-// Reads the pages of the b-tree of an index from the file, depth first, into `out` (their numbers
-// into `numbers`); false when it is not an index b-tree, holds an entry too long for its page (part
-// of it would lie on other pages, unread), or has more than `maxPages` pages. The caller holds
-// SQLite's read lock.
+// Reads the pages of the b-tree of an index from the file, a level at a time, into `out` (their
+// numbers into `numbers`); false when it is not an index b-tree, holds an entry too long for its
+// page (part of it would lie on other pages, unread), or has more than `maxPages` pages. Pages of
+// a level that lie side by side in the file are read at once: an index made in one go lies mostly
+// so, and each read is a system call. The caller holds SQLite's read lock.
 bool readIndexTree(sqlite3_file *file, quint32 root, int maxPages, QByteArray &out, QVector<quint32> &numbers) {
     unsigned char head[100];
     if (!file || !file->pMethods || file->pMethods->xRead(file, head, sizeof head, 0) != SQLITE_OK) return false;
@@ -198,38 +203,52 @@ bool readIndexTree(sqlite3_file *file, quint32 root, int maxPages, QByteArray &o
     };
     out.resize(0);
     numbers.resize(0);
-    QVector<quint32> pending{root};
-    while (!pending.isEmpty()) {
-        const quint32 page = pending.takeLast();
-        if (page == 0 || out.size() / pageSize >= maxPages) return false;
-        numbers.append(page);
-        const qsizetype at = out.size();
-        out.resize(at + pageSize);
-        auto *b = reinterpret_cast<unsigned char *>(out.data() + at);
-        if (file->pMethods->xRead(file, b, pageSize, sqlite3_int64(page - 1) * pageSize) != SQLITE_OK) return false;
-        const int h = page == 1 ? 100 : 0;
-        const bool interior = b[h] == 0x02;
-        if (!interior && b[h] != 0x0a) return false;
-        const int cells = be16(b + h + 3);
-        const int pointers = h + (interior ? 12 : 8);
-        if (pointers + 2 * cells > usable) return false;
-        for (int i = 0; i < cells; ++i) {
-            int cell = be16(b + pointers + 2 * i);
-            if (cell < pointers || cell + (interior ? 5 : 1) > usable) return false;
-            if (interior) {
-                pending.append(be32(b + cell));
-                cell += 4;
+    QVector<quint32> level{root}, next;
+    constexpr int LongestRead = 64;   // pages
+    while (!level.isEmpty()) {
+        std::sort(level.begin(), level.end());
+        if (level.first() == 0 || std::adjacent_find(level.cbegin(), level.cend()) != level.cend()) return false;
+        if (numbers.size() + level.size() > maxPages) return false;
+        next.resize(0);
+        for (qsizetype i = 0; i < level.size();) {
+            qsizetype run = 1;
+            while (i + run < level.size() && run < LongestRead && level[i + run] == level[i] + run) ++run;
+            const qsizetype at = out.size();
+            out.resize(at + run * pageSize);
+            if (file->pMethods->xRead(file, out.data() + at, int(run * pageSize),
+                                      sqlite3_int64(level[i] - 1) * pageSize) != SQLITE_OK)
+                return false;
+            for (qsizetype r = 0; r < run; ++r) {
+                const quint32 page = level[i + r];
+                numbers.append(page);
+                const auto *b = reinterpret_cast<const unsigned char *>(out.constData() + at + r * pageSize);
+                const int h = page == 1 ? 100 : 0;
+                const bool interior = b[h] == 0x02;
+                if (!interior && b[h] != 0x0a) return false;
+                const int cells = be16(b + h + 3);
+                const int pointers = h + (interior ? 12 : 8);
+                if (pointers + 2 * cells > usable) return false;
+                for (int c = 0; c < cells; ++c) {
+                    int cell = be16(b + pointers + 2 * c);
+                    if (cell < pointers || cell + (interior ? 5 : 1) > usable) return false;
+                    if (interior) {
+                        next.append(be32(b + cell));
+                        cell += 4;
+                    }
+                    // The entry's length, a varint (more than a page's worth at two bytes already).
+                    qint64 length = 0;
+                    for (int k = 0; k < 9 && cell < usable; ++k) {
+                        const unsigned char byte = b[cell++];
+                        length = length << 7 | (byte & 0x7f);
+                        if (!(byte & 0x80)) break;
+                    }
+                    if (length > maxLocal) return false;
+                }
+                if (interior) next.append(be32(b + h + 8));
             }
-            // The entry's length, a varint (more than a page's worth at two bytes already).
-            qint64 length = 0;
-            for (int k = 0; k < 9 && cell < usable; ++k) {
-                const unsigned char byte = b[cell++];
-                length = length << 7 | (byte & 0x7f);
-                if (!(byte & 0x80)) break;
-            }
-            if (length > maxLocal) return false;
+            i += run;
         }
-        if (interior) pending.append(be32(b + h + 8));
+        std::swap(level, next);
     }
     return true;
 }
@@ -485,20 +504,32 @@ private:
         // The first row taken holds SQLite's read lock until the last: the index's pages read now
         // are those of the rows read below.
         bool row = s.step();
-        QByteArray pages;
-        QVector<quint32> numbers;
-        if (row) storedIndexPages(pages, numbers);
+        // The pages are read into buffers kept from the last time: a fresh one of a few hundred
+        // kilobytes would be new memory to the system at each reading. An order that keeps them
+        // takes them by swapping, and leaves its old ones to be read into next time.
+        static thread_local QByteArray pages;
+        static thread_local QVector<quint32> numbers;
+        constexpr qsizetype KeptBuffer = 1 << 20;
+        if (pages.capacity() > KeptBuffer) pages = QByteArray();
+        pages.resize(0);
+        numbers.resize(0);
+        quint32 root = 0;
+        int schema = -1;
+        if (row) storedIndexPages(pages, numbers, old.get(), root, schema);
+        const auto withPages = [&](std::shared_ptr<MemoryOrder> out) {
+            out->indexPages.swap(pages);
+            out->indexPageNumbers.swap(numbers);
+            out->indexRoot = root;
+            out->indexSchema = schema;
+            return out;
+        };
         if (old && !pages.isEmpty() && pages == old->indexPages && numbers == old->indexPageNumbers)
             return toChange(old);
         // Another program's commit changes few entries: only the rows whose entries differ are
         // read again (under the same read lock as the pages).
         QSet<qint64> touched;
-        if (old && !pages.isEmpty() && changedRowids(*old, pages, numbers, touched) && touched.size() <= 200) {
-            std::shared_ptr<MemoryOrder> out = withRowsReadAgain(old, touched);
-            out->indexPages = std::move(pages);
-            out->indexPageNumbers = std::move(numbers);
-            return out;
-        }
+        if (old && !pages.isEmpty() && changedRowids(*old, pages, numbers, touched) && touched.size() <= 200)
+            return withPages(withRowsReadAgain(old, touched));
         // Where each rowid stood in `old`: rowids of a register run from 1 nearly without gaps, so
         // a plain array indexed by rowid answers every row of the table read below; a hash only
         // when they are sparse.
@@ -547,12 +578,7 @@ private:
             }
             add.append(Placed{rowid, std::move(k), now});
         }
-        if (old && add.isEmpty() && keptCount == old->rowids.size()) {
-            std::shared_ptr<MemoryOrder> same = toChange(old);
-            same->indexPages = pages;
-            same->indexPageNumbers = numbers;
-            return same;
-        }
+        if (old && add.isEmpty() && keptCount == old->rowids.size()) return withPages(toChange(old));
         std::shared_ptr<MemoryOrder> out;
         QVector<int> drop;
         if (old) {
@@ -568,24 +594,38 @@ private:
         std::sort(add.begin(), add.end(),
                   [&](const Placed &a, const Placed &b) { return o.before(a.key, a.rowid, b.key, b.rowid); });
         applyChanges(*out, drop, add);
-        out->indexPages = pages;
-        out->indexPageNumbers = numbers;
-        return out;
+        return withPages(out);
     }
     // The pages of SQLite's index of the same name into `pages` when that index holds exactly the
     // key columns, whole, and the file holds all there is (no transaction of ours open); left
-    // empty otherwise. The caller holds SQLite's read lock.
-    void storedIndexPages(QByteArray &pages, QVector<quint32> &numbers) {
+    // empty otherwise. `root` and `schema`: that index's first page and the schema's cookie it
+    // was found under (taken from `old` while the schema stays). The caller holds SQLite's read lock.
+    void storedIndexPages(QByteArray &pages, QVector<quint32> &numbers, const MemoryOrder *old, quint32 &root, int &schema) {
         Database::Impl *d = c.dbi();
-        if (!d->file || !sqlite3_get_autocommit(d->h)) return;
+        if (!d->file || !d->file->pMethods || !sqlite3_get_autocommit(d->h)) return;
+        unsigned char cookie[4];
+        if (d->file->pMethods->xRead(d->file, cookie, 4, 40) != SQLITE_OK) return;
+        schema = int(quint32(cookie[0]) << 24 | quint32(cookie[1]) << 16 | quint32(cookie[2]) << 8 | cookie[3]);
+        if (old && old->indexRoot != 0 && old->indexSchema == schema) {
+            root = old->indexRoot;
+        } else if (!indexRootOf(root)) {
+            root = 0;
+            return;
+        }
+        // A few thousand pages at the most: beyond that the copy would cost more memory than it saves.
+        if (!readIndexTree(d->file, root, 2048, pages, numbers)) pages.clear();
+    }
+    // The first page of SQLite's index of the same name when it holds exactly the key columns,
+    // whole (no condition of its own).
+    bool indexRootOf(quint32 &root) {
+        Database::Impl *d = c.dbi();
         const Recordset::Impl &r = c.recordset();
         const IndexMeta &index = c.indexDef();
-        quint32 root = 0;
         {
             Stmt q = d->prepare(QStringLiteral("SELECT m.rootpage FROM sqlite_master m, pragma_index_list(m.tbl_name) l "
                                                "WHERE m.type = 'index' AND m.name = ? AND l.name = m.name AND l.partial = 0"));
             q.bind(1, index.physical);
-            if (!q.step()) return;
+            if (!q.step()) return false;
             root = quint32(q.int64(0));
         }
         {
@@ -596,12 +636,10 @@ private:
                 const QVariant name = q.raw(0);
                 if (p >= c.parts() || name.isNull()
                     || name.toString().compare(r.fields[index.columns[p]].name, Qt::CaseInsensitive) != 0)
-                    return;
+                    return false;
             }
-            if (p != c.parts()) return;
+            return p == c.parts();
         }
-        // A few thousand pages at the most: beyond that the copy would cost more memory than it saves.
-        if (!readIndexTree(d->file, root, 2048, pages, numbers)) pages.clear();
     }
     // The order brought up to date with the rows this program changed since it was made, when
     // those are all known (nothing changed everything meanwhile) and few; null otherwise.
@@ -623,10 +661,26 @@ private:
     }
     // The order with the rows of `touched` read again and put in their places (gone where deleted).
     std::shared_ptr<MemoryOrder> withRowsReadAgain(const std::shared_ptr<MemoryOrder> &old, const QSet<qint64> &touched) {
-        // Read before anything changes: a failure leaves the order as it was.
+        // Read before anything changes: a failure leaves the order as it was. Only the key
+        // columns: a whole row of a wide table costs more to ask for than the rest of this.
         QVector<Placed> add;
-        for (const Fetched &f : c.rowsOf(QVector<qint64>(touched.begin(), touched.end())))
-            add.append(Placed{f.rowid, c.memKey(c.keyValues(f.row)), QByteArray()});   // bytes read again when the order is
+        {
+            QStringList cols;
+            for (int p = 0; p < c.parts(); ++p) cols.append(c.column(p));
+            const QString sql = QStringLiteral("SELECT rowid, %1 FROM %2 WHERE rowid = ?")
+                                    .arg(cols.join(QLatin1String(", ")), quoteId(c.recordset().meta->name));
+            const int n = c.parts();
+            QVector<QVariant> stored(n);
+            QByteArray bytes;
+            for (const qint64 id : touched) {
+                Stmt s = c.dbi()->prepare(sql);
+                s.bind(1, id);
+                if (!s.step()) continue;   // deleted
+                for (int p = 0; p < n; ++p) stored[p] = s.raw(p + 1);
+                storedBytes(s.get(), 1, n, bytes);
+                add.append(Placed{id, c.memKey(stored), bytes});
+            }
+        }
         QVector<int> drop;
         const QVector<qint64> &ids = old->rowids;
         if (touched.size() <= 8) {

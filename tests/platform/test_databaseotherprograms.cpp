@@ -227,16 +227,20 @@ private slots:
     // The file replaced by a copy that has a change of its own (a backup tool, a sync program):
     // a copy of this program sees that file, not what it kept of the one before.
     void replacedFileStartsFresh_data() {
-        QTest::addColumn<bool>("keptOpen");
+        QTest::addColumn<QString>("closing");   // "todos": every connection closed; "este": the handle
+                                                // closed, its connection left idle; "": kept open
         QTest::addColumn<QStringList>("replacing");   // commands, %1 the copy and %2 the file
         const QStringList moved{QStringLiteral("mv %1 %2")};
-        QTest::newRow("movido, fechado antes") << false << moved;
-        QTest::newRow("movido, aberto durante") << true << moved;
+        QTest::newRow("movido, fechado antes") << "todos" << moved;
+        QTest::newRow("movido, fechado só o acesso") << "este" << moved;
+        QTest::newRow("movido, aberto durante") << "" << moved;
         // The file deleted first: the copy made next may get its inode's number.
-        QTest::newRow("apagado e copiado") << false << QStringList{QStringLiteral("rm %2"), QStringLiteral("cp %1 %2")};
+        const QStringList deleted{QStringLiteral("rm %2"), QStringLiteral("cp %1 %2")};
+        QTest::newRow("apagado e copiado") << "todos" << deleted;
+        QTest::newRow("apagado e copiado, fechado só o acesso") << "este" << deleted;
     }
     void replacedFileStartsFresh() {
-        QFETCH(bool, keptOpen);
+        QFETCH(QString, closing);
         QFETCH(QStringList, replacing);
         const QString copy = dir->filePath(QStringLiteral("outro.mdb"));
         DatabasePtr db = Database::open(path);
@@ -249,7 +253,8 @@ private slots:
                                               "FROM tblCadastro WHERE Rm <= 20")),
                      QStringLiteral("ok"));
         }
-        if (!keptOpen) Database::closeAll();
+        if (closing == QLatin1String("todos")) Database::closeAll();
+        if (closing == QLatin1String("este")) db->close();
         for (const QString &command : std::as_const(replacing)) {
             QStringList words = command.split(QLatin1Char(' '));
             for (QString &w : words) w = w == QLatin1String("%1") ? copy : (w == QLatin1String("%2") ? path : w);
@@ -257,6 +262,24 @@ private slots:
         }
         DatabasePtr again = Database::open(path);
         checkSeesTheFile({byName(again)}, QStringLiteral("Nova ana 0"));
+    }
+
+    // A file another program put in write-ahead-log mode while this program had it closed is put
+    // back in the rollback journal's mode at the next opening, once that program is gone: a copy
+    // of the file alone is then a whole backup.
+    void backInRollbackModeAfterAnotherProgramLeft() {
+        Database::open(path)->close();
+        {
+            OtherProgram other(path);
+            QCOMPARE(other.run(QStringLiteral("PRAGMA journal_mode=WAL")), QStringLiteral("ok wal"));
+            QCOMPARE(other.run(QStringLiteral("UPDATE tblCadastro SET Nome = 'Bárbara' WHERE Rm = 1")), QStringLiteral("ok"));
+        }
+        DatabasePtr db = Database::open(path);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.read(20).mid(18), QByteArray("\x01\x01"));   // the header's journal mode bytes
+        QVERIFY(!QFile::exists(path + QStringLiteral("-wal")));
+        checkSeesTheFile({byName(db)}, QStringLiteral("Bárbara"));
     }
 
     // Two copies of this program, one started before another program switched the file to
