@@ -118,7 +118,7 @@ quint32 newGeneration(quint32 working, quint32 copy) {
 
 void Database::Impl::noteForeign() {
     quint32 now = 0, generation = 0;
-    if (!readChangeCounter(file, &now, &generation)) return;
+    if (!readChangeCounter(file, &now, &generation, &inWal)) return;
     if (changes->counterKnown && now != changes->counter) changes->everything = changes->touch();
     if (changes->generationKnown && generation != changes->generation) {
         changes->everything = changes->touch();

@@ -303,6 +303,7 @@ struct Database::Impl {
     bool lockNoted = false;
     // SQLite's data version of this connection as last seen: it moves at every commit of another
     // connection, in any journal mode, but means nothing to another connection. -1: not read yet.
+    bool inWal = false;              // the file was in write-ahead-log mode when last looked at
     qint64 dataVersion = -1;
     sqlite3_stmt *dataVersionStmt = nullptr;
     QByteArray lastTable;            // the table the update hook saw last, and its key

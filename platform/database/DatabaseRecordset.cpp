@@ -62,10 +62,11 @@ bool Recordset::Impl::hasCurrent() const { return cursor->hasCurrent(); }
 void Recordset::Impl::noteRead() {
     Database::Impl *x = db->impl();
     // Under a write lock whose taking looked at the file the header cannot have moved since.
-    // A search or an opening looks afresh, in write-ahead-log mode too (where the header stays).
+    // A search or an opening looks afresh; in write-ahead-log mode, where commits leave the
+    // header as it was, SQLite's data version tells.
     if (!x->holdsNotedLock()) {
         x->noteForeign();
-        x->noteOtherCommits();
+        if (x->inWal) x->noteOtherCommits();
     }
     readSince = x->changes->seq;
 }
