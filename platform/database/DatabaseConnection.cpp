@@ -55,8 +55,19 @@ bool inWalMode(sqlite3_file *file) {
     return b[0] == 2 || b[1] == 2;
 }
 
+// Connections still open (idle ones too) when the application object goes are closed with it.
+// False without an application object.
+bool closeWithTheApplication() {
+    static bool hooked = false;
+    if (!hooked && QCoreApplication::instance()) {
+        qAddPostRoutine([] { Database::closeAll(); });
+        hooked = true;
+    }
+    return hooked && QCoreApplication::instance();
+}
+
 bool keepIdle(const std::shared_ptr<Database::Impl> &d) {
-    if (!QCoreApplication::instance() || !d->open || d->transactionDepth > 0 || !sqlite3_get_autocommit(d->h))
+    if (!closeWithTheApplication() || !d->open || d->transactionDepth > 0 || !sqlite3_get_autocommit(d->h))
         return false;
     if (connections().value(d->path).lock() != d || inWalMode(d->file)) return false;
     constexpr int MostIdle = 4;   // files
@@ -342,12 +353,7 @@ DatabasePtr openDatabaseFile(const QString &path, bool create, bool separate) {
     }
     if (!separate) connections().insert(d->path, db->d);
     registry().append(db);
-    static bool closingHooked = false;
-    if (!closingHooked && QCoreApplication::instance()) {
-        // Connections still open when the application object goes are closed with it.
-        qAddPostRoutine([] { Database::closeAll(); });
-        closingHooked = true;
-    }
+    closeWithTheApplication();
     return db;
 }
 
