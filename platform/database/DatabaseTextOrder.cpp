@@ -3,6 +3,7 @@
 // they cannot give it. The order of a table is shared by every recordset on that index until the
 // table changes, and brought up to date with the rows this program changed where it can.
 #include "platform/database/DatabaseKeysetCursor.h"
+#include "platform/database/DatabasePages.h"
 
 #include <algorithm>
 #include <cstring>
@@ -182,75 +183,6 @@ void storedBytes(sqlite3_stmt *s, int first, int n, QByteArray &out) {
             out.append(t, len);
         }
     }
-}
-
-// Reads the pages of the b-tree of an index from the file, a level at a time, into `out` (their
-// numbers into `numbers`); false when it is not an index b-tree, holds an entry too long for its
-// page (part of it would lie on other pages, unread), or has more than `maxPages` pages. Pages of
-// a level that lie side by side in the file are read at once: an index made in one go lies mostly
-// so, and each read is a system call. The caller holds SQLite's read lock.
-bool readIndexTree(sqlite3_file *file, quint32 root, int maxPages, QByteArray &out, QVector<quint32> &numbers) {
-    unsigned char head[100];
-    if (!file || !file->pMethods || file->pMethods->xRead(file, head, sizeof head, 0) != SQLITE_OK) return false;
-    if (head[18] != 1 || head[19] != 1) return false;   // a write-ahead log holds what the file lacks
-    const int pageSize = head[16] == 0 && head[17] == 1 ? 65536 : (head[16] << 8 | head[17]);
-    const int usable = pageSize - head[20];
-    if (pageSize < 512 || usable < 480) return false;
-    const int maxLocal = (usable - 12) * 64 / 255 - 23;   // longest entry kept whole in an index page
-    const auto be16 = [](const unsigned char *b) { return int(b[0]) << 8 | b[1]; };
-    const auto be32 = [](const unsigned char *b) {
-        return quint32(b[0]) << 24 | quint32(b[1]) << 16 | quint32(b[2]) << 8 | quint32(b[3]);
-    };
-    out.resize(0);
-    numbers.resize(0);
-    QVector<quint32> level{root}, next;
-    constexpr int LongestRead = 64;   // pages
-    while (!level.isEmpty()) {
-        std::sort(level.begin(), level.end());
-        if (level.first() == 0 || std::adjacent_find(level.cbegin(), level.cend()) != level.cend()) return false;
-        if (numbers.size() + level.size() > maxPages) return false;
-        next.resize(0);
-        for (qsizetype i = 0; i < level.size();) {
-            qsizetype run = 1;
-            while (i + run < level.size() && run < LongestRead && level[i + run] == level[i] + run) ++run;
-            const qsizetype at = out.size();
-            out.resize(at + run * pageSize);
-            if (file->pMethods->xRead(file, out.data() + at, int(run * pageSize),
-                                      sqlite3_int64(level[i] - 1) * pageSize) != SQLITE_OK)
-                return false;
-            for (qsizetype r = 0; r < run; ++r) {
-                const quint32 page = level[i + r];
-                numbers.append(page);
-                const auto *b = reinterpret_cast<const unsigned char *>(out.constData() + at + r * pageSize);
-                const int h = page == 1 ? 100 : 0;
-                const bool interior = b[h] == 0x02;
-                if (!interior && b[h] != 0x0a) return false;
-                const int cells = be16(b + h + 3);
-                const int pointers = h + (interior ? 12 : 8);
-                if (pointers + 2 * cells > usable) return false;
-                for (int c = 0; c < cells; ++c) {
-                    int cell = be16(b + pointers + 2 * c);
-                    if (cell < pointers || cell + (interior ? 5 : 1) > usable) return false;
-                    if (interior) {
-                        next.append(be32(b + cell));
-                        cell += 4;
-                    }
-                    // The entry's length, a varint (more than a page's worth at two bytes already).
-                    qint64 length = 0;
-                    for (int k = 0; k < 9 && cell < usable; ++k) {
-                        const unsigned char byte = b[cell++];
-                        length = length << 7 | (byte & 0x7f);
-                        if (!(byte & 0x80)) break;
-                    }
-                    if (length > maxLocal) return false;
-                }
-                if (interior) next.append(be32(b + h + 8));
-            }
-            i += run;
-        }
-        std::swap(level, next);
-    }
-    return true;
 }
 
 quint64 orderVersions = 0;
@@ -501,8 +433,11 @@ private:
         for (int p = 0; p < c.parts(); ++p) cols.append(c.column(p));
         Stmt s = c.dbi()->prepare(QStringLiteral("SELECT rowid, %1 FROM %2")
                                       .arg(cols.join(QLatin1String(", ")), quoteId(r.meta->name)));
-        // The first row taken holds SQLite's read lock until the last: the index's pages read now
-        // are those of the rows read below.
+        // The first row taken holds SQLite's read lock (its read transaction) until the last: the
+        // index's pages read now are those of the rows read below. In write-ahead-log mode what
+        // the log holds is looked at before, and again after the pages are read (FilePages).
+        FilePages files;
+        const bool filesRead = files.begin(c.dbi()->h, c.dbi()->file);
         bool row = s.step();
         // The pages are read into buffers kept from the last time: a fresh one of a few hundred
         // kilobytes would be new memory to the system at each reading. An order that keeps them
@@ -515,7 +450,7 @@ private:
         numbers.resize(0);
         quint32 root = 0;
         int schema = -1;
-        if (row) storedIndexPages(pages, numbers, old.get(), root, schema);
+        if (row && filesRead) storedIndexPages(files, pages, numbers, old.get(), root, schema);
         const auto withPages = [&](std::shared_ptr<MemoryOrder> out) {
             out->indexPages.swap(pages);
             out->indexPageNumbers.swap(numbers);
@@ -600,12 +535,10 @@ private:
     // key columns, whole, and the file holds all there is (no transaction of ours open); left
     // empty otherwise. `root` and `schema`: that index's first page and the schema's cookie it
     // was found under (taken from `old` while the schema stays). The caller holds SQLite's read lock.
-    void storedIndexPages(QByteArray &pages, QVector<quint32> &numbers, const MemoryOrder *old, quint32 &root, int &schema) {
+    void storedIndexPages(FilePages &files, QByteArray &pages, QVector<quint32> &numbers, const MemoryOrder *old,
+                          quint32 &root, int &schema) {
         Database::Impl *d = c.dbi();
-        if (!d->file || !d->file->pMethods || !sqlite3_get_autocommit(d->h)) return;
-        unsigned char cookie[4];
-        if (d->file->pMethods->xRead(d->file, cookie, 4, 40) != SQLITE_OK) return;
-        schema = int(quint32(cookie[0]) << 24 | quint32(cookie[1]) << 16 | quint32(cookie[2]) << 8 | cookie[3]);
+        if (!sqlite3_get_autocommit(d->h) || !files.schemaCookie(&schema)) return;
         if (old && old->indexRoot != 0 && old->indexSchema == schema) {
             root = old->indexRoot;
         } else if (!indexRootOf(root)) {
@@ -613,7 +546,7 @@ private:
             return;
         }
         // A few thousand pages at the most: beyond that the copy would cost more memory than it saves.
-        if (!readIndexTree(d->file, root, 2048, pages, numbers)) pages.clear();
+        if (!readIndexTree(files, root, 2048, pages, numbers) || !files.unchanged()) pages.clear();
     }
     // The first page of SQLite's index of the same name when it holds exactly the key columns,
     // whole (no condition of its own).

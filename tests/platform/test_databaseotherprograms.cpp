@@ -187,6 +187,11 @@ private slots:
         QCOMPARE(other.run(QStringLiteral("PRAGMA journal_mode=%1").arg(mode)), QStringLiteral("ok ") + mode);
         QTest::qWait(60);   // others' commits show "within a moment"
         walk(*rs, 1);       // the switch seen (it wrote the file's header)
+        // A first commit in the new mode, read: the order then knows the index as the log holds
+        // it, and the change below is told from that.
+        QCOMPARE(other.run(QStringLiteral("UPDATE tblCadastro SET Nome = 'Abel' WHERE Rm = 1")), QStringLiteral("ok"));
+        QTest::qWait(60);
+        walk(*rs, 1);
         QCOMPARE(other.run(change), QStringLiteral("ok"));
         QCOMPARE(QFile::exists(path + QStringLiteral("-wal")), mode == QLatin1String("wal"));
         QTest::qWait(60);   // others' commits show "within a moment"
