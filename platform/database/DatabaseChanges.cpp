@@ -88,12 +88,16 @@ std::shared_ptr<FileChanges> changesOf(const QString &identity) {
     return changes;
 }
 
+bool inWalMode(sqlite3_file *file) {
+    quint32 counter = 0;
+    bool wal = false;
+    return readChangeCounter(file, &counter, nullptr, &wal) && wal;
+}
+
 void followChanges(Database::Impl *d) {
     // In write-ahead-log mode (another program switched the file to it) commits leave the change
     // counter as it was: what was known of the file before this connection may no longer stand.
-    quint32 counter = 0;
-    bool wal = false;
-    if (readChangeCounter(d->file, &counter, nullptr, &wal) && wal) d->changes->everything = d->changes->touch();
+    if (inWalMode(d->file)) d->changes->everything = d->changes->touch();
     sqlite3_update_hook(d->h, updateHook, d);
     sqlite3_commit_hook(d->h, commitHook, d);
     sqlite3_rollback_hook(d->h, rollbackHook, d);

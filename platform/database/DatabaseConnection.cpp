@@ -48,13 +48,6 @@ void closeIdleConnections() {
         if (d->open && d->handles == 0) d->closeConnection();
 }
 
-// Whether the file is in write-ahead-log mode now (header bytes 18 and 19).
-bool inWalMode(sqlite3_file *file) {
-    unsigned char b[2] = {1, 1};
-    if (!file || !file->pMethods || file->pMethods->xRead(file, b, 2, 18) != SQLITE_OK) return false;
-    return b[0] == 2 || b[1] == 2;
-}
-
 // Connections still open (idle ones too) when the application object goes are closed with it.
 // False without an application object.
 bool closeWithTheApplication() {

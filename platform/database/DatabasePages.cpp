@@ -74,6 +74,8 @@ bool FilePages::begin(sqlite3 *connection, sqlite3_file *file) {
     const quint32 frames = native32(h + 16);
     m_frameOf.clear();
     m_frameOf.reserve(int(std::min<quint32>(frames, 4096)));
+    const unsigned char *r = nullptr;
+    int mapped = -1;
     for (quint32 f = 1; f <= frames; ++f) {
         int region = 0;
         qsizetype at = 0;
@@ -84,7 +86,10 @@ bool FilePages::begin(sqlite3 *connection, sqlite3_file *file) {
             region = int(1 + k / FramesPerRegion);
             at = qsizetype(k % FramesPerRegion) * 4;
         }
-        const unsigned char *r = logIndexRegion(region);
+        if (region != mapped) {
+            r = logIndexRegion(region);
+            mapped = region;
+        }
         if (!r) return false;
         const quint32 page = native32(r + at);
         if (page == 0) return false;

@@ -301,9 +301,9 @@ struct Database::Impl {
     // The file's counter and restore stamp were read after this connection took the write lock
     // (cleared when its transaction ends): until then no other commit and no restore can come.
     bool lockNoted = false;
+    bool inWal = false;              // the file was in write-ahead-log mode when last looked at
     // SQLite's data version of this connection as last seen: it moves at every commit of another
     // connection, in any journal mode, but means nothing to another connection. -1: not read yet.
-    bool inWal = false;              // the file was in write-ahead-log mode when last looked at
     qint64 dataVersion = -1;
     sqlite3_stmt *dataVersionStmt = nullptr;
     QByteArray lastTable;            // the table the update hook saw last, and its key
@@ -363,6 +363,8 @@ QString fileIdentity(const QString &path);
 std::shared_ptr<FileChanges> changesOf(const QString &identity);
 // Sets the connection's hooks that tell it of its own writes, commits and rollbacks.
 void followChanges(Database::Impl *d);
+// Whether the file (SQLite's handle of it) is in write-ahead-log mode now.
+bool inWalMode(sqlite3_file *file);
 // Whether `name` is a TEMPORARY table of the connection (`declared`: its name as made).
 bool temporaryTable(Database::Impl *d, const QString &name, QString *declared = nullptr);
 Error notFound(const QString &name);   // error 3011 for a table or index

@@ -382,6 +382,12 @@ public:
     void rewritten() override { handed.clear(); }
 
 private:
+    // The statement reading the table's rowids and the index's key columns, in that order.
+    QString keyColumns() const {
+        QStringList cols;
+        for (int p = 0; p < c.parts(); ++p) cols.append(c.column(p));
+        return QStringLiteral("SELECT rowid, %1 FROM %2").arg(cols.join(QLatin1String(", ")), quoteId(c.recordset().meta->name));
+    }
     // The order of the table at its current stamp, shared while the table is unchanged.
     const MemoryOrder &order() {
         Database::Impl *d = c.dbi();
@@ -429,10 +435,7 @@ private:
     std::shared_ptr<MemoryOrder> rebuiltOrder(const std::shared_ptr<MemoryOrder> &old) {
         const Recordset::Impl &r = c.recordset();
         const IndexMeta &index = c.indexDef();
-        QStringList cols;
-        for (int p = 0; p < c.parts(); ++p) cols.append(c.column(p));
-        Stmt s = c.dbi()->prepare(QStringLiteral("SELECT rowid, %1 FROM %2")
-                                      .arg(cols.join(QLatin1String(", ")), quoteId(r.meta->name)));
+        Stmt s = c.dbi()->prepare(keyColumns());
         // The first row taken holds SQLite's read lock (its read transaction) until the last: the
         // index's pages read now are those of the rows read below. In write-ahead-log mode what
         // the log holds is looked at before, and again after the pages are read (FilePages).
@@ -598,10 +601,7 @@ private:
         // columns: a whole row of a wide table costs more to ask for than the rest of this.
         QVector<Placed> add;
         {
-            QStringList cols;
-            for (int p = 0; p < c.parts(); ++p) cols.append(c.column(p));
-            const QString sql = QStringLiteral("SELECT rowid, %1 FROM %2 WHERE rowid = ?")
-                                    .arg(cols.join(QLatin1String(", ")), quoteId(c.recordset().meta->name));
+            const QString sql = keyColumns() + QStringLiteral(" WHERE rowid = ?");
             const int n = c.parts();
             QVector<QVariant> stored(n);
             QByteArray bytes;
