@@ -178,16 +178,12 @@ double seekAfterWriteLayer(const QString &path, bool otherProgram) {
     return ms;
 }
 
-// Plain SQLite after the same write, so that both sides meet the file and the machine's caches
-// as that write left them.
+// Plain SQLite after another program's write too, so that both sides meet the file and the
+// machine's caches as that write left them. After this copy's write it has none of its own to
+// follow: a write of plain SQLite's would be another program's commit to the layer's next sample.
 double seekAfterWriteBaseline(const QString &path, bool otherProgram) {
     static int k = 0;
-    if (otherProgram) {
-        otherProgramWrites(path);
-    } else {
-        Plain w(path);
-        PlainStmt(w, "UPDATE UltLote SET Lote = Lote + 1").step();
-    }
+    if (otherProgram) otherProgramWrites(path);
     Plain c(path);
     PlainStmt s(c, "SELECT * FROM Notas WHERE Rm = ? AND Disciplina = ? AND notBimestre = ? AND notAnoLetivo = ? "
                    "ORDER BY rowid LIMIT 1");
