@@ -35,15 +35,16 @@ instala() {
 
 # An X server of its own, on a display number nobody uses (it picks it and says which), of the
 # secretary's laptop unless told ("1280x800"). A server that said its number and then could not
-# be reached (two servers starting at once can both pick the same number where the system lacks
-# abstract sockets; the second then ends) is started again.
+# be reached is started again. -noreset: by default the server resets when its last client leaves
+# and drops a client that connected meanwhile; the program, started right after xdotool's check
+# left, was dropped so ("could not connect to display").
 inicia_x() {
   local tentativa
   for tentativa in 1 2 3 4 5; do
     exec 3>"$work/display"
     # The screen as shown is kept in a file ($work/Xvfb_screen0, XWD): asking the server for the
     # root window's picture (xwd -root) gave windows opened after the first as black there.
-    Xvfb -displayfd 3 -screen 0 "${1:-1366x768}x24" -nolisten tcp -fbdir "$work" >"$work/xvfb.log" 2>&1 &
+    Xvfb -displayfd 3 -screen 0 "${1:-1366x768}x24" -nolisten tcp -noreset -fbdir "$work" >"$work/xvfb.log" 2>&1 &
     xvfb_pid=$!
     exec 3>&-
     for _ in $(seq 100); do
