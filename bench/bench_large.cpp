@@ -178,21 +178,24 @@ double seekAfterWriteLayer(const QString &path, bool otherProgram) {
     return ms;
 }
 
-// Plain SQLite after another program's write too, so that both sides meet the file and the
-// machine's caches as that write left them. After this copy's write it has none of its own to
-// follow: a write of plain SQLite's would be another program's commit to the layer's next sample.
+// Plain SQLite as the window: its statement prepared and stepped once, then another program's
+// write, then the step timed, so that both sides meet the file and the machine's caches as that
+// write left them. After this copy's write it has none of its own to follow: a write of plain
+// SQLite's would be another program's commit to the layer's next sample.
 double seekAfterWriteBaseline(const QString &path, bool otherProgram) {
     static int k = 0;
-    if (otherProgram) otherProgramWrites(path);
     Plain c(path);
     PlainStmt s(c, "SELECT * FROM Notas WHERE Rm = ? AND Disciplina = ? AND notBimestre = ? AND notAnoLetivo = ? "
                    "ORDER BY rowid LIMIT 1");
-    const int rm = rmOf(++k);
-    return timeMs([&] {
-        s.bind(1, qint64(rm)).bind(2, qint64(2)).bind(3, qint64(3)).bind(4, qint64(FirstYear + 4));
+    const auto seek = [&](int rm, int subject, int bimester, int year) {
+        s.bind(1, qint64(rm)).bind(2, qint64(subject)).bind(3, qint64(bimester)).bind(4, qint64(year));
         if (!s.step() || s.readRow() == 0) qFatal("select");
         s.reset();
-    });
+    };
+    seek(rmOf(++k), 1, 1, FirstYear);
+    if (otherProgram) otherProgramWrites(path);
+    const int rm = rmOf(++k);
+    return timeMs([&] { seek(rm, 2, 3, FirstYear + 4); });
 }
 
 QV_BENCH_REGISTER(qvbench::Group{QString::fromUtf8(Group), setup, true, QStringLiteral("escola-grande.mdb"), FrameMs})
