@@ -174,19 +174,29 @@ int Database::Impl::underWriteLock(const std::function<int()> &fn) {
     return result;
 }
 
+namespace {
+qint64 steadyMs() {
+    static QElapsedTimer clock;
+    if (!clock.isValid()) clock.start();
+    return clock.elapsed();
+}
+}  // namespace
+
+void Database::Impl::pollForeign() {
+    noteForeign();
+    // In write-ahead-log mode commits leave the header as it was: SQLite's data version tells.
+    if (inWal) noteOtherCommits();
+    changes->polledAt = steadyMs();
+}
+
 void Database::Impl::syncForeign() {
     // While this program holds the file's write lock nobody else can commit.
     if (!h || transactionDepth > 0) return;
     settle();
     // Asking the file is a system call and recordsets ask on every move and read: within a walk
     // the answer of a moment ago stands (others' commits show "within a moment").
-    static QElapsedTimer clock;
-    if (!clock.isValid()) clock.start();
-    const qint64 now = clock.elapsed();
-    if (changes->counterKnown && now - changes->polledAt < 20) return;
-    changes->polledAt = now;
-    noteForeign();
-    noteOtherCommits();
+    if (changes->counterKnown && steadyMs() - changes->polledAt < 20) return;
+    pollForeign();
 }
 
 qint64 Database::Impl::tableStamp(const QString &table) {

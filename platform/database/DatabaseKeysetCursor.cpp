@@ -51,6 +51,7 @@ public:
         const int n = int(sk.size());
         const Recordset::Impl &r = c.recordset();
         QVector<QVariant> key;
+        key.reserve(n);
         for (int p = 0; p < n; ++p) key.append(boundKey(r.fields[c.indexDef().columns[p]], sk[p]));
         QList<Segment> where;
         int dir = 1;
@@ -207,11 +208,9 @@ std::unique_ptr<KeyOrder> makeIndexOrder(KeysetCursor &c) { return std::make_uni
 std::unique_ptr<Cursor> makeKeysetCursor(Recordset::Impl &r) { return std::make_unique<KeysetCursor>(r); }
 
 KeysetCursor::KeysetCursor(Recordset::Impl &r) : Cursor(r), order(makeIndexOrder(*this)) {
-    QStringList cols;
-    for (const FieldInfo &f : std::as_const(r.fields)) cols.append(quoteId(f.name));
-    head = QStringLiteral("SELECT rowid%1%2 FROM %3")
-               .arg(cols.isEmpty() ? QString() : QStringLiteral(", "), cols.join(QLatin1String(", ")),
-                    quoteId(r.meta->name));
+    // A table's recordset: its fields are the table's columns.
+    head = QLatin1String("SELECT rowid") + (r.meta->columnList.isEmpty() ? QString() : QLatin1String(", "))
+           + r.meta->columnList + QLatin1String(" FROM ") + r.meta->quotedName;
     start();
 }
 
@@ -488,6 +487,7 @@ bool KeysetCursor::seek(const QString &comparison, const QVariantList &keyValues
     const int n = int(keyValues.size());
     if (n < 1 || n > 4 || n > indexMeta.columns.size()) throw invalidArgument();
     Key sk;
+    sk.reserve(n);
     for (int k = 0; k < n; ++k) {
         const FieldInfo &f = r.fields[indexMeta.columns[k]];
         QVariant v = keyValues[k];

@@ -125,6 +125,8 @@ struct TableMeta {
     int counter = -1;                 // position of the counter column
     QVector<QVariant> defaults;       // stored default of each column (Null when none)
     QString signature;                // its statement and its indexes', as read with it
+    QString quotedName;               // the name and every column, in order, as SQL names them:
+    QString columnList;               // made once, not at each recordset opened on the table
     int fieldIndex(const QString &n) const { return byName.value(n.toLower(), -1); }
     const IndexMeta *index(const QString &logical) const;
 };
@@ -334,6 +336,7 @@ struct Database::Impl {
     void rowChanged(const char *table, qint64 rowid);   // the update hook
     void settle();                                // after a write of ours: its commit is ours
     void syncForeign();                           // another program's commit changes everything
+    void pollForeign();                           // the same, asked now whatever was asked before
     void noteForeign();                           // the same, while the write lock is ours
     // Another connection's commit in any journal mode (SQLite's data version). It runs a
     // statement: never from inside SQLite's hooks.

@@ -62,12 +62,8 @@ bool Recordset::Impl::hasCurrent() const { return cursor->hasCurrent(); }
 void Recordset::Impl::noteRead() {
     Database::Impl *x = db->impl();
     // Under a write lock whose taking looked at the file the header cannot have moved since.
-    // A search or an opening looks afresh; in write-ahead-log mode, where commits leave the
-    // header as it was, SQLite's data version tells.
-    if (!x->holdsNotedLock()) {
-        x->noteForeign();
-        if (x->inWal) x->noteOtherCommits();
-    }
+    // A search or an opening looks afresh.
+    if (!x->holdsNotedLock()) x->pollForeign();
     readSince = x->changes->seq;
 }
 
@@ -100,23 +96,28 @@ void Recordset::Impl::setupTable(std::shared_ptr<const TableMeta> m) {
     meta = std::move(m);
     tableName = meta->name;
     fields = meta->fields;
-    QStringList cols;
-    for (int i = 0; i < fields.size(); ++i) {
-        byName.insert(fields[i].name.toLower(), i);
-        baseCol.append(i);
-        fieldKinds.append(kindOf(fields[i].type));
-        cols.append(quoteId(fields[i].name));
+    byName = meta->byName;
+    const int n = int(fields.size());
+    baseCol.resize(n);
+    fieldKinds.resize(n);
+    for (int i = 0; i < n; ++i) {
+        baseCol[i] = i;
+        fieldKinds[i] = kindOf(fields[i].type);
     }
-    buildFetchSql(cols);
+    buildFetchSql(meta->columnList);
 }
 
-void Recordset::Impl::buildFetchSql(const QStringList &cols) {
-    const QString list = cols.isEmpty() ? QStringLiteral("rowid") : cols.join(QLatin1String(", "));
-    fetchSql = KeptStmt(QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?").arg(list, quoteId(meta->name)));
-    QStringList marks;
-    for (int i = 0; i < BlockSize; ++i) marks.append(QStringLiteral("?"));
-    blockSql = QStringLiteral("SELECT rowid, %1 FROM %2 WHERE rowid IN (%3)")
-                   .arg(list, quoteId(meta->name), marks.join(QLatin1Char(',')));
+void Recordset::Impl::buildFetchSql(const QString &columns) {
+    static const QString marks = [] {
+        QStringList m;
+        for (int i = 0; i < BlockSize; ++i) m.append(QStringLiteral("?"));
+        return m.join(QLatin1Char(','));
+    }();
+    const QString list = columns.isEmpty() ? QStringLiteral("rowid") : columns;
+    fetchSql = KeptStmt(QLatin1String("SELECT ") + list + QLatin1String(" FROM ") + meta->quotedName
+                        + QLatin1String(" WHERE rowid = ?"));
+    blockSql = QLatin1String("SELECT rowid, ") + list + QLatin1String(" FROM ") + meta->quotedName
+               + QLatin1String(" WHERE rowid IN (") + marks + QLatin1Char(')');
 }
 
 Row Recordset::Impl::fetchFresh(qint64 rowid) const {
@@ -205,7 +206,7 @@ RecordsetPtr Database::openRecordset(const QString &source, RecordsetKind kind, 
         QStringList cols;
         for (int i = 0; i < r->fields.size(); ++i)
             cols.append(r->baseCol[i] >= 0 ? quoteId(r->meta->fields[r->baseCol[i]].name) : QStringLiteral("NULL"));
-        r->buildFetchSql(cols);
+        r->buildFetchSql(cols.join(QLatin1String(", ")));
         r->writable = true;
     }
     return rs;

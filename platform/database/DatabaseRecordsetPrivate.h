@@ -123,7 +123,7 @@ struct Recordset::Impl {
     void writable_() const;
 
     void setupTable(std::shared_ptr<const dbi::TableMeta> m);
-    void buildFetchSql(const QStringList &cols);
+    void buildFetchSql(const QString &columns);
     dbi::Row fetchFresh(qint64 rowid) const;
     QVariant valueAt(int i) const;
 };

@@ -167,6 +167,10 @@ void Database::Impl::refreshSchema() {
             }
         }
         Q_UNUSED(createSql);
+        t->quotedName = quoteId(name);
+        QStringList quoted;
+        for (const FieldInfo &f : std::as_const(t->fields)) quoted.append(quoteId(f.name));
+        t->columnList = quoted.join(QLatin1String(", "));
         QList<QPair<QString, bool>> idx;
         {
             Stmt s = prepareOnce(QStringLiteral("PRAGMA index_list(%1)").arg(quoteId(name)));
