@@ -178,10 +178,9 @@ double seekAfterWriteLayer(const QString &path, bool otherProgram) {
     return ms;
 }
 
-// Plain SQLite as the window: its statement prepared and stepped once, then another program's
-// write, then the step timed, so that both sides meet the file and the machine's caches as that
-// write left them. After this copy's write it has none of its own to follow: a write of plain
-// SQLite's would be another program's commit to the layer's next sample.
+// Plain SQLite as the window: its statement prepared and stepped once, then the same write (by
+// another program, or by another connection of its own as the layer's other copy), then the step
+// timed, so that both sides meet the file and the machine's caches as that write left them.
 double seekAfterWriteBaseline(const QString &path, bool otherProgram) {
     static int k = 0;
     Plain c(path);
@@ -193,7 +192,12 @@ double seekAfterWriteBaseline(const QString &path, bool otherProgram) {
         s.reset();
     };
     seek(rmOf(++k), 1, 1, FirstYear);
-    if (otherProgram) otherProgramWrites(path);
+    if (otherProgram) {
+        otherProgramWrites(path);
+    } else {
+        Plain other(path);
+        other.exec("UPDATE UltLote SET Lote = Lote + 1");
+    }
     const int rm = rmOf(++k);
     return timeMs([&] { seek(rm, 2, 3, FirstYear + 4); });
 }
