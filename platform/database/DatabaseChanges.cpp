@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QRandomGenerator>
+#include <QtEndian>
 #include <fcntl.h>
 #include <sys/stat.h>
 
@@ -31,10 +32,7 @@ bool readChangeCounter(sqlite3_file *file, quint32 *out, quint32 *generation = n
     unsigned char b[72 - From] = {};
     const int rc = file->pMethods->xRead(file, b, sizeof b, From);
     if (rc != SQLITE_OK && rc != SQLITE_IOERR_SHORT_READ) return false;   // short: an empty file
-    const auto word = [&b](int at) {
-        at -= From;
-        return (quint32(b[at]) << 24) | (quint32(b[at + 1]) << 16) | (quint32(b[at + 2]) << 8) | quint32(b[at + 3]);
-    };
+    const auto word = [&b](int at) { return qFromBigEndian<quint32>(b + at - From); };
     *out = word(24);
     if (generation) *generation = word(68);
     if (wal) *wal = b[0] == 2 || b[1] == 2;

@@ -339,7 +339,8 @@ DatabasePtr openDatabaseFile(const QString &path, bool create, bool separate) {
         if (create) d->exec(QStringLiteral("PRAGMA user_version=1"));
         d->refreshSchema();
         d->syncForeign();
-        d->noteOtherCommits();   // where this connection's data version starts
+        // Where this connection's data version starts (in write-ahead-log mode asked just now).
+        if (d->dataVersion < 0) d->noteOtherCommits();
     } catch (const Error &) {
         db->close();
         throw;

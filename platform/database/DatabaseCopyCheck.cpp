@@ -20,7 +20,6 @@ QString tableInWords(const Delivered &d, const QString &table) {
     return QStringLiteral("a tabela %1").arg(words.isEmpty() ? table : words);
 }
 
-
 QString kindInWords(const Column &c) {
     if (c.stored == 'B') return QStringLiteral("dados binários");
     switch (c.type) {

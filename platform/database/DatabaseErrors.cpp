@@ -43,12 +43,12 @@ static QString sqliteCondition(int primary) {
     }
 }
 
-// The disk and file failures, told by their cause and what the user can do; SQLite's own words
-// to the log. Every connection of the program, ours and the restore's, ends here.
 }  // namespace qv::dbi
 
 namespace qv {
 
+// The disk and file failures, told by their cause and what the user can do; SQLite's own words
+// to the log. Every connection of the program, ours and the restore's, ends here.
 std::optional<Error> dbs::diskFailure(sqlite3 *h, int rc, const QString &context) {
     const int primary = rc & 0xff;
     int sysErrno = h ? sqlite3_system_errno(h) : 0;

@@ -2,6 +2,7 @@
 // SQLite's documented file format and its write-ahead log and wal-index ("the -shm file").
 #include "platform/database/DatabasePages.h"
 
+#include <QtEndian>
 #include <algorithm>
 #include <cstring>
 
@@ -52,7 +53,8 @@ bool FilePages::begin(sqlite3 *connection, sqlite3_file *file) {
     m_header.resize(HeaderSize);
     if (file->pMethods->xRead(file, m_header.data(), HeaderSize, 0) != SQLITE_OK) return false;
     const auto *head = reinterpret_cast<const unsigned char *>(m_header.constData());
-    m_pageSize = head[16] == 0 && head[17] == 1 ? 65536 : (head[16] << 8 | head[17]);
+    const int size = qFromBigEndian<quint16>(head + 16);
+    m_pageSize = size == 1 ? 65536 : size;
     m_reserved = head[20];
     if (m_pageSize < 512 || usableSize() < 480) return false;
     m_wal = head[18] == 2 || head[19] == 2;
@@ -142,18 +144,30 @@ bool FilePages::schemaCookie(int *out) {
         if (!read(1, 1, page.data())) return false;
         std::memcpy(b, page.constData() + 40, 4);
     }
-    *out = int(quint32(b[0]) << 24 | quint32(b[1]) << 16 | quint32(b[2]) << 8 | b[3]);
+    *out = int(qFromBigEndian<quint32>(b));
     return true;
+}
+
+const unsigned char *readVarint(const unsigned char *p, const unsigned char *end, qint64 *v) {
+    quint64 x = 0;
+    for (int k = 0; k < 9; ++k) {
+        if (p >= end) return nullptr;
+        const unsigned char byte = *p++;
+        if (k == 8) {
+            x = x << 8 | byte;
+            break;
+        }
+        x = x << 7 | (byte & 0x7f);
+        if (!(byte & 0x80)) break;
+    }
+    *v = qint64(x);
+    return p;
 }
 
 bool readIndexTree(FilePages &pages, quint32 root, int maxPages, QByteArray &out, QVector<quint32> &numbers) {
     const int pageSize = pages.pageSize();
     const int usable = pages.usableSize();
     const int maxLocal = (usable - 12) * 64 / 255 - 23;   // longest entry kept whole in an index page
-    const auto be16 = [](const unsigned char *b) { return int(b[0]) << 8 | b[1]; };
-    const auto be32 = [](const unsigned char *b) {
-        return quint32(b[0]) << 24 | quint32(b[1]) << 16 | quint32(b[2]) << 8 | quint32(b[3]);
-    };
     out.resize(0);
     numbers.resize(0);
     QVector<quint32> level{root}, next;
@@ -178,26 +192,18 @@ bool readIndexTree(FilePages &pages, quint32 root, int maxPages, QByteArray &out
                 const int h = page == 1 ? 100 : 0;
                 const bool interior = b[h] == 0x02;
                 if (!interior && b[h] != 0x0a) return false;
-                const int cells = be16(b + h + 3);
+                const int cells = qFromBigEndian<quint16>(b + h + 3);
                 const int pointers = h + (interior ? 12 : 8);
                 if (pointers + 2 * cells > usable) return false;
                 for (int c = 0; c < cells; ++c) {
-                    int cell = be16(b + pointers + 2 * c);
+                    const int cell = qFromBigEndian<quint16>(b + pointers + 2 * c);
                     if (cell < pointers || cell + (interior ? 5 : 1) > usable) return false;
-                    if (interior) {
-                        next.append(be32(b + cell));
-                        cell += 4;
-                    }
-                    // The entry's length, a varint (more than a page's worth at two bytes already).
+                    if (interior) next.append(qFromBigEndian<quint32>(b + cell));
                     qint64 length = 0;
-                    for (int k = 0; k < 9 && cell < usable; ++k) {
-                        const unsigned char byte = b[cell++];
-                        length = length << 7 | (byte & 0x7f);
-                        if (!(byte & 0x80)) break;
-                    }
-                    if (length > maxLocal) return false;
+                    if (!readVarint(b + cell + (interior ? 4 : 0), b + usable, &length) || length > maxLocal)
+                        return false;
                 }
-                if (interior) next.append(be32(b + h + 8));
+                if (interior) next.append(qFromBigEndian<quint32>(b + h + 8));
             }
             i += run;
         }

@@ -1,8 +1,9 @@
 // SQLite's pages read straight from the files, as SQLite's own read transaction sees them: the
 // database file, and in write-ahead-log mode the last frame of each page the log holds, found
 // through the log's shared index (the -shm file), both through the connection's own handles (a
-// second handle of this process on them, once closed, would drop the locks SQLite holds). Used to tell which entries of an index changed
-// without asking SQLite for every entry (DatabaseTextOrder.cpp).
+// second handle of this process on them, once closed, would drop the locks SQLite holds). Used to
+// tell which entries of an index changed without asking SQLite for every entry
+// (DatabaseTextOrder.cpp).
 #pragma once
 
 #include <QByteArray>
@@ -48,6 +49,9 @@ private:
     QByteArray m_logIndexHeader;
     QHash<quint32, quint32> m_frameOf;   // page number -> the last frame of the log holding it
 };
+
+// A varint of SQLite's file format at `p` (before `end`) into `v`; null when it runs past the end.
+const unsigned char *readVarint(const unsigned char *p, const unsigned char *end, qint64 *v);
 
 // Reads the pages of the b-tree of an index, a level at a time, into `out` (their numbers into
 // `numbers`); false when it is not an index b-tree, holds an entry too long for its page (part of

@@ -27,6 +27,10 @@ Error unknownField(const QString &cond) {
 Error unsupportedOperation() {
     return Error(err::NotSupported, QStringLiteral("Operação não suportada para este tipo de objeto."));
 }
+static Error noEditUnderWay() {
+    return Error(err::UpdateWithoutEdit,
+                 QStringLiteral("Gravação ou cancelamento sem um registro em inclusão ou em edição."));
+}
 
 int compareKeys(const Key &a, const Key &b, const QVector<bool> &desc, int parts) {
     for (int k = 0; k < parts; ++k) {
@@ -262,7 +266,7 @@ void Recordset::setValue(int index, const QVariant &v) {
     d->check();
     d->checkIndex(index);
     if (!d->edit.pending())
-        throw Error(err::UpdateWithoutEdit, QStringLiteral("Gravação ou cancelamento sem um registro em inclusão ou em edição."));
+        throw noEditUnderWay();
     const FieldInfo &f = d->fields[index];
     if (f.type == FieldType::Counter || d->baseCol[index] < 0
         || (d->meta && d->baseCol[index] == d->meta->counter))
@@ -448,7 +452,7 @@ void Recordset::addNew() {
 void Recordset::update() {
     d->check();
     if (!d->edit.pending())
-        throw Error(err::UpdateWithoutEdit, QStringLiteral("Gravação ou cancelamento sem um registro em inclusão ou em edição."));
+        throw noEditUnderWay();
     Database::Impl *db = d->dbi();
     struct Settle {
         Database::Impl *db;

@@ -16,6 +16,7 @@
 #include <QScopeGuard>
 #include <QStringDecoder>
 #include <QThread>
+#include <QtEndian>
 
 #include <cerrno>
 #include <cstring>
@@ -245,12 +246,6 @@ bool looksLikeDatabase(const QString &path) {
 
 namespace {
 
-quint32 bigEndian(const QByteArray &b, int at, int n) {
-    quint32 v = 0;
-    for (int i = 0; i < n; ++i) v = (v << 8) | quint8(b[at + i]);
-    return v;
-}
-
 // Bytes a person could have typed: no control characters but line ends and tabs, valid UTF-8.
 bool looksLikeText(const QByteArray &head) {
     for (const char c : head)
@@ -278,10 +273,12 @@ QString notWhole(const QString &path, const QString &name) {
         // The header tells the page size and, when its count is current, how many pages follow.
         qint64 expected = 100;
         if (head.size() >= 100) {
-            const quint32 page = bigEndian(head, 16, 2) == 1 ? 65536 : bigEndian(head, 16, 2);
-            const bool counted = bigEndian(head, 24, 4) == bigEndian(head, 92, 4);
+            const auto word = [&head](int at) { return qFromBigEndian<quint32>(head.constData() + at); };
+            const quint32 size = qFromBigEndian<quint16>(head.constData() + 16);
+            const quint32 page = size == 1 ? 65536 : size;
+            const bool counted = word(24) == word(92);
             if (page >= 512) {
-                expected = counted ? qint64(bigEndian(head, 28, 4)) * page : page;
+                expected = counted ? qint64(word(28)) * page : page;
                 if (size % page) expected = qMax(expected, (size / page + 1) * qint64(page));
             }
         }

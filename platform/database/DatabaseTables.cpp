@@ -4,6 +4,7 @@
 #include "platform/database/DatabasePrivate.h"
 
 #include <QDebug>
+#include <QtEndian>
 
 namespace qv {
 
@@ -27,7 +28,7 @@ bool readSchemaCookie(sqlite3_file *file, int *out) {
     if (!file || !file->pMethods) return false;
     unsigned char b[4] = {0, 0, 0, 0};
     if (file->pMethods->xRead(file, b, 4, 40) != SQLITE_OK) return false;
-    *out = int((quint32(b[0]) << 24) | (quint32(b[1]) << 16) | (quint32(b[2]) << 8) | quint32(b[3]));
+    *out = int(qFromBigEndian<quint32>(b));
     return true;
 }
 

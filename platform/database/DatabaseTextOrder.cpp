@@ -5,6 +5,7 @@
 #include "platform/database/DatabaseKeysetCursor.h"
 #include "platform/database/DatabasePages.h"
 
+#include <QtEndian>
 #include <algorithm>
 #include <cstring>
 
@@ -187,23 +188,6 @@ void storedBytes(sqlite3_stmt *s, int first, int n, QByteArray &out) {
 
 quint64 orderVersions = 0;
 
-// A varint of SQLite's file format at `p` (before `end`) into `v`; null when it runs past the end.
-const unsigned char *readVarint(const unsigned char *p, const unsigned char *end, qint64 *v) {
-    quint64 x = 0;
-    for (int k = 0; k < 9; ++k) {
-        if (p >= end) return nullptr;
-        const unsigned char byte = *p++;
-        if (k == 8) {
-            x = x << 8 | byte;
-            break;
-        }
-        x = x << 7 | (byte & 0x7f);
-        if (!(byte & 0x80)) break;
-    }
-    *v = qint64(x);
-    return p;
-}
-
 // The entries of one page of an index b-tree (as readIndexTree checked it): each one's key values
 // and rowid as SQLite stores them, in place.
 bool pageEntries(const QByteArray &pages, qsizetype at, int pageSize, quint32 number, QVector<QByteArray> &out) {
@@ -211,10 +195,10 @@ bool pageEntries(const QByteArray &pages, qsizetype at, int pageSize, quint32 nu
     const unsigned char *const end = b + pageSize;
     const int h = number == 1 ? 100 : 0;
     const bool interior = b[h] == 0x02;
-    const int cells = int(b[h + 3]) << 8 | b[h + 4];
+    const int cells = qFromBigEndian<quint16>(b + h + 3);
     const int pointers = h + (interior ? 12 : 8);
     for (int i = 0; i < cells; ++i) {
-        const unsigned char *cell = b + (int(b[pointers + 2 * i]) << 8 | b[pointers + 2 * i + 1]) + (interior ? 4 : 0);
+        const unsigned char *cell = b + qFromBigEndian<quint16>(b + pointers + 2 * i) + (interior ? 4 : 0);
         qint64 length = 0;
         cell = readVarint(cell, end, &length);
         if (!cell || length < 1 || length > end - cell) return false;
