@@ -17,14 +17,8 @@ QString campo(const char *nome) {
     return v.isNull() ? QString() : v.toString().trimmed();
 }
 
-// A part of a footer line and what stands between it and the part before it.
-struct Parte {
-    QString antes;
-    QString texto;
-};
+}  // namespace
 
-// The parts that hold something, joined: a part the record leaves empty takes its separator
-// with it, so no "()" or dangling " - " is printed.
 QString junta(std::initializer_list<Parte> partes) {
     QString linha;
     for (const Parte &p : partes) {
@@ -36,8 +30,6 @@ QString junta(std::initializer_list<Parte> partes) {
 }
 
 QString rotulado(const QString &rotulo, const QString &valor) { return valor.isEmpty() ? QString() : rotulo + valor; }
-
-}  // namespace
 
 void ImprimeEm(int Y, int X, const QString &Texto) {
     qv::Printer &p = qv::Printer::instance();

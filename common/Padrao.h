@@ -11,6 +11,7 @@
 
 #include <QString>
 #include <array>
+#include <initializer_list>
 
 namespace Padrao {
 
@@ -84,6 +85,16 @@ void ImprimeEm(int Y, int X, const QString &Texto);
 void ImprimeEm(int Y, int X, const QString &Texto, double Largura, const QString &Inteiro = QString());
 void Cabecalho();
 void Rodape();
+// A part of a printed line and what stands between it and the part before it.
+struct Parte {
+    QString antes;
+    QString texto;
+};
+// The parts that hold something, joined: a part the record leaves empty takes its separator
+// with it, so no "()" or dangling " - " is printed.
+QString junta(std::initializer_list<Parte> partes);
+// `rotulo` and `valor`, or nothing when there is no value (no label printed alone).
+QString rotulado(const QString &rotulo, const QString &valor);
 QString NomeDoMes(const QString &Mes);
 
 }  // namespace Padrao

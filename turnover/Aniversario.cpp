@@ -32,18 +32,15 @@ void fonteDaLista() {
 }
 
 // An address line of the parts the record holds: an empty part prints nothing, not even its
-// separator or label; a record with no part prints no line.
+// separator or label; a record with no part prints no line. The city follows " -" unspaced.
 QString linhaDoEndereco(const QString &rua, const QString &numero, const QString &bairro, const QString &cep,
                         const QString &cidade) {
-    QString logradouro = rua.trimmed();
-    if (!numero.trimmed().isEmpty())
-        logradouro += (logradouro.isEmpty() ? QString() : QStringLiteral(", ")) + numero.trimmed();
-    QStringList partes;
-    for (const QString &parte : {logradouro, bairro.trimmed(),
-                                 cep.trimmed().isEmpty() ? QString() : QStringLiteral("CEP: ") + cep.trimmed(),
-                                 cidade.trimmed()})
-        if (!parte.isEmpty()) partes << parte;
-    return partes.isEmpty() ? QString() : QStringLiteral("Endereço: ") + partes.join(QStringLiteral(" - "));
+    const QString linha = Padrao::junta({{{}, rua.trimmed()},
+                                         {QStringLiteral(", "), numero.trimmed()},
+                                         {QStringLiteral(" - "), bairro.trimmed()},
+                                         {QStringLiteral(" - "), Padrao::rotulado(QStringLiteral("CEP: "), cep.trimmed())},
+                                         {QStringLiteral(" -"), cidade.trimmed()}});
+    return linha.isEmpty() ? QString() : QStringLiteral("Endereço: ") + linha;
 }
 
 QString enderecoDoAluno(const qv::Recordset &rs) {

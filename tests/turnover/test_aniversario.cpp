@@ -10,7 +10,7 @@ using namespace qvtest;
 class TestAniversario : public QObject {
     Q_OBJECT
     std::unique_ptr<ProgramFolderFixture> fx;
-    const QString endereco = QStringLiteral("Endereço: Rua A, 12 - Centro - CEP: 13.480-000 - Zizidovo");
+    const QString endereco = QStringLiteral("Endereço: Rua A, 12 - Centro - CEP: 13.480-000 -Zizidovo");
 
     void aluno(int rm, const QString &nome, const QVariant &nasc, const QVariant &telefone = QStringLiteral("3333-0000"),
                const QVariant &nascPai = {}, const QVariant &nascMae = {}) {
@@ -84,7 +84,7 @@ private slots:
         int enderecos = 0;
         for (const qv::PrintItem &i : emX(job, 5)) enderecos += i.text == endereco;
         QCOMPARE(enderecos, 4);
-        QVERIFY(job.findText(QStringLiteral("Endereço: Av. B - Vila - CEP: 13480-000 - Zizidovo")));
+        QVERIFY(job.findText(QStringLiteral("Endereço: Av. B - Vila - CEP: 13480-000 -Zizidovo")));
         QVERIFY(job.findText(QStringLiteral("José Lima"))->y < job.findText(QStringLiteral("Rosa Lima"))->y);
     }
 
@@ -98,9 +98,9 @@ private slots:
         QTest::newRow("só a cidade") << QVariantList{QVariant(), QVariant(), QVariant(), QVariant(), "Cuiabá"}
                                      << "Endereço: Cuiabá";
         QTest::newRow("sem número") << QVariantList{"Rua A", QVariant(), "Centro", QVariant(), "Cuiabá"}
-                                    << "Endereço: Rua A - Centro - Cuiabá";
+                                    << "Endereço: Rua A - Centro -Cuiabá";
         QTest::newRow("sem bairro") << QVariantList{"Rua A", "12", QVariant(), "78.000-000", "Cuiabá"}
-                                    << "Endereço: Rua A, 12 - CEP: 78.000-000 - Cuiabá";
+                                    << "Endereço: Rua A, 12 - CEP: 78.000-000 -Cuiabá";
     }
     void emptyPartsOfTheAddressPrintNothing() {
         QFETCH(QVariantList, partes);
