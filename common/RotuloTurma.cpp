@@ -13,6 +13,12 @@ int CodigoDaTurma(const QString &rotulo)
     return ok && codigo > 0 ? codigo : 0;
 }
 
+QString NomeDaTurma(const QString &rotulo)
+{
+    const QString separador = QStringLiteral(" - ");
+    return rotulo.contains(separador) ? rotulo.section(separador, 1) : rotulo;
+}
+
 bool EhTurma(const QString &rotulo)
 {
     const int codigo = CodigoDaTurma(rotulo);

@@ -10,6 +10,10 @@ QString RotuloTurma(int codigo, const QString &nome);
 // gives 7, "99 - Transferidos" gives 99); 0 when they are not a number.
 int CodigoDaTurma(const QString &rotulo);
 
+// The class name taken back from a label ("07 - 1ª Série B" gives "1ª Série B"); a text that is
+// no label is given back whole.
+QString NomeDaTurma(const QString &rotulo);
+
 // Codes from this one up are never given to a class: 99 stands in the labels the program builds
 // itself ("99 - Transferidos", "99 - Formandos ...") and three digits would break the label.
 constexpr int CodigoTurmaReservado = 99;

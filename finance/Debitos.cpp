@@ -391,7 +391,7 @@ void Debitos::cmdImprime_Click() {
     bool impresso = false;
     try {
         qv::WaitCursor ampulheta;
-        impresso = ImprimeOuAvisa(QStringLiteral("Recibo ") + AlunoAtual::nome() + QLatin1Char(' ') + AlunoAtual::sobrenome(),
+        impresso = ImprimeOuAvisa(QStringLiteral("Recibo ") + AlunoAtual::nomeCompleto(),
                                   [&] { Recibo(*l); });
     } catch (const qv::Error &e) {
         MsgBox(e.description(), qv::mb::Critical);

@@ -264,7 +264,7 @@ void frmExtSdoDev::cmdImprime_Click() {
     bool impresso = false;
     try {
         qv::WaitCursor ampulheta;
-        impresso = ImprimeOuAvisa(QStringLiteral("Extrato ") + AlunoAtual::nome() + QLatin1Char(' ') + AlunoAtual::sobrenome(),
+        impresso = ImprimeOuAvisa(QStringLiteral("Extrato ") + AlunoAtual::nomeCompleto(),
                                   [this] { imprime(); });
     } catch (const qv::Error &e) {
         MsgBox(e.description(), qv::mb::Critical);

@@ -1,6 +1,7 @@
 #include "reportcards/LinhasImpressas.h"
 
 #include "common/Padrao.h"
+#include "common/RotuloTurma.h"
 #include "platform/printing/PrintRun.h"
 #include "platform/printing/Printer.h"
 
@@ -60,7 +61,7 @@ void imprimeTurma(qv::Database &db, const QString &turma, const QString &bimestr
     const QHash<int, QString> resultados = quarto ? TabelasBoletim::resultadosDaTurma(db, ano) : QHash<int, QString>();
     qv::Printer &p = qv::Printer::instance();
     // A job per card; without a printer the class's cards make one PDF, named after the class.
-    qv::PrintRun run(QStringLiteral("Boletins ") + turma.section(QStringLiteral(" - "), 1));
+    qv::PrintRun run(QStringLiteral("Boletins ") + NomeDaTurma(turma));
     for (qsizetype i = 0; i < cartoes.size(); ++i) {
         const TabelasBoletim::Cartao &c = cartoes[i].cartao;
         const QList<TabelasBoletim::Linha> &linhas = cartoes[i].linhas;

@@ -1,6 +1,7 @@
 #include "results/PaginaAta.h"
 
 #include "common/Padrao.h"
+#include "common/RotuloTurma.h"
 #include "platform/printing/PrintRun.h"
 #include "platform/printing/Printer.h"
 
@@ -252,8 +253,7 @@ void imprime(const Cabecalho &cabecalho, const QList<Linha> &linhas) {
     qv::Printer &p = qv::Printer::instance();
     const Impressao pagina(cabecalho);
     // Its PDF named after the minutes and their class: "ata-final-5a-serie-a-2026-…".
-    const QString turma = cabecalho.turma.contains(QStringLiteral(" - ")) ? cabecalho.turma.section(QStringLiteral(" - "), 1)
-                                                                         : cabecalho.turma;
+    const QString turma = NomeDaTurma(cabecalho.turma);
     const QString titulo = cabecalho.tipo == Tipo::Final
                                ? QStringLiteral("Ata final %1 %2").arg(turma, cabecalho.ano)
                                : QStringLiteral("Ata do %1 bimestre %2 %3").arg(cabecalho.bimestre.trimmed(), turma, cabecalho.ano);

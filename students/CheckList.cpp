@@ -46,7 +46,7 @@ const QList<Secao> &secoes() {
         {"Pais", "M ã e ",
          {{"txtCpfMae", "chkCPFMae", "CPF da Mãe", "CPF da Mãe", "Faltando"},
           {"txtRgMae", "chkRgMae", "RG da Mãe", "RG da Mãe", "Faltando"}}},
-        {"Responsável Financeiro", "Resp.Financeiro",
+        {"Responsável financeiro", "Resp.Financeiro",
          {{"txtEndFin", "chkEndFin", "Comprovante de endereço", "Endereço Resp.Financeiro",
            "Faltando/incomp."},
           {"txtRgFinanceiro", "chkRGFin", "RG ", "RG Resp.Financeiro", "Faltando"},
@@ -80,7 +80,7 @@ CheckList::CheckList() {
         {QStringLiteral("Pais"),
          {QStringLiteral("chkRgPai"), QStringLiteral("chkCPFPai"), QStringLiteral("chkRgMae"),
           QStringLiteral("chkCPFMae")}},
-        {QStringLiteral("Responsável Financeiro"),
+        {QStringLiteral("Responsável financeiro"),
          {QStringLiteral("chkRGFin"), QStringLiteral("chkCpfFin"), QStringLiteral("chkEndFin")}},
     };
     for (const auto &m : molduras) {
@@ -117,7 +117,7 @@ void CheckList::ImprimeCheckList() {
 }
 
 void CheckList::imprime() {
-    ImprimeOuAvisa(QStringLiteral("Check-list ") + AlunoAtual::nome() + QLatin1Char(' ') + AlunoAtual::sobrenome(), [] {
+    ImprimeOuAvisa(QStringLiteral("Check-list ") + AlunoAtual::nomeCompleto(), [] {
         qv::Printer &p = qv::Printer::instance();
         p.setFontSize(10);
         p.setFontName(QStringLiteral("Courier"));

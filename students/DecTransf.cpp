@@ -111,8 +111,7 @@ bool DecTransf::formLoad() {
 bool DecTransf::imprimeDeclaracao() {
     qv::WaitCursor ampulheta;
     QString estadoFaltando;   // null: the state was found; empty: none chosen
-    const QString titulo = QStringLiteral("Declaração de transferência ") + AlunoAtual::texto(QStringLiteral("txtNomeAluno")) +
-                           QLatin1Char(' ') + AlunoAtual::texto(QStringLiteral("txtSobrenomeAluno"));
+    const QString titulo = QStringLiteral("Declaração de transferência ") + AlunoAtual::nomeCompleto();
     const bool impresso = ImprimeOuAvisa(titulo, [&] {
         qv::Printer &p = qv::Printer::instance();
         p.setFontName(QStringLiteral("Times new Roman"));

@@ -175,7 +175,7 @@ void DefHistorico::cmdImprime_Click() {
             }
         }
         // Without a printer front and back come out as one PDF, named after the student.
-        const QString titulo = QStringLiteral("Histórico ") + AlunoAtual::nome() + QLatin1Char(' ') + AlunoAtual::sobrenome();
+        const QString titulo = QStringLiteral("Histórico ") + AlunoAtual::nomeCompleto();
         qv::PrintRun run(titulo);
         // A printer that fails leaves the window open with everything typed, to print again.
         if (!ImprimeOuAvisa(titulo, [this] {
