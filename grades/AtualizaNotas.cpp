@@ -371,7 +371,8 @@ void AtualizaNotas::cmdCheca_Click() {
     if (m_substituidos != fechados) return;   // told already
     QString contagem = QStringLiteral("Qtde de dados incorretos: ") + QString::number(incorretos);
     if (incorretos != 0 && !m_dadoIncorreto.isEmpty())
-        contagem += QStringLiteral(" (") + m_dadoIncorreto + QStringLiteral("). Corrija e clique em Checar de novo.");
+        // The row names the student in parentheses already: a dash, not another pair of them.
+        contagem += QStringLiteral(" — ") + m_dadoIncorreto + QStringLiteral(". Corrija e clique em Checar de novo.");
     MsgBox(contagem);
     if (incorretos != 0) {
         qv::beep();

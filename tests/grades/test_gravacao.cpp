@@ -140,7 +140,7 @@ private slots:
             QStringList esperado;
             if (!mensagem.isEmpty()) esperado << mensagem;
             esperado << (dado.isEmpty() ? QStringLiteral("Qtde de dados incorretos: %1").arg(incorretos)
-                                        : QStringLiteral("Qtde de dados incorretos: %1 (%2). Corrija e clique em "
+                                        : QStringLiteral("Qtde de dados incorretos: %1 — %2. Corrija e clique em "
                                                          "Checar de novo.").arg(incorretos).arg(dado));
             QCOMPARE(MessageBoxSeam::texts(), esperado);
             if (!mensagem.isEmpty()) QCOMPARE(MessageBoxSeam::shown().first().icon, qv::mb::Critical);

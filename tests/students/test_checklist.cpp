@@ -66,16 +66,16 @@ private slots:
         QTest::addColumn<QString>("moldura");
         QTest::newRow("RG do aluno") << "chkRg" << "Aluno";
         QTest::newRow("CPF da mãe") << "chkCPFMae" << "Pais";
-        QTest::newRow("RG do financeiro") << "chkRGFin" << "Responsável Financeiro";
-        QTest::newRow("CPF do financeiro") << "chkCpfFin" << "Responsável Financeiro";
-        QTest::newRow("endereço do financeiro") << "chkEndFin" << "Responsável Financeiro";
+        QTest::newRow("RG do financeiro") << "chkRGFin" << "Responsável financeiro";
+        QTest::newRow("CPF do financeiro") << "chkCpfFin" << "Responsável financeiro";
+        QTest::newRow("endereço do financeiro") << "chkEndFin" << "Responsável financeiro";
     }
     void boxesStandInTheirOwnersFrame() {
         QFETCH(QString, caixa);
         QFETCH(QString, moldura);
         QString titulo;
         qv::FormsSeam::onModal(QStringLiteral("CheckList"), [&](qv::FormWindow *w) {
-            auto *frame = qobject_cast<QGroupBox *>(w->findChild<QCheckBox *>(caixa)->parentWidget());
+            auto *frame = qobject_cast<QGroupBox *>(controle<QCheckBox>(w, caixa)->parentWidget());
             if (frame) titulo = frame->title();
         });
         mostraModal(QStringLiteral("CheckList"));
