@@ -35,9 +35,11 @@ Plain::Plain(const QString &path) {
     sqlite3_busy_timeout(h, 5000);
     sqlite3_create_collation_v2(h, PortugueseCollation, SQLITE_UTF8, nullptr, comparePortuguese, nullptr);
     // As the program does: a file another program holds in WAL mode stays so (SQLite refuses).
-    if (sqlite3_exec(h, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr) != SQLITE_OK
-        && (sqlite3_errcode(h) & 0xff) != SQLITE_BUSY)
-        exec("PRAGMA journal_mode=DELETE");
+    const int rc = sqlite3_exec(h, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK && (rc & 0xff) != SQLITE_BUSY && (rc & 0xff) != SQLITE_LOCKED) {
+        std::fprintf(stderr, "PRAGMA journal_mode=DELETE: %s\n", sqlite3_errmsg(h));
+        std::abort();
+    }
     exec("PRAGMA synchronous=FULL");
 }
 

@@ -117,16 +117,20 @@ void otherProgramWrites(const QString &path) {
     QProcess::execute(QStringLiteral("sqlite3"), {path, QStringLiteral("UPDATE UltLote SET Lote = Lote + 1")});
 }
 
+// A grade changed by a connection of its own, as another program would: each side reads after it.
+void anotherConnectionWritesAGrade(const QString &path) {
+    static int k = 0;
+    ++k;
+    Plain c(path);
+    PlainStmt s(c, "UPDATE Notas SET notNota = ? WHERE rowid = ?");
+    s.bind(1, double(k % 10)).bind(2, qint64(1 + k * 1013 % 1000000));
+    s.step();
+}
+
 // One student's grades through a table recordset in the order of the index "Disciplina".
 double studentGradesLayer(const QString &path, bool afterWrite) {
     static int k = 0;
-    if (afterWrite) {
-        Plain c(path);
-        PlainStmt s(c, "UPDATE Notas SET notNota = ? WHERE rowid = ?");
-        ++k;
-        s.bind(1, double(k % 10)).bind(2, qint64(1 + k * 1013 % 1000000));
-        s.step();
-    }
+    if (afterWrite) anotherConnectionWritesAGrade(path);
     const int rm = rmOf(++k);
     const int rows = RowsOfStudentYear * gradeYears(path);
     return timeMs([&] {
@@ -142,12 +146,13 @@ double studentGradesLayer(const QString &path, bool afterWrite) {
     });
 }
 
-double studentGradesBaseline(const QString &path) {
+double studentGradesBaseline(const QString &path, bool afterWrite) {
     static int k = 0;
+    if (afterWrite) anotherConnectionWritesAGrade(path);
     const int rm = rmOf(++k);
     const int rows = RowsOfStudentYear * gradeYears(path);
     return timeMs([&] {
-        Plain c(path);
+        const Plain &c = keptPlain(path);
         PlainStmt s(c, "SELECT * FROM Notas WHERE Rm = ? ORDER BY Rm, Disciplina, notBimestre, notAnoLetivo, rowid");
         s.bind(1, qint64(rm));
         int n = 0;
@@ -179,8 +184,9 @@ double seekAfterWriteLayer(const QString &path, bool otherProgram) {
 }
 
 // Plain SQLite as the window: its statement prepared and stepped once, then the same write (by
-// another program, or by another connection of its own as the layer's other copy), then the step
-// timed, so that both sides meet the file and the machine's caches as that write left them.
+// another program, or on its own connection, as the layer's second opening shares the first's),
+// then the step timed, so that both sides meet the file and the machine's caches as that write
+// left them.
 double seekAfterWriteBaseline(const QString &path, bool otherProgram) {
     static int k = 0;
     Plain c(path);
@@ -192,12 +198,8 @@ double seekAfterWriteBaseline(const QString &path, bool otherProgram) {
         s.reset();
     };
     seek(rmOf(++k), 1, 1, FirstYear);
-    if (otherProgram) {
-        otherProgramWrites(path);
-    } else {
-        Plain other(path);
-        other.exec("UPDATE UltLote SET Lote = Lote + 1");
-    }
+    if (otherProgram) otherProgramWrites(path);
+    else c.exec("UPDATE UltLote SET Lote = Lote + 1");
     const int rm = rmOf(++k);
     return timeMs([&] { seek(rm, 2, 3, FirstYear + 4); });
 }
@@ -206,11 +208,13 @@ QV_BENCH_REGISTER(qvbench::Group{QString::fromUtf8(Group), setup, true, QStringL
 
 QV_BENCH_REGISTER(qvbench::lookup(qvbench::Case{
     QString::fromUtf8(Group), QStringLiteral("Notas: abre, índice Disciplina, Seek, 600 linhas, após gravação"),
-    [](const QString &p) { return studentGradesLayer(p, true); }, studentGradesBaseline}))
+    [](const QString &p) { return studentGradesLayer(p, true); },
+    [](const QString &p) { return studentGradesBaseline(p, true); }}))
 
 QV_BENCH_REGISTER(qvbench::lookup(qvbench::Case{
     QString::fromUtf8(Group), QStringLiteral("  o mesmo, com o arquivo inalterado"),
-    [](const QString &p) { return studentGradesLayer(p, false); }, studentGradesBaseline}))
+    [](const QString &p) { return studentGradesLayer(p, false); },
+    [](const QString &p) { return studentGradesBaseline(p, false); }}))
 
 QV_BENCH_REGISTER(qvbench::lookup(qvbench::Case{
     QString::fromUtf8(Group), QStringLiteral("Seek após esta cópia gravar UltLote"),
@@ -239,7 +243,7 @@ QV_BENCH_REGISTER(qvbench::lookup(qvbench::Case{
         static int k = 0;
         const int rm = rmOf(++k);
         return timeMs([&] {
-            Plain c(path);
+            const Plain &c = keptPlain(path);
             PlainStmt s(c, "SELECT rowid, * FROM Notas WHERE Rm = ? AND notAnoLetivo = ?");
             s.bind(1, qint64(rm)).bind(2, qint64(FirstYear + 3));
             int n = 0;
@@ -282,7 +286,7 @@ QV_BENCH_REGISTER(qvbench::Case{
         static int year = 5000;
         ++year;
         return timeMs([&] {
-            Plain c(path);
+            const Plain &c = keptPlain(path);
             PlainStmt find(c, "SELECT * FROM Notas WHERE Rm = ? AND Disciplina = ? AND notBimestre = ? AND "
                               "notAnoLetivo = ? ORDER BY rowid LIMIT 1");
             PlainStmt add(c, "INSERT INTO Notas (Rm, Disciplina, notBimestre, notAnoLetivo, notNota, notFalta, Aulas, "
@@ -327,7 +331,7 @@ QV_BENCH_REGISTER(qvbench::lookup(qvbench::Case{
     },
     [](const QString &path) {
         return timeMs([&] {
-            Plain c(path);
+            const Plain &c = keptPlain(path);
             PlainStmt s(c, "SELECT * FROM Notas WHERE Rm >= ? ORDER BY Rm, Disciplina, notBimestre, notAnoLetivo, rowid "
                            "LIMIT 1000");
             s.bind(1, qint64(Students / 2));
@@ -353,7 +357,7 @@ QV_BENCH_REGISTER(qvbench::Case{
     },
     [](const QString &path) {
         return timeMs([&] {
-            Plain c(path);
+            const Plain &c = keptPlain(path);
             PlainStmt s(c, "SELECT * FROM tblCadastro WHERE Rm = ? ORDER BY rowid LIMIT 1");
             for (int i = 0; i < Seeks; ++i) {
                 s.bind(1, qint64(rmOf(i)));
@@ -382,7 +386,7 @@ QV_BENCH_REGISTER(qvbench::lookup(qvbench::Case{
         static int k = 0;
         const int i = (++k * 37) % Students;
         return timeMs([&] {
-            Plain c(path);
+            const Plain &c = keptPlain(path);
             PlainStmt s(c, "SELECT rowid, * FROM tblCadastro WHERE Nome = ? COLLATE PT_BR AND SobreNome = ? "
                            "COLLATE PT_BR ORDER BY rowid LIMIT 1");
             s.bind(1, QStringLiteral("%1%2").arg(firstNames[i % firstNames.size()]).arg(i / 200));
@@ -430,7 +434,7 @@ QV_BENCH_REGISTER(qvbench::Case{
         static int round = 0;
         ++round;
         return timeMs([&] {
-            Plain c(path);
+            const Plain &c = keptPlain(path);
             PlainStmt find(c, "SELECT rowid, * FROM tblCadastro WHERE Rm = ? ORDER BY rowid LIMIT 1");
             PlainStmt set(c, "UPDATE tblCadastro SET Vcto = ? WHERE rowid = ?");
             c.exec("BEGIN IMMEDIATE");
@@ -486,7 +490,7 @@ QV_BENCH_REGISTER(qvbench::Case{
     },
     [](const QString &path) {
         return timeMs([&] {
-            Plain c(path);
+            const Plain &c = keptPlain(path);
             PlainStmt s(c, "SELECT rowid, * FROM Notas ORDER BY rowid");
             if (!s.step() || s.readRow() == 0) qFatal("select");
         });
@@ -513,7 +517,7 @@ QV_BENCH_REGISTER(qvbench::Case{
         const int rm = rmOf(++k);
         const int rows = RowsOfStudentYear * gradeYears(path);
         return timeMs([&] {
-            Plain c(path);
+            const Plain &c = keptPlain(path);
             PlainStmt s(c, "SELECT * FROM Notas WHERE Rm = ?");
             s.bind(1, qint64(rm));
             int n = 0;
@@ -646,7 +650,7 @@ double nameSeekBaseline(const QString &path, Before what) {
     happenBefore(path, what, false);
     const int i = (++k * 7919) % BigRegister;
     return timeMs([&] {
-        Plain c(path);
+        const Plain &c = keptPlain(path);
         PlainStmt s(c, "SELECT * FROM tblCadastro WHERE Nome >= ? ORDER BY Nome, rowid LIMIT 50");
         s.bind(1, name20k(i));
         int n = 0;
@@ -668,7 +672,7 @@ double nameSeekSameOrderBaseline(const QString &path) {
     static int k = 0;
     const int i = (++k * 7919) % BigRegister;
     return timeMs([&] {
-        Plain c(path);
+        const Plain &c = keptPlain(path);
         PlainStmt s(c, "SELECT * FROM tblCadastro WHERE Nome >= ? COLLATE PT_BR "
                        "ORDER BY Nome COLLATE PT_BR, rowid LIMIT 50");
         s.bind(1, name20k(i).toUpper());
