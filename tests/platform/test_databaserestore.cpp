@@ -9,6 +9,7 @@
 #include "platform/database/DatabaseVersions.h"
 #include "platform/basics/Environment.h"
 #include "support/Fixture.h"
+#include "support/OutroPrograma.h"
 
 #include <QProcess>
 #include <QRandomGenerator>
@@ -114,20 +115,6 @@ void fazDaVersao(const QString &texto, const QString &arquivo) {
     sqlite3_free(erro);
     sqlite3_close(h);
     QVERIFY2(rc == SQLITE_OK, qPrintable(motivo));
-}
-
-// Runs Python code on a file through python3's own sqlite3 module, as another program would:
-// `c` is its connection, in autocommit.
-void python(const QString &arquivo, const QString &codigo) {
-    QProcess p;
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start("python3", {"-c", "import sqlite3, sys, re\n"
-                              "c = sqlite3.connect(sys.argv[1], isolation_level=None)\n"
-                              "exec(sys.argv[2])\n"
-                              "c.close()\n",
-                        arquivo, codigo});
-    QVERIFY(p.waitForFinished(30000));
-    QVERIFY2(p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0, p.readAll().constData());
 }
 
 bool temCampo(qv::Database &db, const QString &tabela, const QString &campo) {
@@ -268,7 +255,7 @@ private slots:
         QFETCH(QString, codigo);
         QFETCH(QString, trecho);
         const QString arquivo = copia("");
-        python(arquivo, codigo);
+        qvtest::python(arquivo, codigo);
         QString motivo;
         const qv::CopyState estado = qv::examineCopy(arquivo, &motivo);
         if (trecho.isEmpty()) {
@@ -323,7 +310,7 @@ private slots:
         case 6:
             f.close();
             QVERIFY(QFile::remove(arquivo));
-            python(arquivo, "c.execute('CREATE TABLE Agenda (Nome TEXT)')");
+            qvtest::python(arquivo, "c.execute('CREATE TABLE Agenda (Nome TEXT)')");
             break;
         }
         f.close();

@@ -113,17 +113,17 @@ private slots:
 
     // The label beside each box, with the abbreviations the other windows use.
     void labelsBesideTheBoxes_data() {
-        QTest::addColumn<QString>("caixa");
+        QTest::addColumn<QString>("nome");
         QTest::addColumn<QString>("rotulo");
         QTest::newRow("nascimento") << "txtDtNascto" << "Data de nascimento:";
         QTest::newRow("RG") << "txtRg" << "RG:";
         QTest::newRow("e-mail") << "txtEmail" << "E-mail:";
     }
     void labelsBesideTheBoxes() {
-        QFETCH(QString, caixa);
+        QFETCH(QString, nome);
         QFETCH(QString, rotulo);
         QVERIFY(abre());
-        QCOMPARE(qvtest::legendaJunto(this->caixa(caixa), 0, -1), rotulo);
+        QCOMPARE(qvtest::legendaJunto(caixa(nome), 0, -1), rotulo);
     }
 
     void opening_sortsNeighbourhoods() {

@@ -10,6 +10,7 @@
 #include "platform/windows/MessageBox.h"
 #include "shell/Backup.h"
 #include "support/Fixture.h"
+#include "support/OutroPrograma.h"
 
 #include <QApplication>
 #include <QCryptographicHash>
@@ -722,14 +723,8 @@ private slots:
         } else {
             // Another program's trigger: the next edit of a student would delete every grade.
             guardaCopia();
-            QProcess python;
-            python.start("python3", {"-c", "import sqlite3, sys\n"
-                                           "c = sqlite3.connect(sys.argv[1], isolation_level=None)\n"
-                                           "c.execute(\"CREATE TRIGGER apaga AFTER UPDATE ON tblCadastro BEGIN "
-                                           "DELETE FROM Notas; UPDATE tblTurmas SET TurNome = 'X'; END\")\n",
-                                     falsa});
-            QVERIFY(python.waitForFinished(30000));
-            QCOMPARE(python.exitCode(), 0);
+            qvtest::python(falsa, "c.execute(\"CREATE TRIGGER apaga AFTER UPDATE ON tblCadastro BEGIN "
+                          "DELETE FROM Notas; UPDATE tblTurmas SET TurNome = 'X'; END\")");
         }
         qv::Settings::setValue("Backup/PastaRestauracao", outra->path());
         const QByteArray atual = resumo(fx->databasePath());

@@ -203,6 +203,7 @@ private slots:
     void pdfNamedForWhatItHolds() {
         QFETCH(QString, impresso);
         QFETCH(QString, nome);
+        QVERIFY2(impressos().contains(impresso), qPrintable(impresso));
         impressos().value(impresso)(*fx);
         const QList<qv::PrintJob> jobs = qv::PrinterSeam::jobs();
         QVERIFY2(!jobs.isEmpty(), qPrintable(qv::MessageBoxSeam::texts().join(QLatin1Char('\n'))));

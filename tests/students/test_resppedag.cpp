@@ -49,7 +49,7 @@ private slots:
         mostraAluno(1);
         abre([](qv::FormWindow *w) {
             for (const char *nome : {"txtFonePed", "txtCelPed"}) {
-                const QString dica = w->findChild<QLineEdit *>(QLatin1String(nome))->toolTip();
+                const QString dica = caixa(w, QLatin1String(nome))->toolTip();
                 QVERIFY2(dica.endsWith(QStringLiteral(": (99) 9999-9999")), qPrintable(dica));
             }
         });

@@ -10,6 +10,15 @@
 
 using namespace qvtest;
 
+namespace {
+// Whether a window shows a label with exactly this text.
+bool temLegenda(qv::FormWindow *w, const QString &texto) {
+    for (QLabel *l : w->findChildren<QLabel *>())
+        if (l->text() == texto) return true;
+    return false;
+}
+}  // namespace
+
 class TestHisto2Parte : public QObject {
     Q_OBJECT
     std::unique_ptr<ProgramFolderFixture> fx;
@@ -220,18 +229,13 @@ private slots:
         QFETCH(QString, nome);
         QFETCH(QString, linha);
         fx->exec(QStringLiteral("Update Empresa Set Nome = ?"), {nome});
-        auto temLegenda = [&](qv::FormWindow *w) {
-            for (QLabel *l : w->findChildren<QLabel *>())
-                if (l->text() == linha) return true;
-            return false;
-        };
         Aluno *a = anaSouza(*fx);
         qv::PrinterSeam::clear();
         bool noVerso = false, noMedio = false;
         noHistorico(a, [&](qv::FormWindow *def) {
             carrega(def, QStringLiteral("optMedio"), QStringLiteral("optVerso"), QStringLiteral("Histo2Medio"),
-                    [&](qv::FormWindow *w) { noMedio = temLegenda(w); });
-            verso(def, [&](qv::FormWindow *h) { noVerso = temLegenda(h); });
+                    [&](qv::FormWindow *w) { noMedio = temLegenda(w, linha); });
+            verso(def, [&](qv::FormWindow *h) { noVerso = temLegenda(h, linha); });
             qv::MessageBoxSeam::clear();
             botao(def, QStringLiteral("cmdImprime"))->click();
         });
@@ -247,11 +251,6 @@ private slots:
 
     // The certificate's verb in the past on both back windows and the printed back.
     void certificateSaysTheStudentConcluded() {
-        auto temLegenda = [](qv::FormWindow *w, const QString &texto) {
-            for (QLabel *l : w->findChildren<QLabel *>())
-                if (l->text() == texto) return true;
-            return false;
-        };
         Aluno *a = anaSouza(*fx);
         qv::PrinterSeam::clear();
         bool noVerso = false, noMedio = false, presente = true;
