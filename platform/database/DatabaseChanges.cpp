@@ -10,6 +10,7 @@
 #include <QtEndian>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 namespace qv {
 
@@ -70,9 +71,11 @@ namespace dbi {
 // The file itself: a restored copy is another file even at the same path. The inode's number is
 // given to the next file made once a file is deleted (seen here): where the file system keeps
 // when a file was made, that is part of it too.
-QString fileIdentity(const QString &path) {
+QString fileIdentity(const QString &path, quint64 *device, quint64 *inode) {
     struct statx st;
     if (::statx(AT_FDCWD, QFile::encodeName(path).constData(), 0, STATX_INO | STATX_BTIME, &st) != 0) return QString();
+    if (device) *device = makedev(st.stx_dev_major, st.stx_dev_minor);
+    if (inode) *inode = st.stx_ino;
     QString identity = QStringLiteral("%1:%2:%3").arg(qulonglong(st.stx_ino)).arg(st.stx_dev_major).arg(st.stx_dev_minor);
     if (st.stx_mask & STATX_BTIME)
         identity += QStringLiteral(":%1.%2").arg(qlonglong(st.stx_btime.tv_sec)).arg(st.stx_btime.tv_nsec);

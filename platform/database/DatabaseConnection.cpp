@@ -270,6 +270,7 @@ void Database::Impl::closeConnection() {
     sqlite3_close_v2(h);
     h = nullptr;
     file = nullptr;
+    mapped.reset();
     if (connections().value(path).lock().get() == this) connections().remove(path);
 }
 
@@ -322,7 +323,7 @@ DatabasePtr openDatabaseFile(const QString &path, bool create, bool separate) {
     Database::Impl *d = db->d.get();
     d->path = absolute;
     d->h = openConnection(d->path, create ? Access::Create : Access::ReadWrite, Dialect::Program);
-    d->identity = fileIdentity(d->path);
+    d->identity = fileIdentity(d->path, &d->device, &d->inode);
     sqlite3_file_control(d->h, "main", SQLITE_FCNTL_FILE_POINTER, &d->file);
     // Another copy played by a test keeps its own, as another process would.
     d->changes = separate ? std::make_shared<FileChanges>() : changesOf(d->identity);

@@ -2,9 +2,17 @@
 // SQLite's documented file format and its write-ahead log and wal-index ("the -shm file").
 #include "platform/database/DatabasePages.h"
 
+#include <QVarLengthArray>
 #include <QtEndian>
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <climits>
 #include <cstring>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <sys/uio.h>
+#include <unistd.h>
 
 namespace qv::dbi {
 
@@ -29,7 +37,49 @@ quint32 native32(const unsigned char *b) {
     return v;
 }
 
+// Cleared where the system refuses process_vm_readv (a sandbox may): pages are then read one run
+// at a time.
+std::atomic<bool> copyingWorks{true};
+
 }  // namespace
+
+MappedFile::~MappedFile() { unmap(); }
+
+void MappedFile::unmap() {
+    if (m_base) ::munmap(const_cast<char *>(m_base), size_t(m_size));
+    m_base = nullptr;
+    m_size = 0;
+}
+
+bool MappedFile::map(sqlite3 *connection, sqlite3_file *file, quint64 device, quint64 inode) {
+    unmap();
+    outgrown = false;
+    m_tried = true;
+    sqlite3_vfs *vfs = nullptr;
+    if (!copyingWorks || !file || sqlite3_file_control(connection, "main", SQLITE_FCNTL_VFS_POINTER, &vfs) != SQLITE_OK
+        || !vfs || !vfs->zName || std::strncmp(vfs->zName, "unix", 4) != 0)
+        return false;
+    // SQLite hands out no descriptor, and one of our own on the file, once closed, would drop the
+    // locks SQLite holds. Its unix handle starts with three pointers (its methods, its VFS, its
+    // inode's lock record) and then the descriptor: taken from there, and believed only when it is
+    // a descriptor of the very file (device and inode) the connection was opened on.
+    int fd = -1;
+    std::memcpy(&fd, reinterpret_cast<const char *>(file) + 3 * sizeof(void *), sizeof fd);
+    struct stat st;
+    if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || quint64(st.st_dev) != device
+        || quint64(st.st_ino) != inode || st.st_size <= 0)
+        return false;
+    // With room to grow: a page the file gains later shows through the mapping as it is written
+    // (one beyond the file's end is an error to the copying, never a signal).
+    const long unit = std::max(::sysconf(_SC_PAGESIZE), 4096L);
+    const qint64 length = (st.st_size + st.st_size / 4 + (1 << 20) + unit - 1) / unit * unit;
+    void *p = ::mmap(nullptr, size_t(length), PROT_READ, MAP_SHARED, fd, 0);
+    if (p == MAP_FAILED) return false;
+    m_base = static_cast<const char *>(p);
+    m_size = length;
+    m_process = ::getpid();
+    return true;
+}
 
 const unsigned char *FilePages::logIndexRegion(int region) const {
     if (!m_file || !m_file->pMethods || m_file->pMethods->iVersion < 2 || !m_file->pMethods->xShmMap) return nullptr;
@@ -47,9 +97,12 @@ bool FilePages::readLogIndexHeader(QByteArray &out) const {
     return std::memcmp(h, h + LogIndexHeader, LogIndexHeader) == 0 && native32(h) == LogIndexVersion && h[12] == 1;
 }
 
-bool FilePages::begin(sqlite3 *connection, sqlite3_file *file) {
+bool FilePages::begin(sqlite3 *connection, sqlite3_file *file, MappedFile *map, quint64 device, quint64 inode) {
     m_file = file;
+    m_map = nullptr;
     if (!file || !file->pMethods) return false;
+    if (map && (!map->tried() || map->outgrown)) map->map(connection, file, device, inode);
+    if (map && map->base()) m_map = map;
     m_header.resize(HeaderSize);
     if (file->pMethods->xRead(file, m_header.data(), HeaderSize, 0) != SQLITE_OK) return false;
     const auto *head = reinterpret_cast<const unsigned char *>(m_header.constData());
@@ -111,26 +164,56 @@ bool FilePages::unchanged() {
     return readLogIndexHeader(index) && index == m_logIndexHeader;
 }
 
-bool FilePages::read(quint32 first, int count, char *out) {
-    if (first == 0 || count <= 0) return false;
-    const auto fromFile = [this](quint32 page, int n, char *to) {
-        return m_file->pMethods->xRead(m_file, to, n * m_pageSize, sqlite3_int64(page - 1) * m_pageSize) == SQLITE_OK;
-    };
-    if (!m_wal) return fromFile(first, count, out);
-    // Pages the log holds come from their last frame; runs of the others from the file at once.
-    int i = 0;
-    while (i < count) {
-        const auto frame = m_frameOf.constFind(first + quint32(i));
-        if (frame != m_frameOf.cend()) {
-            const sqlite3_int64 at = LogHeader + sqlite3_int64(*frame - 1) * (FrameHeader + m_pageSize) + FrameHeader;
-            if (m_log->pMethods->xRead(m_log, out + qsizetype(i) * m_pageSize, m_pageSize, at) != SQLITE_OK) return false;
-            ++i;
-            continue;
+bool FilePages::fromFile(quint32 first, int count, char *out) {
+    return m_file->pMethods->xRead(m_file, out, count * m_pageSize, sqlite3_int64(first - 1) * m_pageSize) == SQLITE_OK;
+}
+
+bool FilePages::read(const QVector<quint32> &pages, char *out) {
+    // Runs of pages side by side in the file are copied from the mapping all in one system call
+    // at the end (or else read a run at a time); a page the log holds comes from its last frame.
+    QVarLengthArray<iovec, 64> to, from;
+    for (qsizetype i = 0; i < pages.size();) {
+        const quint32 page = pages[i];
+        char *const dest = out + i * m_pageSize;
+        if (page == 0) return false;
+        if (m_wal) {
+            const auto frame = m_frameOf.constFind(page);
+            if (frame != m_frameOf.cend()) {
+                const sqlite3_int64 at = LogHeader + sqlite3_int64(*frame - 1) * (FrameHeader + m_pageSize) + FrameHeader;
+                if (m_log->pMethods->xRead(m_log, dest, m_pageSize, at) != SQLITE_OK) return false;
+                ++i;
+                continue;
+            }
         }
-        int run = 1;
-        while (i + run < count && !m_frameOf.contains(first + quint32(i + run))) ++run;
-        if (!fromFile(first + quint32(i), run, out + qsizetype(i) * m_pageSize)) return false;
+        qsizetype run = 1;
+        while (i + run < pages.size() && pages[i + run] == page + run && !(m_wal && m_frameOf.contains(page + run)))
+            ++run;
+        const qint64 at = qint64(page - 1) * m_pageSize;
+        const qint64 length = run * m_pageSize;
+        if (m_map && at + length <= m_map->size()) {
+            to.append(iovec{dest, size_t(length)});
+            from.append(iovec{const_cast<char *>(m_map->base() + at), size_t(length)});
+        } else {
+            if (m_map) m_map->outgrown = true;
+            if (!fromFile(page, int(run), dest)) return false;
+        }
         i += run;
+    }
+    for (qsizetype i = 0; i < to.size(); i += IOV_MAX) {
+        const unsigned long n = (unsigned long)std::min<qsizetype>(IOV_MAX, to.size() - i);
+        qint64 wanted = 0;
+        for (qsizetype k = i; k < i + qsizetype(n); ++k) wanted += qint64(to[k].iov_len);
+        const ssize_t got = copyingWorks ? ::process_vm_readv(m_map->process(), to.data() + i, n, from.data() + i, n, 0) : -1;
+        if (got == wanted) continue;
+        if (got < 0 && (errno == ENOSYS || errno == EPERM)) copyingWorks = false;
+        // Not copied whole (the file was cut short under the mapping, say): read as SQLite reads,
+        // which tells a short file from a whole one.
+        for (qsizetype k = i; k < i + qsizetype(n); ++k) {
+            const qint64 at = static_cast<const char *>(from[k].iov_base) - m_map->base();
+            if (!fromFile(quint32(at / m_pageSize + 1), int(qint64(to[k].iov_len) / m_pageSize),
+                          static_cast<char *>(to[k].iov_base)))
+                return false;
+        }
     }
     return true;
 }
@@ -141,7 +224,7 @@ bool FilePages::schemaCookie(int *out) {
         if (m_file->pMethods->xRead(m_file, b, 4, 40) != SQLITE_OK) return false;
     } else {
         QByteArray page(m_pageSize, Qt::Uninitialized);   // page 1 may lie in the log
-        if (!read(1, 1, page.data())) return false;
+        if (!read({1}, page.data())) return false;
         std::memcpy(b, page.constData() + 40, 4);
     }
     *out = int(qFromBigEndian<quint32>(b));
@@ -164,48 +247,51 @@ const unsigned char *readVarint(const unsigned char *p, const unsigned char *end
     return p;
 }
 
-bool readIndexTree(FilePages &pages, quint32 root, int maxPages, QByteArray &out, QVector<quint32> &numbers) {
+bool readIndexTree(FilePages &pages, quint32 root, int maxPages, IndexPages &out, const IndexPages *before,
+                   QVector<int> &sameAs) {
     const int pageSize = pages.pageSize();
     const int usable = pages.usableSize();
     const int maxLocal = (usable - 12) * 64 / 255 - 23;   // longest entry kept whole in an index page
-    out.resize(0);
-    numbers.resize(0);
+    out.bytes.resize(0);
+    out.numbers.resize(0);
+    sameAs.resize(0);
+    QHash<quint32, int> beforeAt;
+    if (before && before->bytes.size() == qsizetype(before->numbers.size()) * pageSize) {
+        beforeAt.reserve(before->numbers.size());
+        for (int i = 0; i < before->numbers.size(); ++i) beforeAt.insert(before->numbers[i], i);
+    }
     QVector<quint32> level{root}, next;
-    // Pages of a level side by side in the file are read at once: an index made in one go lies
-    // mostly so, and each read is a system call.
-    constexpr int LongestRead = 64;   // pages
     while (!level.isEmpty()) {
         std::sort(level.begin(), level.end());
         if (level.first() == 0 || std::adjacent_find(level.cbegin(), level.cend()) != level.cend()) return false;
-        if (numbers.size() + level.size() > maxPages) return false;
+        if (out.numbers.size() + level.size() > maxPages) return false;
         next.resize(0);
-        for (qsizetype i = 0; i < level.size();) {
-            qsizetype run = 1;
-            while (i + run < level.size() && run < LongestRead && level[i + run] == level[i] + run) ++run;
-            const qsizetype at = out.size();
-            out.resize(at + run * pageSize);
-            if (!pages.read(level[i], int(run), out.data() + at)) return false;
-            for (qsizetype r = 0; r < run; ++r) {
-                const quint32 page = level[i + r];
-                numbers.append(page);
-                const auto *b = reinterpret_cast<const unsigned char *>(out.constData() + at + r * pageSize);
-                const int h = page == 1 ? 100 : 0;
-                const bool interior = b[h] == 0x02;
-                if (!interior && b[h] != 0x0a) return false;
-                const int cells = qFromBigEndian<quint16>(b + h + 3);
-                const int pointers = h + (interior ? 12 : 8);
-                if (pointers + 2 * cells > usable) return false;
-                for (int c = 0; c < cells; ++c) {
-                    const int cell = qFromBigEndian<quint16>(b + pointers + 2 * c);
-                    if (cell < pointers || cell + (interior ? 5 : 1) > usable) return false;
-                    if (interior) next.append(qFromBigEndian<quint32>(b + cell));
-                    qint64 length = 0;
-                    if (!readVarint(b + cell + (interior ? 4 : 0), b + usable, &length) || length > maxLocal)
-                        return false;
-                }
-                if (interior) next.append(qFromBigEndian<quint32>(b + h + 8));
+        const qsizetype at = out.bytes.size();
+        out.bytes.resize(at + level.size() * pageSize);
+        if (!pages.read(level, out.bytes.data() + at)) return false;
+        for (qsizetype i = 0; i < level.size(); ++i) {
+            const quint32 page = level[i];
+            out.numbers.append(page);
+            const auto *b = reinterpret_cast<const unsigned char *>(out.bytes.constData() + at + i * pageSize);
+            const auto was = beforeAt.constFind(page);
+            const bool same = was != beforeAt.cend()
+                              && std::memcmp(b, before->bytes.constData() + qsizetype(*was) * pageSize, pageSize) == 0;
+            sameAs.append(same ? *was : -1);
+            const int h = page == 1 ? 100 : 0;
+            const bool interior = b[h] == 0x02;
+            if (same && !interior) continue;
+            if (!interior && b[h] != 0x0a) return false;
+            const int cells = qFromBigEndian<quint16>(b + h + 3);
+            const int pointers = h + (interior ? 12 : 8);
+            if (pointers + 2 * cells > usable) return false;
+            for (int c = 0; c < cells; ++c) {
+                const int cell = qFromBigEndian<quint16>(b + pointers + 2 * c);
+                if (cell < pointers || cell + (interior ? 5 : 1) > usable) return false;
+                if (interior) next.append(qFromBigEndian<quint32>(b + cell));
+                qint64 length = 0;
+                if (!readVarint(b + cell + (interior ? 4 : 0), b + usable, &length) || length > maxLocal) return false;
             }
-            i += run;
+            if (interior) next.append(qFromBigEndian<quint32>(b + h + 8));
         }
         std::swap(level, next);
     }

@@ -14,6 +14,8 @@
 
 namespace qv::dbi {
 
+class MappedFile;
+
 // ---- statements -------------------------------------------------------------------------
 // A prepared statement borrowed from the connection's cache; reset (never left stepping) when
 // it goes out of scope, so schema statements never meet a busy statement of ours.
@@ -284,6 +286,8 @@ struct Database::Impl {
     QString identity;                // the file it was opened on (a file put at the path later is another)
     sqlite3 *h = nullptr;
     sqlite3_file *file = nullptr;    // SQLite's handle of the database file
+    quint64 device = 0, inode = 0;   // of the file it was opened on
+    std::shared_ptr<dbi::MappedFile> mapped;   // that file mapped to read index pages (DatabasePages.h)
     bool open = false;
     int handles = 0;                 // Database handles open on it
     int transactionDepth = 0;
@@ -360,7 +364,7 @@ void fileReplaced(const QString &path);
 quint32 newGeneration(quint32 working, quint32 copy);
 // The file itself (its inode and device, and when it was made where that is kept): a restored
 // copy is another file even at the same path.
-QString fileIdentity(const QString &path);
+QString fileIdentity(const QString &path, quint64 *device = nullptr, quint64 *inode = nullptr);
 // The change tracking of the file of that identity, shared by this program's connections to it:
 // a file moved in at the same path starts with none of what was known of the one before.
 std::shared_ptr<FileChanges> changesOf(const QString &identity);

@@ -30,8 +30,7 @@ struct MemoryOrder {
     // The pages of SQLite's own index on the same columns when the order was read from the file
     // (storedIndexPages): while they are the same bytes, so are the rows' keys. Empty once the
     // order was changed from this program's writes, or where there is no such index.
-    QByteArray indexPages;
-    QVector<quint32> indexPageNumbers;   // each page's number in the file, in the same order
+    IndexPages indexPages;
     // That index's first page, found under the schema whose cookie is `indexSchema`: while the
     // schema stays, so does the index, and it is not looked up again.
     quint32 indexRoot = 0;
@@ -190,7 +189,7 @@ quint64 orderVersions = 0;
 
 // The entries of one page of an index b-tree (as readIndexTree checked it): each one's key values
 // and rowid as SQLite stores them, in place.
-bool pageEntries(const QByteArray &pages, qsizetype at, int pageSize, quint32 number, QVector<QByteArray> &out) {
+bool pageEntries(const QByteArray &pages, qsizetype at, int pageSize, quint32 number, QVector<QByteArrayView> &out) {
     const auto *b = reinterpret_cast<const unsigned char *>(pages.constData() + at);
     const unsigned char *const end = b + pageSize;
     const int h = number == 1 ? 100 : 0;
@@ -202,13 +201,13 @@ bool pageEntries(const QByteArray &pages, qsizetype at, int pageSize, quint32 nu
         qint64 length = 0;
         cell = readVarint(cell, end, &length);
         if (!cell || length < 1 || length > end - cell) return false;
-        out.append(QByteArray::fromRawData(reinterpret_cast<const char *>(cell), qsizetype(length)));
+        out.append(QByteArrayView(cell, qsizetype(length)));
     }
     return true;
 }
 
 // The rowid an index entry ends with (its last value, an integer).
-bool entryRowid(const QByteArray &entry, qint64 *rowid) {
+bool entryRowid(QByteArrayView entry, qint64 *rowid) {
     const auto *p = reinterpret_cast<const unsigned char *>(entry.constData());
     const unsigned char *const end = p + entry.size();
     qint64 headerSize = 0;
@@ -233,43 +232,86 @@ bool entryRowid(const QByteArray &entry, qint64 *rowid) {
     return true;
 }
 
-// The rowids whose entries differ between two readings of the same index's pages: the entries of
-// the pages that changed, those found in only one of the readings. False where a page cannot be
-// read as an index page.
-bool changedRowids(const MemoryOrder &before, const QByteArray &now, const QVector<quint32> &nowNumbers,
-                   QSet<qint64> &rowids) {
-    if (before.indexPageNumbers.isEmpty() || nowNumbers.isEmpty()) return false;
-    const int pageSize = int(now.size() / nowNumbers.size());
-    if (pageSize * before.indexPageNumbers.size() != before.indexPages.size()) return false;
+// Entries of a page as it was and as it is, both in the index's order, set apart where they
+// differ: `now` from `before` where one was added, removed or changed in place. A pair told apart
+// that is not a change (found again among other pages' entries) cancels out afterwards.
+void pageDifference(const QVector<QByteArrayView> &now, const QVector<QByteArrayView> &before,
+                    QVector<QByteArrayView> &nowLeft, QVector<QByteArrayView> &beforeLeft) {
+    qsizetype a = 0, b = 0;
+    while (a < now.size() && b < before.size()) {
+        if (now[a] == before[b]) {
+            ++a, ++b;
+        } else if (b + 1 < before.size() && now[a] == before[b + 1]) {
+            beforeLeft.append(before[b++]);
+        } else if (a + 1 < now.size() && now[a + 1] == before[b]) {
+            nowLeft.append(now[a++]);
+        } else {
+            nowLeft.append(now[a++]);
+            beforeLeft.append(before[b++]);
+        }
+    }
+    for (; a < now.size(); ++a) nowLeft.append(now[a]);
+    for (; b < before.size(); ++b) beforeLeft.append(before[b]);
+}
+
+// The rowids whose entries differ between two readings of the same index's pages (`sameAs` as
+// readIndexTree gave it for `now`): of the entries of the pages that changed, those found in only
+// one of the readings. False where a page cannot be read as an index page.
+bool changedRowids(const IndexPages &before, const IndexPages &now, const QVector<int> &sameAs, QSet<qint64> &rowids) {
+    if (before.numbers.isEmpty() || now.numbers.isEmpty() || sameAs.size() != now.numbers.size()) return false;
+    const int pageSize = int(now.bytes.size() / now.numbers.size());
+    if (pageSize * before.numbers.size() != before.bytes.size()) return false;
     QHash<quint32, int> beforeAt;
-    for (int i = 0; i < before.indexPageNumbers.size(); ++i) beforeAt.insert(before.indexPageNumbers[i], i);
-    QVector<bool> same(before.indexPageNumbers.size(), false);
-    QVector<QByteArray> entries;
-    QHash<QByteArray, int> balance;   // +1 for each entry now, -1 for each before
-    for (int i = 0; i < nowNumbers.size(); ++i) {
-        const qsizetype at = qsizetype(i) * pageSize;
-        const auto was = beforeAt.constFind(nowNumbers[i]);
-        if (was != beforeAt.cend()
-            && std::memcmp(now.constData() + at, before.indexPages.constData() + qsizetype(*was) * pageSize, pageSize) == 0) {
-            same[*was] = true;
+    beforeAt.reserve(before.numbers.size());
+    for (int i = 0; i < before.numbers.size(); ++i) beforeAt.insert(before.numbers[i], i);
+    QVector<bool> seen(before.numbers.size(), false);   // the same now, or compared with the page now
+    // A page changed in place is compared with itself as it was; the entries of pages made or
+    // freed since, and those the comparing sets apart, are matched among all of them.
+    QVector<QByteArrayView> nowLeft, beforeLeft, nowPage, beforePage;
+    for (int i = 0; i < now.numbers.size(); ++i) {
+        if (sameAs[i] >= 0) {
+            seen[sameAs[i]] = true;
             continue;
         }
-        entries.resize(0);
-        if (!pageEntries(now, at, pageSize, nowNumbers[i], entries)) return false;
-        for (const QByteArray &e : std::as_const(entries)) ++balance[e];
-    }
-    for (int i = 0; i < same.size(); ++i) {
-        if (same[i]) continue;
-        entries.resize(0);
-        if (!pageEntries(before.indexPages, qsizetype(i) * pageSize, pageSize, before.indexPageNumbers[i], entries))
+        nowPage.resize(0);
+        if (!pageEntries(now.bytes, qsizetype(i) * pageSize, pageSize, now.numbers[i], nowPage)) return false;
+        const auto was = beforeAt.constFind(now.numbers[i]);
+        if (was == beforeAt.cend()) {
+            nowLeft.append(nowPage);
+            continue;
+        }
+        seen[*was] = true;
+        beforePage.resize(0);
+        if (!pageEntries(before.bytes, qsizetype(*was) * pageSize, pageSize, before.numbers[*was], beforePage))
             return false;
-        for (const QByteArray &e : std::as_const(entries)) --balance[e];
+        pageDifference(nowPage, beforePage, nowLeft, beforeLeft);
     }
-    for (auto e = balance.cbegin(); e != balance.cend(); ++e) {
+    for (int i = 0; i < seen.size(); ++i)
+        if (!seen[i] && !pageEntries(before.bytes, qsizetype(i) * pageSize, pageSize, before.numbers[i], beforeLeft))
+            return false;
+    // Sorted (by their bytes), the entries left on both sides pair off; those left over then are
+    // of the rows that changed.
+    const auto bytesBefore = [](QByteArrayView x, QByteArrayView y) {
+        const int c = std::memcmp(x.data(), y.data(), size_t(std::min(x.size(), y.size())));
+        return c ? c < 0 : x.size() < y.size();
+    };
+    std::sort(nowLeft.begin(), nowLeft.end(), bytesBefore);
+    std::sort(beforeLeft.begin(), beforeLeft.end(), bytesBefore);
+    const auto changed = [&rowids](QByteArrayView entry) {
         qint64 rowid = 0;
-        if (e.value() == 0) continue;
-        if (!entryRowid(e.key(), &rowid)) return false;
+        if (!entryRowid(entry, &rowid)) return false;
         rowids.insert(rowid);
+        return true;
+    };
+    qsizetype a = 0, b = 0;
+    while (a < nowLeft.size() || b < beforeLeft.size()) {
+        if (a < nowLeft.size() && b < beforeLeft.size() && nowLeft[a] == beforeLeft[b]) {
+            ++a, ++b;
+        } else if (b == beforeLeft.size() || (a < nowLeft.size() && bytesBefore(nowLeft[a], beforeLeft[b]))) {
+            if (!changed(nowLeft[a++])) return false;
+        } else if (!changed(beforeLeft[b++])) {
+            return false;
+        }
     }
     return true;
 }
@@ -423,34 +465,37 @@ private:
         // The first row taken holds SQLite's read lock (its read transaction) until the last: the
         // index's pages read now are those of the rows read below. In write-ahead-log mode what
         // the log holds is looked at before, and again after the pages are read (FilePages).
+        Database::Impl *d = c.dbi();
+        if (!d->mapped) d->mapped = std::make_shared<MappedFile>();
         FilePages files;
-        const bool filesRead = files.begin(c.dbi()->h, c.dbi()->file);
+        const bool filesRead = files.begin(d->h, d->file, d->mapped.get(), d->device, d->inode);
         bool row = s.step();
         // The pages are read into buffers kept from the last time: a fresh one of a few hundred
         // kilobytes would be new memory to the system at each reading. An order that keeps them
         // takes them by swapping, and leaves its old ones to be read into next time.
-        static thread_local QByteArray pages;
-        static thread_local QVector<quint32> numbers;
+        static thread_local IndexPages pages;
+        static thread_local QVector<int> sameAs;
         constexpr qsizetype KeptBuffer = 1 << 20;
-        if (pages.capacity() > KeptBuffer) pages = QByteArray();
-        pages.resize(0);
-        numbers.resize(0);
+        if (pages.bytes.capacity() > KeptBuffer) pages.bytes = QByteArray();
+        pages.bytes.resize(0);
+        pages.numbers.resize(0);
         quint32 root = 0;
         int schema = -1;
-        if (row && filesRead) storedIndexPages(files, pages, numbers, old.get(), root, schema);
+        if (row && filesRead) storedIndexPages(files, pages, sameAs, old.get(), root, schema);
+        const bool read = !pages.numbers.isEmpty();
         const auto withPages = [&](std::shared_ptr<MemoryOrder> out) {
-            out->indexPages.swap(pages);
-            out->indexPageNumbers.swap(numbers);
+            std::swap(out->indexPages, pages);
             out->indexRoot = root;
             out->indexSchema = schema;
             return out;
         };
-        if (old && !pages.isEmpty() && pages == old->indexPages && numbers == old->indexPageNumbers)
+        if (old && read && pages.numbers.size() == old->indexPages.numbers.size()
+            && std::find(sameAs.cbegin(), sameAs.cend(), -1) == sameAs.cend())
             return toChange(old);
         // Another program's commit changes few entries: only the rows whose entries differ are
         // read again (under the same read lock as the pages).
         QSet<qint64> touched;
-        if (old && !pages.isEmpty() && changedRowids(*old, pages, numbers, touched) && touched.size() <= 200)
+        if (old && read && changedRowids(old->indexPages, pages, sameAs, touched) && touched.size() <= 200)
             return withPages(withRowsReadAgain(old, touched));
         // Where each rowid stood in `old`: rowids of a register run from 1 nearly without gaps, so
         // a plain array indexed by rowid answers every row of the table read below; a hash only
@@ -522,7 +567,7 @@ private:
     // key columns, whole, and the file holds all there is (no transaction of ours open); left
     // empty otherwise. `root` and `schema`: that index's first page and the schema's cookie it
     // was found under (taken from `old` while the schema stays). The caller holds SQLite's read lock.
-    void storedIndexPages(FilePages &files, QByteArray &pages, QVector<quint32> &numbers, const MemoryOrder *old,
+    void storedIndexPages(FilePages &files, IndexPages &pages, QVector<int> &sameAs, const MemoryOrder *old,
                           quint32 &root, int &schema) {
         Database::Impl *d = c.dbi();
         if (!sqlite3_get_autocommit(d->h) || !files.schemaCookie(&schema)) return;
@@ -533,7 +578,10 @@ private:
             return;
         }
         // A few thousand pages at the most: beyond that the copy would cost more memory than it saves.
-        if (!readIndexTree(files, root, 2048, pages, numbers) || !files.unchanged()) pages.clear();
+        if (!readIndexTree(files, root, 2048, pages, old ? &old->indexPages : nullptr, sameAs) || !files.unchanged()) {
+            pages.bytes.resize(0);
+            pages.numbers.resize(0);
+        }
     }
     // The first page of SQLite's index of the same name when it holds exactly the key columns,
     // whole (no condition of its own).
@@ -575,8 +623,8 @@ private:
         std::shared_ptr<MemoryOrder> out = withRowsReadAgain(old, touched);
         // Changed from what was written, not read from the file: the index's pages no longer say
         // whether it is whole (a write rolled back leaves them as they were).
-        out->indexPages.clear();
-        out->indexPageNumbers.clear();
+        out->indexPages.bytes.resize(0);
+        out->indexPages.numbers.resize(0);
         return out;
     }
     // The order with the rows of `touched` read again and put in their places (gone where deleted).

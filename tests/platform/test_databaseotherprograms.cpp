@@ -3,10 +3,14 @@
 // the file to write-ahead-log mode, change students without a checkpoint, or replace the file.
 #include "platform/database/Database.h"
 #include "platform/database/DatabasePrivate.h"
+#include "platform/database/DatabasePages.h"
 #include "platform/database/DatabaseSeam.h"
+#include "support/OutroPrograma.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSet>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -81,12 +85,12 @@ QList<int> referenceOrder(const QString &path, int *count = nullptr) {
 }
 
 // A walk from one end to the other (backwards when dir < 0), the students' Rm as met. It gives up
-// after three times the students, which only a walk that never ends reaches.
-QList<int> walk(Recordset &rs, int dir) {
+// after three times the students (`students` where more), which only a walk that never ends reaches.
+QList<int> walk(Recordset &rs, int dir, int students = Students) {
     QList<int> met;
     if (dir > 0) rs.moveFirst();
     else rs.moveLast();
-    while (!(dir > 0 ? rs.eof() : rs.bof()) && met.size() < 3 * Students) {
+    while (!(dir > 0 ? rs.eof() : rs.bof()) && met.size() < 3 * std::max(students, Students)) {
         met.append(rs.value(QStringLiteral("Rm")).toInt());
         if (dir > 0) rs.moveNext();
         else rs.movePrevious();
@@ -118,8 +122,8 @@ class TestDatabaseOtherPrograms : public QObject {
         int count = 0;
         const QList<int> expected = referenceOrder(path, &count);
         for (const RecordsetPtr &rs : recordsets) {
-            QCOMPARE(walk(*rs, 1), expected);
-            QCOMPARE(walk(*rs, -1), reversed(expected));
+            QCOMPARE(walk(*rs, 1, count), expected);
+            QCOMPARE(walk(*rs, -1, count), reversed(expected));
             QCOMPARE(rs->recordCount(), count);
             rs->seek(QStringLiteral("="), {sought});
             QVERIFY2(!rs->noMatch(), qPrintable(sought));
@@ -267,6 +271,96 @@ private slots:
         }
         DatabasePtr again = Database::open(path);
         checkSeesTheFile({byName(again)}, QStringLiteral("Nova ana 0"));
+    }
+
+    // Another program adds so many students that the file grows well past what this program had
+    // of it when it read the name order: the order takes in every one of them, and then follows
+    // a rename of a few as before.
+    void fileGrowsWhileOpen() {
+        DatabasePtr db = Database::open(path);
+        RecordsetPtr rs = byName(db);
+        walk(*rs, 1);
+        const qint64 before = QFileInfo(path).size();
+        OtherProgram other(path);
+        QCOMPARE(other.run(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 40000) "
+                                          "INSERT INTO tblCadastro (Rm, Nome) SELECT 100000 + i, 'Novo aluno de nome "
+                                          "comprido ' || i FROM n")),
+                 QStringLiteral("ok"));
+        QVERIFY2(QFileInfo(path).size() > 2 * before + (2 << 20), "the file did not grow enough to show anything");
+        QTest::qWait(60);   // others' commits show "within a moment"
+        checkSeesTheFile({rs}, QStringLiteral("Novo aluno de nome comprido 39999"));
+        QCOMPARE(other.run(QStringLiteral("UPDATE tblCadastro SET Nome = 'Bárbara ' || Rm WHERE Rm % 5000 = 0")),
+                 QStringLiteral("ok"));
+        QTest::qWait(60);
+        checkSeesTheFile({rs, byName(db)}, QStringLiteral("Bárbara 105000"));
+    }
+
+    // A program outside SQLite cuts the file short while this one has it open (a copy written over
+    // it in place, a sync tool): reading it then is an error, never the end of the program; once
+    // the file is whole again, so is what this program sees of it.
+    void fileCutShortWhileOpen() {
+        DatabasePtr db = Database::open(path);
+        RecordsetPtr rs = byName(db);
+        walk(*rs, 1);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray whole = file.readAll();
+        file.close();
+        qvtest::python(path, QStringLiteral("c.execute(\"UPDATE tblCadastro SET Nome = 'Bárbara' WHERE Rm = 1\")\n"
+                                            "c.close()\n"
+                                            "import os\n"
+                                            "os.truncate(sys.argv[1], os.path.getsize(sys.argv[1]) - 3 * 4096)\n"));
+        if (QTest::currentTestFailed()) return;
+        QTest::qWait(60);
+        bool failed = false;
+        try {
+            rs->seek(QStringLiteral("="), {QStringLiteral("Bárbara")});
+            walk(*rs, 1);
+        } catch (const Error &) {
+            failed = true;
+        }
+        QVERIFY2(failed, "a file cut short read as whole");
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QCOMPARE(file.write(whole), whole.size());
+        file.close();
+        OtherProgram other(path);
+        QCOMPARE(other.run(QStringLiteral("UPDATE tblCadastro SET Nome = 'Abel' WHERE Rm = 2")), QStringLiteral("ok"));
+        QTest::qWait(60);
+        checkSeesTheFile({rs, byName(db)}, QStringLiteral("Abel"));
+    }
+
+    // The pages of a name index are copied from the file mapped into memory. Cut short by another
+    // program under that mapping, the file's pages beyond its end are an error to read, not the
+    // SIGBUS that ends a program touching them; pages still there read as the file holds them.
+    void pagesOfAFileCutShortUnderTheMapping() {
+        sqlite3 *h = nullptr;
+        QCOMPARE(sqlite3_open_v2(QFile::encodeName(path).constData(), &h, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+        const auto closing = qScopeGuard([h] { sqlite3_close(h); });
+        QCOMPARE(sqlite3_exec(h, "SELECT count(*) FROM tblCadastro", nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_file *file = nullptr;
+        QCOMPARE(sqlite3_file_control(h, "main", SQLITE_FCNTL_FILE_POINTER, &file), SQLITE_OK);
+        quint64 device = 0, inode = 0;
+        QVERIFY(!dbi::fileIdentity(path, &device, &inode).isEmpty());
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray whole = f.readAll();
+        f.close();
+        const int pageSize = 4096;
+        QVector<quint32> every;
+        for (quint32 p = 1; p <= quint32(whole.size() / pageSize); ++p) every.append(p);
+        QVERIFY(every.size() > 8);
+        dbi::MappedFile mapped;
+        dbi::FilePages pages;
+        QVERIFY(pages.begin(h, file, &mapped, device, inode));
+        QVERIFY(mapped.base());
+        QByteArray got(whole.size(), '\0');
+        QVERIFY(pages.read(every, got.data()));
+        QCOMPARE(got, whole);
+        qvtest::python(path, QStringLiteral("import os\nos.truncate(sys.argv[1], %1)\n").arg(4 * pageSize));
+        if (QTest::currentTestFailed()) return;
+        QVERIFY(!pages.read(every, got.data()));
+        QVERIFY(pages.read(every.mid(0, 4), got.data()));
+        QCOMPARE(got.left(4 * pageSize), whole.left(4 * pageSize));
     }
 
     // A file another program put in write-ahead-log mode while this program had it closed is put
