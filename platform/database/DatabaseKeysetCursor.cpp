@@ -2,6 +2,7 @@
 #include "platform/database/DatabaseKeysetCursor.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace qv::dbi {
 
@@ -214,7 +215,7 @@ KeysetCursor::KeysetCursor(Recordset::Impl &r) : Cursor(r), order(makeIndexOrder
     start();
 }
 
-QVector<QVariant> KeysetCursor::keyValues(const Row &row) const {
+QVector<QVariant> KeysetCursor::keyValues(const StoredRow &row) const {
     QVector<QVariant> k;
     for (int p = 0; p < parts(); ++p) k.append(row[indexMeta.columns[p]]);
     return k;
@@ -246,12 +247,12 @@ void KeysetCursor::resetAhead() {
     aheadEnd = false;
 }
 
-const Row &KeysetCursor::current() {
+const StoredRow &KeysetCursor::stored() {
     r.requireCurrent();
     const qint64 now = stamp();
     if (curStamp == now) return curRow;
     try {
-        curRow = r.fetchFresh(curRowid);
+        curRow = StoredRow(r.fetchFresh(curRowid));
         curStamp = now;
     } catch (const Error &e) {
         // Deleted elsewhere: say so. The table unreadable (dropped meanwhile): what was read.
@@ -260,16 +261,20 @@ const Row &KeysetCursor::current() {
     return curRow;
 }
 
+const Row &KeysetCursor::current() {
+    curValues = stored().values();
+    return curValues;
+}
+
 Fetched KeysetCursor::readFetched(Stmt &s) const {
     Fetched f;
     f.rowid = s.int64(0);
-    f.row.resize(r.fields.size());
-    for (int i = 0; i < r.fields.size(); ++i) f.row[i] = s.raw(i + 1);
+    f.row = StoredRow::read(s.get(), 1, int(r.fields.size()));
     return f;
 }
 
 QVector<Fetched> KeysetCursor::rowsOf(const QVector<qint64> &ids) {
-    QHash<qint64, Row> got;
+    QHash<qint64, StoredRow> got;
     for (int from = 0; from < ids.size(); from += BlockSize) {
         Stmt s = dbi()->prepare(r.blockSql);
         for (int k = 0; k < BlockSize; ++k) s.bind(k + 1, ids[qMin(from + k, int(ids.size()) - 1)]);
@@ -463,8 +468,8 @@ void KeysetCursor::setIndex(const QString &indexName) {
     }
     const bool had = hasCurrent();
     const bool wasEof = !had && !r.deletedCurrent && at == At::Eof;
-    Row row;
-    if (had) row = current();
+    StoredRow row;
+    if (had) row = stored();
     r.leave();
     hasIndex = im != nullptr;
     indexMeta = im ? *im : IndexMeta();
@@ -550,7 +555,7 @@ bool KeysetCursor::find(int direction, bool fromEnd, const QString &cond, const 
 
 std::optional<Row> KeysetCursor::heldCurrent() {
     if (!hasCurrent() || curStamp != stamp()) return std::nullopt;
-    return curRow;
+    return curRow.values();
 }
 
 void KeysetCursor::updated(qint64 rowid, const Row &written) {
@@ -558,7 +563,7 @@ void KeysetCursor::updated(qint64 rowid, const Row &written) {
     // next asked for (a run of seeks and edits never asks).
     if (at == At::On && !r.deletedCurrent && curRowid == rowid) {
         resetAhead();
-        land(Fetched{rowid, written}, -1);
+        land(Fetched{rowid, StoredRow(written)}, -1);
         order->rewritten();
     }
 }
@@ -574,6 +579,7 @@ void KeysetCursor::requery() {
 
 void KeysetCursor::release() {
     curRow.clear();
+    curValues.clear();
     keyRow.clear();
     keyPending = false;
     curKey.clear();
@@ -581,6 +587,88 @@ void KeysetCursor::release() {
     visitedDir = 0;
     visited.clear();
     order->reset();
+}
+
+// ---- stored rows ---------------------------------------------------------------------------
+
+StoredRow StoredRow::read(sqlite3_stmt *s, int first, int n) {
+    StoredRow row;
+    QByteArray &b = row.m_bytes;
+    const qsizetype head = qsizetype(sizeof(int)) * (n + 2);
+    b.reserve(head + 16 * n);
+    b.resize(head);
+    std::memcpy(b.data(), &n, sizeof n);
+    for (int k = 0; k < n; ++k) {
+        const int at = int(b.size());
+        std::memcpy(b.data() + sizeof(int) * (k + 1), &at, sizeof at);
+        const int col = first + k;
+        const int type = sqlite3_column_type(s, col);
+        b.append(char(type));
+        if (type == SQLITE_INTEGER) {
+            const qint64 v = sqlite3_column_int64(s, col);
+            b.append(reinterpret_cast<const char *>(&v), sizeof v);
+        } else if (type == SQLITE_FLOAT) {
+            const double v = sqlite3_column_double(s, col);
+            b.append(reinterpret_cast<const char *>(&v), sizeof v);
+        } else if (type == SQLITE_TEXT) {
+            const auto *t = reinterpret_cast<const char *>(sqlite3_column_text(s, col));
+            b.append(t, sqlite3_column_bytes(s, col));
+        } else if (type == SQLITE_BLOB) {
+            const auto *t = static_cast<const char *>(sqlite3_column_blob(s, col));
+            b.append(t, sqlite3_column_bytes(s, col));
+        }
+    }
+    const int end = int(b.size());
+    std::memcpy(b.data() + sizeof(int) * (n + 1), &end, sizeof end);
+    return row;
+}
+
+int StoredRow::offset(int k) const {
+    int at;
+    std::memcpy(&at, m_bytes.constData() + sizeof(int) * (k + 1), sizeof at);
+    return at;
+}
+
+int StoredRow::size() const {
+    if (m_bytes.isEmpty()) return int(m_values.size());
+    int n;
+    std::memcpy(&n, m_bytes.constData(), sizeof n);
+    return n;
+}
+
+// As Stmt::raw makes it from the statement.
+QVariant StoredRow::operator[](int i) const {
+    if (m_bytes.isEmpty()) return m_values.at(i);
+    const int at = offset(i);
+    const char *p = m_bytes.constData() + at + 1;
+    const int length = offset(i + 1) - at - 1;
+    switch (m_bytes.at(at)) {
+    case SQLITE_INTEGER: {
+        qint64 v;
+        std::memcpy(&v, p, sizeof v);
+        return QVariant(v);
+    }
+    case SQLITE_FLOAT: {
+        double v;
+        std::memcpy(&v, p, sizeof v);
+        return QVariant(v);
+    }
+    case SQLITE_TEXT: return QVariant(QString::fromUtf8(p, length));
+    case SQLITE_BLOB: return QVariant(QByteArray(p, length));
+    default: return QVariant();
+    }
+}
+
+Row StoredRow::values() const {
+    if (m_bytes.isEmpty()) return m_values;
+    Row out(size());
+    for (int i = 0; i < out.size(); ++i) out[i] = (*this)[i];
+    return out;
+}
+
+void StoredRow::clear() {
+    m_values.clear();
+    m_bytes.clear();
 }
 
 }  // namespace qv::dbi

@@ -46,6 +46,7 @@ public:
 
     bool hasCurrent() override { return at == At::On && !r.deletedCurrent; }
     const Row &current() override;
+    QVariant currentValue(int i) override { return stored()[i]; }
     qint64 currentRowid() override { return curRowid; }
     void moveFirst() override;
     void moveLast() override;
@@ -77,7 +78,7 @@ public:
     int parts() const { return hasIndex ? int(indexMeta.columns.size()) : 0; }
     QString column(int part) const { return quoteId(r.fields[indexMeta.columns[part]].name); }
     const IndexMeta &indexDef() const { return indexMeta; }
-    QVector<QVariant> keyValues(const Row &row) const;
+    QVector<QVariant> keyValues(const StoredRow &row) const;
     Key memKey(const QVector<QVariant> &stored) const;
     Fetched readFetched(Stmt &s) const;
     // The rows of some rowids, in that order (any deleted meanwhile left out).
@@ -95,6 +96,7 @@ public:
 private:
     enum class At { Bof, On, Eof };
     void land(const Fetched &f, qint64 now);
+    const StoredRow &stored();   // the current record as stored, read again where it changed
     void resetAhead();
     bool goEnd(int dir, int block = BlockSize);
     void keepAhead(QVector<Fetched> &&got, int dir, qint64 now, int asked = BlockSize);
@@ -111,12 +113,13 @@ private:
     // where it stood.
     At at = At::Bof;
     qint64 curRowid = -1;
-    Row curRow;                   // the current record as read
+    StoredRow curRow;             // the current record as read
+    Row curValues;                // its values made, for current()
     qint64 curStamp = -1;         // its table's stamp then
     // Its index key as stored, where the cursor stands: taken from the row it landed on (keyRow)
     // when first asked for, since a walk asks only when it runs past the rows read ahead.
     mutable QVector<QVariant> curKey;
-    mutable Row keyRow;
+    mutable StoredRow keyRow;
     mutable bool keyPending = false;
     // The records read ahead of the current one in the direction of travel.
     QVector<Fetched> ahead;

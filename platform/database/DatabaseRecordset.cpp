@@ -137,7 +137,7 @@ QVariant Recordset::Impl::valueAt(int i) const {
     check();
     checkIndex(i);
     if (edit.pending()) return readValue(fields[i], edit.value(i));
-    return readValue(fields[i], cursor->current()[i]);
+    return readValue(fields[i], cursor->currentValue(i));
 }
 
 // ---- opening -----------------------------------------------------------------------------------

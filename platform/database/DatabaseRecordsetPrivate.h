@@ -22,9 +22,32 @@ using Row = QVector<QVariant>;   // stored values, converted when read
 
 constexpr int BlockSize = 48;    // the records a cursor reads at once
 
+// A row as SQLite gave it: its stored values kept as their bytes, in one buffer, each made a
+// QVariant only when asked for (a cursor reads whole rows ahead, and the program mostly looks at a
+// few fields of each). Or a row's values already made (an edit's), kept as they are.
+class StoredRow {
+public:
+    StoredRow() = default;
+    explicit StoredRow(Row values) : m_values(std::move(values)) {}
+    // Columns [first, first + n) of the statement's current row.
+    static StoredRow read(sqlite3_stmt *s, int first, int n);
+    int size() const;
+    QVariant operator[](int i) const;
+    Row values() const;
+    void clear();
+
+private:
+    Row m_values;
+    // The column count, then where each column's bytes start and where the last ends (ints),
+    // then each column: its SQLite type (a byte) and its value (8 bytes for numbers, the text's
+    // UTF-8 or the blob's bytes).
+    QByteArray m_bytes;
+    int offset(int k) const;
+};
+
 struct Fetched {
     qint64 rowid = -1;
-    Row row;
+    StoredRow row;
 };
 
 Error noCurrentError();
@@ -141,6 +164,7 @@ public:
 
     virtual bool hasCurrent() = 0;       // a record to read (a deleted one is not)
     virtual const Row &current() = 0;    // its stored values; requires one
+    virtual QVariant currentValue(int i) { return current()[i]; }   // one of them
     virtual qint64 currentRowid() = 0;   // requires one
     virtual void moveFirst() = 0;
     virtual void moveLast() = 0;

@@ -5,8 +5,10 @@
 #include "platform/database/Database.h"
 #include "platform/basics/Money.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <sqlite3.h>
 
 #include "support/Errors.h"
 #include "support/Recordsets.h"
@@ -57,6 +59,50 @@ private slots:
         Database::closeAll();
         db.reset();
         dir.reset();
+    }
+
+    // --- reading ----------------------------------------------------------------------------
+
+    // A table recordset keeps the rows it read as stored bytes and makes each value when asked: it
+    // gives every value as a snapshot gives it, in either kind of index order, the values another
+    // program stored in its own way too (a blob in a text field, a fraction in a whole number, an
+    // empty text, nulls).
+    void tableRecordsetReadsWhatASnapshotReads() {
+        db->execute(QStringLiteral("Update Alunos Set Valor = ?, Nasc = ?, Ativo = ?, Idade = ? Where Rm = 2"),
+                    {QVariant::fromValue(Money::fromCents(123456)), QDate(2011, 3, 9), true, 14});
+        db->close();
+        sqlite3 *h = nullptr;
+        QCOMPARE(sqlite3_open(QFile::encodeName(path).constData(), &h), SQLITE_OK);
+        QCOMPARE(sqlite3_exec(h, "INSERT INTO Alunos (Rm, Nome, Turma, Pontos, Valor, Ativo) VALUES "
+                                 "(6, x'c3a9ff', '', 2.5, 'doze', NULL), (7, NULL, 'C', NULL, -1, 1)",
+                              nullptr, nullptr, nullptr),
+                 SQLITE_OK);
+        sqlite3_close(h);
+        db = Database::open(path);
+        const QStringList fields{"Codigo", "Rm", "Nome", "Turma", "Pontos", "Valor", "Nasc", "Ativo", "Idade"};
+        const auto rows = [&](const RecordsetPtr &rs) {
+            QMap<int, QVariantList> byRm;
+            for (rs->moveFirst(); !rs->eof(); rs->moveNext()) {
+                QVariantList values;
+                for (const QString &f : fields) values.append(rs->value(f));
+                byRm.insert(rs->value(QStringLiteral("Rm")).toInt(), values);
+            }
+            return byRm;
+        };
+        const QMap<int, QVariantList> expected = rows(db->openRecordset(QStringLiteral("Alunos"), RecordsetKind::Snapshot));
+        QCOMPARE(expected.size(), 7);
+        for (const char *index : {"Nome", "Rm"}) {
+            RecordsetPtr rs = db->openRecordset(QStringLiteral("Alunos"), RecordsetKind::Table);
+            rs->setIndex(QString::fromLatin1(index));
+            const QMap<int, QVariantList> got = rows(rs);
+            QCOMPARE(got.keys(), expected.keys());
+            for (auto e = expected.cbegin(); e != expected.cend(); ++e)
+                for (int f = 0; f < fields.size(); ++f) {
+                    const QVariant &want = e.value()[f], &have = got[e.key()][f];
+                    QVERIFY2(have == want && have.typeId() == want.typeId() && have.isNull() == want.isNull(),
+                             qPrintable(QStringLiteral("%1, Rm %2, %3").arg(QLatin1String(index)).arg(e.key()).arg(fields[f])));
+                }
+        }
     }
 
     // --- edit buffer ------------------------------------------------------------------------
