@@ -1,6 +1,7 @@
 // The keyset cursor of table recordsets and table dynasets, and the order of SQLite's own index.
 #include "platform/database/DatabaseKeysetCursor.h"
 
+#include <QVarLengthArray>
 #include <cmath>
 #include <cstring>
 
@@ -592,34 +593,53 @@ void KeysetCursor::release() {
 // ---- stored rows ---------------------------------------------------------------------------
 
 StoredRow StoredRow::read(sqlite3_stmt *s, int first, int n) {
-    StoredRow row;
-    QByteArray &b = row.m_bytes;
-    const qsizetype head = qsizetype(sizeof(int)) * (n + 2);
-    b.reserve(head + 16 * n);
-    b.resize(head);
-    std::memcpy(b.data(), &n, sizeof n);
+    // Each column's type and bytes first (SQLite's pointers stay good until the next step), then
+    // one buffer of the whole size, filled in place.
+    struct Column {
+        int type;
+        const void *data;
+        int size;
+    };
+    QVarLengthArray<Column, 64> columns(n);
+    qsizetype total = qsizetype(sizeof(int)) * (n + 2);
     for (int k = 0; k < n; ++k) {
-        const int at = int(b.size());
-        std::memcpy(b.data() + sizeof(int) * (k + 1), &at, sizeof at);
+        Column &c = columns[k];
         const int col = first + k;
-        const int type = sqlite3_column_type(s, col);
-        b.append(char(type));
-        if (type == SQLITE_INTEGER) {
-            const qint64 v = sqlite3_column_int64(s, col);
-            b.append(reinterpret_cast<const char *>(&v), sizeof v);
-        } else if (type == SQLITE_FLOAT) {
-            const double v = sqlite3_column_double(s, col);
-            b.append(reinterpret_cast<const char *>(&v), sizeof v);
-        } else if (type == SQLITE_TEXT) {
-            const auto *t = reinterpret_cast<const char *>(sqlite3_column_text(s, col));
-            b.append(t, sqlite3_column_bytes(s, col));
-        } else if (type == SQLITE_BLOB) {
-            const auto *t = static_cast<const char *>(sqlite3_column_blob(s, col));
-            b.append(t, sqlite3_column_bytes(s, col));
+        c.type = sqlite3_column_type(s, col);
+        c.data = nullptr;
+        c.size = 0;
+        if (c.type == SQLITE_INTEGER || c.type == SQLITE_FLOAT) {
+            c.size = 8;
+        } else if (c.type == SQLITE_TEXT) {
+            c.data = sqlite3_column_text(s, col);
+            c.size = sqlite3_column_bytes(s, col);
+        } else if (c.type == SQLITE_BLOB) {
+            c.data = sqlite3_column_blob(s, col);
+            c.size = sqlite3_column_bytes(s, col);
         }
+        total += 1 + c.size;
     }
-    const int end = int(b.size());
-    std::memcpy(b.data() + sizeof(int) * (n + 1), &end, sizeof end);
+    StoredRow row;
+    row.m_bytes.resize(total);
+    char *const b = row.m_bytes.data();
+    std::memcpy(b, &n, sizeof n);
+    int at = int(sizeof(int)) * (n + 2);
+    for (int k = 0; k < n; ++k) {
+        const Column &c = columns[k];
+        std::memcpy(b + sizeof(int) * (k + 1), &at, sizeof at);
+        b[at] = char(c.type);
+        if (c.type == SQLITE_INTEGER) {
+            const qint64 v = sqlite3_column_int64(s, first + k);
+            std::memcpy(b + at + 1, &v, sizeof v);
+        } else if (c.type == SQLITE_FLOAT) {
+            const double v = sqlite3_column_double(s, first + k);
+            std::memcpy(b + at + 1, &v, sizeof v);
+        } else if (c.size > 0) {
+            std::memcpy(b + at + 1, c.data, size_t(c.size));
+        }
+        at += 1 + c.size;
+    }
+    std::memcpy(b + sizeof(int) * (n + 1), &at, sizeof at);
     return row;
 }
 
