@@ -96,12 +96,14 @@ private slots:
             rs->setIndex(QString::fromLatin1(index));
             const QMap<int, QVariantList> got = rows(rs);
             QCOMPARE(got.keys(), expected.keys());
-            for (auto e = expected.cbegin(); e != expected.cend(); ++e)
+            for (auto e = expected.cbegin(); e != expected.cend(); ++e) {
+                const QVariantList row = got.value(e.key());
                 for (int f = 0; f < fields.size(); ++f) {
-                    const QVariant &want = e.value()[f], &have = got[e.key()][f];
+                    const QVariant &want = e.value()[f], &have = row[f];
                     QVERIFY2(have == want && have.typeId() == want.typeId() && have.isNull() == want.isNull(),
                              qPrintable(QStringLiteral("%1, Rm %2, %3").arg(QLatin1String(index)).arg(e.key()).arg(fields[f])));
                 }
+            }
         }
     }
 
