@@ -213,7 +213,6 @@ KeysetCursor::KeysetCursor(Recordset::Impl &r) : Cursor(r), order(makeIndexOrder
     // A table's recordset: its fields are the table's columns.
     head = QLatin1String("SELECT rowid") + (r.meta->columnList.isEmpty() ? QString() : QLatin1String(", "))
            + r.meta->columnList + QLatin1String(" FROM ") + r.meta->quotedName;
-    start();
 }
 
 QVector<QVariant> KeysetCursor::keyValues(const StoredRow &row) const {
@@ -232,6 +231,7 @@ Key KeysetCursor::memKey(const QVector<QVariant> &stored) const {
 }
 
 void KeysetCursor::land(const Fetched &f, qint64 now) {
+    unstarted = false;
     at = At::On;
     r.deletedCurrent = false;
     curRowid = f.rowid;
@@ -295,6 +295,7 @@ QVector<Fetched> KeysetCursor::rowsOf(const QVector<qint64> &ids) {
 // Lands on the first (dir > 0) or last record, reading `block` records ahead; false when there
 // is none.
 bool KeysetCursor::goEnd(int dir, int block) {
+    unstarted = false;
     resetAhead();
     nextBlock = BlockSize;
     const qint64 now = stamp();
@@ -388,6 +389,23 @@ void KeysetCursor::start() {
     if (!goEnd(1, 1)) at = At::Eof;
 }
 
+// Reads the record the cursor opened on, where nothing has moved it since: the table's first one
+// (by rowid, the order it opened in), placed in the order of an index set since.
+void KeysetCursor::settle() {
+    if (!unstarted) return;
+    if (!hasIndex) {
+        start();
+        return;
+    }
+    Stmt s = dbi()->prepare(head + QLatin1String(" ORDER BY rowid LIMIT 1"));
+    const qint64 now = stamp();
+    unstarted = false;
+    if (s.step()) land(readFetched(s), now);
+    else at = At::Eof;
+    resetAhead();
+    visitedDir = 0;
+}
+
 void KeysetCursor::moveFirst() {
     r.leave();
     if (!goEnd(1)) throw noCurrentError();
@@ -401,6 +419,7 @@ void KeysetCursor::moveLast() {
 // One record on: from Bof the first, from a record (or where a deleted one stood) the next; past
 // the end, Eof.
 void KeysetCursor::moveOne(int dir) {
+    settle();
     const At end = dir > 0 ? At::Eof : At::Bof;
     const At startAt = dir > 0 ? At::Bof : At::Eof;
     if (r.deletedCurrent) {
@@ -422,6 +441,7 @@ void KeysetCursor::moveOne(int dir) {
 void KeysetCursor::move(int rows) {
     // From a deleted record, count from where it stood.
     const int dir = rows > 0 ? 1 : -1;
+    settle();
     r.leave();
     resetAhead();
     visitedDir = 0;
@@ -432,11 +452,13 @@ void KeysetCursor::move(int rows) {
 }
 
 bool KeysetCursor::bof() {
+    settle();
     // Standing on a record answers without asking the table.
     return at == At::Bof || (at == At::Eof && empty());
 }
 
 bool KeysetCursor::eof() {
+    settle();
     if (at == At::Eof) return true;
     if (at == At::Bof) return empty();
     // A deleted current record at the end leaves nothing to move on to.
@@ -467,8 +489,10 @@ void KeysetCursor::setIndex(const QString &indexName) {
             if (col >= r.fields.size())
                 throw Error(err::NotAnIndex, QStringLiteral("'%1' não é um índice nesta tabela.").arg(indexName));
     }
-    const bool had = hasCurrent();
-    const bool wasEof = !had && !r.deletedCurrent && at == At::Eof;
+    // Not yet read, the record opened on stays so: placed in the new order when first asked for.
+    const bool lazy = unstarted;
+    const bool had = !lazy && hasCurrent();
+    const bool wasEof = !lazy && !had && !r.deletedCurrent && at == At::Eof;
     StoredRow row;
     if (had) row = stored();
     r.leave();
@@ -480,6 +504,7 @@ void KeysetCursor::setIndex(const QString &indexName) {
     countStamp = -1;
     resetAhead();
     visitedDir = 0;
+    if (lazy) return;
     if (had) {   // the same record, placed in the new order
         keyRow = row;
         keyPending = true;
@@ -516,6 +541,7 @@ bool KeysetCursor::seek(const QString &comparison, const QVariantList &keyValues
     resetAhead();
     visitedDir = 0;
     nextBlock = FirstBlock;
+    unstarted = false;
     // The record found, as one indexed query (or a binary search of a text order).
     const qint64 now = stamp();
     const std::optional<Fetched> found = order->seek(cmp, sk);
@@ -525,6 +551,7 @@ bool KeysetCursor::seek(const QString &comparison, const QVariantList &keyValues
 }
 
 bool KeysetCursor::find(int direction, bool fromEnd, const QString &cond, const QVariantList &params) {
+    if (!fromEnd) settle();   // FindFirst and FindLast start from an end; a miss keeps the position
     // Beyond the end in the direction of travel there is nothing to find.
     const bool past = !fromEnd && !r.deletedCurrent && (direction > 0 ? at == At::Eof : at == At::Bof);
     if (past) return false;
@@ -579,6 +606,7 @@ void KeysetCursor::requery() {
 }
 
 void KeysetCursor::release() {
+    unstarted = false;
     curRow.clear();
     curValues.clear();
     keyRow.clear();

@@ -44,10 +44,16 @@ class KeysetCursor final : public Cursor {
 public:
     explicit KeysetCursor(Recordset::Impl &r);
 
-    bool hasCurrent() override { return at == At::On && !r.deletedCurrent; }
+    bool hasCurrent() override {
+        settle();
+        return at == At::On && !r.deletedCurrent;
+    }
     const Row &current() override;
     QVariant currentValue(int i) override { return stored()[i]; }
-    qint64 currentRowid() override { return curRowid; }
+    qint64 currentRowid() override {
+        settle();
+        return curRowid;
+    }
     void moveFirst() override;
     void moveLast() override;
     void moveNext() override { moveOne(1); }
@@ -56,9 +62,15 @@ public:
     bool bof() override;
     bool eof() override;
     int count() override;
-    int position() override { return order->rank(); }
+    int position() override {
+        settle();
+        return order->rank();
+    }
     bool goTo(int position) override;
-    Bookmark bookmark() override { return curRowid; }
+    Bookmark bookmark() override {
+        settle();
+        return curRowid;
+    }
     bool setBookmark(Bookmark b) override;
     bool find(int direction, bool fromEnd, const QString &cond, const QVariantList &params) override;
     void added(qint64) override {}   // the cursor stays where it was
@@ -103,6 +115,7 @@ private:
     bool step(int dir);
     bool empty();
     void start();
+    void settle();
     void moveOne(int dir);
 
     QString head;
@@ -112,6 +125,9 @@ private:
     // The position. "On" with a deleted current record is one deleted since: moves go on from
     // where it stood.
     At at = At::Bof;
+    // Opened on the table's first record, not read yet: a window mostly sets an index and seeks
+    // before it reads anything, and the first record would be a read for nothing.
+    bool unstarted = true;
     qint64 curRowid = -1;
     StoredRow curRow;             // the current record as read
     Row curValues;                // its values made, for current()

@@ -5,6 +5,7 @@
 #include "platform/basics/Money.h"
 
 #include <QCollator>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -211,6 +212,41 @@ private slots:
         QCOMPARE(names(rs), QStringList({"alice", "Álvaro", "ana", "Ângela", "Bruno", "Zé"}));
         rs->setIndex(QStringLiteral("RM"));
         QCOMPARE(names(rs, QStringLiteral("Rm")), QStringList({"1", "3", "5", "7", "8", "10"}));
+    }
+
+    // A table recordset stands on its first record (by rowid) from the start, in whatever order
+    // was set before anything was read: the record is read when first asked for, as the file
+    // holds it then (another program may have changed the table meanwhile).
+    void openedRecordsetStandsOnItsFirstRecord_data() {
+        QTest::addColumn<QString>("index");
+        QTest::addColumn<QString>("otherProgram");   // run by the sqlite3 shell before the first read
+        QTest::addColumn<QString>("current");        // empty: at the end, nothing to read
+        QTest::addColumn<QString>("next");
+        QTest::newRow("no index") << "" << "" << "Bruno" << "Ângela";
+        QTest::newRow("by name") << "nome" << "" << "Bruno" << "Zé";
+        QTest::newRow("by Rm, the last one") << "RM" << "" << "Bruno" << "";
+        const QString deleteFirst = QStringLiteral("DELETE FROM tblCadastro WHERE Rm = 10");
+        QTest::newRow("first deleted") << "" << deleteFirst << "Ângela" << "Zé";
+        QTest::newRow("by name, first deleted") << "nome" << deleteFirst << "Ângela" << "Zé";
+        QTest::newRow("by name, all deleted") << "nome" << "DELETE FROM tblCadastro" << "" << "";
+    }
+    void openedRecordsetStandsOnItsFirstRecord() {
+        QFETCH(QString, index);
+        QFETCH(QString, otherProgram);
+        QFETCH(QString, current);
+        QFETCH(QString, next);
+        RecordsetPtr rs = db->openRecordset(QStringLiteral("tblCadastro"), RecordsetKind::Table);
+        if (!index.isEmpty()) rs->setIndex(index);
+        if (!otherProgram.isEmpty()) QCOMPARE(QProcess::execute(QStringLiteral("sqlite3"), {path, otherProgram}), 0);
+        if (current.isEmpty()) {
+            QVERIFY(rs->eof() && rs->bof());
+            return;
+        }
+        QVERIFY(!rs->eof() && !rs->bof());
+        QCOMPARE(rs->value(QStringLiteral("Nome")).toString(), current);
+        rs->moveNext();
+        if (next.isEmpty()) QVERIFY(rs->eof());
+        else QCOMPARE(rs->value(QStringLiteral("Nome")).toString(), next);
     }
 
     void equalKeysKeepRowidOrder() {
