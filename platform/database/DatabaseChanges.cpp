@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QRandomGenerator>
 #include <QtEndian>
+#include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -76,10 +77,14 @@ QString fileIdentity(const QString &path, quint64 *device, quint64 *inode) {
     if (::statx(AT_FDCWD, QFile::encodeName(path).constData(), 0, STATX_INO | STATX_BTIME, &st) != 0) return QString();
     if (device) *device = makedev(st.stx_dev_major, st.stx_dev_minor);
     if (inode) *inode = st.stx_ino;
-    QString identity = QStringLiteral("%1:%2:%3").arg(qulonglong(st.stx_ino)).arg(st.stx_dev_major).arg(st.stx_dev_minor);
+    // Asked at every opening of a handle: made without QString::arg's parsing.
+    char text[96];
+    int n = std::snprintf(text, sizeof text, "%llu:%u:%u", static_cast<unsigned long long>(st.stx_ino),
+                          st.stx_dev_major, st.stx_dev_minor);
     if (st.stx_mask & STATX_BTIME)
-        identity += QStringLiteral(":%1.%2").arg(qlonglong(st.stx_btime.tv_sec)).arg(st.stx_btime.tv_nsec);
-    return identity;
+        n += std::snprintf(text + n, sizeof text - size_t(n), ":%lld.%u", static_cast<long long>(st.stx_btime.tv_sec),
+                           st.stx_btime.tv_nsec);
+    return QString::fromLatin1(text, n);
 }
 
 std::shared_ptr<FileChanges> changesOf(const QString &identity) {

@@ -277,8 +277,11 @@ Fetched KeysetCursor::readFetched(Stmt &s) const {
 QVector<Fetched> KeysetCursor::rowsOf(const QVector<qint64> &ids) {
     QHash<qint64, StoredRow> got;
     for (int from = 0; from < ids.size(); from += BlockSize) {
-        Stmt s = dbi()->prepare(r.blockSql);
-        for (int k = 0; k < BlockSize; ++k) s.bind(k + 1, ids[qMin(from + k, int(ids.size()) - 1)]);
+        const int n = qMin(BlockSize, int(ids.size()) - from);
+        size_t run = 0;
+        while (BlockRuns[run] < n) ++run;
+        Stmt s = dbi()->prepare(r.blockSql[run]);
+        for (int k = 0; k < BlockRuns[run]; ++k) s.bind(k + 1, ids[from + qMin(k, n - 1)]);
         while (s.step()) {
             Fetched f = readFetched(s);
             got.insert(f.rowid, std::move(f.row));
@@ -622,8 +625,11 @@ void KeysetCursor::release() {
 
 StoredRow StoredRow::read(sqlite3_stmt *s, int first, int n) {
     // Each column's type and bytes first (SQLite's pointers stay good until the next step), then
-    // one buffer of the whole size, filled in place.
+    // one buffer of the whole size, filled in place. A column is asked for once, as its value:
+    // each sqlite3_column_ call checks the statement and its error state again, and a row of
+    // the register has forty of them. The connection is used by one thread at a time.
     struct Column {
+        sqlite3_value *value;
         int type;
         const void *data;
         int size;
@@ -632,18 +638,18 @@ StoredRow StoredRow::read(sqlite3_stmt *s, int first, int n) {
     qsizetype total = qsizetype(sizeof(int)) * (n + 2);
     for (int k = 0; k < n; ++k) {
         Column &c = columns[k];
-        const int col = first + k;
-        c.type = sqlite3_column_type(s, col);
+        c.value = sqlite3_column_value(s, first + k);
+        c.type = sqlite3_value_type(c.value);
         c.data = nullptr;
         c.size = 0;
         if (c.type == SQLITE_INTEGER || c.type == SQLITE_FLOAT) {
             c.size = 8;
         } else if (c.type == SQLITE_TEXT) {
-            c.data = sqlite3_column_text(s, col);
-            c.size = sqlite3_column_bytes(s, col);
+            c.data = sqlite3_value_text(c.value);
+            c.size = sqlite3_value_bytes(c.value);
         } else if (c.type == SQLITE_BLOB) {
-            c.data = sqlite3_column_blob(s, col);
-            c.size = sqlite3_column_bytes(s, col);
+            c.data = sqlite3_value_blob(c.value);
+            c.size = sqlite3_value_bytes(c.value);
         }
         total += 1 + c.size;
     }
@@ -657,10 +663,10 @@ StoredRow StoredRow::read(sqlite3_stmt *s, int first, int n) {
         std::memcpy(b + sizeof(int) * (k + 1), &at, sizeof at);
         b[at] = char(c.type);
         if (c.type == SQLITE_INTEGER) {
-            const qint64 v = sqlite3_column_int64(s, first + k);
+            const qint64 v = sqlite3_value_int64(c.value);
             std::memcpy(b + at + 1, &v, sizeof v);
         } else if (c.type == SQLITE_FLOAT) {
-            const double v = sqlite3_column_double(s, first + k);
+            const double v = sqlite3_value_double(c.value);
             std::memcpy(b + at + 1, &v, sizeof v);
         } else if (c.size > 0) {
             std::memcpy(b + at + 1, c.data, size_t(c.size));

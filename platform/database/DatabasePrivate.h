@@ -8,6 +8,7 @@
 #include <QSet>
 #include <QVarLengthArray>
 #include <QVector>
+#include <array>
 #include <functional>
 #include <optional>
 #include <sqlite3.h>
@@ -119,6 +120,19 @@ struct IndexMeta {
     QVector<bool> desc;
 };
 
+constexpr int BlockSize = 48;    // the records a cursor reads at once
+// The rowids a statement reading rows by rowid takes: a run is read by the shortest that holds
+// it, so a short run (a Seek's record, a walk's first block) binds no long padding.
+constexpr std::array<int, 5> BlockRuns{1, 8, 16, 32, BlockSize};
+
+// The statements reading `columns` of `table` by rowid: of one row, and of each run of BlockRuns
+// (those also give the rowid first).
+struct RowReading {
+    QString one;
+    std::array<QString, BlockRuns.size()> runs;
+};
+RowReading rowReading(const QString &table, const QString &columns);
+
 struct TableMeta {
     QString name;                     // declared spelling
     QList<FieldInfo> fields;
@@ -129,6 +143,7 @@ struct TableMeta {
     QString signature;                // its statement and its indexes', as read with it
     QString quotedName;               // the name and every column, in order, as SQL names them:
     QString columnList;               // made once, not at each recordset opened on the table
+    RowReading rows;                  // of all the columns, made once with them
     int fieldIndex(const QString &n) const { return byName.value(n.toLower(), -1); }
     const IndexMeta *index(const QString &logical) const;
 };

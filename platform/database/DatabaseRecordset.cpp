@@ -106,22 +106,30 @@ void Recordset::Impl::setupTable(std::shared_ptr<const TableMeta> m) {
     fieldKinds.resize(n);
     for (int i = 0; i < n; ++i) {
         baseCol[i] = i;
-        fieldKinds[i] = kindOf(fields[i].type);
+        fieldKinds[i] = kindOf(meta->fields[i].type);   // not through `fields`, which would copy them
     }
     buildFetchSql(meta->columnList);
 }
 
-void Recordset::Impl::buildFetchSql(const QString &columns) {
-    static const QString marks = [] {
-        QStringList m;
-        for (int i = 0; i < BlockSize; ++i) m.append(QStringLiteral("?"));
-        return m.join(QLatin1Char(','));
-    }();
+RowReading dbi::rowReading(const QString &table, const QString &columns) {
     const QString list = columns.isEmpty() ? QStringLiteral("rowid") : columns;
-    fetchSql = KeptStmt(QLatin1String("SELECT ") + list + QLatin1String(" FROM ") + meta->quotedName
-                        + QLatin1String(" WHERE rowid = ?"));
-    blockSql = QLatin1String("SELECT rowid, ") + list + QLatin1String(" FROM ") + meta->quotedName
-               + QLatin1String(" WHERE rowid IN (") + marks + QLatin1Char(')');
+    RowReading r;
+    r.one = QLatin1String("SELECT ") + list + QLatin1String(" FROM ") + table + QLatin1String(" WHERE rowid = ?");
+    const QString head = QLatin1String("SELECT rowid, ") + list + QLatin1String(" FROM ") + table
+                         + QLatin1String(" WHERE rowid IN (");
+    for (size_t k = 0; k < BlockRuns.size(); ++k) {
+        QString marks = QStringLiteral("?");
+        for (int i = 1; i < BlockRuns[k]; ++i) marks += QLatin1String(",?");
+        r.runs[k] = head + marks + QLatin1Char(')');
+    }
+    return r;
+}
+
+void Recordset::Impl::buildFetchSql(const QString &columns) {
+    // A table's own columns: the statements its meta made once.
+    const RowReading made = columns.isSharedWith(meta->columnList) ? meta->rows : rowReading(meta->quotedName, columns);
+    fetchSql = KeptStmt(made.one);
+    for (size_t k = 0; k < BlockRuns.size(); ++k) blockSql[k] = KeptStmt(made.runs[k]);
 }
 
 Row Recordset::Impl::fetchFresh(qint64 rowid) const {

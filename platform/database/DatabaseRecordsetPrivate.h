@@ -20,8 +20,6 @@ namespace dbi {
 
 using Row = QVector<QVariant>;   // stored values, converted when read
 
-constexpr int BlockSize = 48;    // the records a cursor reads at once
-
 // A row as SQLite gave it: its stored values kept as their bytes, in one buffer, each made a
 // QVariant only when asked for (a cursor reads whole rows ahead, and the program mostly looks at a
 // few fields of each). Or a row's values already made (an edit's), kept as they are.
@@ -116,7 +114,7 @@ struct Recordset::Impl {
     QVector<int> baseCol;         // recordset field -> table column, -1 for none
     QVector<char> fieldKinds;
     mutable dbi::KeptStmt fetchSql;   // the fields of one row by rowid
-    QString blockSql;             // the fields of BlockSize rows by rowid
+    std::array<dbi::KeptStmt, dbi::BlockRuns.size()> blockSql;   // the fields of rows by rowid, per run
     // The current record was deleted: moves go on from where it stood.
     bool deletedCurrent = false;
     bool noMatch = false;

@@ -172,6 +172,7 @@ void Database::Impl::refreshSchema() {
         QStringList quoted;
         for (const FieldInfo &f : std::as_const(t->fields)) quoted.append(quoteId(f.name));
         t->columnList = quoted.join(QLatin1String(", "));
+        t->rows = rowReading(t->quotedName, t->columnList);
         QList<QPair<QString, bool>> idx;
         {
             Stmt s = prepareOnce(QStringLiteral("PRAGMA index_list(%1)").arg(quoteId(name)));
