@@ -10,6 +10,7 @@
 #include <QHash>
 #include <QString>
 #include <QVector>
+#include <QtEndian>
 #include <sqlite3.h>
 #include <sys/types.h>
 
@@ -62,6 +63,8 @@ public:
     bool unchanged();
 
     int pageSize() const { return m_pageSize; }
+    // Text is kept in UTF-8 (header bytes 56..59), as in every file this program makes.
+    bool textInUtf8() const { return m_header.size() >= 60 && qFromBigEndian<quint32>(m_header.constData() + 56) == 1; }
     int usableSize() const { return m_pageSize - m_reserved; }
     // The pages numbered `pages` (from 1, ascending) into `out`, one after another.
     bool read(const QVector<quint32> &pages, char *out);

@@ -99,10 +99,47 @@ struct Placed {
     QByteArray stored;
 };
 
+// Moves v[from] to v[to], those between shifting by one place. The elements are moved in memory,
+// as Qt's own containers move a type it declares relocatable (a key is a list): one copy of the
+// range, where swapping them one by one costs several times that.
+template <typename T>
+void moveOne(QList<T> &v, qsizetype from, qsizetype to) {
+    static_assert(QTypeInfo<T>::isRelocatable);
+    if (from == to) return;
+    T *const b = v.data();
+    alignas(T) unsigned char held[sizeof(T)];
+    std::memcpy(held, static_cast<const void *>(b + from), sizeof(T));
+    if (from < to)
+        std::memmove(static_cast<void *>(b + from), static_cast<const void *>(b + from + 1), size_t(to - from) * sizeof(T));
+    else
+        std::memmove(static_cast<void *>(b + to + 1), static_cast<const void *>(b + to), size_t(from - to) * sizeof(T));
+    std::memcpy(static_cast<void *>(b + to), held, sizeof(T));
+}
+
 // Brings `o` up to date: the entries at `drop` (ascending) leave, those of `add` (sorted in the
 // order) take their places. A few changes move the entries after each; many are merged in one
 // pass, so the cost stays near what changed plus one copy of the order at the most.
 void applyChanges(MemoryOrder &o, const QVector<int> &drop, QVector<Placed> &add) {
+    if (drop.size() == 1 && add.size() == 1) {
+        // One row changed (a rename): only the entries between its old place and its new one move.
+        const int from = drop[0];
+        Placed &p = add[0];
+        int lo = 0, hi = int(o.rowids.size()) - 1;   // among the others
+        while (lo < hi) {
+            const int mid = (lo + hi) / 2;
+            const int at = mid < from ? mid : mid + 1;
+            if (o.before(o.keys[at], o.rowids[at], p.key, p.rowid)) lo = mid + 1;
+            else hi = mid;
+        }
+        o.deadBytes += o.storedSize(from);
+        moveOne(o.rowids, from, lo);
+        moveOne(o.keys, from, lo);
+        moveOne(o.storedAt, from, lo);
+        o.rowids[lo] = p.rowid;
+        o.keys[lo] = std::move(p.key);
+        o.storedAt[lo] = p.stored.isEmpty() ? -1 : o.keepBytes(p.stored);
+        return;
+    }
     if (drop.size() + add.size() <= 32) {
         for (qsizetype d = drop.size() - 1; d >= 0; --d) {
             const int i = drop[d];
@@ -232,6 +269,38 @@ bool entryRowid(QByteArrayView entry, qint64 *rowid) {
     return true;
 }
 
+// The first `n` values of an index entry as a statement reading them would give them (`values`,
+// and `bytes` as storedBytes keeps them), where each is text in UTF-8 or null; false otherwise
+// (numbers are left to SQLite, which may store a fraction as a whole number).
+bool entryTexts(QByteArrayView entry, int n, QVector<QVariant> &values, QByteArray &bytes) {
+    const auto *p = reinterpret_cast<const unsigned char *>(entry.constData());
+    const unsigned char *const end = p + entry.size();
+    qint64 headerSize = 0;
+    const unsigned char *t = readVarint(p, end, &headerSize);
+    if (!t || headerSize > entry.size()) return false;
+    qint64 body = headerSize;
+    bytes.resize(0);
+    for (int k = 0; k < n; ++k) {
+        qint64 type = 0;
+        t = readVarint(t, p + headerSize, &type);
+        if (!t || (type != 0 && (type < 13 || type % 2 == 0))) return false;
+        if (type == 0) {
+            values[k] = QVariant();
+            bytes.append(char(SQLITE_NULL));
+            continue;
+        }
+        const int len = int((type - 13) / 2);
+        if (len > entry.size() - body) return false;
+        const char *text = entry.constData() + body;
+        values[k] = QVariant(QString::fromUtf8(text, len));
+        bytes.append(char(SQLITE_TEXT));
+        bytes.append(reinterpret_cast<const char *>(&len), sizeof len);
+        bytes.append(text, len);
+        body += len;
+    }
+    return true;
+}
+
 // Entries of a page as it was and as it is, both in the index's order, set apart where they
 // differ: `now` from `before` where one was added, removed or changed in place. A pair told apart
 // that is not a change (found again among other pages' entries) cancels out afterwards.
@@ -256,8 +325,10 @@ void pageDifference(const QVector<QByteArrayView> &now, const QVector<QByteArray
 
 // The rowids whose entries differ between two readings of the same index's pages (`sameAs` as
 // readIndexTree gave it for `now`): of the entries of the pages that changed, those found in only
-// one of the readings. False where a page cannot be read as an index page.
-bool changedRowids(const IndexPages &before, const IndexPages &now, const QVector<int> &sameAs, QSet<qint64> &rowids) {
+// one of the readings, and (`nowEntries`) the entry each of them has now where it has a changed
+// one. False where a page cannot be read as an index page.
+bool changedRowids(const IndexPages &before, const IndexPages &now, const QVector<int> &sameAs, QSet<qint64> &rowids,
+                   QHash<qint64, QByteArrayView> &nowEntries) {
     if (before.numbers.isEmpty() || now.numbers.isEmpty() || sameAs.size() != now.numbers.size()) return false;
     const int pageSize = int(now.bytes.size() / now.numbers.size());
     if (pageSize * before.numbers.size() != before.bytes.size()) return false;
@@ -297,10 +368,11 @@ bool changedRowids(const IndexPages &before, const IndexPages &now, const QVecto
     };
     std::sort(nowLeft.begin(), nowLeft.end(), bytesBefore);
     std::sort(beforeLeft.begin(), beforeLeft.end(), bytesBefore);
-    const auto changed = [&rowids](QByteArrayView entry) {
+    const auto changed = [&](QByteArrayView entry, bool isNow) {
         qint64 rowid = 0;
         if (!entryRowid(entry, &rowid)) return false;
         rowids.insert(rowid);
+        if (isNow) nowEntries.insert(rowid, entry);
         return true;
     };
     qsizetype a = 0, b = 0;
@@ -308,8 +380,8 @@ bool changedRowids(const IndexPages &before, const IndexPages &now, const QVecto
         if (a < nowLeft.size() && b < beforeLeft.size() && nowLeft[a] == beforeLeft[b]) {
             ++a, ++b;
         } else if (b == beforeLeft.size() || (a < nowLeft.size() && bytesBefore(nowLeft[a], beforeLeft[b]))) {
-            if (!changed(nowLeft[a++])) return false;
-        } else if (!changed(beforeLeft[b++])) {
+            if (!changed(nowLeft[a++], true)) return false;
+        } else if (!changed(beforeLeft[b++], false)) {
             return false;
         }
     }
@@ -328,6 +400,7 @@ public:
     using KeyOrder::KeyOrder;
 
     QVector<Fetched> walk(bool fromCursor, int dir, int limit, int skip) override {
+        const EndsReading ends{reading};
         const MemoryOrder &o = order();
         const int n = int(o.rowids.size());
         int i = start(o, fromCursor, dir) + dir * skip;
@@ -340,12 +413,19 @@ public:
         return c.rowsOf(ids);
     }
 
-    int count() override { return int(order().rowids.size()); }
+    int count() override {
+        const EndsReading ends{reading};
+        return int(order().rowids.size());
+    }
 
-    int rank() override { return slot(order()); }
+    int rank() override {
+        const EndsReading ends{reading};
+        return slot(order());
+    }
 
     // A binary search of the order.
     std::optional<Fetched> seek(const QString &cmp, const Key &sk) override {
+        const EndsReading ends{reading};
         const int n = int(sk.size());
         const QVector<bool> &desc = c.indexDef().desc;
         const MemoryOrder &o = order();
@@ -382,6 +462,7 @@ public:
     // The rows meeting the condition, asked of SQLite, then the first of them in the order.
     std::optional<Fetched> find(const QString &cond, const QVariantList &typed, const QSet<QString> &texts,
                                 int dir, bool fromCursor) override {
+        const EndsReading ends{reading};
         QSet<qint64> hits;
         Stmt s = c.dbi()->prepare(rewriteQuery(
             QStringLiteral("SELECT rowid FROM %1 WHERE ").arg(quoteId(c.recordset().meta->name)) + cond, texts));
@@ -402,6 +483,7 @@ public:
     }
 
     void reset() override {
+        reading.reset();
         mem.reset();
         handed.clear();
     }
@@ -461,7 +543,10 @@ private:
     std::shared_ptr<MemoryOrder> rebuiltOrder(const std::shared_ptr<MemoryOrder> &old) {
         const Recordset::Impl &r = c.recordset();
         const IndexMeta &index = c.indexDef();
-        Stmt s = c.dbi()->prepare(keyColumns());
+        // Kept open by the call that asked for the order (see EndsReading): the rows it then reads
+        // come under the same read lock, from the same state of the file as the order.
+        reading.emplace(c.dbi()->prepare(keyColumns()));
+        Stmt &s = *reading;
         // The first row taken holds SQLite's read lock (its read transaction) until the last: the
         // index's pages read now are those of the rows read below. In write-ahead-log mode what
         // the log holds is looked at before, and again after the pages are read (FilePages).
@@ -495,8 +580,9 @@ private:
         // Another program's commit changes few entries: only the rows whose entries differ are
         // read again (under the same read lock as the pages).
         QSet<qint64> touched;
-        if (old && read && changedRowids(old->indexPages, pages, sameAs, touched) && touched.size() <= 200)
-            return withPages(withRowsReadAgain(old, touched));
+        QHash<qint64, QByteArrayView> nowEntries;
+        if (old && read && changedRowids(old->indexPages, pages, sameAs, touched, nowEntries) && touched.size() <= 200)
+            return withPages(withRowsReadAgain(old, touched, files.textInUtf8() ? &nowEntries : nullptr));
         // Where each rowid stood in `old`: rowids of a register run from 1 nearly without gaps, so
         // a plain array indexed by rowid answers every row of the table read below; a hash only
         // when they are sparse.
@@ -628,7 +714,10 @@ private:
         return out;
     }
     // The order with the rows of `touched` read again and put in their places (gone where deleted).
-    std::shared_ptr<MemoryOrder> withRowsReadAgain(const std::shared_ptr<MemoryOrder> &old, const QSet<qint64> &touched) {
+    // A row whose index entry is in `entries` (SQLite's own index, read under the same lock) is
+    // taken from it where its key is text: the entry holds the very values the table does.
+    std::shared_ptr<MemoryOrder> withRowsReadAgain(const std::shared_ptr<MemoryOrder> &old, const QSet<qint64> &touched,
+                                                   const QHash<qint64, QByteArrayView> *entries = nullptr) {
         // Read before anything changes: a failure leaves the order as it was. Only the key
         // columns: a whole row of a wide table costs more to ask for than the rest of this.
         QVector<Placed> add;
@@ -638,6 +727,13 @@ private:
             QVector<QVariant> stored(n);
             QByteArray bytes;
             for (const qint64 id : touched) {
+                if (entries) {
+                    const auto e = entries->constFind(id);
+                    if (e != entries->cend() && entryTexts(*e, n, stored, bytes)) {
+                        add.append(Placed{id, c.memKey(stored), bytes});
+                        continue;
+                    }
+                }
                 Stmt s = c.dbi()->prepare(sql);
                 s.bind(1, id);
                 if (!s.step()) continue;   // deleted
@@ -700,6 +796,13 @@ private:
     }
 
     std::shared_ptr<const MemoryOrder> mem;   // what this recordset read last
+    // The statement that read the order last, holding SQLite's read lock until the call that
+    // asked for the order ends.
+    std::optional<Stmt> reading;
+    struct EndsReading {
+        std::optional<Stmt> &reading;
+        ~EndsReading() { reading.reset(); }
+    };
     // The rows handed out last, where they stood and with the key the order held for them.
     struct Handed {
         qint64 rowid;

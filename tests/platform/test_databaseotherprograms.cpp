@@ -202,6 +202,54 @@ private slots:
         checkSeesTheFile({rs, byName(db)}, sought);
     }
 
+    // Each commit of another program, one after another, read into the order as the index holds
+    // it: the order then is the one a copy of the file, read whole from its table, has. Values of
+    // every kind a tool may store in a name, and single students moved to either end.
+    void orderFollowsAsTheTableReadsAfresh_data() {
+        QTest::addColumn<QStringList>("changes");
+        QTest::newRow("um aluno para o fim, outro para o começo")
+            << QStringList{"UPDATE tblCadastro SET Nome = 'Zz último' WHERE Rm = 3",
+                           "UPDATE tblCadastro SET Nome = 'Aa primeiro' WHERE Rm = 1999",
+                           "UPDATE tblCadastro SET Nome = 'Ângela 1' WHERE Rm = 3"};
+        QTest::newRow("acentos e espaços")
+            << QStringList{"UPDATE tblCadastro SET Nome = 'Ávila  ' || Nome || ' ' WHERE Rm % 30 = 0"};
+        QTest::newRow("vazios, nulos, números e bytes")
+            << QStringList{"UPDATE tblCadastro SET Nome = NULL WHERE Rm = 10",
+                           "UPDATE tblCadastro SET Nome = CASE Rm % 4 WHEN 0 THEN NULL WHEN 1 THEN '' WHEN 2 THEN 12345 "
+                           "ELSE X'C381' END WHERE Rm % 50 = 0",
+                           "UPDATE tblCadastro SET Nome = 'Beto' WHERE Rm = 10"};
+    }
+    void orderFollowsAsTheTableReadsAfresh() {
+        QFETCH(QStringList, changes);
+        DatabasePtr db = Database::open(path);
+        RecordsetPtr rs = byName(db);
+        walk(*rs, 1);   // the order is read
+        OtherProgram other(path);
+        int step = 0;
+        for (const QString &change : std::as_const(changes)) {
+            QCOMPARE(other.run(change), QStringLiteral("ok"));
+            QTest::qWait(60);   // others' commits show "within a moment"
+            const QList<int> followed = walk(*rs, 1);
+            // A copy is another file to the program: its order is read from its table.
+            const QString copy = dir->filePath(QStringLiteral("copia%1.mdb").arg(++step));
+            QVERIFY(QFile::copy(path, copy));
+            DatabasePtr fresh = Database::open(copy);
+            RecordsetPtr afresh = byName(fresh);
+            QCOMPARE(followed, walk(*afresh, 1));
+            // And every name is found where it is (a Seek by the key the order holds).
+            QSet<QString> names;
+            for (afresh->moveFirst(); !afresh->eof(); afresh->moveNext())
+                if (const QVariant v = afresh->value(QStringLiteral("Nome")); v.typeId() == QMetaType::QString)
+                    names.insert(v.toString());
+            for (const QString &name : std::as_const(names)) {
+                rs->seek(QStringLiteral("="), {name});
+                QVERIFY2(!rs->noMatch(), qPrintable(name));
+                QCOMPARE(rs->value(QStringLiteral("Nome")).toString(), name);
+            }
+            fresh->close();
+        }
+    }
+
     // A walk under way while another program renames students in write-ahead-log mode ends, and
     // stands on each student at most once: on every one that kept its name exactly once.
     void walkEndsWhileAnotherProgramRenames_data() {
