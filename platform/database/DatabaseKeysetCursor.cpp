@@ -298,12 +298,14 @@ QVector<Fetched> KeysetCursor::rowsOf(const QVector<qint64> &ids) {
 // Lands on the first (dir > 0) or last record, reading `block` records ahead; false when there
 // is none.
 bool KeysetCursor::goEnd(int dir, int block) {
-    unstarted = false;
     resetAhead();
     nextBlock = BlockSize;
     const qint64 now = stamp();
     QVector<Fetched> got = order->walk(false, dir, block, 0);
-    if (got.isEmpty()) return false;
+    if (got.isEmpty()) {
+        unstarted = false;
+        return false;
+    }
     land(got[0], now);
     visited = {got[0].rowid};
     visitedDir = dir;
@@ -386,25 +388,25 @@ bool KeysetCursor::goTo(int position) {
     return true;
 }
 
-// The first record, or the end of an empty table. Only that record is read: a window opens its
-// tables and mostly seeks; a walk reads its blocks from the first step on.
+// The first record, or the end of an empty table. Only that record is read: a walk reads its
+// blocks from the first step on.
 void KeysetCursor::start() {
     if (!goEnd(1, 1)) at = At::Eof;
 }
 
 // Reads the record the cursor opened on, where nothing has moved it since: the table's first one
-// (by rowid, the order it opened in), placed in the order of an index set since.
+// (by rowid, the order it opened in), placed in the order of an index set since. A read that
+// fails leaves it to be read again.
 void KeysetCursor::settle() {
     if (!unstarted) return;
-    if (!hasIndex) {
-        start();
-        return;
-    }
     Stmt s = dbi()->prepare(head + QLatin1String(" ORDER BY rowid LIMIT 1"));
     const qint64 now = stamp();
-    unstarted = false;
-    if (s.step()) land(readFetched(s), now);
-    else at = At::Eof;
+    if (s.step()) {
+        land(readFetched(s), now);
+    } else {
+        unstarted = false;
+        at = At::Eof;
+    }
     resetAhead();
     visitedDir = 0;
 }
@@ -544,12 +546,15 @@ bool KeysetCursor::seek(const QString &comparison, const QVariantList &keyValues
     resetAhead();
     visitedDir = 0;
     nextBlock = FirstBlock;
-    unstarted = false;
     // The record found, as one indexed query (or a binary search of a text order).
     const qint64 now = stamp();
     const std::optional<Fetched> found = order->seek(cmp, sk);
-    if (found) land(*found, now);
-    else at = At::Eof;
+    if (found) {
+        land(*found, now);
+    } else {
+        unstarted = false;
+        at = At::Eof;
+    }
     return found.has_value();
 }
 

@@ -124,7 +124,7 @@ private:
     std::unique_ptr<KeyOrder> order;
     // The position. "On" with a deleted current record is one deleted since: moves go on from
     // where it stood.
-    At at = At::Bof;
+    At at = At::Eof;   // as an empty table leaves it, until the record opened on is read
     // Opened on the table's first record, not read yet: a window mostly sets an index and seeks
     // before it reads anything, and the first record would be a read for nothing.
     bool unstarted = true;

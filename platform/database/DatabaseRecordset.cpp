@@ -431,6 +431,9 @@ void Recordset::edit() {
 void Recordset::addNew() {
     d->check();
     d->writable_();
+    // The record current before the addition stays so after it: read now where it was not yet
+    // (a table recordset reads the record it opened on when first asked for).
+    d->hasCurrent();
     Row buffer(d->fields.size());
     // A new record shows its columns' defaults (the database writes them too).
     if (d->meta)

@@ -289,8 +289,9 @@ bool entryTexts(QByteArrayView entry, int n, QVector<QVariant> &values, QByteArr
             bytes.append(char(SQLITE_NULL));
             continue;
         }
-        const int len = int((type - 13) / 2);
-        if (len > entry.size() - body) return false;
+        const qint64 length = (type - 13) / 2;
+        if (length > entry.size() - body) return false;
+        const int len = int(length);
         const char *text = entry.constData() + body;
         values[k] = QVariant(QString::fromUtf8(text, len));
         bytes.append(char(SQLITE_TEXT));
@@ -543,8 +544,9 @@ private:
     std::shared_ptr<MemoryOrder> rebuiltOrder(const std::shared_ptr<MemoryOrder> &old) {
         const Recordset::Impl &r = c.recordset();
         const IndexMeta &index = c.indexDef();
-        // Kept open by the call that asked for the order (see EndsReading): the rows it then reads
-        // come under the same read lock, from the same state of the file as the order.
+        // Kept open by the call that asked for the order (see EndsReading): where the order is
+        // brought up to date from the index's pages, the rows that call then reads come under the
+        // same read lock, from the same state of the file as the order.
         reading.emplace(c.dbi()->prepare(keyColumns()));
         Stmt &s = *reading;
         // The first row taken holds SQLite's read lock (its read transaction) until the last: the

@@ -237,7 +237,11 @@ private slots:
         QFETCH(QString, next);
         RecordsetPtr rs = db->openRecordset(QStringLiteral("tblCadastro"), RecordsetKind::Table);
         if (!index.isEmpty()) rs->setIndex(index);
-        if (!otherProgram.isEmpty()) QCOMPARE(QProcess::execute(QStringLiteral("sqlite3"), {path, otherProgram}), 0);
+        if (!otherProgram.isEmpty()) {
+            const int rc = QProcess::execute(QStringLiteral("sqlite3"), {path, otherProgram});
+            if (rc == -2) QSKIP("sqlite3 não instalado");
+            QCOMPARE(rc, 0);
+        }
         if (current.isEmpty()) {
             QVERIFY(rs->eof() && rs->bof());
             return;
@@ -247,6 +251,31 @@ private slots:
         rs->moveNext();
         if (next.isEmpty()) QVERIFY(rs->eof());
         else QCOMPARE(rs->value(QStringLiteral("Nome")).toString(), next);
+    }
+
+    // A record added before anything was read leaves the position where it was: on the table's
+    // first record, or at the end of an empty table.
+    void addingBeforeTheFirstRead_data() {
+        QTest::addColumn<bool>("empty");
+        QTest::newRow("table with students") << false;
+        QTest::newRow("empty table") << true;
+    }
+    void addingBeforeTheFirstRead() {
+        QFETCH(bool, empty);
+        if (empty) db->execute(QStringLiteral("Delete From tblCadastro"));
+        RecordsetPtr rs = db->openRecordset(QStringLiteral("tblCadastro"), RecordsetKind::Table);
+        rs->setIndex(QStringLiteral("Nome"));
+        rs->addNew();
+        rs->setValue(QStringLiteral("Rm"), 30);
+        rs->setValue(QStringLiteral("Nome"), QStringLiteral("Aaron"));
+        rs->update();
+        if (empty) {
+            QVERIFY(rs->eof());
+            return;
+        }
+        QCOMPARE(rs->value(QStringLiteral("Nome")).toString(), QStringLiteral("Bruno"));
+        rs->moveNext();
+        QCOMPARE(rs->value(QStringLiteral("Nome")).toString(), QStringLiteral("Zé"));
     }
 
     void equalKeysKeepRowidOrder() {
