@@ -345,7 +345,7 @@ bool KeysetCursor::step(int dir) {
         }
         resetAhead();
         const int block = nextBlock;
-        nextBlock = qMin(BlockSize, 2 * nextBlock);
+        nextBlock = qMin(LongestBlock, 2 * nextBlock);
         QVector<Fetched> got = order->walk(true, dir, block, 0);
         if (got.isEmpty()) {
             aheadDir = dir;

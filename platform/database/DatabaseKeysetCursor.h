@@ -146,6 +146,9 @@ private:
     // record found and perhaps a few beyond it), twice as many each time the walk goes on.
     int nextBlock = FirstBlock;
     static constexpr int FirstBlock = 8;
+    // A long walk (a report, a list) goes on growing its blocks to this: each block is a read
+    // transaction of its own.
+    static constexpr int LongestBlock = 256;
     qint64 aheadStamp = -1;
     // The records this walk has stood on, travelling in visitedDir (0: no walk under way, as after
     // a Seek or a jump): a walk stands on each at most once.
