@@ -211,8 +211,7 @@ std::unique_ptr<Cursor> makeKeysetCursor(Recordset::Impl &r) { return std::make_
 
 KeysetCursor::KeysetCursor(Recordset::Impl &r) : Cursor(r), order(makeIndexOrder(*this)) {
     // A table's recordset: its fields are the table's columns.
-    head = QLatin1String("SELECT rowid") + (r.meta->columnList.isEmpty() ? QString() : QLatin1String(", "))
-           + r.meta->columnList + QLatin1String(" FROM ") + r.meta->quotedName;
+    head = r.meta->rows.head;
 }
 
 QVector<QVariant> KeysetCursor::keyValues(const StoredRow &row) const {

@@ -120,14 +120,16 @@ struct IndexMeta {
     QVector<bool> desc;
 };
 
-constexpr int BlockSize = 48;    // the records a cursor reads at once
+constexpr int BlockSize = 48;    // the most rows one statement reads by rowid
 // The rowids a statement reading rows by rowid takes: a run is read by the shortest that holds
 // it, so a short run (a Seek's record, a walk's first block) binds no long padding.
 constexpr std::array<int, 5> BlockRuns{1, 8, 16, 32, BlockSize};
 
-// The statements reading `columns` of `table` by rowid: of one row, and of each run of BlockRuns
+// The statements reading `columns` of `table`: the start of any that gives the rowid first
+// ("SELECT rowid, <columns> FROM <table>"), and by rowid, of one row and of each run of BlockRuns
 // (those also give the rowid first).
 struct RowReading {
+    QString head;
     QString one;
     std::array<QString, BlockRuns.size()> runs;
 };

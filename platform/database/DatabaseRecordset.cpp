@@ -114,6 +114,8 @@ void Recordset::Impl::setupTable(std::shared_ptr<const TableMeta> m) {
 RowReading dbi::rowReading(const QString &table, const QString &columns) {
     const QString list = columns.isEmpty() ? QStringLiteral("rowid") : columns;
     RowReading r;
+    r.head = QLatin1String("SELECT rowid") + (columns.isEmpty() ? QString() : QLatin1String(", ")) + columns
+             + QLatin1String(" FROM ") + table;
     r.one = QLatin1String("SELECT ") + list + QLatin1String(" FROM ") + table + QLatin1String(" WHERE rowid = ?");
     const QString head = QLatin1String("SELECT rowid, ") + list + QLatin1String(" FROM ") + table
                          + QLatin1String(" WHERE rowid IN (");

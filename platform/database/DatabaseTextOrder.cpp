@@ -724,7 +724,7 @@ private:
         // columns: a whole row of a wide table costs more to ask for than the rest of this.
         QVector<Placed> add;
         {
-            const QString sql = keyColumns() + QStringLiteral(" WHERE rowid = ?");
+            QString sql;   // made only where a row is read by a statement
             const int n = c.parts();
             QVector<QVariant> stored(n);
             QByteArray bytes;
@@ -736,6 +736,7 @@ private:
                         continue;
                     }
                 }
+                if (sql.isEmpty()) sql = keyColumns() + QStringLiteral(" WHERE rowid = ?");
                 Stmt s = c.dbi()->prepare(sql);
                 s.bind(1, id);
                 if (!s.step()) continue;   // deleted
