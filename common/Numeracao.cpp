@@ -5,6 +5,7 @@
 #include "platform/basics/Text.h"
 
 #include <QHash>
+#include <QSet>
 #include <QList>
 #include <algorithm>
 
@@ -137,6 +138,9 @@ int renumeraTurmas(qv::Database &db, const QStringList &rotulos) {
             }
         }
         int numerados = 0;
+        // A class's last number is its highest roll number: that of the largest group its code
+        // labels (a class renamed leaves its students under the old label), 0 for none.
+        QHash<int, int> ultimos;
         for (const QString &rotulo : rotulos) {
             QList<Aluno> &alunos = turmas[rotulo];
             if (alunos.size() > MaiorNumOrdem)
@@ -158,12 +162,44 @@ int renumeraTurmas(qv::Database &db, const QStringList &rotulos) {
                 rs->update();
             }
             // Labels the program builds itself (code 99) belong to no class row.
-            if (EhTurma(rotulo))
-                db.execute(QStringLiteral("Update tblTurmas Set UltNum = ? Where TurCodigo = ?"),
-                           {int(alunos.size()), CodigoDaTurma(rotulo)});
+            if (EhTurma(rotulo)) {
+                int &ultimo = ultimos[CodigoDaTurma(rotulo)];
+                ultimo = std::max(ultimo, int(alunos.size()));
+            }
             numerados += int(alunos.size());
         }
+        for (auto u = ultimos.cbegin(); u != ultimos.cend(); ++u)
+            db.execute(QStringLiteral("Update tblTurmas Set UltNum = ? Where TurCodigo = ?"), {u.value(), u.key()});
         return numerados;
+    });
+}
+
+int renumeraTodas(qv::Database &db) {
+    return numaTransacao(db, [&] {
+        QStringList rotulos;
+        QSet<QString> vistos;
+        const auto junta = [&](const QString &rotulo) {
+            if (!vistos.contains(rotulo)) {
+                vistos.insert(rotulo);
+                rotulos.append(rotulo);
+            }
+        };
+        // Every class of the register, so that one its students all left is met too.
+        qv::Query turmas(db, QStringLiteral("Select TurCodigo, TurNome From tblTurmas"));
+        while (turmas.next()) {
+            const int codigo = inteiro(turmas.value(QStringLiteral("TurCodigo")));
+            const QVariant nome = turmas.value(QStringLiteral("TurNome"));
+            if (codigo > 0 && codigo < CodigoTurmaReservado && !nome.isNull())
+                junta(RotuloTurma(codigo, nome.toString()));
+        }
+        qv::Query alunos(db, QStringLiteral("Select Turma From tblCadastro Where Turma Is Not Null"));
+        while (alunos.next()) {
+            const QString rotulo = alunos.value(QStringLiteral("Turma")).toString();
+            // The transferred and the graduates keep their numbers; a text that is no label
+            // (no code) is numbered as a class of its own.
+            if (!rotulo.isEmpty() && (EhTurma(rotulo) || CodigoDaTurma(rotulo) == 0)) junta(rotulo);
+        }
+        return renumeraTurmas(db, rotulos);
     });
 }
 

@@ -69,5 +69,10 @@ int renumeraTurma(qv::Database &db, const QString &rotulo);
 // renumbers every class). Returns how many were numbered in all; Recusa, naming the class, when
 // one holds more than 99 students, and then nothing is written.
 int renumeraTurmas(qv::Database &db, const QStringList &rotulos);
+// Renumbers every class: those of tblTurmas and every other label its students hold, but for
+// the transferred and the graduates (code 99), who keep their numbers. Afterwards each class's
+// UltNum is its highest roll number, 0 for a class left with no student, so the next student
+// enrolled there follows on. Returns how many were numbered; Recusa as renumeraTurmas.
+int renumeraTodas(qv::Database &db);
 
 }  // namespace Numeracao

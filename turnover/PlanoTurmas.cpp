@@ -307,18 +307,7 @@ void renumeraTudo(qv::Database &db) {
     db.transaction([&] {
         db.execute(QStringLiteral("Update tblCadastro Set Turma = ? Where status = ?"),
                    {rotuloTransferidos(), QStringLiteral("Transf")});
-        QSet<QString> vistos;
-        QStringList rotulos;
-        qv::Query rs(db, QStringLiteral("Select Turma From tblCadastro"));
-        while (rs.next()) {
-            const QString t = texto(rs, QStringLiteral("Turma"));
-            // The transferred and the graduates keep their numbers.
-            if (!t.isEmpty() && (EhTurma(t) || CodigoDaTurma(t) == 0) && !vistos.contains(t)) {
-                vistos.insert(t);
-                rotulos.append(t);
-            }
-        }
-        Numeracao::renumeraTurmas(db, rotulos);
+        Numeracao::renumeraTodas(db);
     });
 }
 

@@ -312,6 +312,39 @@ private slots:
         QCOMPARE(fx->scalar(QStringLiteral("Select Count(*) From tblTurmas Where UltNum <> 5")).toInt(), 0);
     }
 
+    // After the turnover every class's last number is its highest roll number: 0 for a class
+    // its students all left, the larger group for a class whose students hold an old label;
+    // the transferred and the graduates keep theirs and no class row follows them.
+    void renumeraTodas() {
+        turma(*fx, 6, QStringLiteral("6º Ano A"), 4);
+        turma(*fx, 7, QStringLiteral("7º Ano A"), 2);
+        turma(*fx, 8, QStringLiteral("8º Ano A"), 9);
+        const QString setimo = rotulo(7, QStringLiteral("7º Ano A"));
+        novoAluno(*fx, 1, QStringLiteral("Caio"), QStringLiteral("Lima"), setimo, QStringLiteral("1"));
+        novoAluno(*fx, 2, QStringLiteral("Ana"), QStringLiteral("Reis"), setimo, QStringLiteral("2"));
+        novoAluno(*fx, 3, QStringLiteral("Bia"), QStringLiteral("Dias"), setimo, QStringLiteral("3"));
+        novoAluno(*fx, 4, QStringLiteral("Davi"), QStringLiteral("Melo"), setimo, QStringLiteral("4"));
+        // Class 8 was renamed after two of its students were enrolled.
+        novoAluno(*fx, 5, QStringLiteral("Eva"), QStringLiteral("Paz"), rotulo(8, QStringLiteral("8ª Série A")), QStringLiteral("07"));
+        novoAluno(*fx, 6, QStringLiteral("Gil"), QStringLiteral("Paz"), rotulo(8, QStringLiteral("8ª Série A")), QStringLiteral("09"));
+        novoAluno(*fx, 7, QStringLiteral("Hugo"), QStringLiteral("Luz"), rotulo(8, QStringLiteral("8º Ano A")), QStringLiteral("03"));
+        novoAluno(*fx, 8, QStringLiteral("Ivo"), QStringLiteral("Luz"), QStringLiteral("99 - Transferidos"), QStringLiteral("05"));
+        novoAluno(*fx, 9, QStringLiteral("Lia"), QStringLiteral("Luz"), QStringLiteral("99 - Formandos 2025"), QStringLiteral("12"));
+
+        QCOMPARE(Numeracao::renumeraTodas(*db), 7);
+        QCOMPARE(ultNum(6), 0);
+        QCOMPARE(ultNum(7), 4);
+        QCOMPARE(ultNum(8), 2);
+        QCOMPARE(campo("numOrdem", 2), QStringLiteral("01"));
+        QCOMPARE(campo("numOrdem", 1), QStringLiteral("03"));
+        QCOMPARE(campo("numOrdem", 6), QStringLiteral("02"));
+        QCOMPARE(campo("numOrdem", 7), QStringLiteral("01"));
+        QCOMPARE(campo("numOrdem", 8), QStringLiteral("05"));
+        QCOMPARE(campo("numOrdem", 9), QStringLiteral("12"));
+        // The next student of the emptied class is its first.
+        QCOMPARE(Numeracao::proximoNumOrdem(*db, 6), 1);
+    }
+
     void renumberingMoreThan99IsRefusedWhole() {
         turma(*fx, 3, QStringLiteral("5ª Série A"), 99);
         const QString a = rotulo(3, QStringLiteral("5ª Série A"));

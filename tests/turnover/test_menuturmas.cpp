@@ -221,6 +221,8 @@ private slots:
         QCOMPARE(numeroDe(*fx, 52), QStringLiteral("03"));
         QCOMPARE(turmaDe(*fx, 50), QStringLiteral("99 - Formandos 2004"));
         QCOMPARE(ultNum(*fx, 7), 3);
+        // Class 08 graduated whole: its next student is its first.
+        QCOMPARE(ultNum(*fx, 8), 0);
     }
 
     void anEmptyRegisterIsNoError() {
