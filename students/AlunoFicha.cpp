@@ -257,8 +257,27 @@ void AlunoFicha::mostraResponsavel() {
 }
 
 // The financial guardian a save stores when its frame is left empty: the father, else the
-// mother, else the student.
+// mother, else the student. What it copies is stored whole: a value its column cannot hold is
+// refused, never cut.
 Cadastro::Campos AlunoFicha::responsavelDerivado() const {
+    Cadastro::Campos campos = copiasDoResponsavel();
+    for (const auto &[coluna, valor] : campos) {
+        const int largura = m_ficha.recordset()->field(coluna).size;
+        const QString texto = valor.toString();
+        if (largura <= 0 || texto.size() <= largura) continue;
+        QString rotulo = coluna;
+        for (const auto &b : m_ficha.bindings())
+            if (b->column().compare(coluna, Qt::CaseInsensitive) == 0) rotulo = b->captionText();
+        throw qv::Error(qv::err::FieldTooLong,
+                        QStringLiteral("Texto longo demais em \"%1\": \"%2\" tem %3 caracteres e o campo aceita até %4.")
+                            .arg(rotulo, texto)
+                            .arg(texto.size())
+                            .arg(largura));
+    }
+    return campos;
+}
+
+Cadastro::Campos AlunoFicha::copiasDoResponsavel() const {
     if (!textoDe("txtFinanceiro").isEmpty()) return {};
     auto p = [](const QString &t) { return qv::properCase(t); };
     if (!textoDe("txtNomePai").isEmpty())
@@ -271,7 +290,8 @@ Cadastro::Campos AlunoFicha::responsavelDerivado() const {
                 {QStringLiteral("Parentesco"), QStringLiteral("Mãe")},
                 {QStringLiteral("Rg_fin"), textoDe("txtRgMae")},
                 {QStringLiteral("Cpf_fin"), textoDe("txtCpfMae")}};
-    return {{QStringLiteral("RespFin"), p(textoDe("txtNomeAluno") + QLatin1Char(' ') + textoDe("txtSobrenomeAluno")).left(30)},
+    return {{QStringLiteral("RespFin"),
+             p(textoDe("txtNomeAluno").trimmed() + QLatin1Char(' ') + textoDe("txtSobrenomeAluno").trimmed())},
             {QStringLiteral("Parentesco"), QStringLiteral("Aluno")},
             {QStringLiteral("Rg_fin"), textoDe("txtRgAluno")},
             {QStringLiteral("orgexpFin"), textoDe("txtOrgExpaluno")},

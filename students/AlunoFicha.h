@@ -48,6 +48,7 @@ private:
     QString textoDe(const char *nome) const;
     bool marcado(const char *nome) const;
     Cadastro::Campos responsavelDerivado() const;
+    Cadastro::Campos copiasDoResponsavel() const;
     Cadastro::Campos responsavelPedagogico() const;
 
     QWidget *m_janela;

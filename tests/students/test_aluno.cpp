@@ -10,6 +10,7 @@
 #include "platform/database/DatabaseSeam.h"
 #include "platform/database/DatabaseUpgrade.h"
 #include "platform/basics/Money.h"
+#include "platform/basics/Text.h"
 #include "platform/windows/Forms.h"
 #include "platform/windows/MessageBox.h"
 
@@ -1102,24 +1103,59 @@ private slots:
         QCOMPARE(lista(w, "cboEstCivilAluno")->currentIndex(), -1);
     }
 
-    // With no guardian and no parents, the student pays.
+    // With no guardian and no parents, the student pays, under the whole name.
     void alunoSemPaisEOResponsavel() {
         escolaBasica();
         Aluno *w = abre();
         acao(w, "tlbNovo")->trigger();
         escolheTurma(w, QStringLiteral("03 - 5ª Série A"));
-        caixa(w, "txtNomeAluno")->setText(QStringLiteral("maximiliano augusto"));
-        caixa(w, "txtSobrenomeAluno")->setText(QStringLiteral("bragança e silva"));
+        caixa(w, "txtNomeAluno")->setText(QStringLiteral("maria aparecida cristina"));
+        caixa(w, "txtSobrenomeAluno")->setText(QStringLiteral("dos santos silva"));
         caixa(w, "txtCompl")->setText(QStringLiteral("apto 3"));
         caixa(w, "txtLogradouro")->setText(QStringLiteral("rua dois"));
         caixa(w, "txtRgAluno")->setText(QStringLiteral("777"));
         acao(w, "tlbGravar")->trigger();
-        QCOMPARE(campo(121, "RespFin").toString(), QStringLiteral("Maximiliano Augusto Bragança e"));
+        QCOMPARE(campo(121, "RespFin").toString(), QStringLiteral("Maria Aparecida Cristina dos Santos Silva"));
         QCOMPARE(campo(121, "Parentesco").toString(), QStringLiteral("Aluno"));
         QCOMPARE(campo(121, "ComplFin").toString(), QStringLiteral("apto 3"));
         QCOMPARE(campo(121, "EndFin").toString(), QStringLiteral("Rua Dois"));
         QCOMPARE(campo(121, "Rg_fin").toString(), QStringLiteral("777"));
         QCOMPARE(campo(121, "CidadeFin").toString(), QStringLiteral("Zizidovo"));
+    }
+
+    // Both boxes full make the longest name the guardian's column holds; a name that could not
+    // be held whole is refused with its box named, and nothing is stored.
+    void nomeCopiadoParaOResponsavelNuncaCortado_data() {
+        QTest::addColumn<QString>("sobrenome");
+        QTest::newRow("boxes full") << "Vasconcelos Medeiros";
+        QTest::newRow("one letter more") << "Vasconcelos Carvalhos";
+    }
+    void nomeCopiadoParaOResponsavelNuncaCortado() {
+        QFETCH(QString, sobrenome);
+        escolaBasica();
+        Aluno *w = abre();
+        acao(w, "tlbNovo")->trigger();
+        escolheTurma(w, QStringLiteral("03 - 5ª Série A"));
+        // The boxes take 25 and 20 characters; the second row widens the surname's by one.
+        QLineEdit *caixaSobrenome = caixa(w, "txtSobrenomeAluno");
+        const int maisLetras = int(sobrenome.size()) - caixaSobrenome->maxLength();
+        caixaSobrenome->setMaxLength(caixaSobrenome->maxLength() + maisLetras);
+        const QString nome = QStringLiteral("Maria Aparecida Conceição");
+        QCOMPARE(nome.size(), caixa(w, "txtNomeAluno")->maxLength());
+        caixa(w, "txtNomeAluno")->setText(nome);
+        caixaSobrenome->setText(sobrenome);
+        const QString inteiro = nome + QLatin1Char(' ') + sobrenome;
+        acao(w, "tlbGravar")->trigger();
+        if (maisLetras == 0) {
+            QCOMPARE(inteiro.size(), 46);
+            QCOMPARE(campo(121, "RespFin").toString(), inteiro);
+            return;
+        }
+        QCOMPARE(qv::MessageBoxSeam::last().icon, qv::mb::Critical);
+        QVERIFY2(qv::MessageBoxSeam::last().text.contains(QStringLiteral("\"Nome do responsável financeiro\"")) &&
+                     qv::MessageBoxSeam::last().text.contains(QStringLiteral("aceita até 46")),
+                 qPrintable(qv::MessageBoxSeam::last().text));
+        QCOMPARE(fx->scalar(QStringLiteral("Select Count(*) From tblCadastro")).toInt(), 0);
     }
 
     void responsavelPedagogicoDaMae() {
