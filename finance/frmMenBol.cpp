@@ -2,6 +2,7 @@
 
 #include "common/Padrao.h"
 #include "platform/windows/DataControl.h"
+#include "platform/basics/Text.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -31,7 +32,7 @@ frmMenBol::frmMenBol() {
         const QString t = Text1->toPlainText();
         if (t.size() <= kTamanho) return;
         const QSignalBlocker calado(Text1);
-        Text1->setPlainText(t.left(kTamanho));
+        Text1->setPlainText(qv::leftWhole(t, kTamanho));
         Text1->moveCursor(QTextCursor::End);
     });
 

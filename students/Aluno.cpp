@@ -454,7 +454,7 @@ void Aluno::selecionaParentesco(const QString &item) {
 
 void Aluno::optAluno_Click() {
     m_ficha->LimpaFram();
-    qv::setBoxText(txtFinanceiro, txtNomeAluno->text() + QLatin1Char(' ') + txtSobrenomeAluno->text());
+    qv::setBoxText(txtFinanceiro, txtNomeAluno->text().trimmed() + QLatin1Char(' ') + txtSobrenomeAluno->text().trimmed());
     qv::setBoxText(txtRgFinanceiro, txtRgAluno->text());
     qv::setBoxText(txtCpfFinanceiro, txtCpfAluno->text());
     qv::setBoxText(txtFoneFin, txtFone->text());

@@ -2,6 +2,7 @@
 
 #include "common/Padrao.h"
 #include "students/RegistroMostrado.h"
+#include "platform/basics/Text.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -30,8 +31,9 @@ void Observacoes::limitaTexto() {
     const QString texto = txtObs->toPlainText();
     if (texto.size() <= LimiteTexto) return;
     QTextCursor cursor = txtObs->textCursor();
-    const int posicao = qMin(cursor.position(), LimiteTexto);
-    txtObs->setPlainText(texto.left(LimiteTexto));
+    const QString cortado = qv::leftWhole(texto, LimiteTexto);
+    const int posicao = qMin(cursor.position(), int(cortado.size()));
+    txtObs->setPlainText(cortado);
     cursor = txtObs->textCursor();
     cursor.setPosition(posicao);
     txtObs->setTextCursor(cursor);

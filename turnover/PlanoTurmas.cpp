@@ -3,6 +3,7 @@
 #include "common/Numeracao.h"
 #include "common/RotuloTurma.h"
 #include "platform/database/Query.h"
+#include "platform/basics/Text.h"
 
 #include <QHash>
 #include <QSet>
@@ -161,7 +162,7 @@ void gravaPlano(qv::Database &db, int ano, int origem, int destino, const QList<
         for (const Listado &l : listados) {
             linhas->addNew();
             linhas->setValue(QStringLiteral("Rm"), l.rm);
-            linhas->setValue(QStringLiteral("Nome"), tamanhoNome > 0 ? l.nome.left(tamanhoNome) : l.nome);
+            linhas->setValue(QStringLiteral("Nome"), tamanhoNome > 0 ? qv::leftWhole(l.nome, tamanhoNome) : l.nome);
             linhas->setValue(QStringLiteral("Origem"), origem);
             linhas->setValue(QStringLiteral("Destino"), destino);
             linhas->setValue(QStringLiteral("NumOrdem"), l.numero);

@@ -11,6 +11,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QStringList>
+#include <QTextBoundaryFinder>
 #include <cmath>
 #include <limits>
 
@@ -225,9 +226,65 @@ QString withParticles(const QString &text, bool particleMayLead) {
 
 }  // namespace
 
-QString properCase(const QString &text) { return withParticles(text, false); }
+namespace {
 
-QString properCaseSurname(const QString &text) { return withParticles(text, true); }
+// What typed text keeps of one character (one code point): a blank, nothing, or itself.
+enum class Keep { Blank, Nothing, Itself };
+Keep keepOf(char32_t c) {
+    switch (c) {
+    case 0x00: case 0x09: case 0x0A: case 0x0B: case 0x0C: case 0x0D: case 0x85: case 0x2028: case 0x2029:
+        return Keep::Blank;
+    default:
+        break;
+    }
+    switch (QChar::category(c)) {
+    case QChar::Other_Control: case QChar::Other_Format: case QChar::Other_Surrogate: return Keep::Nothing;
+    default: return Keep::Itself;
+    }
+}
+
+}  // namespace
+
+QString visibleText(const QString &text, int *position) {
+    const auto unitsAt = [&text](int i) {
+        return text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate() ? 2 : 1;
+    };
+    const auto keepAt = [&text](int i, int units) {
+        return keepOf(units == 2 ? QChar::surrogateToUcs4(text[i], text[i + 1]) : char32_t(text[i].unicode()));
+    };
+    int i = 0;
+    while (i < text.size() && keepAt(i, unitsAt(i)) == Keep::Itself) i += unitsAt(i);
+    if (i == text.size()) return text;   // the common case: all of it kept
+    QString out = text.left(i);
+    int moved = position ? *position : 0;
+    while (i < text.size()) {
+        const int units = unitsAt(i);
+        const Keep keep = keepAt(i, units);
+        if (keep == Keep::Itself) {
+            out.append(text.constData() + i, units);
+        } else {
+            if (keep == Keep::Blank) out += QLatin1Char(' ');
+            // What goes before the position moves it back.
+            if (position && i < *position) moved -= keep == Keep::Blank ? units - 1 : units;
+        }
+        i += units;
+    }
+    if (position) *position = moved;
+    return out;
+}
+
+QString leftWhole(const QString &text, int length) {
+    if (length <= 0) return QString();
+    if (text.size() <= length) return text;
+    QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, text);
+    characters.setPosition(length);
+    const qsizetype cut = characters.isAtBoundary() ? length : characters.toPreviousBoundary();
+    return text.left(cut < 0 ? 0 : cut);
+}
+
+QString properCase(const QString &text) { return withParticles(visibleText(text).trimmed(), false); }
+
+QString properCaseSurname(const QString &text) { return withParticles(visibleText(text).trimmed(), true); }
 
 QString withoutAccents(const QString &text) {
     const QString decomposed = text.normalized(QString::NormalizationForm_D);
@@ -427,18 +484,19 @@ QString monthName(int month) {
 }
 
 FixedText &FixedText::operator=(const QString &v) {
-    m_text = v.left(m_length).leftJustified(m_length, QLatin1Char(' '));
+    m_text = leftWhole(v, m_length).leftJustified(m_length, QLatin1Char(' '));
     return *this;
 }
 
 void FixedText::setRight(const QString &v) {
-    m_text = v.left(m_length).rightJustified(m_length, QLatin1Char(' '));
+    m_text = leftWhole(v, m_length).rightJustified(m_length, QLatin1Char(' '));
 }
 
 void setBoxText(QLineEdit *box, const QString &text) {
     if (!box) return;
     const int limit = box->maxLength();
-    box->setText(limit > 0 && text.size() > limit ? text.left(limit) : text);
+    const QString visible = visibleText(text);
+    box->setText(limit > 0 ? leftWhole(visible, limit) : visible);
 }
 
 int comparePortuguese(const QString &a, const QString &b) {

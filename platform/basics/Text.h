@@ -13,8 +13,21 @@ class QLineEdit;
 
 namespace qv {
 
-// Proper case: a word starts after a space, tab, line feed, vertical tab, form feed, carriage
-// return or NUL; its first letter goes upper case, every other letter lower case. Unicode-aware.
+// What typed or pasted text keeps: what can be seen. The control characters that part words
+// (NUL, tab, line feed, vertical tab, form feed, carriage return, the Unicode line and paragraph
+// separators) become a blank; the other control characters, the invisible format marks (a
+// right-to-left mark, a zero-width space, a byte order mark, a soft hyphen) and half a character
+// (a surrogate without its pair) go. `position`, when given, is a place in `text` and is moved
+// to the same place in the result.
+QString visibleText(const QString &text, int *position = nullptr);
+// The start of `text` that fits `length` UTF-16 units (the measure of a box's limit and of a
+// field's width), cut only between whole characters: an emoji or a letter with its accent mark
+// is kept whole or left out, never halved.
+QString leftWhole(const QString &text, int length);
+
+// Proper case: the text as visibleText leaves it, without blanks at either end; a word starts
+// after a space, tab, line feed, vertical tab, form feed, carriage return or NUL (all blanks by
+// then); its first letter goes upper case, every other letter lower case. Unicode-aware.
 // The joining words "da", "de", "do", "das", "dos" and "e" stay lower case between two words:
 // "maria da conceição dos santos" -> "Maria da Conceição dos Santos", "rua da paz" -> "Rua da Paz".
 QString properCase(const QString &text);
@@ -75,7 +88,8 @@ bool isDate(const QString &text);
 // The pt-BR name of a month 1..12 ("março"); "" otherwise.
 QString monthName(int month);
 
-// A text of a fixed length: shorter values padded with spaces, longer ones cut.
+// A text of a fixed length: shorter values padded with spaces, longer ones cut (between whole
+// characters, a blank making up for a character left out).
 class FixedText {
 public:
     explicit FixedText(int length) : m_length(length), m_text(length, QLatin1Char(' ')) {}
@@ -99,7 +113,8 @@ void sortPortuguese(QStringList &list);
 // A list box that keeps its items in alphabetical order whatever order they arrive in.
 void addSorted(QComboBox *combo, const QString &item);
 
-// A box's length limit also cuts text the program puts into it.
+// A box's length limit also cuts text the program puts into it, between whole characters; what
+// cannot be seen is left out as when it is typed (visibleText).
 void setBoxText(QLineEdit *box, const QString &text);
 
 }  // namespace qv

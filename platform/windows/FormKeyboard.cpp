@@ -1,5 +1,6 @@
 // The keyboard and the focus mark of every window of the program: Enter and Escape as its users
-// expect them, characters typed with Alt on the keypad, the focused control's mark.
+// expect them, characters typed with Alt on the keypad, what a text box takes, the focused
+// control's mark.
 #include "platform/windows/Forms.h"
 
 #include <QAbstractScrollArea>
@@ -12,6 +13,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLayout>
+#include <QLineEdit>
 #include <QTextDocument>
 #include <QCloseEvent>
 #include <QDataStream>
@@ -127,6 +129,10 @@ public:
     QList<QPointer<QWidget>> enterAsTab;
 
     bool eventFilter(QObject *obj, QEvent *e) override {
+        if (e->type() == QEvent::Polish) {
+            if (auto *box = qobject_cast<QLineEdit *>(obj)) guardBoxText(box);
+            return false;
+        }
         if (altCode(obj, e)) return true;
         if (e->type() == QEvent::Wheel) {
             auto *we = static_cast<QWheelEvent *>(e);

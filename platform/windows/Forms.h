@@ -19,6 +19,7 @@
 #include <memory>
 
 class QAbstractButton;
+class QLineEdit;
 class QAction;
 
 namespace qv {
@@ -166,6 +167,14 @@ void limitPaintHelperThreads();
 // The keyboard rules above and the focus mark, with the windows' font: set up once for the
 // application when its first window is made (platform/windows/FormKeyboard.cpp).
 void installKeyboardRules();
+
+// Text typed, pasted or put into a box keeps only what can be seen and stored (visibleText of
+// platform/basics/Text.h: the control characters that part words become a blank, other control
+// characters and invisible marks go), and a box's length limit, which counts UTF-16 units,
+// never leaves half a character in it: an emoji at the limit is refused whole. The keyboard
+// rules give it to every text box of every window when the box is first shown; the box's own
+// validator, if any, then judges the cleaned text.
+void guardBoxText(QLineEdit *box);
 
 // Makes a box at least wide enough to show `characters` characters of its font.
 void widenForCharacters(QWidget *box, int characters);

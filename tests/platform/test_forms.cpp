@@ -2,6 +2,9 @@
 #include "platform/windows/Forms.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
+#include <QRegularExpressionValidator>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -865,6 +868,64 @@ private slots:
         qvtest::digita("1");
         qvtest::codigoAlt(codigo);
         QCOMPARE(serie->text(), texto);
+    }
+
+    // What a box of any window takes, typed (a key's text), pasted or put there by the program:
+    // what can be seen, never half a character at the box's limit (five units here), and the
+    // box's own validator still judges what is left.
+    void boxesKeepWhatCanBeSeen_data() {
+        QTest::addColumn<QString>("como");
+        QTest::addColumn<QString>("caixa");
+        QTest::addColumn<QString>("antes");
+        QTest::addColumn<QString>("entra");
+        QTest::addColumn<QString>("fica");
+        const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80");
+        const QString rlm(QChar(0x200F));
+        QTest::newRow("emoji typed at the limit") << "tecla" << "livre" << "abcd" << emoji << "abcd";
+        QTest::newRow("emoji typed where it fits") << "tecla" << "livre" << "abc" << emoji << "abc" + emoji;
+        QTest::newRow("emoji pasted at the limit") << "colar" << "livre" << "ab" << "cd" + emoji << "abcd";
+        QTest::newRow("emoji put at the limit") << "programa" << "livre" << "" << "abcd" + emoji << "abcd";
+        QTest::newRow("right-to-left mark typed") << "tecla" << "livre" << "ab" << rlm << "ab";
+        QTest::newRow("NUL and a bell pasted")
+            << "colar" << "livre" << "" << QString("a") + QChar(0) + "b" + QChar(7) + "c" << "a bc";
+        QTest::newRow("blanks and a mark pasted in a list") << "colar" << "lista" << "" << "  " + rlm + "Zé" << "  Zé";
+        QTest::newRow("a mark put in a list") << "programa" << "lista" << "" << QChar(0xFEFF) + QString("Zé") << "Zé";
+        QTest::newRow("mark pasted among digits") << "colar" << "digitos" << "" << "12" + rlm + "3" << "123";
+        QTest::newRow("letters still refused") << "colar" << "digitos" << "1" << "x" << "1";
+    }
+    void boxesKeepWhatCanBeSeen() {
+        QFETCH(QString, como);
+        QFETCH(QString, caixa);
+        QFETCH(QString, antes);
+        QFETCH(QString, entra);
+        QFETCH(QString, fica);
+        FormWindow janela;
+        auto *lay = new QVBoxLayout(&janela);
+        auto *livre = new QLineEdit(&janela);
+        auto *lista = new QComboBox(&janela);
+        lista->setEditable(true);
+        auto *digitos = new QLineEdit(&janela);
+        digitos->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*")), digitos));
+        for (QLineEdit *e : {livre, lista->lineEdit(), digitos}) {
+            e->setMaxLength(5);
+            lay->addWidget(e == lista->lineEdit() ? static_cast<QWidget *>(lista) : e);
+        }
+        janela.show();
+        QVERIFY(QTest::qWaitForWindowActive(&janela));
+        QLineEdit *box = caixa == "livre" ? livre : caixa == "lista" ? lista->lineEdit() : digitos;
+        box->setText(antes);
+        box->setFocus();
+        box->end(false);
+        if (como == "tecla") {
+            QKeyEvent tecla(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, entra);
+            QApplication::sendEvent(box, &tecla);
+        } else if (como == "colar") {
+            QGuiApplication::clipboard()->setText(entra);
+            QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+        } else {
+            box->setText(antes + entra);
+        }
+        QCOMPARE(box->text(), fica);
     }
 
     // The focused button shows its mark however the focus got there.

@@ -28,18 +28,23 @@ private slots:
         QTest::newRow("last word a letter") << "6º ano e" << "6º Ano E";
         QTest::newRow("lone particle") << "do" << "Do";
         QTest::newRow("particle inside a word") << "dorival edson dasilva" << "Dorival Edson Dasilva";
-        QTest::newRow("particle after a line feed") << "rua\nda paz" << "Rua\nda Paz";
+        QTest::newRow("particle after a line feed") << "rua\nda paz" << "Rua da Paz";
         QTest::newRow("upper accented") << "ÂNGELA" << "Ângela";
         QTest::newRow("apostrophe") << "d'ávila" << "D'Ávila";
         QTest::newRow("hyphen") << "ana-maria" << "Ana-Maria";
         QTest::newRow("mixed") << "mAT" << "Mat";
-        QTest::newRow("tab and newline") << "a\tb\nc\rd" << "A\tB\nC\rD";
-        QTest::newRow("vertical tab, form feed, NUL")
-            << QString("a\vb\fc") + QChar(0) + "d" << QString("A\vB\fC") + QChar(0) + "D";
+        // The characters that part words come out as blanks, other control characters and
+        // invisible marks go, and the blanks at either end too.
+        QTest::newRow("tab and newline") << "a\tb\nc\rd" << "A B C D";
+        QTest::newRow("vertical tab, form feed, NUL") << QString("a\vb\fc") + QChar(0) + "d" << "A B C D";
+        QTest::newRow("other control characters") << QString("bia") + QChar(0) + "lima" + QChar(0x1B) + "x" << "Bia Limax";
+        QTest::newRow("blanks and a right-to-left mark") << QString("  ") + QChar(0x200F) + "JOSÉ " << "José";
+        QTest::newRow("marks inside a word") << QString("jo") + QChar(0x200B) + "SÉ" + QChar(0xFEFF) << "José";
+        QTest::newRow("emoji kept, half of one not") << QString::fromUtf8("ana \xF0\x9F\x98\x80 ") + QChar(0xD83D) << QString::fromUtf8("Ana \xF0\x9F\x98\x80");
         QTest::newRow("no other separators") << "ana.maria,josé/éva(zé)" << "Ana.maria,josé/éva(zé)";
         QTest::newRow("non-breaking space joins") << QString("rua") + QChar(0xA0) + "nova"
                                                    << QString("Rua") + QChar(0xA0) + "nova";
-        QTest::newRow("double space") << "  josé  ÉDSON " << "  José  Édson ";
+        QTest::newRow("double space") << "  josé  ÉDSON " << "José  Édson";
         QTest::newRow("digit starts word") << "1ABC rua" << "1abc Rua";
         QTest::newRow("empty") << "" << "";
         // Names and addresses as Brazilians write them.
@@ -74,6 +79,54 @@ private slots:
 
     // A surname box: a joining word at its head stays lower case too, so that the first names
     // and the surname read as one name.
+    // What typed text keeps, and where a place in it (a box's cursor) ends up.
+    void visibleText_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("position");
+        QTest::addColumn<QString>("visible");
+        QTest::addColumn<int>("moved");
+        const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80");
+        QTest::newRow("all of it seen") << "Zé " + emoji << 3 << "Zé " + emoji << 3;
+        QTest::newRow("NUL and tab part words") << QString("a") + QChar(0) + "b\tc" << 5 << "a b c" << 5;
+        QTest::newRow("line and paragraph separators") << QString("a") + QChar(0x2028) + "b" + QChar(0x2029) << 4 << "a b " << 4;
+        QTest::newRow("marks and a bell go") << QChar(0x200F) + QString("a") + QChar(7) + "b" + QChar(0xFEFF) << 4 << "ab" << 2;
+        QTest::newRow("soft hyphen") << QString("ca") + QChar(0xAD) + "sa" << 5 << "casa" << 4;
+        QTest::newRow("half a character") << QString("ab") + QChar(0xD83D) << 3 << "ab" << 2;
+        QTest::newRow("a low half alone") << QChar(0xDE00) + QString("ab") << 3 << "ab" << 2;
+        QTest::newRow("after the position") << QString("ab") + QChar(0x200B) + "c" << 1 << "abc" << 1;
+    }
+    void visibleText() {
+        QFETCH(QString, text);
+        QFETCH(int, position);
+        QFETCH(QString, visible);
+        QFETCH(int, moved);
+        QCOMPARE(qv::visibleText(text), visible);
+        QCOMPARE(qv::visibleText(text, &position), visible);
+        QCOMPARE(position, moved);
+    }
+
+    // A cut at a limit of UTF-16 units keeps whole characters only.
+    void leftWhole_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("length");
+        QTest::addColumn<QString>("start");
+        const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80");
+        QTest::newRow("fits") << "abc" << 5 << "abc";
+        QTest::newRow("letters cut") << "abcdef" << 3 << "abc";
+        QTest::newRow("emoji at the limit") << "abcd" + emoji << 5 << "abcd";
+        QTest::newRow("emoji that fits") << "abc" + emoji + "d" << 5 << "abc" + emoji;
+        QTest::newRow("letter and its accent mark") << QString("abcde\u0301") << 5 << "abcd";
+        QTest::newRow("accented letter") << "abcdé!" << 5 << "abcdé";
+        QTest::newRow("flag of two halves") << QString::fromUtf8("\xF0\x9F\x87\xA7\xF0\x9F\x87\xB7x") << 2 << "";
+        QTest::newRow("no room") << "abc" << 0 << "";
+    }
+    void leftWhole() {
+        QFETCH(QString, text);
+        QFETCH(int, length);
+        QFETCH(QString, start);
+        QCOMPARE(qv::leftWhole(text, length), start);
+    }
+
     void properCaseSurname_data() {
         QTest::addColumn<QString>("in");
         QTest::addColumn<QString>("out");
@@ -81,7 +134,8 @@ private slots:
         QTest::newRow("capitals") << "DA SILVA E SOUZA" << "da Silva e Souza";
         QTest::newRow("no particle") << "conceição" << "Conceição";
         QTest::newRow("lone particle") << "de" << "De";
-        QTest::newRow("leading blanks") << "  das neves" << "  das Neves";
+        QTest::newRow("leading blanks") << "  das neves" << "das Neves";
+        QTest::newRow("a mark before the particle") << QString(QChar(0x200E)) + "das neves" << "das Neves";
         QTest::newRow("hyphen and numeral") << "d'ávila-souza ii" << "D'Ávila-Souza II";
         QTest::newRow("numeral before a hyphen") << "JARDIM II-b" << "Jardim II-B";
         QTest::newRow("empty") << "" << "";
@@ -360,6 +414,9 @@ private slots:
         QCOMPARE(nota.text(), QString(" 5,5"));
         nota.setRight("123,45");
         QCOMPARE(nota.text(), QString("123,"));
+        // Cut between whole characters: an emoji at the limit is left out, a blank in its place.
+        nota = QString::fromUtf8("abc\xF0\x9F\x98\x80");
+        QCOMPARE(nota.text(), QString("abc "));
     }
 
     void boxTextIsCut() {
@@ -369,6 +426,15 @@ private slots:
         QCOMPARE(box.text(), QString("abcde"));
         qv::setBoxText(&box, "ab");
         QCOMPARE(box.text(), QString("ab"));
+        // Never half a character; nothing that cannot be seen.
+        qv::setBoxText(&box, QString::fromUtf8("abcd\xF0\x9F\x98\x80"));
+        QCOMPARE(box.text(), QString("abcd"));
+        qv::setBoxText(&box, QString::fromUtf8("abc\xF0\x9F\x98\x80"));
+        QCOMPARE(box.text(), QString::fromUtf8("abc\xF0\x9F\x98\x80"));
+        qv::setBoxText(&box, QString("abcde\u0301"));
+        QCOMPARE(box.text(), QString("abcd"));
+        qv::setBoxText(&box, QString(QChar(0x200F)) + "a" + QChar(0) + "b");
+        QCOMPARE(box.text(), QString("a b"));
     }
 
     void portugueseOrder() {

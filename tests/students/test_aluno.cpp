@@ -15,6 +15,7 @@
 #include "platform/windows/MessageBox.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QTemporaryDir>
 #include <QToolBar>
@@ -1121,6 +1122,40 @@ private slots:
         QCOMPARE(campo(121, "EndFin").toString(), QStringLiteral("Rua Dois"));
         QCOMPARE(campo(121, "Rg_fin").toString(), QStringLiteral("777"));
         QCOMPARE(campo(121, "CidadeFin").toString(), QStringLiteral("Zizidovo"));
+    }
+
+    // A name typed and pasted as the office does: an emoji where one unit of the box is left is
+    // refused whole and one that fits is stored whole; pasted control characters, blanks and a
+    // right-to-left mark never reach the stored names.
+    void nomeDigitadoEColado() {
+        escolaBasica();
+        Aluno *w = abre();
+        acao(w, "tlbNovo")->trigger();
+        escolheTurma(w, QStringLiteral("03 - 5ª Série A"));
+        QLineEdit *nome = caixa(w, "txtNomeAluno");
+        const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80");
+        digitaNaJanela(nome, QStringLiteral("maria aparecida cristina"));   // 24 of the 25
+        const auto teclaEmoji = [&] {
+            QTest::simulateEvent(w->windowHandle(), true, Qt::Key_unknown, Qt::NoModifier, emoji, false);
+            QTest::simulateEvent(w->windowHandle(), false, Qt::Key_unknown, Qt::NoModifier, emoji, false);
+        };
+        teclaEmoji();
+        QCOMPARE(nome->text(), QStringLiteral("maria aparecida cristina"));
+        QTest::keyClick(w->windowHandle(), Qt::Key_Backspace);
+        teclaEmoji();
+        QCOMPARE(nome->text(), QStringLiteral("maria aparecida cristin") + emoji);
+
+        QLineEdit *sobrenome = caixa(w, "txtSobrenomeAluno");
+        sobrenome->setFocus();
+        QGuiApplication::clipboard()->setText(QStringLiteral("  ") + QChar(0x200F) + QStringLiteral("dos") + QChar(0) +
+                                              QStringLiteral("santos") + QChar(7) + QLatin1Char(' '));
+        QTest::keyClick(w->windowHandle(), Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(sobrenome->text(), QStringLiteral("  dos santos "));
+
+        acao(w, "tlbGravar")->trigger();
+        QCOMPARE(campo(121, "Nome").toString(), QStringLiteral("Maria Aparecida Cristin") + emoji);
+        QCOMPARE(campo(121, "SobreNome").toString(), QStringLiteral("dos Santos"));
+        QCOMPARE(campo(121, "RespFin").toString(), QStringLiteral("Maria Aparecida Cristin") + emoji + QStringLiteral(" dos Santos"));
     }
 
     // Both boxes full make the longest name the guardian's column holds; a name that could not
