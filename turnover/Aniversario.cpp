@@ -164,7 +164,7 @@ void Aniversario::imprime() {
         quebra(27);
         fonteDaLista();
         if (noMes(alunos.value(QStringLiteral("Data_Nasc")), m_mes))
-            entrada(texto(alunos, QStringLiteral("Nome")) + QLatin1Char(' ') + texto(alunos, QStringLiteral("SobreNome")),
+            entrada(ListasAlunos::nomeImpresso(texto(alunos, QStringLiteral("Nome")), texto(alunos, QStringLiteral("SobreNome"))),
                     texto(alunos, QStringLiteral("Telefone")), enderecoDoAluno(alunos));
     }
     fimDaSecao("* * * Pais", false);

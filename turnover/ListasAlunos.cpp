@@ -23,9 +23,14 @@ QString situacao(const qv::Query &rs) {
            QStringLiteral(" )");
 }
 
+QString nomeImpresso(const QString &nome, const QString &sobrenome) {
+    return qv::visibleText(nome).trimmed() + QLatin1Char(' ') + qv::visibleText(sobrenome).trimmed();
+}
+
 QString letraInicial(const QString &nome) {
-    if (nome.isEmpty()) return QString();
-    const QString base = nome.left(1).toLower().normalized(QString::NormalizationForm_D);
+    const QString visivel = qv::visibleText(nome).trimmed();
+    if (visivel.isEmpty()) return QString();
+    const QString base = visivel.left(1).toLower().normalized(QString::NormalizationForm_D);
     return base.left(1);
 }
 

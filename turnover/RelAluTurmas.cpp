@@ -105,8 +105,8 @@ void RelAluTurmas::copia() {
             const QVariant rm = alunos.value(0);
             const QVariant ordem = alunos.value(2);
             if (!rm.isNull())
-                m_alunos.insert(rm.toInt(), {ListasAlunos::texto(alunos, QStringLiteral("Nome")) + QLatin1Char(' ') +
-                                                 ListasAlunos::texto(alunos, QStringLiteral("SobreNome")),
+                m_alunos.insert(rm.toInt(), {ListasAlunos::nomeImpresso(ListasAlunos::texto(alunos, QStringLiteral("Nome")),
+                                                                        ListasAlunos::texto(alunos, QStringLiteral("SobreNome"))),
                                              ListasAlunos::situacao(alunos)});
             linhas.add({qv::formatNumber(ordem.isNull() ? 0.0 : qv::leadingNumber(ordem.toString()),
                                          QStringLiteral("00")),

@@ -2,6 +2,7 @@
 
 #include "common/Padrao.h"
 #include "platform/printing/Printer.h"
+#include "platform/basics/Text.h"
 #include "turnover/ListasAlunos.h"
 
 #include <QGridLayout>
@@ -102,8 +103,8 @@ void RelAlunos::imprime() {
         const QString letra = letraInicial(nome.toString());
         if (letra < de || letra > ate) continue;
 
-        const QString completo = nome.toString() + QLatin1Char(' ') + texto(rs, QStringLiteral("SobreNome"));
-        ImprimeEm(LinhaAtual, 12, completo.left(35), 87.5, completo);
+        const QString completo = nomeImpresso(nome.toString(), texto(rs, QStringLiteral("SobreNome")));
+        ImprimeEm(LinhaAtual, 12, qv::leftWhole(completo, 35), 87.5, completo);
         const QVariant turma = rs.value(QStringLiteral("Turma"));
         if (!turma.isNull()) ImprimeEm(LinhaAtual, 100, turma.toString(), 44.5);
         const QVariant rm = rs.value(QStringLiteral("Rm"));

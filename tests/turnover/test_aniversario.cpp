@@ -48,6 +48,17 @@ private slots:
         fx.reset();
     }
 
+    // Names another program stored with blanks, marks or control characters are printed as they
+    // are seen.
+    void namesStoredByAnotherProgram() {
+        alunosDeOutroPrograma(*fx, QStringLiteral("01 - 1ª Série A"));
+        QVERIFY(!imprime());
+        QStringList nomes;
+        for (const qv::PrintItem &i : emX(qv::PrinterSeam::lastJob(), 50)) nomes << i.text;
+        qv::sortPortuguese(nomes);
+        QCOMPARE(nomes, nomesDeOutroPrograma);
+    }
+
     void emptyMonthPrintsTheSectionsOnOnePage() {
         aluno(1, QStringLiteral("Ana"), QDate(2015, 4, 2));
         QVERIFY(!imprime());

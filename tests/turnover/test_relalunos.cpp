@@ -62,6 +62,20 @@ private slots:
         QCOMPARE(qtde->y, 35.0 + 5 * esperados.size() + 5);
     }
 
+    // Names another program stored with blanks, marks or control characters around or inside
+    // them are filed under the letter that is seen, and printed as they are seen.
+    void namesStoredByAnotherProgram() {
+        alunosDeOutroPrograma(*fx, QStringLiteral("01 - 1ª Série A"));
+        QVERIFY(!imprime(QStringLiteral("a"), QStringLiteral("z")));
+        const qv::PrintJob job = qv::PrinterSeam::lastJob();
+        QStringList impressos = nomes(job);
+        qv::sortPortuguese(impressos);
+        QCOMPARE(impressos, nomesDeOutroPrograma);
+        QVERIFY(job.findText(QStringLiteral("Qtde: 06")));
+        QVERIFY(!imprime(QStringLiteral("j"), QStringLiteral("j")));
+        QCOMPARE(nomes(qv::PrinterSeam::lastJob()), QStringList{QStringLiteral("José Souza")});
+    }
+
     void sevenStudentsCloseOnTheFirstPage() {
         novoAluno(*fx, 675, QStringLiteral("Maria Aparecida Conceição"), QStringLiteral("Albuquerque"),
                   QStringLiteral("05 - 3ª Série C"));

@@ -108,6 +108,19 @@ private slots:
         QCOMPARE(job.findText(QStringLiteral("Qtde: 02"))->page, 3);
     }
 
+    // Names another program stored with blanks, marks or control characters are printed as they
+    // are seen, in roll order.
+    void namesStoredByAnotherProgram() {
+        alunosDeOutroPrograma(*fx, serieA);
+        QVERIFY(!imprime());
+        const qv::PrintJob job = qv::PrinterSeam::lastJob();
+        QStringList nomes;
+        for (const qv::PrintItem &i : naColuna(job, 1, 23)) nomes << i.text;
+        QCOMPARE(nomes, (QStringList{QStringLiteral("Ana Souza"), QStringLiteral("José Souza"), QStringLiteral("Bia Limax Souza"),
+                                     QStringLiteral("Carla Souza"), QStringLiteral("Davi Souza"), QStringLiteral("Érica Souza")}));
+        QVERIFY(job.findText(QStringLiteral("Qtde: 06")));
+    }
+
     void rowsLeftByOtherRunsNeverPrint() {
         novoAluno(*fx, 10, QStringLiteral("Ana"), QStringLiteral("Lima"), serieA, QStringLiteral("01"));
         novoAluno(*fx, 11, QStringLiteral("Rui"), QStringLiteral("Dias"), serieA, QStringLiteral("02"));
