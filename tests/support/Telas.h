@@ -34,6 +34,7 @@
 #include <QStringList>
 #include <QStyle>
 #include <QTableView>
+#include <QValidator>
 #include <QtTest>
 #include <functional>
 
@@ -85,7 +86,12 @@ inline QString maiusculas(int caracteres) {
     return t.left(caracteres);
 }
 inline QString medidaDaCaixa(const QLineEdit *e) {
-    const bool soDigitos = e->validator() || !e->inputMask().isEmpty();
+    // Every box has a validator (what cannot be seen is left out); one that takes digits only
+    // refuses a letter.
+    QString letra = QStringLiteral("A");
+    int onde = 1;
+    const bool soDigitos = !e->inputMask().isEmpty() ||
+                           (e->validator() && e->validator()->validate(letra, onde) == QValidator::Invalid);
     return soDigitos ? letrasComuns(e->maxLength()) : maiusculas(e->maxLength());
 }
 
