@@ -2,7 +2,7 @@
 # install with ./scripts/run and use the program through Xvfb and xdotool.
 # The sourcing script sets root (source folder) and build (build folder) first; this sets work
 # (a temporary folder, removed at the end) and dest (the program folder inside it).
-for t in Xvfb xdotool sqlite3 convert python3; do
+for t in Xvfb xdotool xclip sqlite3 convert python3; do
   command -v "$t" >/dev/null || { echo "falta o comando $t (./scripts/setup o instala)" >&2; exit 1; }
 done
 work="$(mktemp -d)"

@@ -172,6 +172,38 @@ case "$vazios" in
   *[0-9.-]*) falha "o CPF e o CEP deixados vazios foram guardados como $vazios" ;;
 esac
 
+# ---- names typed and pasted: stored as they are seen, never half a character ----------------------
+# The surname box takes 20 units: an emoji typed as the 20th character would need 21 and is
+# refused whole; one unit freed, it goes in whole. The name is pasted through the X clipboard with
+# blanks and a right-to-left mark before it and a NUL and a bell inside.
+abre Aluno ctrl+a
+clica Aluno Novo
+tecla Down
+clica Aluno txtSobrenomeAluno
+digita "dos santos oliveira"
+digita "😀"
+[ "$(texto Aluno txtSobrenomeAluno)" = "dos santos oliveira" ] ||
+  falha "o emoji além do limite do sobrenome entrou: \"$(texto Aluno txtSobrenomeAluno)\""
+tecla BackSpace
+digita "😀"
+[ "$(texto Aluno txtSobrenomeAluno)" = "dos santos oliveir😀" ] ||
+  falha "o emoji que cabe no sobrenome não entrou inteiro: \"$(texto Aluno txtSobrenomeAluno)\""
+printf '  \xe2\x80\x8fJOS\xc3\x89\0da\a silva ' | xclip -quiet -selection clipboard -i >/dev/null 2>&1 &
+xclip_pid=$!
+sleep 0.5
+clica Aluno txtNomeAluno
+tecla ctrl+v
+kill "$xclip_pid" 2>/dev/null
+wait "$xclip_pid" 2>/dev/null
+[ "$(texto Aluno txtNomeAluno)" = "  JOSÉ da silva " ] ||
+  falha "o nome colado ficou \"$(texto Aluno txtNomeAluno)\""
+clica Aluno Gravar
+responde Return   # "Gravado com sucesso."
+fechou Aluno
+[ "$(campo "SELECT Nome = 'José da Silva' AND SobreNome = 'dos Santos Oliveir' || char(128512)
+             FROM tblCadastro WHERE Rm = (SELECT max(Rm) FROM tblCadastro)")" = 1 ] ||
+  falha "o nome e o sobrenome foram guardados como $(campo "SELECT hex(Nome), hex(SobreNome) FROM tblCadastro WHERE Rm = (SELECT max(Rm) FROM tblCadastro)")"
+
 # ---- the class register --------------------------------------------------------------------------
 abre Turmas ctrl+t
 pintada Turmas
