@@ -121,10 +121,26 @@ void RespPedag::formActivate() {
     preencheDoAluno();
 }
 
-// The guardian chosen in the student window fills the boxes; what is filled counts as typed.
+// The guardian chosen in the student window fills the boxes; what is filled counts as typed. A
+// value longer than its box is not copied (a cut name is a wrong name): the box keeps what it
+// had and one message says what to abbreviate.
 void RespPedag::preencheDoAluno() {
     using AlunoAtual::texto;
-    auto poe = [](QLineEdit *box, const QString &valor) { qv::setBoxText(box, valor); };
+    QStringList naoCouberam;
+    auto poe = [&](QLineEdit *box, const QString &valor) {
+        const QString visivel = qv::visibleText(valor).trimmed();
+        if (box->maxLength() > 0 && visivel.size() > box->maxLength()) {
+            QString rotulo = box->objectName();
+            for (const auto &b : Data1.bindings())
+                if (b->control() == box) rotulo = b->captionText();
+            naoCouberam.append(QStringLiteral("%1: \"%2\" tem %3 caracteres; o campo aceita até %4.")
+                                   .arg(rotulo, visivel)
+                                   .arg(visivel.size())
+                                   .arg(box->maxLength()));
+            return;
+        }
+        qv::setBoxText(box, valor);
+    };
     if (AlunoAtual::marcado(QStringLiteral("optPedAluno"))) {
         poe(txtCelPed, texto(QStringLiteral("txtCel")));
         poe(txtCidadePed, texto(QStringLiteral("txtCidade")));
@@ -153,6 +169,9 @@ void RespPedag::preencheDoAluno() {
         poe(txtRgPed, texto(QStringLiteral("txtRGPai")));
         cboPed->setCurrentText(QStringLiteral("Pai"));
     }
+    if (!naoCouberam.isEmpty())
+        MsgBox(QStringLiteral("Não coube no responsável pedagógico e não foi copiado (digite-o abreviado):\n") +
+               naoCouberam.join(QLatin1Char('\n')));
 }
 
 // Names and addresses of every row in proper case, the RG issuer in upper case. Only those

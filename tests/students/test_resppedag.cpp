@@ -167,13 +167,25 @@ private slots:
         QCOMPARE(campo(2, "Endereco"), QStringLiteral("Av. Brasil, 10"));
     }
 
-    void longStudentNameIsCutTo30() {
+    // A name longer than the guardian's field is never stored cut: the stored name stays, the
+    // rest is copied, and the message says what to abbreviate.
+    void longStudentNameIsNotCut() {
         Aluno *aluno = mostraAluno(1);
         marca(aluno, "optPedAluno");
         poeTexto(aluno, QStringLiteral("txtNomeAluno"), QStringLiteral("Maria Aparecida Conceição"));
         poeTexto(aluno, QStringLiteral("txtSobrenomeAluno"), QStringLiteral("Albuquerque"));
+        poeTexto(aluno, QStringLiteral("txtCidade"), QStringLiteral("Manaus"));
+        qv::MessageBoxSeam::clear();
         abre();
-        QCOMPARE(campo(1, "Nome"), QStringLiteral("Maria Aparecida Conceição Albuquerque").left(30));
+        QCOMPARE(campo(1, "Nome"), QStringLiteral("Ana Souza"));
+        QCOMPARE(campo(1, "Cidade"), QStringLiteral("Manaus"));
+        QCOMPARE(qv::MessageBoxSeam::last().text,
+                 QStringLiteral("Não coube no responsável pedagógico e não foi copiado (digite-o abreviado):\n"
+                                "Nome: \"Maria Aparecida Conceição Albuquerque\" tem 37 caracteres; o campo aceita até 30."));
+        // A name that fits is copied whole.
+        poeTexto(aluno, QStringLiteral("txtNomeAluno"), QStringLiteral("Maria Aparecida"));
+        abre();
+        QCOMPARE(campo(1, "Nome"), QStringLiteral("Maria Aparecida Albuquerque"));
     }
 
     void missingRowAllowsNoTypingAndChangesNoOtherColumn() {
