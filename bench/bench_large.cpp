@@ -69,6 +69,7 @@ void setup(const QString &path) {
     last.bind(1, batch);
     last.step();
     c.exec("COMMIT");
+    if (registerSize() > Students) addFormerStudents(path, Students + 1, registerSize() - Students);
 }
 
 }  // namespace
