@@ -170,6 +170,19 @@ struct PlainStmt {
     int readRow() const;
 };
 
+// The large school's register (--alunos=N, 2,000 unless told): its 2,000 students and, beyond
+// them, the students it had before, graduated or transferred, with no grades (a school keeps
+// every student it ever had: ten years of 2,000 students are about 10,000 rows).
+constexpr int SchoolStudents = 2000;
+int registerSize();
+void setRegisterSize(int students);
+// The file a large group keeps its school in, for the register's size ("escola-grande.mdb",
+// "escola-grande-10000-alunos.mdb").
+QString schoolFileName(const QString &cacheName);
+// Former students appended to a school's register: `count` of them from RM `first`, each in "99 -
+// Formandos <ano>" or, one in five, "99 - Transferidos" with status "Transf".
+void addFormerStudents(const QString &path, int first, int count);
+
 // The delivered database with a school of `students` in `classes` (bench_aluno.cpp), and the
 // student window's timings on a database file, from a child copy of the bench ("abrir", "rm"...).
 void buildSchool(const QString &path, int students, int classes);

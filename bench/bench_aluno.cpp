@@ -93,6 +93,36 @@ void qvbench::buildSchool(const QString &path, int students, int classes) {
     db->close();
 }
 
+void qvbench::addFormerStudents(const QString &path, int first, int count) {
+    qv::DatabasePtr db = qv::Database::open(path);
+    db->transaction([&] {
+        for (int rm = first; rm < first + count; ++rm) {
+            const int i = rm - 1;
+            const bool transferred = rm % 5 == 0;
+            db->execute(QStringLiteral(
+                            "Insert Into tblCadastro (Rm, Turma, numOrdem, status, Nome, SobreNome, Data_Nasc, Sexo, "
+                            "endereco, Numero, Bairro, CEP, Cidade, Telefone, Pai, Mae, RespFin, Parentesco, Cpf_fin, "
+                            "Mensalidade, Vcto, emitebol, EndFin, ComplFin, BairroFin, CidadeFin) "
+                            "Values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                        {rm, transferred ? QStringLiteral("99 - Transferidos")
+                                         : QStringLiteral("99 - Formandos %1").arg(2015 - i % 10),
+                         QStringLiteral("%1").arg(1 + i % 45, 2, 10, QLatin1Char('0')),
+                         transferred ? QStringLiteral("Transf") : QStringLiteral("Ativo"),
+                         nameOf(i), surnameOf(i), QDate(2000, 1, 1).addDays(i), QStringLiteral("F"),
+                         QStringLiteral("Rua das Flores"), QStringLiteral("100"), QStringLiteral("Centro"),
+                         QStringLiteral("12.345-678"), QStringLiteral("São Paulo"), QStringLiteral("(11) 5555-0000"),
+                         QStringLiteral("Pai Da Silva"), QStringLiteral("Mãe Da Silva"), QStringLiteral("Pai Da Silva"),
+                         QStringLiteral("Pai"), QStringLiteral("123.456.789-00"), 350.5, QStringLiteral("10"), true,
+                         QStringLiteral("Rua das Flores"), QStringLiteral("12.345-678"), QStringLiteral("Centro"),
+                         QStringLiteral("São Paulo")});
+            db->execute(QStringLiteral("Insert Into tblSaude (Rm) Values (?)"), {rm});
+            db->execute(QStringLiteral("Insert Into RespPed (Rm) Values (?)"), {rm});
+        }
+        db->execute(QStringLiteral("Update ControleRm Set UltNum = ?"), {first + count - 1});
+    });
+    db->close();
+}
+
 namespace {
 
 // --- The child: times the window ------------------------------------------------------------

@@ -3,6 +3,7 @@
 // windows use them; and a register of 20,000 students for the text indexes.
 #include "Bench.h"
 #include "platform/database/Database.h"
+#include "students/Pesquisa.h"
 
 #include <QCoreApplication>
 #include <QProcess>
@@ -69,6 +70,7 @@ void setup(const QString &path) {
     last.bind(1, batch);
     last.step();
     c.exec("COMMIT");
+    if (registerSize() > Students) addFormerStudents(path, Students + 1, registerSize() - Students);
 }
 
 }  // namespace
@@ -395,6 +397,54 @@ QV_BENCH_REGISTER(qvbench::lookup(qvbench::Case{
             s.readRow();
         });
     }}))
+
+// The name search's reads: the students whose first name begins with "ana", letter case aside,
+// in the register's order (every 28th student of the register, whatever its size). Plain SQLite
+// reads the same rows through the same index: the ranges of the eight ways of writing "ana" in
+// capitals and small letters (told to its planner as rare, as the layer tells it: else it walks
+// the whole table), its own Like deciding each row.
+double nameListLayer(const QString &path) {
+    int n = 0;
+    const double ms = timeMs([&] {
+        qv::DatabasePtr db = qv::Database::open(path);
+        PesquisaDeNomes::percorre(*db, QStringLiteral("Nome"), QStringLiteral("ana"),
+                                  [&n](const QVariant &rm, const QVariant &nome, const QVariant &sobrenome) {
+                                      n += !rm.isNull() && !nome.isNull() && !sobrenome.isNull();
+                                  });
+        db->close();
+    });
+    if (n != (registerSize() + 27) / 28) qFatal("lista de nomes: %d", n);
+    return ms;
+}
+
+double nameListBaseline(const QString &path) {
+    static const QByteArray sql = [] {
+        QStringList ranges;
+        for (int caps = 0; caps < 8; ++caps) {
+            QString from = QStringLiteral("ana");
+            for (int k = 0; k < 3; ++k)
+                if (caps & (1 << k)) from[k] = from[k].toUpper();
+            QString to = from;
+            to[2] = QChar(to[2].unicode() + 1);
+            ranges << QStringLiteral("likelihood(Nome >= '%1', 0.001) AND likelihood(Nome < '%2', 0.001)").arg(from, to);
+        }
+        return QStringLiteral("SELECT Rm, Nome, SobreNome FROM tblCadastro WHERE (%1) AND Nome LIKE 'ana%' ORDER BY rowid")
+            .arg(ranges.join(QStringLiteral(" OR ")))
+            .toUtf8();
+    }();
+    int n = 0;
+    const double ms = timeMs([&] {
+        const Plain &c = keptPlain(path);
+        PlainStmt s(c, sql.constData());
+        while (s.step()) n += s.readRow() == 3;
+    });
+    if (n != (registerSize() + 27) / 28) qFatal("lista de nomes (SQLite): %d", n);
+    return ms;
+}
+
+QV_BENCH_REGISTER(qvbench::lookup(qvbench::Case{
+    QString::fromUtf8(Group), QStringLiteral("lista de nomes após \"ana\": as leituras da janela Pesquisa"),
+    nameListLayer, nameListBaseline}))
 
 // The student window drawn offscreen: indicative only, the screen bench (qv_bench_tela) times it
 // as the user sees it and its verdict is counted at the end of the run.

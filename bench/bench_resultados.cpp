@@ -1,8 +1,9 @@
 // The class results on the large school (qv_bench --school=large): the final tally of one year
 // (its report to the printer seam), the closing of that year (through its window with the progress
 // bar, as the office sees it, in a child copy of the bench; and its database work alone), the
-// averages of a 45-student class
-// and the grades listing of that class for one bimester. Each baseline does the same reads and
+// averages of a 46-student class
+// and the grades listing of that class for one bimester (each reads the class's rows alone, however
+// many the register holds: qv_bench --alunos=N). Each baseline does the same reads and
 // writes on plain SQLite, the writes in one transaction, and lays out the same report items into
 // the printer seam, so the ratio measures the database layer alone.
 #include "Bench.h"
@@ -234,10 +235,12 @@ double averagesBaseline(const QString &path) {
         while (d.step()) subjects.append(d.integer(0));
         c.exec("BEGIN IMMEDIATE");
         c.exec("DELETE FROM Apuracao");
-        PlainStmt st(c, "SELECT Rm, Turma, status FROM tblCadastro ORDER BY Turma COLLATE PT_BR, rowid");
+        // The class's rows, through the index on Turma, in the register's order.
+        PlainStmt st(c, "SELECT Rm, Turma, status FROM tblCadastro WHERE Turma = ? ORDER BY Turma COLLATE PT_BR, rowid");
         PlainStmt g(c, "SELECT Disciplina, notNota, notFalta FROM Notas WHERE Rm = ? AND notAnoLetivo = ?");
         PlainStmt ins(c, "INSERT INTO Apuracao (Rm, Ano, Disciplina, Notas, Faltas, Bimestres, Media) VALUES (?, ?, ?, ?, ?, ?, ?)");
         const QString label = classLabel(ClassCode);
+        st.bind(1, label);
         int rows = 0;
         while (st.step()) {
             if (text(st, 1) != label || text(st, 2) != QLatin1String("Ativo")) continue;
@@ -323,8 +326,12 @@ double listingBaseline(const QString &path) {
         QHash<qint64, QString> subjects;
         PlainStmt d(c, "SELECT discodigo, Nome FROM tblDisciplinas");
         while (d.step()) subjects.insert(d.integer(0), text(d, 1));
-        PlainStmt st(c, "SELECT Rm, Turma, numOrdem, Nome, status FROM tblCadastro "
-                        "ORDER BY Turma COLLATE PT_BR, numOrdem COLLATE PT_BR");
+        // The labels whose first two characters are the class's code, through the index on Turma,
+        // in the register's roll order.
+        PlainStmt st(c, "SELECT Rm, Turma, numOrdem, Nome, status FROM tblCadastro WHERE Turma >= ? AND Turma < ? "
+                        "ORDER BY Turma COLLATE PT_BR, numOrdem COLLATE PT_BR, rowid");
+        st.bind(1, QStringLiteral("%1").arg(ClassCode, 2, 10, QLatin1Char('0')));
+        st.bind(2, QStringLiteral("%1").arg(ClassCode + 1, 2, 10, QLatin1Char('0')));
         PlainStmt g(c, "SELECT Disciplina, notNota, notFalta, Lote FROM Notas "
                        "WHERE Rm = ? AND notAnoLetivo = ? AND notBimestre = ? ORDER BY rowid");
         int rows = 0;
@@ -374,7 +381,7 @@ QV_BENCH_REGISTER(perYear(childCase(QString::fromUtf8(ResultsGroup), QStringLite
                                     ClosingChild, "fechamento")))
 QV_BENCH_REGISTER(qvbench::perYear(qvbench::Case{QString::fromUtf8(ResultsGroup), QStringLiteral("Fechamento geral: só o banco"),
                                 closingLayer, closingBaseline}))
-QV_BENCH_REGISTER(qvbench::perYear(qvbench::Case{QString::fromUtf8(ResultsGroup), QStringLiteral("Médias de uma turma de 45 alunos"),
+QV_BENCH_REGISTER(qvbench::perYear(qvbench::Case{QString::fromUtf8(ResultsGroup), QStringLiteral("Médias de uma turma de 46 alunos"),
                                 averagesLayer, averagesBaseline}))
-QV_BENCH_REGISTER(qvbench::perYear(qvbench::Case{QString::fromUtf8(ResultsGroup), QStringLiteral("Notas por turmas: uma turma, um bimestre"),
+QV_BENCH_REGISTER(qvbench::perYear(qvbench::Case{QString::fromUtf8(ResultsGroup), QStringLiteral("Notas por turmas: uma turma de 46 alunos, um bimestre"),
                                 listingLayer, listingBaseline}))

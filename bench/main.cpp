@@ -1,6 +1,9 @@
-// Runs the registered benchmark cases: qv_bench [--school=large [--padded]] [part of a case name]
+// Runs the registered benchmark cases:
+//     qv_bench [--school=large [--padded] [--alunos=N] [--sem-tela]] [part of a case name]
 // The default run times the small school; --school=large times the large one (generated once
 // into a file beside the program, and copied for each run so the cases' writes do not pile up).
+// --alunos=N gives the large school's register N rows (2,000 unless told; up to 32,767, the
+// largest RM): its 2,000 students and former ones, in a file of its own.
 #include "Bench.h"
 #include "platform/database/Database.h"
 #include "platform/database/DatabaseBuilder.h"
@@ -24,6 +27,16 @@ std::vector<Case> &cases() {
 std::vector<Group> &groups() {
     static std::vector<Group> g;
     return g;
+}
+
+static int g_registerSize = SchoolStudents;
+int registerSize() { return g_registerSize; }
+void setRegisterSize(int students) { g_registerSize = students; }
+
+QString schoolFileName(const QString &cacheName) {
+    const QString school = QStringLiteral("escola-grande");
+    if (g_registerSize == SchoolStudents || !cacheName.startsWith(school)) return cacheName;
+    return school + QStringLiteral("-%1-alunos").arg(g_registerSize) + cacheName.mid(school.size());
 }
 }  // namespace qvbench
 
@@ -60,7 +73,7 @@ QString dataFile(const qvbench::Group &g, const QTemporaryDir &dir, bool padded,
         std::printf("   (dados gerados em %.0f ms)\n", ms);
         return path;
     }
-    const QString cached = QDir(QCoreApplication::applicationDirPath()).filePath(g.cacheName);
+    const QString cached = QDir(QCoreApplication::applicationDirPath()).filePath(qvbench::schoolFileName(g.cacheName));
     if (!QFileInfo::exists(cached)) {
         std::printf("   (gerando %s uma vez; demora um pouco)\n", qPrintable(cached));
         std::fflush(stdout);
@@ -71,7 +84,8 @@ QString dataFile(const qvbench::Group &g, const QTemporaryDir &dir, bool padded,
         std::printf("   (dados gerados em %.0f ms)\n", ms);
     }
     if (padded && g.cacheName == QLatin1String("escola-grande.mdb")) {
-        const QString paddedFile = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("escola-grande-30-anos.mdb"));
+        const QString paddedFile = QDir(QCoreApplication::applicationDirPath())
+                                       .filePath(qvbench::schoolFileName(QStringLiteral("escola-grande-30-anos.mdb")));
         if (!QFileInfo::exists(paddedFile)) {
             std::printf("   (gerando %s uma vez; demora um pouco)\n", qPrintable(paddedFile));
             std::fflush(stdout);
@@ -117,11 +131,12 @@ const QStringList screenCases = {QStringLiteral("abrir pelo menu Cadastros > Alu
 // Runs the screen bench (qv_bench_tela, beside this program) and prints what it prints; answers
 // how many cases it judged, adding those it missed (or all, when it could not run) to `missed`.
 int screenBench(bool run, QStringList &missed) {
+    const QStringList arguments = {QStringLiteral("20"), QStringLiteral("--alunos=%1").arg(qvbench::registerSize())};
     const int cases = int(screenCases.size());
     const auto allMissed = [&missed](const QString &why) {
         for (const QString &name : screenCases) missed << QStringLiteral("tela: %1 (%2)").arg(name, why);
     };
-    std::printf("== Janela do aluno na tela (qv_bench_tela 20)\n");
+    std::printf("== Janela do aluno na tela (qv_bench_tela %s)\n", qPrintable(arguments.join(QLatin1Char(' '))));
     if (!run) {
         std::printf("   não medida (--sem-tela): seus %d casos contam como não atendidos\n", cases);
         allMissed(QStringLiteral("não medida"));
@@ -130,7 +145,7 @@ int screenBench(bool run, QStringList &missed) {
     std::fflush(stdout);
     QProcess p;
     p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    p.start(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("qv_bench_tela")), {QStringLiteral("20")});
+    p.start(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("qv_bench_tela")), arguments);
     p.waitForFinished(1800000);
     QString verdict;
     int lines = 0;   // cases printed with their verdict
@@ -207,10 +222,19 @@ int main(int argc, char **argv) {
         else if (a == QLatin1String("--padded")) padded = true;
         else if (a == QLatin1String("--gerar-escola-grande")) large = makeOnly = true;
         else if (a == QLatin1String("--sem-tela")) withScreen = false;
-        else filter = a;
+        else if (a.startsWith(QLatin1String("--alunos="))) {
+            bool ok = false;
+            const int n = a.mid(9).toInt(&ok);
+            if (!ok || n < qvbench::SchoolStudents || n > 32767) {
+                std::fprintf(stderr, "--alunos=N: de %d a 32767 alunos no cadastro\n", qvbench::SchoolStudents);
+                return 2;
+            }
+            qvbench::setRegisterSize(n);
+        } else filter = a;
     }
     QStringList missed;
     if (!makeOnly) std::printf("carga da máquina no início: %s\n", qPrintable(loadAverage()));
+    if (large && !makeOnly) std::printf("cadastro da escola grande: %d alunos\n", qvbench::registerSize());
     for (const qvbench::Group &g : qvbench::groups()) {
         if (g.large != large) continue;
         std::vector<const qvbench::Case *> mine;

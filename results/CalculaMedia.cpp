@@ -7,6 +7,7 @@
 #include "platform/windows/FormHelpers.h"
 #include "platform/database/Query.h"
 #include "platform/database/TableInsert.h"
+#include "platform/database/TextStarts.h"
 #include "platform/basics/Text.h"
 
 #include <QComboBox>
@@ -49,9 +50,18 @@ int calcula(qv::Database &db, const QString &turma, int ano, const std::function
                                  {QStringLiteral("Rm"), QStringLiteral("Ano"), QStringLiteral("Disciplina"),
                                   QStringLiteral("Notas"), QStringLiteral("Faltas"), QStringLiteral("Bimestres"),
                                   QStringLiteral("Media")});
-        // Class-label order, as the index Turmas gives it.
+        // The class's rows alone are read, through the index on Turma, in class-label order as
+        // the whole register would give them; the test below still decides each one. (With no
+        // class picked, the rows whose label is empty or Null count: the whole register is read.)
         // The work table alone is written while the students and grades are read.
-        qv::Query alunos(db, QStringLiteral("Select Rm, Turma, status From tblCadastro Order By Turma, Rowid"));
+        const qv::Narrowing daTurma =
+            turma.isEmpty() ? qv::Narrowing{} : qv::textStarts(db, QStringLiteral("Turma"), {{turma}});
+        qv::Query alunos(db,
+                         turma.isEmpty()
+                             ? QStringLiteral("Select Rm, Turma, status From tblCadastro Order By Turma, Rowid")
+                             : QStringLiteral("Select Rm, Turma, status From tblCadastro Where %1 Order By Turma, Rowid")
+                                   .arg(daTurma.condition),
+                         daTurma.values);
         int lidos = 0;
         while (alunos.next()) {
             const QVariant rm = alunos.value(0);
@@ -173,11 +183,14 @@ void CalculaMedia::cmdConfirma_Click() {
             barra->show();
             Label1->show();
             lblqtde->setText(qv::formatNumber(alunos, QStringLiteral("00000")));
-            MediasDaTurma::calcula(*Banco, cboTurma->currentText(), *ano, [this](int lidos) {
+            const auto mostra = [this](int lidos) {
                 lblContador->setText(qv::formatNumber(lidos, QStringLiteral("0000")));
                 lblContador->repaint();
                 barra->setValue(lidos);
-            });
+            };
+            MediasDaTurma::calcula(*Banco, cboTurma->currentText(), *ano, mostra);
+            // The other classes' rows are passed over unread: the count ends at the whole register.
+            if (alunos > 0) mostra(alunos);
         } catch (const qv::Error &e) {
             barra->hide();
             MsgBox(e.description());

@@ -6,6 +6,7 @@
 #include "platform/windows/FormHelpers.h"
 #include "platform/printing/Printer.h"
 #include "platform/database/Query.h"
+#include "platform/database/TextStarts.h"
 #include "platform/basics/Text.h"
 #include "results/CabecalhoRelatorio.h"
 #include "students/AvisoImpressora.h"
@@ -16,6 +17,7 @@
 #include <QHash>
 #include <QLabel>
 #include <QPushButton>
+#include <optional>
 
 using namespace Padrao;
 
@@ -29,6 +31,37 @@ constexpr int Passo = 5;
 QString texto(const QVariant &v) { return v.isNull() ? QString() : v.toString(); }
 
 void regua() { ImprimeEm(LinhaAtual, 0, QString(200, QLatin1Char('-'))); }
+
+// The labels CodigoDaTurma can read one of `codigos` from (its first two characters trimmed of
+// white space, then a whole number): "07", "+7" or "7" followed by anything, or any character of
+// white space followed by anything when a code has one digit. No label gives a code of three
+// digits; a code below 1 is what a label that is no number gives: then every label is read.
+std::optional<QList<qv::TextStart>> rotulosDosCodigos(const QList<int> &codigos) {
+    // The runs of white space characters QString::trimmed takes away.
+    static const QList<qv::TextStart> brancos = [] {
+        QList<qv::TextStart> out;
+        for (char32_t c = 0; c <= 0xFFFF; ++c) {
+            if (!QChar(char16_t(c)).isSpace()) continue;
+            if (!out.isEmpty() && out.last().last + 1 == c) out.last().last = c;
+            else out.append({QString(), c, c});
+        }
+        return out;
+    }();
+    QList<qv::TextStart> out;
+    bool umDigito = false;
+    for (const int c : codigos) {
+        if (c < 1) return std::nullopt;
+        const QString n = QString::number(c);
+        if (c >= 10 && c <= 99) {
+            out.append({n});
+        } else if (c <= 9) {
+            umDigito = true;
+            out << qv::TextStart{QLatin1Char('0') + n} << qv::TextStart{QLatin1Char('+') + n} << qv::TextStart{n};
+        }
+    }
+    if (umDigito) out += brancos;
+    return out;
+}
 
 }  // namespace
 
@@ -105,11 +138,21 @@ void valoresDaTurma(const Turma &t, const Escolha &e) {
 
 void imprime(qv::Database &db, const Escolha &e, const QList<Turma> &turmas, int inicio, int fim) {
     qv::Printer &p = qv::Printer::instance();
-    // The register in roll order, the listed students only.
+    // The register in roll order, the listed students only: of the whole register, only the
+    // rows of the classes printed are read (through the index on Turma), in the order the whole
+    // would give them.
+    QList<int> codigos;
+    for (const Turma &t : turmas)
+        if (t.codigo >= inicio && t.codigo <= fim) codigos.append(t.codigo);
     QList<Aluno> alunos;
     {
+        const std::optional<QList<qv::TextStart>> rotulos = rotulosDosCodigos(codigos);
+        const qv::Narrowing lidos = rotulos ? qv::textStarts(db, QStringLiteral("Turma"), *rotulos) : qv::Narrowing{};
         qv::Query rs(db,
-            QStringLiteral("Select Rm, Turma, numOrdem, Nome, status From tblCadastro Order By Turma, numOrdem"));
+            rotulos ? QStringLiteral("Select Rm, Turma, numOrdem, Nome, status From tblCadastro Where %1 "
+                                     "Order By Turma, numOrdem, Rowid").arg(lidos.condition)
+                    : QStringLiteral("Select Rm, Turma, numOrdem, Nome, status From tblCadastro Order By Turma, numOrdem"),
+            lidos.values);
         while (rs.next()) {
             const QString turma = texto(rs.value(1));
             if (turma.isEmpty() || rs.value(0).isNull()) continue;

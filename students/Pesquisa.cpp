@@ -3,6 +3,7 @@
 #include "common/Padrao.h"
 #include "common/TabelasDaCopia.h"
 #include "platform/database/Query.h"
+#include "platform/database/TextStarts.h"
 
 #include <QHeaderView>
 #include <QLabel>
@@ -14,6 +15,19 @@
 using namespace Padrao;
 
 QV_REGISTER_FORM(Pesquisa)
+
+void PesquisaDeNomes::percorre(qv::Database &db, const QString &campo, const QString &texto,
+                               const std::function<void(const QVariant &, const QVariant &, const QVariant &)> &linha) {
+    const QString padrao = Pesquisa::padraoDoInicio(texto);
+    // Only the names that can match are read, through the field's index; Like still decides each
+    // one, and the rows come in the register's order, as a read of the whole table gives them.
+    const qv::Narrowing podem = qv::likeStarts(db, campo, padrao);
+    qv::Query rs(db,
+                 QStringLiteral("Select Rm, Nome, SobreNome From tblCadastro Where %1 And %2 Like ? Order By Rowid")
+                     .arg(podem.condition, campo),
+                 podem.values + QVariantList{padrao});
+    while (rs.next()) linha(rs.value(0), rs.value(1), rs.value(2));
+}
 
 Pesquisa::Pesquisa() {
     setWindowTitle(QStringLiteral(" - Pesquisa de alunos"));
@@ -75,21 +89,18 @@ bool Pesquisa::formLoad() {
         else if (optSobrenome && optSobrenome->isChecked()) campo = QStringLiteral("SobreNome");
         if (campo.isEmpty() || !txtPesq) return true;
 
-        {
-            qv::Query rs(*Banco, QStringLiteral("Select Rm, Nome, SobreNome From tblCadastro Where %1 Like ?").arg(campo),
-                         {padraoDoInicio(txtPesq->text())});
-            Contador = 0;
-            while (rs.next()) {
-                if (grade->rowCount() + 1 < Contador + 2) grade->setRowCount(Contador + 1);
-                ++Contador;
-                const int linha = Contador - 1;
-                grade->setItem(linha, 1, new QTableWidgetItem(qv::properCase(rs.value(1).toString())));
-                grade->setItem(linha, 2, new QTableWidgetItem(qv::properCaseSurname(rs.value(2).toString())));
-                auto *rm = new QTableWidgetItem(rs.value(0).toString());
-                rm->setTextAlignment(Qt::AlignCenter);
-                grade->setItem(linha, 3, rm);
-            }
-        }
+        Contador = 0;
+        PesquisaDeNomes::percorre(*Banco, campo, txtPesq->text(),
+                                  [this](const QVariant &rm, const QVariant &nome, const QVariant &sobrenome) {
+            if (grade->rowCount() + 1 < Contador + 2) grade->setRowCount(Contador + 1);
+            ++Contador;
+            const int linha = Contador - 1;
+            grade->setItem(linha, 1, new QTableWidgetItem(qv::properCase(nome.toString())));
+            grade->setItem(linha, 2, new QTableWidgetItem(qv::properCaseSurname(sobrenome.toString())));
+            auto *item = new QTableWidgetItem(rm.toString());
+            item->setTextAlignment(Qt::AlignCenter);
+            grade->setItem(linha, 3, item);
+        });
         Contador = 0;
         TabelasDaCopia::removeRascunhoDaPesquisa(*Banco);
     } catch (const qv::Error &) {

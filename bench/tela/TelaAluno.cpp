@@ -5,8 +5,10 @@
 // rests: the last drawing after the click is the time the user waits. The framebuffer is read
 // (MIT-SHM) only between timings, to find where to click.
 //
-//     ./build/bench/qv_bench_tela [openings]     (20 and more; 25 unless told)
+//     ./build/bench/qv_bench_tela [openings] [--alunos=N]     (20 and more; 25 unless told)
 //
+// --alunos=N runs it on the large school with a register of N rows (qv_bench's knob: its 2,000
+// students and former ones).
 // Each sample is one opening, with its list of names and its pick; the first opening of the run
 // is reported apart. Without Xvfb the run says so and ends.
 #include "platform/database/Database.h"
@@ -376,14 +378,17 @@ void report(const Figures &f, QStringList &missed) {
                 qPrintable(goal));
 }
 
-// The large school: generated once beside the bench (qv_bench makes it), copied for each run.
-QString largeSchool() {
+// The large school with a register of `students`: generated once beside the bench (qv_bench
+// makes it, under the name it gives it), copied for each run.
+QString largeSchool(int students) {
     const QDir here(QCoreApplication::applicationDirPath());
-    const QString cached = here.filePath(QStringLiteral("escola-grande.mdb"));
+    const QString cached = here.filePath(students == 2000 ? QStringLiteral("escola-grande.mdb")
+                                                          : QStringLiteral("escola-grande-%1-alunos.mdb").arg(students));
     if (!QFileInfo::exists(cached)) {
         std::printf("   (gerando a escola grande com o qv_bench uma vez; demora um pouco)\n");
         std::fflush(stdout);
-        QProcess::execute(here.filePath(QStringLiteral("qv_bench")), {QStringLiteral("--gerar-escola-grande")});
+        QProcess::execute(here.filePath(QStringLiteral("qv_bench")),
+                          {QStringLiteral("--gerar-escola-grande"), QStringLiteral("--alunos=%1").arg(students)});
     }
     if (!QFileInfo::exists(cached)) fail("a escola grande não foi gerada");
     return cached;
@@ -393,8 +398,18 @@ QString largeSchool() {
 
 int main(int argc, char **argv) {
     QCoreApplication app(argc, argv);
-    const int openings = std::max(20, argc > 1 ? std::atoi(argv[1]) : 25);
-    std::printf("== Janela do aluno na tela (Xvfb 1366x768, o programa de verdade na escola grande)\n");
+    int openings = 25, students = 2000;
+    for (int i = 1; i < argc; ++i) {
+        if (qstrncmp(argv[i], "--alunos=", 9) == 0) students = std::atoi(argv[i] + 9);
+        else openings = std::atoi(argv[i]);
+    }
+    openings = std::max(20, openings);
+    if (students < 2000 || students > 32767) {
+        std::printf("falhou: --alunos=N vai de 2000 a 32767\n");
+        return 1;
+    }
+    std::printf("== Janela do aluno na tela (Xvfb 1366x768, o programa de verdade na escola grande, cadastro de %d alunos)\n",
+                students);
 
     // The program's folder: the program, its pictures and a copy of the school with a user.
     QTemporaryDir folder;
@@ -404,7 +419,7 @@ int main(int argc, char **argv) {
                           QFile::permissions(program));
     QFile::link(QStringLiteral(QV_SOURCE_DIR "/imagens"), folder.filePath(QStringLiteral("imagens")));
     const QString db = folder.filePath(QStringLiteral("quorvantis.mdb"));
-    QFile::copy(largeSchool(), db);
+    QFile::copy(largeSchool(students), db);
     {
         // A password as an older installation kept it: the login takes it and stores it hashed.
         qv::DatabasePtr c = qv::Database::open(db);

@@ -251,9 +251,17 @@ static void likeFunction(sqlite3_context *ctx, int argc, sqlite3_value **argv) {
         return;
     }
     Q_UNUSED(argc);
-    const QString pattern = argText(argv[0]).toCaseFolded();
+    // The pattern is mostly one value for the whole statement: folded once and kept by SQLite
+    // while it stays the same (SQLite may let it go at any time).
+    QString folded;
+    auto *pattern = static_cast<const QString *>(sqlite3_get_auxdata(ctx, 0));
+    if (!pattern) {
+        folded = argText(argv[0]).toCaseFolded();
+        pattern = &folded;
+        sqlite3_set_auxdata(ctx, 0, new QString(folded), [](void *p) { delete static_cast<QString *>(p); });
+    }
     const QString text = argText(argv[1]).toCaseFolded();
-    sqlite3_result_int(ctx, likeMatch(text, 0, pattern, 0) ? 1 : 0);
+    sqlite3_result_int(ctx, likeMatch(text, 0, *pattern, 0) ? 1 : 0);
 }
 
 static void ucaseFunction(sqlite3_context *ctx, int, sqlite3_value **argv) {

@@ -4,6 +4,8 @@
 #include "platform/database/DatabaseSeam.h"
 #include "platform/basics/Environment.h"
 #include "platform/basics/Text.h"
+#include "platform/database/Query.h"
+#include "support/OutroPrograma.h"
 
 using namespace qvtest;
 using namespace resultados;
@@ -126,6 +128,43 @@ private slots:
         QVERIFY(!turmas->noMatch());
         QCOMPARE(turmas->value(QStringLiteral("TurNome")).toString(), QStringLiteral("5ª Série B"));
         db->close();
+    }
+
+    // Only the class's rows are read: the students walked are those a walk of the whole register
+    // meets, in its order, beside labels that differ in letter case or a blank, labels that begin
+    // alike, and labels another program stored (after a byte-order mark, as bytes, with bytes
+    // that are no UTF-8).
+    void walksTheStudentsTheWholeRegisterGives() {
+        matricula(*fx, 306, QStringLiteral("Fábio"), QStringLiteral("03 - 5ª série a"));
+        matricula(*fx, 307, QStringLiteral("Gil"), kTurma + QLatin1Char(' '));
+        matricula(*fx, 308, QStringLiteral("Hugo"), kTurma + QStringLiteral(" Integral"));
+        matricula(*fx, 309, QStringLiteral("Ivo"), QStringLiteral("3 - 5ª Série A"));
+        matricula(*fx, 310, QStringLiteral("Juca"), kTurma, QStringLiteral("05"), QStringLiteral("ativo"));
+        matricula(*fx, 311, QStringLiteral("Lia"), kTurma, QStringLiteral("06"));
+        qvtest::python(fx->databasePath(),
+                       QStringLiteral("t = '%1'\n"
+                                      "for rm, turma in ((312, chr(0xFEFF) + t), (313, t.encode()), (314, b'03 - 5\\xc2\\xaa S\\xc3rie A')):\n"
+                                      "    c.execute('insert into tblCadastro (Rm, Nome, Turma, status) values (?, ?, ?, ?)', (rm, 'X', turma, 'Ativo'))\n"
+                                      "c.execute(\"update tblCadastro set Turma = CAST(Turma AS TEXT) where Rm = 314\")\n").arg(kTurma));
+        for (int rm = 301; rm <= 314; ++rm) nota(*fx, rm, 1, 4, 2004, 5);
+        QStringList esperados;
+        {
+            qv::DatabasePtr db = qv::Database::open(fx->databasePath());
+            qv::Query todos(*db, QStringLiteral("Select Rm, Turma, status From tblCadastro Order By Turma, Rowid"));
+            while (todos.next())
+                if (todos.value(1).toString() == kTurma && todos.value(2).toString() == QLatin1String("Ativo"))
+                    esperados << todos.value(0).toString();
+            db->close();
+        }
+        QCOMPARE(esperados, QStringList({"302", "301", "305", "311", "312", "313"}));
+        const Fim f = calcula(QStringLiteral("2004"));
+        QStringList andados;
+        for (const QString &l : linhas()) {
+            const QString rm = l.section(QLatin1Char('/'), 0, 0);
+            if (andados.isEmpty() || andados.last() != rm) andados << rm;
+        }
+        QCOMPARE(andados, esperados);
+        QCOMPARE(f.contador, QStringLiteral("0014"));
     }
 
     void cancelKeepsTableAndIndex() {

@@ -1,7 +1,10 @@
 // The grades listing of a range of classes.
 #include "ResultadosTeste.h"
 
+#include "common/RotuloTurma.h"
 #include "platform/basics/Environment.h"
+#include "platform/database/Query.h"
+#include "support/OutroPrograma.h"
 #include "support/Teclado.h"
 
 using namespace qvtest;
@@ -115,6 +118,73 @@ private slots:
         QVERIFY(qv::MessageBoxSeam::texts().isEmpty());
         const QStringList fora = itemsOutsidePrintableArea(job);
         QVERIFY2(fora.isEmpty(), qPrintable(fora.join('\n')));
+    }
+
+    // Only the rows of the classes printed are read: each class lists the students a read of the
+    // whole register gives it, in its order, among labels that give the same code written
+    // otherwise ("3", " 3", "+3", after a no-break space or a tab), codes that begin alike (13,
+    // 30), the same label in other letter case or roll number, and labels another program stored
+    // (after a byte-order mark, as bytes).
+    void classesListWhatTheWholeRegisterGives_data() {
+        QTest::addColumn<QString>("inicio");
+        QTest::addColumn<QString>("fim");
+        QTest::newRow("uma turma") << "03" << "03";
+        QTest::newRow("03 a 13") << "03" << "13";
+        QTest::newRow("todas") << "03" << "30";
+        QTest::newRow("só as de dois algarismos") << "13" << "30";
+    }
+    void classesListWhatTheWholeRegisterGives() {
+        QFETCH(QString, inicio);
+        QFETCH(QString, fim);
+        turma(*fx, 3, QStringLiteral("5ª Série A"), 0);
+        turma(*fx, 4, QStringLiteral("5ª Série B"), 0);
+        turma(*fx, 13, QStringLiteral("Décima terceira"), 0);
+        turma(*fx, 30, QStringLiteral("Trigésima"), 0);
+        disciplina(*fx, 1, QStringLiteral("Português"));
+        const QList<std::pair<QString, QString>> rotulos = {
+            {QStringLiteral("03 - 5ª Série A"), QStringLiteral("02")}, {QStringLiteral("3 - antiga"), QStringLiteral("01")},
+            {QStringLiteral(" 3 - espaço"), QStringLiteral("03")},     {QStringLiteral("+3 mais"), QStringLiteral("04")},
+            {QStringLiteral("\u00A03 fixo"), QStringLiteral("05")},    {QStringLiteral("03 - 5ª série a"), QStringLiteral("02")},
+            {QStringLiteral("30 - Trigésima"), QStringLiteral("01")},  {QStringLiteral("13 - Décima"), QStringLiteral("01")},
+            {QStringLiteral("3"), QStringLiteral("09")},               {QStringLiteral("3\t- tab"), QStringLiteral("08")},
+            {QStringLiteral("\u20033 largo"), QStringLiteral("07")},   {QStringLiteral("0x3"), QStringLiteral("01")},
+            {QStringLiteral("03 - 5ª Série A"), QStringLiteral("02")}, {QStringLiteral("04 - 5ª Série B"), QStringLiteral("01")},
+            {QStringLiteral("31 - sem turma"), QStringLiteral("01")},  {QStringLiteral("13"), QStringLiteral("02")}};
+        int rm = 300;
+        for (const auto &[rotulo, numero] : rotulos) {
+            ++rm;
+            matricula(*fx, rm, QStringLiteral("Aluno %1").arg(rm), rotulo, numero);
+            nota(*fx, rm, 1, 1, 2004, 7);
+        }
+        matricula(*fx, 399, QStringLiteral("Aluno 399"), QStringLiteral("03 - 5ª Série A"), QStringLiteral("01"), QStringLiteral("Transf"));
+        nota(*fx, 399, 1, 1, 2004, 7);
+        qvtest::python(fx->databasePath(),
+                       QStringLiteral("t = '03 - 5ª Série A'\n"
+                                      "for rm, turma in ((401, chr(0xFEFF) + t), (402, t.encode()), (403, chr(0xFEFF) + '30 x')):\n"
+                                      "    c.execute('insert into tblCadastro (Rm, Nome, Turma, numOrdem, status) values (?, ?, ?, ?, ?)', (rm, 'Aluno %d' % rm, turma, '06', 'Ativo'))\n"
+                                      "    c.execute('insert into Notas (Rm, Disciplina, notBimestre, notAnoLetivo, notNota, notFalta, Aulas, Lote) values (?, 1, 1, 2004, 7, 0, 40, 1)', (rm,))\n"));
+        // The old read: the whole register in roll order, each class's listed students picked.
+        const int de = CodigoDaTurma(inicio), ate = CodigoDaTurma(fim);
+        QStringList esperados;
+        {
+            qv::DatabasePtr db = qv::Database::open(fx->databasePath());
+            QList<QStringList> todos;
+            qv::Query rs(*db, QStringLiteral("Select Rm, Turma, numOrdem, Nome, status From tblCadastro Order By Turma, numOrdem"));
+            while (rs.next())
+                if (!rs.value(1).toString().isEmpty() && rs.value(4).toString().toUpper() == QLatin1String("ATIVO"))
+                    todos << QStringList{rs.value(1).toString(), rs.value(3).toString()};
+            for (const int codigo : {3, 4, 13, 30})
+                if (codigo >= de && codigo <= ate)
+                    for (const QStringList &a : std::as_const(todos))
+                        if (CodigoDaTurma(a[0]) == codigo) esperados << a[1];
+            db->close();
+        }
+        QVERIFY(esperados.size() >= 3);
+        QVERIFY(lista(inicio, fim));
+        QStringList listados;
+        for (const qv::PrintItem &i : qv::PrinterSeam::lastJob().items)
+            if (i.kind == qv::PrintItem::Text && i.x == 10 && i.y >= 60) listados << i.text;
+        QCOMPARE(listados, esperados);
     }
 
     // A school record without a name leaves the listing's own institution.

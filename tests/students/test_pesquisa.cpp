@@ -3,8 +3,10 @@
 #include "support/Janelas.h"
 
 #include "common/Padrao.h"
+#include "platform/database/Query.h"
 #include "platform/windows/MessageBox.h"
 #include "students/Pesquisa.h"
+#include "support/OutroPrograma.h"
 
 #include <QFile>
 #include <QHeaderView>
@@ -38,6 +40,25 @@ class TestPesquisa : public QObject {
         w->unload();
         nomes.sort();
         return nomes;
+    }
+
+    // The RMs of the grid, in its order.
+    QStringList rmsNaOrdem(const QString &criterio, const QString &texto) {
+        Aluno *w = abre();
+        opcao(w, criterio.toLatin1().constData())->setChecked(true);
+        caixa(w, "txtPesq")->setText(texto);
+        QStringList rms;
+        qv::FormsSeam::onModal(QStringLiteral("Pesquisa"), [&](qv::FormWindow *p) {
+            auto *grade = p->findChild<QTableWidget *>(QStringLiteral("grade"));
+            for (int r = 0; r < grade->rowCount(); ++r)
+                if (QTableWidgetItem *rm = grade->item(r, 3)) rms << rm->text();
+            // A student picked: the window then finds him by RM, with no message.
+            grade->setCurrentCell(0, 1);
+            static_cast<Pesquisa *>(p)->grade_Click();
+        });
+        w->cmdOk_Click();
+        w->unload();
+        return rms;
     }
 
 private slots:
@@ -84,6 +105,51 @@ private slots:
         auto db = qv::Database::open(fx->databasePath());
         QVERIFY(!db->hasTable(QStringLiteral("pesquisa")));
         db->close();
+    }
+
+    // Only the names that can match are read: the list is the one a read of the whole register
+    // gives, in its order, with names in any letter case, accents that count, characters that
+    // fold alike in unlike ways (the Kelvin sign, the long s), and what another program stored:
+    // a name opening with a byte-order mark, bytes that are no UTF-8, bytes stored as such.
+    void listaComoALeituraDoCadastroInteiro_data() {
+        QTest::addColumn<QString>("criterio");
+        QTest::addColumn<QString>("texto");
+        QTest::newRow("ana") << "optNome" << "ana";
+        QTest::newRow("ANA") << "optNome" << "ANA";
+        QTest::newRow("án") << "optNome" << "án";
+        QTest::newRow("karla") << "optNome" << "karla";
+        QTest::newRow("sa") << "optNome" << "sa";
+        QTest::newRow("ana maria") << "optNome" << "ana maria";
+        QTest::newRow("texto vazio") << "optNome" << "";
+        QTest::newRow("sobrenome souza") << "optSobrenome" << "SOUZA";
+        QTest::newRow("curinga") << "optNome" << "*";
+    }
+    void listaComoALeituraDoCadastroInteiro() {
+        QFETCH(QString, criterio);
+        QFETCH(QString, texto);
+        aluno(*fx, 320, QStringLiteral("ANA"), QStringLiteral("SOUZA"));
+        aluno(*fx, 321, QStringLiteral("Ána"), QStringLiteral("Souza"));
+        aluno(*fx, 322, QStringLiteral("aNa Maria"), QStringLiteral("sOUZA"));
+        aluno(*fx, 323, QStringLiteral("Anabela"), QStringLiteral("Lima"));
+        aluno(*fx, 324, QStringLiteral("Sara"), QStringLiteral("Souza"));
+        aluno(*fx, 325, QStringLiteral("Karla"), QStringLiteral("Souza"));
+        aluno(*fx, 326, QStringLiteral("*ana"), QStringLiteral("Souza"));
+        qvtest::python(fx->databasePath(),
+                       QStringLiteral("for rm, nome in ((330, chr(0xFEFF) + 'Ana Bom'), (331, chr(0x212A) + 'arla'),\n"
+                                      "                 (332, chr(0x17F) + 'ara'), (333, b'ana em bytes'), (334, None)):\n"
+                                      "    c.execute('insert into tblCadastro (Rm, Nome, SobreNome) values (?, ?, ?)', (rm, nome, 'Souza'))\n"
+                                      "c.execute(\"insert into tblCadastro (Rm, Nome, SobreNome) values (335, CAST(X'616E61C3' AS TEXT), 'Souza')\")\n"));
+        const QString campo = criterio == QLatin1String("optNome") ? QStringLiteral("Nome") : QStringLiteral("SobreNome");
+        QStringList esperados;
+        {
+            auto db = qv::Database::open(fx->databasePath());
+            qv::Query todos(*db, QStringLiteral("Select Rm From tblCadastro Where %1 Like ?").arg(campo),
+                            {Pesquisa::padraoDoInicio(texto)});
+            while (todos.next()) esperados << todos.value(0).toString();
+            db->close();
+        }
+        QVERIFY(!esperados.isEmpty());
+        QCOMPARE(rmsNaOrdem(criterio, texto), esperados);
     }
 
     // The scratch table is made and dropped outside the file: a search commits nothing to it (the
