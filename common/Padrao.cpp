@@ -1,6 +1,7 @@
 // The shared module: database connection, table opener, shared recordsets and variables,
 // message boxes. The print helpers are in Impressao.cpp.
 #include "common/Padrao.h"
+#include "common/ChavesUnicas.h"
 
 #include <cstdlib>
 
@@ -108,6 +109,7 @@ void endProgram(int code) {
 }
 
 void AbreBanco() {
+    ChavesUnicas::nomeia();
     try {
         // The earlier handle stays open: recordsets opened through it go on working.
         Banco = qv::Database::open(qv::ProgramFolder::databasePath());

@@ -97,7 +97,7 @@ AtualizaNotas::AtualizaNotas() {
 
     cmdAbreLote = botao(QStringLiteral("cmdAbreLote"), QStringLiteral("&Lote"));
     cmdCheca = botao(QStringLiteral("cmdCheca"), QStringLiteral("&Checar"));
-    cmdLista = botao(QStringLiteral("cmdLista"), QStringLiteral("&Listar"));
+    cmdLista = botao(QStringLiteral("cmdLista"), QStringLiteral("L&istar"));
     cmdGrava = botao(QStringLiteral("cmdGrava"), QStringLiteral("&Gravar"));
     cmdTroca = botao(QStringLiteral("cmdTroca"), QStringLiteral("&Turma"));
     auto *botoes = new QHBoxLayout;

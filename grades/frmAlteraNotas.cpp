@@ -50,7 +50,7 @@ frmAlteraNotas::frmAlteraNotas() {
     Text2->setEnabled(false);
     Text2->setPalette(azul);
     qv::widenForCharacters(Text2, 30);
-    auto *cmdAbreLote = new QPushButton(QStringLiteral("&Confirma"));
+    auto *cmdAbreLote = new QPushButton(QStringLiteral("C&onfirma"));
     cmdAbreLote->setObjectName(QStringLiteral("cmdAbreLote"));
     cmdCheca = new QPushButton(QStringLiteral("&Checar"));
     cmdCheca->setObjectName(QStringLiteral("cmdCheca"));

@@ -670,8 +670,10 @@ void Professor::Grava() {
         return;
     }
     try {
-        // Only the boxes the user changed are written (a new teacher: every box with a value).
-        dados().submit();
+        // Only the boxes the user changed are written (a new teacher: every box with a value, and
+        // the confirmation below only once he is stored).
+        if (Novo) dados().submitNew();
+        else dados().submit();
     } catch (const qv::Error &e) {
         MsgBox(e.description());
         return;

@@ -53,18 +53,18 @@ bool RegisterWindow::Grava() { return gravaRegistro(); }
 
 bool RegisterWindow::gravaRegistro()
 {
-    qv::RecordsetPtr &rs = registros();
-    const bool nova = inclusao();
-    if (!nova) {
-        // An empty table shows nothing, so there is nothing to save.
-        if (semRegistroAtual()) return true;
-    } else if (!rs || !rs->isOpen() || !dados().adding()) {
+    if (inclusao()) {
+        // Closing the window tells the new record is stored: one whose addition never started
+        // says so instead.
+        dados().submitNew();
+        unload();
         return true;
     }
+    // An empty table shows nothing, so there is nothing to save.
+    if (semRegistroAtual()) return true;
     // Only the boxes the user changed are written, so what another running copy changed in the
     // others is kept.
     dados().submit();
-    if (nova) unload();
     return true;
 }
 

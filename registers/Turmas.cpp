@@ -237,13 +237,12 @@ bool Turmas::Grava()
 {
     if (!NovaTurma) return gravaRegistro();
 
-    if (!dados().adding()) return true;
     bool reservado = false;
     // The class and the workloads typed for it are stored together: the database gives the
     // code the workload rows need.
     try {
         Banco->transaction([&] {
-            dados().submit();
+            dados().submitNew();
             const int codigo = rsTurmas->value(QStringLiteral("TurCodigo")).toInt();
             // One at or past the reserved code would break the labels.
             if (codigo >= CodigoTurmaReservado) {
@@ -257,7 +256,11 @@ bool Turmas::Grava()
         // Rolled back: the addition stays open with everything typed, for another try.
         dados().release();
         txtCod->clear();
-        dados().addNew(qv::DataControl::NewRow::KeepControls);
+        try {
+            dados().addNew(qv::DataControl::NewRow::KeepControls);
+        } catch (const qv::Error &) {
+            // The save's own failure is the one told; the next save says the addition is gone.
+        }
         throw;
     }
     if (reservado) {

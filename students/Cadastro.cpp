@@ -85,7 +85,7 @@ NumerosDoAluno gravaNovo(qv::Database &banco, qv::DataControl &ficha, qv::Record
             Campos numeros = novo.derivados;
             numeros.append({QStringLiteral("Rm"), rm});
             numeros.append({QStringLiteral("numOrdem"), numOrdemGravado});
-            ficha.submit(numeros);
+            ficha.submitNew(numeros);
 
             saude.addNew();
             saude.setValue(QStringLiteral("Rm"), rm);
@@ -104,10 +104,15 @@ NumerosDoAluno gravaNovo(qv::Database &banco, qv::DataControl &ficha, qv::Record
         for (qv::Recordset *rs : {&saude, &respPed})
             if (rs->isOpen() && rs->editing()) rs->cancelUpdate();
         if (!ficha.adding() && ficha.recordset() && ficha.recordset()->isOpen()) {
-            // The row it added was rolled back: read the table afresh before adding again.
-            ficha.release();
-            ficha.recordset()->requery();
-            ficha.addNew(qv::DataControl::NewRow::KeepControls);
+            // No addition is pending (the row it added was rolled back, or it never started):
+            // read the table afresh and start one again.
+            try {
+                ficha.release();
+                ficha.recordset()->requery();
+                ficha.addNew(qv::DataControl::NewRow::KeepControls);
+            } catch (const qv::Error &) {
+                // The save's own failure is the one told; the next save says the addition is gone.
+            }
         }
         throw;
     }

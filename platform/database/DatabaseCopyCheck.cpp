@@ -93,7 +93,40 @@ void stepIndexes(Indexes &have, const SchemaStep &st) {
     }
 }
 
-// "o gatilho "x", o índice "y" e mais 3"
+// An index of the copy by what it does, never by its name in the file ("tblCadastro__NomeUnico"
+// tells the office nothing): what a unique one keeps from repeating, or the order another gives
+// the rows, and where. Fields are spelt as the schema spells them.
+QString indexInWords(const Delivered &d, const Index &i) {
+    const Table *t = nullptr;
+    if (auto found = d.tables.constFind(i.table); found != d.tables.constEnd()) t = &found.value();
+    QStringList fields;
+    // A key of an expression has a column without a name.
+    const bool computed = i.cols.isEmpty() || i.cols.contains(QString());
+    for (const QString &c : i.cols) {
+        QString spelt = c;
+        if (t)
+            for (const QString &n : t->order)
+                if (n.compare(c, Qt::CaseInsensitive) == 0) spelt = n;
+        fields << QLatin1Char('"') + spelt + QLatin1Char('"');
+    }
+    QString named;
+    if (!computed) {
+        const QString last = fields.takeLast();
+        named = fields.isEmpty() ? last : fields.join(QStringLiteral(", ")) + QStringLiteral(" e ") + last;
+    }
+    const QString where = QLatin1Char('n') + tableInWords(d, i.table);
+    const bool several = i.cols.size() > 1;
+    if (i.unique) {
+        if (named.isEmpty()) return QStringLiteral("uma regra que não deixa repetir valores calculados %1").arg(where);
+        return QStringLiteral("uma regra que não deixa repetir %1 %2 %3")
+            .arg(several ? QStringLiteral("a combinação dos campos") : QStringLiteral("o campo"), named, where);
+    }
+    if (named.isEmpty()) return QStringLiteral("uma ordem dos registros por valores calculados %1").arg(where);
+    return QStringLiteral("uma ordem dos registros %1 %2 %3")
+        .arg(several ? QStringLiteral("pelos campos") : QStringLiteral("pelo campo"), named, where);
+}
+
+// "o gatilho "x", uma ordem dos registros … e mais 3"
 QString listed(const QStringList &items) {
     constexpr int kShown = 3;
     QStringList shown = items.mid(0, kShown);
@@ -166,7 +199,7 @@ dbs::SchemaCheck dbs::checkSchemaOfItsVersion(sqlite3 *db) {
     for (const QString &name : std::as_const(names)) {
         const Index &i = indexes[name];
         if (!(want->indexes.value(name) == i))
-            out.what << QStringLiteral("o índice \"%1\" (d%2)").arg(i.name, tableInWords(*want, i.table));
+            out.what << indexInWords(*want, i);
     }
     if (!out.what.isEmpty()) {
         out.result = SchemaCheck::Foreign;

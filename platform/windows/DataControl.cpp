@@ -483,6 +483,14 @@ bool DataControl::submit(const QList<QPair<QString, QVariant>> &extra) {
     return true;
 }
 
+void DataControl::submitNew(const QList<QPair<QString, QVariant>> &extra) {
+    if (!usable() || !m_adding)
+        throw Error(err::UpdateWithoutEdit,
+                    QStringLiteral("Nada foi gravado: o registro novo não chegou a ser começado. Feche a "
+                                   "janela, abra-a de novo e inclua o registro outra vez."));
+    submit(extra);
+}
+
 bool DataControl::submitWith(Database &db, const std::function<bool()> &beside,
                              const QList<QPair<QString, QVariant>> &extra) {
     if (!usable() || (!m_onRow && !m_adding)) return false;

@@ -176,6 +176,10 @@ public:
     // written, becomes the current row, shown by what the controls hold. Throws qv::Error naming
     // the box when a value does not fit; the row is then left as it was.
     bool submit(const QList<QPair<QString, QVariant>> &extra = {});
+    // Writes the new row addNew() started, as submit() does. With none pending (its start
+    // failed, it was written or dropped) it throws UpdateWithoutEdit saying nothing was stored:
+    // a window that confirms a new row does so only once the row is in the file.
+    void submitNew(const QList<QPair<QString, QVariant>> &extra = {});
     // The row shown written together with what the window writes beside it through recordsets
     // of its own (rows of other tables that go with the row, as a class's workloads), in one
     // transaction of `db`: all of it is stored, or none. `beside` runs first and says whether it

@@ -20,6 +20,7 @@
 #include <QEventLoop>
 #include <QHash>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
@@ -139,6 +140,7 @@ public:
             if (auto *window = qobject_cast<QWindow *>(obj)) return wheelAtWindow(window, we);
             return wheelAtControl(obj, we);
         }
+        if (ownAccelerator(obj, e)) return true;
         if (e->type() != QEvent::KeyPress) return false;
         auto *ke = static_cast<QKeyEvent *>(e);
         if (ke->modifiers() & ~Qt::KeypadModifier) return false;
@@ -221,6 +223,63 @@ public:
             ++codeDigits;
         }
         return true;
+    }
+
+    // A window shown inside the main window (the bimester minutes) shares the main window's
+    // keyboard: Qt finds Alt+C both on its "&Confirma" and on the menu "&Cadastros" and opens the
+    // menu. While such a window has the focus, a letter one of its own controls carries is that
+    // control's: the menu bar is not asked (the key is taken as the focused control's own), and
+    // the control is pressed when the key comes. A window of its own needs none of this.
+    bool ownAccelerator(QObject *obj, QEvent *e) {
+        const QEvent::Type t = e->type();
+        if (t != QEvent::ShortcutOverride && t != QEvent::KeyPress) return false;
+        auto *ke = static_cast<QKeyEvent *>(e);
+        if (ke->modifiers() != Qt::AltModifier || ke->isAutoRepeat()) return false;
+        auto *target = qobject_cast<QWidget *>(obj);
+        if (!target || target != QApplication::focusWidget()) return false;
+        if (QApplication::activePopupWidget()) return false;
+        FormWindow *form = formOf(target);
+        if (!form || form->isWindow() || !form->isVisible()) return false;
+        const QList<QWidget *> owners = acceleratorOwners(form, QKeySequence(ke->keyCombination()));
+        if (owners.isEmpty()) return false;
+        if (t == QEvent::ShortcutOverride) {
+            e->accept();
+            return true;
+        }
+        pressAccelerator(owners, target);
+        return true;
+    }
+
+    // The form's enabled, shown controls whose caption marks `key` (Alt and a letter): buttons,
+    // check boxes and options, and the labels that lead to a box.
+    static QList<QWidget *> acceleratorOwners(FormWindow *form, const QKeySequence &key) {
+        QList<QWidget *> owners;
+        for (QWidget *w : form->findChildren<QWidget *>()) {
+            if (formOf(w) != form || !w->isEnabled() || !w->isVisibleTo(form)) continue;
+            QString caption;
+            if (auto *b = qobject_cast<QAbstractButton *>(w)) caption = b->text();
+            else if (auto *l = qobject_cast<QLabel *>(w); l && l->buddy()) caption = l->text();
+            if (!caption.isEmpty() && QKeySequence::mnemonic(caption) == key) owners.append(w);
+        }
+        return owners;
+    }
+
+    // As Qt does with a window's own accelerators: one control is pressed (a label gives its box
+    // the focus); several sharing the letter take the focus in turn, none pressed.
+    static void pressAccelerator(const QList<QWidget *> &owners, QWidget *focused) {
+        if (owners.size() > 1) {
+            const int at = owners.indexOf(focused);
+            owners.at((at + 1) % owners.size())->setFocus(Qt::ShortcutFocusReason);
+            return;
+        }
+        QWidget *w = owners.first();
+        if (auto *l = qobject_cast<QLabel *>(w)) {
+            l->buddy()->setFocus(Qt::ShortcutFocusReason);
+            return;
+        }
+        auto *b = static_cast<QAbstractButton *>(w);
+        if (b->isCheckable()) b->setFocus(Qt::ShortcutFocusReason);
+        b->click();
     }
 
     // A wheel turned over a list box or a number or date box changes nothing, with or without

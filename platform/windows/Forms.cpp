@@ -639,6 +639,17 @@ QAction *FormsSeam::toolbarButton(QWidget *window, const QString &key) {
     return nullptr;
 }
 
+QStringList FormsSeam::registeredNames() {
+    QStringList names = reg().spelling.values();
+    names.sort(Qt::CaseInsensitive);
+    return names;
+}
+
+FormWindow *FormsSeam::make(const QString &name) {
+    const auto factory = reg().factories.constFind(key(name));
+    return factory == reg().factories.cend() ? nullptr : factory.value()();
+}
+
 void FormsSeam::leaveControl(QWidget *control) {
     if (!control) return;
     if (control->hasFocus()) {

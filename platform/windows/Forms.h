@@ -14,6 +14,7 @@
 #include <QList>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -143,6 +144,11 @@ public:
     // The control loses the focus as when the user leaves it (its LostFocus handler runs), also
     // when the window is not the active one.
     static void leaveControl(QWidget *control);
+    // Every registered window's name, and a new instance of one made as its factory makes it,
+    // neither loaded nor shown (the caller deletes it; nullptr for an unknown name): for checks
+    // over the controls of every window.
+    static QStringList registeredNames();
+    static FormWindow *make(const QString &name);
 };
 
 // Keyboard rules of every window (installed with the first window): Enter on a focused button

@@ -21,14 +21,19 @@ class TestChavesUnicas : public QObject {
     std::unique_ptr<qvtest::ProgramFolderFixture> fx;
     qv::DatabasePtr db;
 
-    // A handle of the test's own on the folder's database, closed when the test ends.
-    void abreBanco() { db = qv::Database::open(fx->databasePath()); }
+    // The database opened as the program opens it, which names the keys; closed when the test
+    // ends.
+    void abreBanco() {
+        Padrao::AbreBanco();
+        db = Padrao::Banco;
+    }
 
 private slots:
     void init() { fx = std::make_unique<qvtest::ProgramFolderFixture>(); }
     void cleanup() {
         if (db) db->close();
         db.reset();
+        Padrao::Banco.reset();
         fx.reset();
     }
 

@@ -220,16 +220,23 @@ private slots:
         QTest::newRow("tabela virtual") << "c.execute('CREATE VIRTUAL TABLE Busca USING fts5(Nome)')"
                                         << "ele traz a tabela virtual \"Busca\"";
         QTest::newRow("índice a mais") << "c.execute('CREATE UNIQUE INDEX Curioso ON tblCadastro(Nome)')"
-                                       << "ele traz o índice \"Curioso\" (da tabela de alunos)";
+                                       << "ele traz uma regra que não deixa repetir o campo \"Nome\" na tabela de alunos, que";
+        QTest::newRow("chave de dois campos com o nome de um índice do sistema")
+            << "c.execute('CREATE UNIQUE INDEX tblCadastro__NomeUnico ON tblCadastro(nome, sobrenome)')"
+            << "ele traz uma regra que não deixa repetir a combinação dos campos \"Nome\" e \"SobreNome\" na "
+               "tabela de alunos, que";
+        QTest::newRow("chave calculada") << "c.execute('CREATE UNIQUE INDEX x ON tblCadastro(lower(Nome))')"
+                                         << "ele traz uma regra que não deixa repetir valores calculados na tabela de alunos";
         QTest::newRow("índice do esquema refeito de outra forma")
             << "c.executescript('DROP INDEX tblTurmas__Turmas; CREATE INDEX tblTurmas__Turmas ON tblTurmas(TurNome)')"
-            << "ele traz o índice \"tblTurmas__Turmas\" (da tabela de turmas)";
+            << "ele traz uma ordem dos registros pelo campo \"TurNome\" na tabela de turmas";
         QTest::newRow("gatilho e índices") << "c.executescript('CREATE INDEX a ON Notas(Rm); CREATE INDEX b ON Notas(Lote); "
                                               "CREATE INDEX d ON Notas(Aulas); CREATE TRIGGER t AFTER INSERT ON "
                                               "Notas BEGIN DELETE FROM Notas; END')"
-                                           << "ele traz o gatilho \"t\" (da tabela de notas dos bimestres), o índice "
-                                              "\"a\" (da tabela de notas dos bimestres), o índice \"b\" (da tabela de "
-                                              "notas dos bimestres) e mais 1, que o banco de dados do sistema não tem";
+                                           << "ele traz o gatilho \"t\" (da tabela de notas dos bimestres), uma ordem "
+                                              "dos registros pelo campo \"Rm\" na tabela de notas dos bimestres, uma "
+                                              "ordem dos registros pelo campo \"Lote\" na tabela de notas dos bimestres "
+                                              "e mais 1, que o banco de dados do sistema não tem";
         QTest::newRow("TurNome como BLOB")
             << "sql = c.execute(\"SELECT sql FROM sqlite_master WHERE name = 'tblTurmas'\").fetchone()[0]\n"
                "v = c.execute('PRAGMA schema_version').fetchone()[0]\n"
@@ -266,6 +273,8 @@ private slots:
         QVERIFY2(motivo.startsWith("O arquivo quorvantis.mdb não é um banco de dados válido do sistema: "),
                  qPrintable(motivo));
         QVERIFY2(motivo.contains(trecho), qPrintable(motivo));
+        // An index is told by what it does, never by its name in the file (Tabela__Indice).
+        QVERIFY2(!motivo.contains(QStringLiteral("__")), qPrintable(motivo));
     }
 
     // A file that is no whole database says what it is, where its bytes tell.

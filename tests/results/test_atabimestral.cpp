@@ -6,6 +6,7 @@
 #include "support/Janelas.h"
 
 #include <QMdiArea>
+#include <QMenu>
 #include <QMdiSubWindow>
 
 using namespace ata;
@@ -336,6 +337,33 @@ private slots:
         abreJanela();
         QCOMPARE(linhasDestaCopia(), 0);
         QCOMPARE(fx->scalar(QStringLiteral("Select Count(*) From EmAta")).toInt(), 1);
+    }
+
+    // Inside the main window the window's own letters win over the main menu's: Alt+C presses
+    // "&Confirma", not the menu "&Cadastros", which still opens from the main window itself.
+    void letraDaJanelaVenceOMenuDaPrincipal() {
+        Principal *p = qvtest::abrePrincipal();
+        QVERIFY(p);
+        p->findChild<QAction *>(QStringLiteral("mnuAtaBimestral"))->trigger();
+        qv::FormWindow *w = qv::Forms::find(QStringLiteral("EmAtaBimestral"));
+        QVERIFY(w);
+        p->activateWindow();
+        QComboBox *turma = lista(w, QStringLiteral("cboTurma"));
+        turma->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), turma);
+        QTest::keyClick(p->windowHandle(), Qt::Key_C, Qt::AltModifier);
+        QVERIFY(!QApplication::activePopupWidget());
+        QCOMPARE(MessageBoxSeam::texts(), QStringList{QStringLiteral("Não há dados a serem impressos.")});
+
+        auto *area = p->findChild<QMdiArea *>();
+        area->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), area);
+        QTest::keyClick(p->windowHandle(), Qt::Key_C, Qt::AltModifier);
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        QVERIFY(menu);
+        QCOMPARE(menu->title(), QStringLiteral("&Cadastros"));
+        menu->close();
+        QCOMPARE(MessageBoxSeam::texts().size(), 1);
     }
 
     void menuAbreDentroDaPrincipal() {

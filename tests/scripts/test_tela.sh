@@ -4,8 +4,10 @@
 # boxes changes no value, on screen or stored; boxes with a mask store what was typed and nothing
 # when nothing was; every window opened is painted and fits the screen, with its menu and toolbar
 # in view and the box with the focus in view; a backup file dropped on a folder is copied into
-# the folder under the pointer. Where the controls stand is asked of the program
-# (QV_GEOMETRIA, platform/windows/GeometryReport.h); what was stored is read with sqlite3.
+# the folder under the pointer; Alt and a letter in the bimester minutes, a window inside the main
+# one, press its own button rather than open the main menu. Where the controls stand is asked of
+# the program (QV_GEOMETRIA, platform/windows/GeometryReport.h); what was stored is read with
+# sqlite3.
 # Usage: test_tela.sh <source folder> <build folder>
 set -uo pipefail
 root="$1"
@@ -310,6 +312,25 @@ fechou Backup
 [ ! -e "$work/quorvantis.mdb" ] || falha "o banco solto sobre a pasta copias foi copiado para a pasta escolhida antes"
 [ "$(sqlite3 "$work/copias/quorvantis.mdb" "SELECT count(*) FROM tblProfessores")" = 2 ] ||
   falha "a cópia do banco não tem os professores do banco"
+
+# ---- the bimester minutes inside the main window: its own Alt letter is its own -------------------
+# Opened by keys from the menu "Relatórios" > "Atas" > "Bimestral"; Alt+C then presses its
+# "Confirma" (no grade of 2002: the message says so), not the main menu "Cadastros".
+foca Principal
+tecla alt+c Right Right s Return
+for _ in $(seq 50); do
+  geometria
+  [ -n "$(controle Principal cmdConfirma)" ] && break
+  sleep 0.1
+done
+[ -n "$(controle Principal cmdConfirma)" ] || falha "a ata bimestral não abriu dentro da janela principal"
+awk -F'\t' '$1 == "controle" && $10 == "Principal" && $13 == "foco" { print $11 }' "$work/geometria" |
+  grep -qx 'cbo\(Turma\|Bimestre\|Ano\)' || clica Principal cboAno
+tecla alt+c
+geometria
+[ -z "$(awk -F'\t' '$1 == "janela" && $12 == "QMenu"' "$work/geometria")" ] ||
+  falha "Alt+C na ata bimestral abriu o menu da janela principal"
+responde Return   # "Não há dados a serem impressos."
 
 encerra
 echo "ok"
