@@ -869,6 +869,8 @@ private slots:
         const QStringList textos = qv::MessageBoxSeam::texts();
         QCOMPARE(textos.size(), 1);
         for (const QString &parte : partes) QVERIFY2(textos.first().contains(parte), qPrintable(textos.first()));
+        // A failure, a full disk among them, takes the critical icon.
+        QCOMPARE(qv::MessageBoxSeam::last().icon, qv::mb::Critical);
         QVERIFY2(!textos.first().contains("Arquivo indisponível"), qPrintable(textos.first()));
         QVERIFY(aberta());
         QCOMPARE(QDir(pasta).entryList(QDir::Files | QDir::Hidden),
@@ -886,7 +888,8 @@ private slots:
         QTest::newRow("nenhuma pasta destino aberta") << 1 << QStringList{"Abra a pasta destino."}
                                                       << qv::mb::Information;
         QTest::newRow("nenhum arquivo selecionado")
-            << 2 << QStringList({"Não foi possível copiar o arquivo.\r\nNenhum arquivo selecionado."}) << 0;
+            << 2 << QStringList({"Não foi possível copiar o arquivo.\r\nNenhum arquivo selecionado."})
+            << qv::mb::Critical;
     }
     void failedDropKeepsWindowOpen() {
         QFETCH(int, caso);
