@@ -1,5 +1,6 @@
 #include "platform/database/DatabaseRestore.h"
 
+#include "platform/database/Database.h"
 #include "platform/database/DatabasePrivate.h"
 #include "platform/database/DatabaseSchema.h"
 #include "platform/database/DatabaseSchemaPrivate.h"
@@ -362,7 +363,13 @@ QString restoreInPlace(const QString &copyPath, const QString &workingPath,
     // The saved content is made ready first (what an older copy lacks of the schema, today's
     // widths, no work rows), so that it takes the working file's place whole, in one step.
     copyDatabaseFile(copyPath, ready);
-    bringUpToDate(ready);
+    {
+        // A connection of its own, closed with its handle: kept idle, it would hold the scratch
+        // file's disk space after the file is removed.
+        const DatabasePtr db = openDatabaseFile(ready, false, true);
+        const auto close = qScopeGuard([&db] { db->close(); });
+        addMissingSchema(*db, schemaReferenceFolder());
+    }
     quint32 current = 0;
     {
         Handle h;

@@ -27,7 +27,9 @@
 #include <QTreeView>
 #include <QtTest>
 
+#include <filesystem>
 #include <memory>
+#include <system_error>
 #include <vector>
 
 namespace {
@@ -178,6 +180,18 @@ int restauraComoOutraCopia(const QString &pasta) {
 }
 
 QByteArray journalMagic() { return QByteArray("\xd9\xd5\x05\xf9\x20\xa1\x63\xd7", 8); }
+
+// Database files this process still holds open although they were removed: disk space held
+// for nothing.
+QStringList bancosApagadosAbertos() {
+    QStringList out;
+    std::error_code erro;
+    for (const auto &fd : std::filesystem::directory_iterator("/proc/self/fd", erro)) {
+        const QString alvo = QString::fromStdString(std::filesystem::read_symlink(fd.path(), erro).string());
+        if (alvo.endsWith(" (deleted)") && alvo.contains(".mdb")) out << alvo;
+    }
+    return out;
+}
 
 }  // namespace
 
@@ -389,6 +403,7 @@ private slots:
         QCOMPARE(qv::MessageBoxSeam::texts(),
                  QStringList({" Tem Certeza? ", "Arquivo(s) restaurado(s) com sucesso."}));
         QCOMPARE(qv::MessageBoxSeam::last().icon, 0);
+        QVERIFY2(bancosApagadosAbertos().isEmpty(), qPrintable(bancosApagadosAbertos().join(", ")));
         QCOMPARE(int(Padrao::Resposta), qv::mb::Yes);
         QVERIFY(!aberta());
         QVERIFY(!Padrao::Flag);
