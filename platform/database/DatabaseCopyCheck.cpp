@@ -7,6 +7,9 @@
 
 #include <QDebug>
 #include <QRegularExpression>
+#include <QSet>
+
+#include <limits>
 
 namespace qv {
 
@@ -93,6 +96,78 @@ void stepIndexes(Indexes &have, const SchemaStep &st) {
     }
 }
 
+// The bare words of an SQL text, upper-case: none inside quotes, brackets or comments.
+QSet<QString> bareWords(const QString &sql) {
+    QSet<QString> out;
+    const qsizetype n = sql.size();
+    for (qsizetype i = 0; i < n;) {
+        const QChar c = sql[i];
+        if (c == QLatin1Char('\'') || c == QLatin1Char('"') || c == QLatin1Char('`') || c == QLatin1Char('[')) {
+            const QChar close = c == QLatin1Char('[') ? QLatin1Char(']') : c;
+            qsizetype j = i + 1;
+            for (; j < n; ++j) {
+                if (sql[j] != close) continue;
+                // A doubled quote stands for itself.
+                if (close != QLatin1Char(']') && j + 1 < n && sql[j + 1] == close) {
+                    ++j;
+                    continue;
+                }
+                break;
+            }
+            i = j + 1;
+        } else if (c == QLatin1Char('-') && i + 1 < n && sql[i + 1] == QLatin1Char('-')) {
+            i = sql.indexOf(QLatin1Char('\n'), i);
+            if (i < 0) break;
+        } else if (c == QLatin1Char('/') && i + 1 < n && sql[i + 1] == QLatin1Char('*')) {
+            i = sql.indexOf(QLatin1String("*/"), i + 2);
+            if (i < 0) break;
+            i += 2;
+        } else if (c.isLetterOrNumber() || c == QLatin1Char('_')) {
+            qsizetype j = i;
+            while (j < n && (sql[j].isLetterOrNumber() || sql[j] == QLatin1Char('_') || sql[j] == QLatin1Char('$'))) ++j;
+            if (c.isLetter() || c == QLatin1Char('_')) out.insert(sql.mid(i, j - i).toUpper());
+            i = j;
+        } else {
+            ++i;
+        }
+    }
+    return out;
+}
+
+// What differs in a field's definition besides its kind of value, in the office's words
+// ("um campo da tabela de alunos …"); empty when nothing does.
+QString fieldDiffers(const Column &want, const Column &have) {
+    if (have.hidden != want.hidden) return QStringLiteral("é calculado a partir de outros campos, e não digitado");
+    if (have.notNull != want.notNull)
+        return have.notNull ? QStringLiteral("não aceita ficar vazio, e no sistema ele pode ficar vazio")
+                            : QStringLiteral("aceita ficar vazio, e no sistema ele não aceita");
+    if (have.defaultValue != want.defaultValue)
+        return want.defaultValue.isEmpty()
+                   ? QStringLiteral("recebe um valor que ninguém digitou quando fica vazio, e no sistema ele fica vazio")
+                   : QStringLiteral("recebe outro valor quando fica vazio");
+    if (have.key != want.key || have.autoIncrement != want.autoIncrement)
+        return QStringLiteral("é chave da tabela de outra forma que no sistema");
+    if (have.collation != want.collation) return QStringLiteral("compara os textos por uma regra diferente da do sistema");
+    return {};
+}
+
+// What a table's definition holds that the schema's has not, or lacks, in the office's words
+// ("a tabela de alunos …"); empty when they agree.
+QString tableDiffers(unsigned want, unsigned have) {
+    const unsigned differ = want ^ have;
+    if (!differ) return {};
+    if (differ & WithoutRowid)
+        return QStringLiteral("foi criada sem o número interno de cada linha, com que o sistema lê e grava os dados");
+    if (differ & Strict) return QStringLiteral("foi criada no modo estrito, que recusa valores que o sistema grava nela");
+    if (differ & Check) return QStringLiteral("traz uma regra que recusa valores, que a do sistema não tem");
+    if (differ & OnConflict)
+        return QStringLiteral("traz uma regra que substitui ou descarta linhas quando um valor se repete, que a do "
+                              "sistema não tem");
+    if (differ & UniqueInside) return QStringLiteral("não aceita valores repetidos num campo, e a do sistema aceita");
+    if (differ & KeyIndex) return QStringLiteral("tem uma chave que a do sistema não tem");
+    return QStringLiteral("depende de outra tabela, e a do sistema não");
+}
+
 // "o gatilho "x", o índice "y" e mais 3"
 QString listed(const QStringList &items) {
     constexpr int kShown = 3;
@@ -103,7 +178,142 @@ QString listed(const QStringList &items) {
     return shown.join(QStringLiteral(", ")) + QStringLiteral(" e ") + last;
 }
 
+// A value its field cannot hold, in the office's words ("um campo da tabela de alunos …"): a text
+// longer than today's width (an older copy's narrower fields are widened), a whole number out of
+// its field's range. Empty when every value fits. Each table is read once.
+QString unfitValue(sqlite3 *db, const Delivered &want, const Schema &have) {
+    for (const Table &t : want.tables) {
+        const auto found = have.constFind(t.name.toLower());
+        if (found == have.constEnd()) continue;
+        QStringList parts;
+        QList<const Column *> wanted, held;
+        for (const QString &name : t.order) {
+            // Kept by address below: found in place, never copied out of the hash.
+            const Column &c = *t.cols.constFind(name.toLower());
+            const auto col = found->cols.constFind(name.toLower());
+            if (col == found->cols.constEnd()) continue;
+            const QString field = dbi::quoteId(col->inFile);
+            if (c.type == FieldType::Text && c.size > 0) {
+                // A character takes at least as many bytes as UTF-16 units: only longer ones are looked at.
+                parts << QStringLiteral("max(length(CAST(%1 AS BLOB)))").arg(field);
+            } else if (c.type == FieldType::Byte || c.type == FieldType::Integer || c.type == FieldType::Long ||
+                       c.type == FieldType::Counter) {
+                const QString number = QStringLiteral("CASE WHEN typeof(%1) IN ('integer', 'real') THEN %1 END").arg(field);
+                parts << QStringLiteral("min(%1)").arg(number) << QStringLiteral("max(%1)").arg(number);
+            } else {
+                continue;
+            }
+            wanted << &c;
+            held << &*col;
+        }
+        if (parts.isEmpty()) continue;
+        const QByteArray sql = QStringLiteral("SELECT %1 FROM %2").arg(parts.join(QStringLiteral(", ")),
+                                                                       dbi::quoteId(found->inFile)).toUtf8();
+        Statement read(db, sql.constData());
+        if (sqlite3_step(read.st) != SQLITE_ROW) throw dbi::sqliteError(db, 0);
+        int at = 0;
+        for (int i = 0; i < wanted.size(); ++i) {
+            const Column &c = *wanted[i];
+            const QString where = QStringLiteral("%1.%2").arg(t.name, held[i]->inFile);
+            if (c.type == FieldType::Text) {
+                const qint64 bytes = sqlite3_column_int64(read.st, at++);
+                if (bytes <= c.size) continue;
+                const QByteArray longer = QStringLiteral("SELECT %1 FROM %2 WHERE length(CAST(%1 AS BLOB)) > ?")
+                                              .arg(dbi::quoteId(held[i]->inFile), dbi::quoteId(found->inFile))
+                                              .toUtf8();
+                Statement texts(db, longer.constData());
+                sqlite3_bind_int(texts.st, 1, c.size);
+                qsizetype longest = 0;
+                int rc;
+                while ((rc = sqlite3_step(texts.st)) == SQLITE_ROW) longest = qMax(longest, texts.text(0).size());
+                if (rc != SQLITE_DONE) throw dbi::sqliteError(db, rc);
+                if (longest <= c.size) continue;
+                qWarning().noquote() << QStringLiteral("%1: um texto de %2 caracteres").arg(where).arg(longest);
+                return QStringLiteral("um campo d%1 guarda um texto de %2 caracteres, e ele comporta %3")
+                    .arg(tableInWords(want, t.name)).arg(longest).arg(c.size);
+            }
+            const bool none = sqlite3_column_type(read.st, at) == SQLITE_NULL;
+            const double low = sqlite3_column_double(read.st, at++);
+            const double high = sqlite3_column_double(read.st, at++);
+            if (none) continue;
+            double lo = std::numeric_limits<qint32>::min(), hi = std::numeric_limits<qint32>::max();
+            if (c.type == FieldType::Byte) lo = 0, hi = 255;
+            if (c.type == FieldType::Integer) lo = -32768, hi = 32767;
+            // A fraction is read rounded.
+            const double off = low < lo - 0.5 ? low : high >= hi + 0.5 ? high : 0;
+            if (off == 0) continue;
+            qWarning().noquote() << QStringLiteral("%1: o número %2").arg(where).arg(off, 0, 'g', 17);
+            return QStringLiteral("um campo d%1 guarda o número %2, que não cabe nele (vai de %3 a %4)")
+                .arg(tableInWords(want, t.name), QString::number(off, 'g', 17))
+                .arg(qint64(lo)).arg(qint64(hi));
+        }
+    }
+    return {};
+}
+
 }  // namespace
+
+void dbs::readDefinitions(sqlite3 *db, Schema &schema) {
+    QHash<QString, unsigned> options;
+    {
+        Statement list(db, "SELECT name, wr, strict FROM pragma_table_list WHERE schema = 'main'");
+        while (sqlite3_step(list.st) == SQLITE_ROW)
+            options.insert(list.text(0).toLower(), (sqlite3_column_int(list.st, 1) ? WithoutRowid : 0u) |
+                                                       (sqlite3_column_int(list.st, 2) ? Strict : 0u));
+    }
+    Statement made(db, "SELECT sql FROM sqlite_master WHERE type = 'table' AND name = ?");
+    Statement indexes(db, "SELECT origin FROM pragma_index_list(?)");
+    Statement keys(db, "SELECT count(*) FROM pragma_foreign_key_list(?)");
+    Statement cols(db, "SELECT name, type, \"notnull\", dflt_value, pk, hidden FROM pragma_table_xinfo(?)");
+    for (Table &t : schema) {
+        t.rules = options.value(t.inFile.toLower());
+        const QByteArray table = t.inFile.toUtf8();
+        made.bind(1, t.inFile);
+        if (sqlite3_step(made.st) == SQLITE_ROW) {
+            const QSet<QString> words = bareWords(made.text(0));
+            if (words.contains(QStringLiteral("CHECK"))) t.rules |= Check;
+            if (words.contains(QStringLiteral("CONFLICT"))) t.rules |= OnConflict;
+        }
+        sqlite3_reset(made.st);
+        indexes.bind(1, t.inFile);
+        while (sqlite3_step(indexes.st) == SQLITE_ROW) {
+            const QString origin = indexes.text(0);
+            if (origin == QLatin1String("u")) t.rules |= UniqueInside;
+            else if (origin == QLatin1String("pk")) t.rules |= KeyIndex;
+        }
+        sqlite3_reset(indexes.st);
+        keys.bind(1, t.inFile);
+        if (sqlite3_step(keys.st) == SQLITE_ROW && sqlite3_column_int(keys.st, 0) > 0) t.rules |= ForeignKey;
+        sqlite3_reset(keys.st);
+        cols.bind(1, t.inFile);
+        while (sqlite3_step(cols.st) == SQLITE_ROW) {
+            const QString name = cols.text(0);
+            auto col = t.cols.find(name.toLower());
+            // A computed field is left out of the plain list of fields.
+            if (col == t.cols.end()) {
+                Column c;
+                c.inFile = name;
+                c.declared = cols.text(1);
+                c.type = dbi::typeFromDeclared(c.declared, false, &c.size);
+                col = t.cols.insert(name.toLower(), c);
+                t.order << name;
+            }
+            col->notNull = sqlite3_column_int(cols.st, 2) != 0;
+            const QString given = cols.text(3);
+            col->defaultValue = given.compare(QLatin1String("NULL"), Qt::CaseInsensitive) == 0 ? QString() : given;
+            col->key = sqlite3_column_int(cols.st, 4);
+            col->hidden = sqlite3_column_int(cols.st, 5);
+            const char *collation = nullptr;
+            int autoIncrement = 0;
+            if (sqlite3_table_column_metadata(db, "main", table.constData(), name.toUtf8().constData(), nullptr,
+                                              &collation, nullptr, nullptr, &autoIncrement) == SQLITE_OK) {
+                col->collation = QString::fromUtf8(collation).toUpper();
+                col->autoIncrement = autoIncrement != 0;
+            }
+        }
+        sqlite3_reset(cols.st);
+    }
+}
 
 dbs::SchemaCheck dbs::checkSchemaOfItsVersion(sqlite3 *db) {
     SchemaCheck out;
@@ -118,10 +328,19 @@ dbs::SchemaCheck dbs::checkSchemaOfItsVersion(sqlite3 *db) {
         out.result = SchemaCheck::Newer;
         return out;
     }
+    // Other running copies attach their own files to it, all of one encoding.
+    if (Statement encoding(db, "PRAGMA encoding");
+        sqlite3_step(encoding.st) == SQLITE_ROW && encoding.text(0) != QLatin1String("UTF-8")) {
+        qWarning().noquote() << QStringLiteral("codificação %1").arg(encoding.text(0));
+        out.result = SchemaCheck::Differs;
+        out.what << QStringLiteral("ele guarda os textos numa codificação diferente da do sistema");
+        return out;
+    }
     out.what = foreignObjects(db, *want);
     // The file's schema as the declared steps of the later versions would leave it: names as
     // today's, and what a drop removes no longer expected.
     Schema have = readSchema(db);
+    readDefinitions(db, have);
     Indexes indexes = readIndexes(db);
     int dropped = 0;
     int required = countedItems(out.stamp);
@@ -183,6 +402,22 @@ dbs::SchemaCheck dbs::checkSchemaOfItsVersion(sqlite3 *db) {
             continue;
         }
         ++held;
+        // Every part of the definition the program relies on, not only the fields' kinds: a rule
+        // of the table, a field's constraint or default, would refuse or change what it writes.
+        const auto differs = [&](const QString &what, const QString &logged) {
+            qWarning().noquote() << QStringLiteral("%1: %2").arg(t.name, logged);
+            out.result = SchemaCheck::Differs;
+            out.what << what;
+            return out;
+        };
+        if (const QString rule = tableDiffers(t.rules, found->rules); !rule.isEmpty())
+            return differs(QStringLiteral("%1 %2").arg(tableInWords(*want, t.name), rule),
+                           QStringLiteral("regras %1").arg(found->rules));
+        for (auto col = found->cols.cbegin(); col != found->cols.cend(); ++col)
+            if (!t.cols.contains(col.key()))
+                return differs(QStringLiteral("%1 tem um campo a mais, que a do sistema não tem")
+                                   .arg(tableInWords(*want, t.name)),
+                               QStringLiteral("campo %1").arg(col->inFile));
         for (const QString &name : t.order) {
             const Column &c = t.cols.value(name.toLower());
             const auto col = found->cols.constFind(name.toLower());
@@ -198,6 +433,21 @@ dbs::SchemaCheck dbs::checkSchemaOfItsVersion(sqlite3 *db) {
                                 .arg(tableInWords(*want, t.name), kindInWords(*col), kindInWords(c));
                 return out;
             }
+            QString field;
+            if (col->type != c.type)
+                field = c.type == FieldType::Text || c.type == FieldType::Memo
+                            ? QStringLiteral("guarda textos de outro tamanho que no sistema")
+                            : QStringLiteral("guarda números de outro tamanho que no sistema");
+            // An older version's narrower field is widened; a wider one would take what the
+            // program's other tables cannot.
+            else if (c.type == FieldType::Text && col->size > c.size)
+                field = QStringLiteral("comporta textos de até %1 caracteres, e no sistema só de até %2")
+                            .arg(col->size).arg(c.size);
+            else
+                field = fieldDiffers(c, *col);
+            if (!field.isEmpty())
+                return differs(QStringLiteral("um campo d%1 %2").arg(tableInWords(*want, t.name), field),
+                               QStringLiteral("%1 declarado %2").arg(col->inFile, col->declared));
             ++held;
             ++fieldsHeld;
         }
@@ -217,6 +467,11 @@ dbs::SchemaCheck dbs::checkSchemaOfItsVersion(sqlite3 *db) {
         if (out.what.isEmpty())
             for (const QString &t : std::as_const(shortTables))
                 out.what << QStringLiteral("todos os campos d%1").arg(tableInWords(*want, t));
+        return out;
+    }
+    if (const QString unfit = unfitValue(db, *want, have); !unfit.isEmpty()) {
+        out.result = SchemaCheck::Unfit;
+        out.what << unfit;
     }
     return out;
 }
@@ -243,6 +498,11 @@ QString dbs::SchemaCheck::refusal(const QString &file) const {
     }
     case OtherType:
         return QStringLiteral("O arquivo %1 não é um banco de dados válido do sistema: %2.").arg(file, what.value(0));
+    case Differs:
+    case Unfit:
+        return QStringLiteral("O arquivo %1 não é um banco de dados válido do sistema: %2. Use uma cópia feita pelo "
+                              "próprio sistema.")
+            .arg(file, what.value(0));
     case Foreign:
         return QStringLiteral("O arquivo %1 não é um banco de dados válido do sistema: além dos dados, ele traz %2, "
                               "que o banco de dados do sistema não tem e que agiria sobre os dados depois de "

@@ -44,6 +44,7 @@ Schema readSchema(sqlite3 *db) {
     while (sqlite3_step(tables.st) == SQLITE_ROW) {
         Table t;
         t.name = tables.text(0);
+        t.inFile = t.name;
         dbs::Statement cols(db, "SELECT name, type, pk, (SELECT count(*) FROM pragma_table_info(?1) "
                                 "WHERE pk > 0) FROM pragma_table_info(?1) ORDER BY cid");
         cols.bind(1, t.name);
@@ -52,6 +53,7 @@ Schema readSchema(sqlite3 *db) {
             const bool onlyKey = sqlite3_column_int(cols.st, 2) > 0 &&
                                  sqlite3_column_int(cols.st, 3) == 1;
             Column c;
+            c.inFile = name;
             c.declared = cols.text(1);
             c.type = dbi::typeFromDeclared(c.declared, onlyKey, &c.size);
             c.stored = storedAs(c.declared);
@@ -160,6 +162,7 @@ std::shared_ptr<const Delivered> deliveredSchema(const QString &folder) {
     h.db = dbi::openConnection(file, dbi::Access::ReadOnly, dbi::Dialect::Sqlite);
     auto d = std::make_shared<Delivered>();
     d->tables = readSchema(h.db);
+    readDefinitions(h.db, d->tables);
     for (const Table &t : std::as_const(d->tables)) d->items += 1 + int(t.cols.size());
     d->version = userVersion(h.db);
     d->digest = shapeDigest(h.db, d->tables);

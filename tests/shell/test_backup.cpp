@@ -757,6 +757,72 @@ private slots:
         QCOMPARE(resumo(fx->databasePath()), atual);
     }
 
+    // A copy another tool changed in its definition (not its list of tables and fields) would
+    // break the program once restored: each is refused, naming in the office's words what
+    // differs, and nothing is replaced.
+    void restoreRefusesCopyWhoseDefinitionDiffers_data() {
+        QTest::addColumn<QString>("codigo");   // Python, on the saved copy
+        QTest::addColumn<QString>("trecho");   // of the refusal
+        const QString invalido = "não é um banco de dados válido do sistema: ";
+        QTest::newRow("UTF-16")
+            << "import os\n"
+               "n = sys.argv[1] + '.novo'\n"
+               "d = sqlite3.connect(n, isolation_level=None)\n"
+               "d.execute(\"PRAGMA encoding = 'UTF-16le'\")\n"
+               "d.executescript('\\n'.join(c.iterdump()))\n"
+               "d.execute('PRAGMA user_version = %d' % c.execute('PRAGMA user_version').fetchone()[0])\n"
+               "d.close()\n"
+               "c.close()\n"
+               "os.replace(n, sys.argv[1])"
+            << invalido + "ele guarda os textos numa codificação diferente da do sistema.";
+        QTest::newRow("tblCadastro WITHOUT ROWID")
+            << "refaz('tblCadastro', lambda s: s[:-1] + ', PRIMARY KEY (\"Rm\")) WITHOUT ROWID')"
+            << invalido + "a tabela de alunos foi criada sem o número interno de cada linha";
+        QTest::newRow("CHECK em tblCadastro")
+            << "refaz('tblCadastro', lambda s: s[:-1] + ', CHECK (Cpf IS NULL OR length(Cpf) = 11))')"
+            << invalido + "a tabela de alunos traz uma regra que recusa valores, que a do sistema não tem.";
+        QTest::newRow("CHECK em Notas")
+            << "refaz('Notas', lambda s: s[:-1] + ', CHECK (notNota BETWEEN 0 AND 10))')"
+            << invalido + "a tabela de notas dos bimestres traz uma regra que recusa valores";
+        QTest::newRow("campo a mais NOT NULL")
+            << "refaz('tblCadastro', lambda s: s[:-1] + ', \"Matricula\" TEXT NOT NULL)', \", ''\")"
+            << invalido + "a tabela de alunos tem um campo a mais, que a do sistema não tem.";
+        QTest::newRow("UNIQUE na definição da tabela")
+            << "refaz('tblCadastro', lambda s: s[:-1] + ', UNIQUE (\"Nome\"))')"
+            << invalido + "a tabela de alunos não aceita valores repetidos num campo, e a do sistema aceita.";
+        QTest::newRow("DEFAULT em Observ")
+            << "refaz('tblCadastro', lambda s: s.replace('\"Observ\" VARCHAR(250)', "
+               "'\"Observ\" VARCHAR(250) DEFAULT \\'DEVEDOR - NAO REMATRICULAR\\''))"
+            << invalido + "um campo da tabela de alunos recebe um valor que ninguém digitou quando fica vazio";
+        QTest::newRow("nome de 10 MB")
+            << "c.execute(\"INSERT INTO tblCadastro (Rm, Nome) VALUES (9031, ?)\", ('x' * 10485760,))"
+            << invalido + "um campo da tabela de alunos guarda um texto de 10485760 caracteres, e ele comporta 25.";
+    }
+    void restoreRefusesCopyWhoseDefinitionDiffers() {
+        QFETCH(QString, codigo);
+        QFETCH(QString, trecho);
+        insereTurma("Antes da restauração");
+        const QString salva = guardaCopia();
+        qvtest::python(salva, qvtest::kRefaz + codigo);
+        const QByteArray atual = resumo(fx->databasePath());
+
+        Backup *w = abre(true);
+        QVERIFY(w->selectFile("quorvantis.mdb"));
+        w->setDestinationFolder(fx->path());
+        qv::MessageBoxSeam::queue(qv::mb::Yes);
+        w->DirDestino_DragDrop();
+
+        const qv::ShownBox recusa = qv::MessageBoxSeam::last();
+        QVERIFY2(recusa.text.startsWith("O arquivo quorvantis.mdb ") && recusa.text.contains(trecho) &&
+                     recusa.text.endsWith(" Nada foi substituído."),
+                 qPrintable(recusa.text));
+        QCOMPARE(recusa.icon, qv::mb::Critical);
+        QCOMPARE(qv::MessageBoxSeam::shown().size(), 2);
+        QVERIFY(aberta());
+        QCOMPARE(resumo(fx->databasePath()), atual);
+        QCOMPARE(QDir(fx->path()).entryList({"*.mdb*"}, QDir::Files | QDir::Hidden), QStringList{"quorvantis.mdb"});
+    }
+
     // The chosen copy is only read: a journal beside it is neither played back nor removed, and
     // a copy whose last change was cut off is refused, saying so.
     void restoreNeverWritesToTheCopy() {
