@@ -215,6 +215,22 @@ void copyFileBytes(sqlite3_file *file, const QString &source, const QString &tar
     if (!out.flush() || ::fsync(out.handle()) != 0) throw cannot(errno);
 }
 
+// A copy in write-ahead-log mode with its "-wal" file beside it: its newest changes are in that
+// file, not in the copy, and only a connection that writes beside the copy would take them in.
+// Empty when there is none.
+QString changesLeftBeside(const QString &path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    const QByteArray head = f.read(20);
+    if (head.size() < 20 || !head.startsWith(QByteArray("SQLite format 3\0", 16))) return {};
+    if (head[18] != 2 && head[19] != 2) return {};
+    const QFileInfo log(path + QStringLiteral("-wal"));
+    if (log.size() <= 0) return {};
+    return QStringLiteral("O arquivo %1 foi copiado enquanto outro programa o usava: parte dos dados dele está no "
+                          "arquivo %2, ao lado dele, e não nele. Feche esse programa e faça a cópia de novo.")
+        .arg(QFileInfo(path).fileName(), log.fileName());
+}
+
 void openSource(const QString &path, Handle &h) {
     switch (openReadOnly(path, h)) {
     case OpenResult::Opened: return;
@@ -305,6 +321,8 @@ CopyState examineCopy(const QString &copyPath, QString *why) {
     };
     const QString notOurs = QStringLiteral("O arquivo %1 não é um banco de dados válido do sistema.").arg(name);
     const QString damaged = QStringLiteral("O arquivo %1 está danificado.").arg(name);
+    // Before any connection opens it, which would write beside it.
+    if (const QString beside = changesLeftBeside(copyPath); !beside.isEmpty()) return refuse(CopyState::CutOff, beside);
     if (const QString broken = notWhole(copyPath, name); !broken.isEmpty()) return refuse(CopyState::NotOurs, broken);
     Handle h;
     switch (openReadOnly(copyPath, h)) {
@@ -351,6 +369,7 @@ void RestoreSeam::setAfterSafetyCopy(std::function<void()> fn) { afterSafetyCopy
 
 QString restoreInPlace(const QString &copyPath, const QString &workingPath,
                        const std::function<QString()> &safetyCopyName) {
+    if (const QString beside = changesLeftBeside(copyPath); !beside.isEmpty()) throw Error(err::Generic, beside);
     const QFileInfo working(workingPath);
     const RestoreLock restoring(working);
     const QString ready = temporaryCopyName(working.absolutePath(), working.fileName());

@@ -19,12 +19,13 @@ enum class CopyState {
     Sound,     // a whole database of the program, holding what its schema version promises
     NotOurs,   // not a database, damaged, not the program's, lacking what its version held, or
                // carrying what the program's schema has not
-    CutOff,    // a change to it was cut off: its journal is still beside it
+    CutOff,    // a change to it was cut off (its journal is still beside it), or its newest changes
+               // are in the "-wal" file beside it
     Newer,     // made by a newer program: its schema version is above this program's
 };
 
-// Examines a saved copy against the delivered schema: a whole file (not empty, not cut short), in
-// UTF-8, every table and field of the schema it
+// Examines a saved copy against the delivered schema: a whole file (not empty, not cut short, no
+// changes left in a "-wal" file beside it), in UTF-8, every table and field of the schema it
 // holds defined as the schema defines it (a text field may be narrower; no other rule, default,
 // key or field), all of those its schema version had (a copy of an older version may lack what
 // came later), every value fitting its field, and no trigger, view, virtual table or index the

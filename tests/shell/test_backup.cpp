@@ -759,7 +759,8 @@ private slots:
 
     // A copy another tool changed in its definition (not its list of tables and fields) would
     // break the program once restored: each is refused, naming in the office's words what
-    // differs, and nothing is replaced.
+    // differs, and nothing is replaced. So is a copy whose newest changes were left in its
+    // "-wal" file beside it.
     void restoreRefusesCopyWhoseDefinitionDiffers_data() {
         QTest::addColumn<QString>("codigo");   // Python, on the saved copy
         QTest::addColumn<QString>("trecho");   // of the refusal
@@ -797,6 +798,18 @@ private slots:
         QTest::newRow("nome de 10 MB")
             << "c.execute(\"INSERT INTO tblCadastro (Rm, Nome) VALUES (9031, ?)\", ('x' * 10485760,))"
             << invalido + "um campo da tabela de alunos guarda um texto de 10485760 caracteres, e ele comporta 25.";
+        QTest::newRow("WAL com o -wal ao lado")
+            << "import shutil, os\n"
+               "p = sys.argv[1]\n"
+               "c.execute('PRAGMA journal_mode = WAL')\n"
+               "c.execute('PRAGMA wal_autocheckpoint = 0')\n"
+               "c.execute(\"INSERT INTO tblTurmas (TurNome) VALUES ('Só no -wal')\")\n"
+               "shutil.copy(p, p + '.m')\n"
+               "shutil.copy(p + '-wal', p + '.m-wal')\n"
+               "c.close()\n"
+               "os.replace(p + '.m', p)\n"
+               "os.replace(p + '.m-wal', p + '-wal')"
+            << "parte dos dados dele está no arquivo quorvantis.mdb-wal";
     }
     void restoreRefusesCopyWhoseDefinitionDiffers() {
         QFETCH(QString, codigo);
