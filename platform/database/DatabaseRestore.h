@@ -30,7 +30,8 @@ enum class CopyState {
 // key or field), all of those its schema version had (a copy of an older version may lack what
 // came later), every value fitting its field, and no trigger, view, virtual table or index the
 // schema has not. Unless it is Sound, `why` gets the reason in a sentence for the user, naming
-// what it lacks, carries or holds differently.
+// what it lacks, carries or holds differently. A failure that is not the copy's (the schema's
+// scratch file in a full temporary folder, the disk, the memory) is thrown as what it is.
 CopyState examineCopy(const QString &copyPath, QString *why = nullptr);
 
 // Whether the file starts as an SQLite database does.

@@ -16,6 +16,7 @@
 #include <QMutex>
 #include <QRegularExpression>
 #include <QSet>
+#include <QStorageInfo>
 #include <QStringList>
 #include <QTemporaryDir>
 
@@ -144,6 +145,22 @@ static QString shapeDigest(sqlite3 *db, const Schema &tables) {
         QCryptographicHash::hash(lines.join(QLatin1Char('\n')).toUtf8(), QCryptographicHash::Sha1).toHex().left(16));
 }
 
+// The schema's scratch file is the program's own work, apart from any file it checks: its failure
+// (a full temporary folder, say) is told as what it is, never as a fault of that file.
+static Error scratchFailure(const QString &folder, int number, const QString &cause) {
+    const QString where = QDir::toNativeSeparators(folder);
+    if (number == err::DiskFull || QStorageInfo(folder).bytesAvailable() < 65536)
+        return Error(err::DiskFull, QStringLiteral("Não há espaço suficiente no disco da pasta temporária %1, onde o "
+                                                   "programa monta o modelo com que confere o banco de dados: o "
+                                                   "disco está cheio. Libere espaço nele e tente novamente.")
+                                        .arg(where));
+    qWarning().noquote() << QStringLiteral("pasta temporária %1: %2").arg(where, cause);
+    return Error(number == err::DiskError || number == err::ReadOnly ? number : err::Generic,
+                 QStringLiteral("O programa não conseguiu montar, na pasta temporária %1, o modelo com que confere o "
+                                "banco de dados. Verifique se a pasta existe e permite gravação, e tente novamente.")
+                     .arg(where));
+}
+
 // The schema of a folder's files, built once per content into a scratch file.
 std::shared_ptr<const Delivered> deliveredSchema(const QString &folder) {
     static QMutex lock;
@@ -154,10 +171,15 @@ std::shared_ptr<const Delivered> deliveredSchema(const QString &folder) {
     QMutexLocker guard(&lock);
     if (const auto found = built.value(key)) return found;
     QTemporaryDir dir;
-    if (!dir.isValid())
-        throw Error(err::Generic, QStringLiteral("Não foi possível criar uma pasta temporária."));
+    if (!dir.isValid()) throw scratchFailure(QDir::tempPath(), err::Generic, dir.errorString());
     const QString file = dir.filePath(QStringLiteral("esquema.mdb"));
-    buildDatabase(folder, file);
+    try {
+        buildDatabase(folder, file);
+    } catch (const Error &e) {
+        // A folder of schema files that cannot be read says so itself.
+        if (e.is(err::PathNotFound)) throw;
+        throw scratchFailure(QDir::tempPath(), e.number(), e.description());
+    }
     dbs::Handle h;
     h.db = dbi::openConnection(file, dbi::Access::ReadOnly, dbi::Dialect::Sqlite);
     auto d = std::make_shared<Delivered>();

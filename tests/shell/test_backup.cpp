@@ -159,7 +159,8 @@ int adicionaUmaTurma(const QString &dbPath) {
 // shown ">".
 const char *const kRestaura = "QV_TESTE_RESTAURA";
 
-int restauraComoOutraCopia(const QString &pasta) {
+// With `porCaixa`, each box shown is printed as "caixa <icon> <text>", one a line, instead.
+int restauraComoOutraCopia(const QString &pasta, bool porCaixa = false) {
     QTextStream out(stdout);
     qv::ProgramFolder::setPath(pasta);
     qv::MessageBoxSeam::enable();
@@ -174,9 +175,62 @@ int restauraComoOutraCopia(const QString &pasta) {
     qv::MessageBoxSeam::queue(qv::mb::Yes);
     out << "pronto" << Qt::endl;
     w->DirDestino_DragDrop();
-    out << '<' << qv::MessageBoxSeam::texts().join(" | ") << '>' << Qt::endl;
+    if (porCaixa) {
+        for (const qv::ShownBox &b : qv::MessageBoxSeam::shown())
+            out << "caixa " << b.icon << ' ' << QString(b.text).replace("\r\n", " / ") << Qt::endl;
+    } else {
+        out << '<' << qv::MessageBoxSeam::texts().join(" | ") << '>' << Qt::endl;
+    }
     qv::Database::closeAll();
     return 0;
+}
+
+// The same restore in a copy of the program whose disk is full: its mode names the program
+// folder; the shell around it (see noDiscoCheio) makes the disk.
+const char *const kRestauraCheio = "QV_TESTE_RESTAURA_CHEIO";
+
+// A copy of a database file made with nothing around it: prints "copiado", or "erro <number>
+// <text>".
+const char *const kCopiaDireta = "QV_TESTE_COPIA_DIRETA";
+
+int copiaDireta(const QString &origem, const QString &destino) {
+    QTextStream out(stdout);
+    try {
+        qv::copyDatabaseFile(origem, destino);
+        out << "copiado" << Qt::endl;
+    } catch (const qv::Error &e) {
+        out << "erro " << e.number() << ' ' << e.description() << Qt::endl;
+    }
+    return 0;
+}
+
+// Runs this program as a copy restoring (kRestauraCheio, with `env`) inside a mount namespace of
+// its own where `montagem` is a small file system of `tamanho` filled to its last byte, as a
+// full disk: the files of `copiar` are put in it first. unshare needs no privilege where user
+// namespaces are allowed. Prints the boxes, then "arquivo igual" when the file system's
+// quorvantis.mdb is as it was, and the files left on it. Empty when no namespace could be made.
+// With `somenteLeitura`, the file system is made read-only instead of full.
+QString noDiscoCheio(const QString &montagem, const QString &copiar, qint64 tamanho, const QProcessEnvironment &env,
+                     bool somenteLeitura = false) {
+    const QString roteiro = QStringLiteral(
+        "mount -t tmpfs -o size=\"$3\" tmpfs \"$1\" || exit 97\n"
+        "[ -z \"$2\" ] || cp -a \"$2\"/. \"$1\"/ || exit 98\n"
+        "if [ \"$5\" = ro ]; then mount -o remount,ro \"$1\" || exit 97\n"
+        "else dd if=/dev/zero of=\"$1/.enche\" bs=4096 >/dev/null 2>&1; fi\n"
+        "antes=$(cat \"$1\"/quorvantis.mdb 2>/dev/null | sha256sum)\n"
+        "\"$4\" || exit 99\n"
+        "depois=$(cat \"$1\"/quorvantis.mdb 2>/dev/null | sha256sum)\n"
+        "[ \"$antes\" = \"$depois\" ] && echo 'arquivo igual'\n"
+        "ls -A \"$1\"\n");
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral("unshare"), {"-rm", "sh", "-c", roteiro, "sh", montagem, copiar, QString::number(tamanho),
+                                        QCoreApplication::applicationFilePath(), somenteLeitura ? "ro" : "rw"});
+    if (!p.waitForStarted() || !p.waitForFinished(120000)) return {};
+    const QByteArray erros = p.readAllStandardError();
+    if (p.exitCode() == 99) qWarning("%s", erros.constData());
+    return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0 ? QString::fromUtf8(p.readAllStandardOutput())
+                                                                        : QString();
 }
 
 QByteArray journalMagic() { return QByteArray("\xd9\xd5\x05\xf9\x20\xa1\x63\xd7", 8); }
@@ -707,6 +761,62 @@ private slots:
         QCOMPARE(copiasDeSeguranca(fx->path()), QStringList{"quorvantis-20260309-140507.mdb.bak"});
     }
 
+    // The restore's own work meeting a full disk says so, and what to do; a good copy is never
+    // called a bad one for it: the temporary folder where the check reads the program's schema
+    // full, or the program folder without a byte free for the restore's lock file.
+    void restoreOnAFullDiskSaysSo_data() {
+        QTest::addColumn<bool>("pastaDoPrograma");   // the full disk: the program folder's, else the temporary folder's
+        QTest::addColumn<QString>("recusa");
+        QTest::newRow("pasta temporária cheia")
+            << false << "caixa 16 Não foi possível restaurar o arquivo. / Não há espaço suficiente no disco da pasta "
+                        "temporária %1, onde o programa monta o modelo com que confere o banco de dados: o disco está "
+                        "cheio. Libere espaço nele e tente novamente.";
+        QTest::newRow("pasta do programa sem um byte livre")
+            << true << "caixa 16 Não foi possível restaurar o arquivo. / Não foi possível criar o arquivo "
+                       "'%1/.quorvantis.restauracao': o disco está cheio. Libere espaço nele (ou use outro disco) e "
+                       "tente novamente; nada foi restaurado.";
+    }
+    void restoreOnAFullDiskSaysSo() {
+        QFETCH(bool, pastaDoPrograma);
+        QFETCH(QString, recusa);
+        guardaCopia();
+        const QByteArray atual = resumo(fx->databasePath());
+        const QString disco = QDir(outra->path()).filePath("disco");
+        QVERIFY(QDir().mkpath(disco));
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(kRestauraCheio, pastaDoPrograma ? disco : fx->path());
+        if (!pastaDoPrograma) env.insert("TMPDIR", disco);
+        const qint64 tamanho = pastaDoPrograma ? QFileInfo(fx->databasePath()).size() + (1 << 20) : 65536;
+        const QString saida = noDiscoCheio(disco, pastaDoPrograma ? fx->path() : QString(), tamanho, env);
+        if (saida.isEmpty()) QSKIP("no mount namespace of its own can be made here (unshare -rm)");
+
+        QStringList linhas = saida.split('\n', Qt::SkipEmptyParts);
+        linhas.removeAll("pronto");
+        qInfo("%s", qPrintable(saida));
+        QCOMPARE(linhas.value(0), QString("caixa 0  Tem Certeza? "));
+        QCOMPARE(linhas.value(1), recusa.arg(disco));
+        QCOMPARE(linhas.value(2), QString("arquivo igual"));
+        // Nothing of the restore is left on the full disk.
+        if (pastaDoPrograma) QCOMPARE(linhas.mid(3).filter(QRegularExpression("mdb")), QStringList{"quorvantis.mdb"});
+        QCOMPARE(resumo(fx->databasePath()), atual);
+    }
+
+    // A copy made onto a read-only disk says the disk is read-only, not that the folder may be
+    // missing (the window's own check of the folder comes first; the copy itself says so too).
+    void copyOntoAReadOnlyDiskSaysSo() {
+        const QString disco = QDir(outra->path()).filePath("disco");
+        QVERIFY(QDir().mkpath(disco));
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(kCopiaDireta, disco + "/copia.mdb");
+        env.insert("QV_TESTE_ORIGEM", fx->databasePath());
+        const QString saida = noDiscoCheio(disco, QString(), 1 << 20, env, true);
+        if (saida.isEmpty()) QSKIP("no mount namespace of its own can be made here (unshare -rm)");
+        QCOMPARE(saida.split('\n', Qt::SkipEmptyParts).value(0),
+                 QString("erro 3027 Não foi possível criar o arquivo '%1/copia.mdb': a pasta %1 está num disco "
+                         "somente leitura. Escolha outra pasta (ou libere a gravação nesse disco) e tente novamente; "
+                         "nada foi copiado.").arg(disco));
+    }
+
     // Copies the program cannot run on are refused, whatever their table names.
     void restoreRefusesCopyWithoutTheProgramsSchema_data() {
         QTest::addColumn<int>("caso");
@@ -1093,6 +1203,14 @@ int main(int argc, char *argv[]) {
     if (qEnvironmentVariableIsSet(kRestaura)) {
         QApplication app(argc, argv);
         return restauraComoOutraCopia(qEnvironmentVariable(kRestaura));
+    }
+    if (qEnvironmentVariableIsSet(kCopiaDireta)) {
+        QCoreApplication app(argc, argv);
+        return copiaDireta(qEnvironmentVariable("QV_TESTE_ORIGEM"), qEnvironmentVariable(kCopiaDireta));
+    }
+    if (qEnvironmentVariableIsSet(kRestauraCheio)) {
+        QApplication app(argc, argv);
+        return restauraComoOutraCopia(qEnvironmentVariable(kRestauraCheio), true);
     }
     if (qEnvironmentVariableIsSet(kEscritor)) {
         QCoreApplication app(argc, argv);
