@@ -10,6 +10,7 @@
 #include <QSet>
 
 #include <limits>
+#include <utility>
 
 namespace qv {
 
@@ -178,14 +179,22 @@ QString listed(const QStringList &items) {
     return shown.join(QStringLiteral(", ")) + QStringLiteral(" e ") + last;
 }
 
+// The range of a whole number's field; a fraction is read rounded.
+std::pair<double, double> wholeRange(FieldType type) {
+    if (type == FieldType::Byte) return {0, 255};
+    if (type == FieldType::Integer) return {-32768, 32767};
+    return {std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max()};
+}
+
 // A value its field cannot hold, in the office's words ("um campo da tabela de alunos …"): a text
 // longer than today's width (an older copy's narrower fields are widened), a whole number out of
-// its field's range. Empty when every value fits. Each table is read once.
+// its field's range. Empty when every value fits. Each table is read once, SQLite handing over
+// only the rows that may not fit.
 QString unfitValue(sqlite3 *db, const Delivered &want, const Schema &have) {
     for (const Table &t : want.tables) {
         const auto found = have.constFind(t.name.toLower());
         if (found == have.constEnd()) continue;
-        QStringList parts;
+        QStringList fields, conditions;
         QList<const Column *> wanted, held;
         for (const QString &name : t.order) {
             // Kept by address below: found in place, never copied out of the hash.
@@ -194,59 +203,54 @@ QString unfitValue(sqlite3 *db, const Delivered &want, const Schema &have) {
             if (col == found->cols.constEnd()) continue;
             const QString field = dbi::quoteId(col->inFile);
             if (c.type == FieldType::Text && c.size > 0) {
-                // A character takes at least as many bytes as UTF-16 units: only longer ones are looked at.
-                parts << QStringLiteral("max(length(CAST(%1 AS BLOB)))").arg(field);
+                // A character takes at least as many bytes as UTF-16 units: the bytes, which SQLite
+                // knows without reading the text, pick the rows to count.
+                conditions << QStringLiteral("length(CAST(%1 AS BLOB)) > %2").arg(field).arg(c.size);
             } else if (c.type == FieldType::Byte || c.type == FieldType::Integer || c.type == FieldType::Long ||
                        c.type == FieldType::Counter) {
-                const QString number = QStringLiteral("CASE WHEN typeof(%1) IN ('integer', 'real') THEN %1 END").arg(field);
-                parts << QStringLiteral("min(%1)").arg(number) << QStringLiteral("max(%1)").arg(number);
+                const auto [lo, hi] = wholeRange(c.type);
+                conditions << QStringLiteral("((%1 < %2 OR %1 >= %3) AND typeof(%1) IN ('integer', 'real'))")
+                                  .arg(field, QString::number(lo - 0.5, 'f', 1), QString::number(hi + 0.5, 'f', 1));
             } else {
                 continue;
             }
+            fields << field;
             wanted << &c;
             held << &*col;
         }
-        if (parts.isEmpty()) continue;
-        const QByteArray sql = QStringLiteral("SELECT %1 FROM %2").arg(parts.join(QStringLiteral(", ")),
-                                                                       dbi::quoteId(found->inFile)).toUtf8();
+        if (fields.isEmpty()) continue;
+        const QByteArray sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3")
+                                   .arg(fields.join(QStringLiteral(", ")), dbi::quoteId(found->inFile),
+                                        conditions.join(QStringLiteral(" OR ")))
+                                   .toUtf8();
         Statement read(db, sql.constData());
-        if (sqlite3_step(read.st) != SQLITE_ROW) throw dbi::sqliteError(db, 0);
-        int at = 0;
-        for (int i = 0; i < wanted.size(); ++i) {
-            const Column &c = *wanted[i];
-            const QString where = QStringLiteral("%1.%2").arg(t.name, held[i]->inFile);
-            if (c.type == FieldType::Text) {
-                const qint64 bytes = sqlite3_column_int64(read.st, at++);
-                if (bytes <= c.size) continue;
-                const QByteArray longer = QStringLiteral("SELECT %1 FROM %2 WHERE length(CAST(%1 AS BLOB)) > ?")
-                                              .arg(dbi::quoteId(held[i]->inFile), dbi::quoteId(found->inFile))
-                                              .toUtf8();
-                Statement texts(db, longer.constData());
-                sqlite3_bind_int(texts.st, 1, c.size);
-                qsizetype longest = 0;
-                int rc;
-                while ((rc = sqlite3_step(texts.st)) == SQLITE_ROW) longest = qMax(longest, texts.text(0).size());
-                if (rc != SQLITE_DONE) throw dbi::sqliteError(db, rc);
-                if (longest <= c.size) continue;
-                qWarning().noquote() << QStringLiteral("%1: um texto de %2 caracteres").arg(where).arg(longest);
-                return QStringLiteral("um campo d%1 guarda um texto de %2 caracteres, e ele comporta %3")
-                    .arg(tableInWords(want, t.name)).arg(longest).arg(c.size);
+        int rc;
+        while ((rc = sqlite3_step(read.st)) == SQLITE_ROW) {
+            for (int i = 0; i < wanted.size(); ++i) {
+                const Column &c = *wanted[i];
+                if (sqlite3_column_type(read.st, i) == SQLITE_NULL) continue;
+                const QString where = QStringLiteral("%1.%2").arg(t.name, held[i]->inFile);
+                if (c.type == FieldType::Text) {
+                    const qsizetype length = read.text(i).size();
+                    if (length <= c.size) continue;
+                    qWarning().noquote() << QStringLiteral("%1: um texto de %2 caracteres").arg(where).arg(length);
+                    return QStringLiteral("um campo d%1 guarda um texto de %2 caracteres, e ele comporta %3")
+                        .arg(tableInWords(want, t.name)).arg(length).arg(c.size);
+                }
+                const int kind = sqlite3_column_type(read.st, i);
+                if (kind != SQLITE_INTEGER && kind != SQLITE_FLOAT) continue;
+                const double value = sqlite3_column_double(read.st, i);
+                const auto [lo, hi] = wholeRange(c.type);
+                if (value >= lo - 0.5 && value < hi + 0.5) continue;
+                const QString number = kind == SQLITE_INTEGER ? QString::number(sqlite3_column_int64(read.st, i))
+                                                              : QString::number(value, 'g', 17);
+                qWarning().noquote() << QStringLiteral("%1: o número %2").arg(where, number);
+                return QStringLiteral("um campo d%1 guarda o número %2, que não cabe nele (vai de %3 a %4)")
+                    .arg(tableInWords(want, t.name), number)
+                    .arg(qint64(lo)).arg(qint64(hi));
             }
-            const bool none = sqlite3_column_type(read.st, at) == SQLITE_NULL;
-            const double low = sqlite3_column_double(read.st, at++);
-            const double high = sqlite3_column_double(read.st, at++);
-            if (none) continue;
-            double lo = std::numeric_limits<qint32>::min(), hi = std::numeric_limits<qint32>::max();
-            if (c.type == FieldType::Byte) lo = 0, hi = 255;
-            if (c.type == FieldType::Integer) lo = -32768, hi = 32767;
-            // A fraction is read rounded.
-            const double off = low < lo - 0.5 ? low : high >= hi + 0.5 ? high : 0;
-            if (off == 0) continue;
-            qWarning().noquote() << QStringLiteral("%1: o número %2").arg(where).arg(off, 0, 'g', 17);
-            return QStringLiteral("um campo d%1 guarda o número %2, que não cabe nele (vai de %3 a %4)")
-                .arg(tableInWords(want, t.name), QString::number(off, 'g', 17))
-                .arg(qint64(lo)).arg(qint64(hi));
         }
+        if (rc != SQLITE_DONE) throw dbi::sqliteError(db, rc);
     }
     return {};
 }
