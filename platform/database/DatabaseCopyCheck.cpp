@@ -193,7 +193,8 @@ std::pair<double, double> wholeRange(FieldType type) {
 QString unfitValue(sqlite3 *db, const Delivered &want, const Schema &have) {
     for (const Table &t : want.tables) {
         const auto found = have.constFind(t.name.toLower());
-        if (found == have.constEnd()) continue;
+        // The running copies' work tables (a field Copia) are emptied by the restore.
+        if (found == have.constEnd() || t.cols.contains(QStringLiteral("copia"))) continue;
         QStringList fields, conditions;
         QList<const Column *> wanted, held;
         for (const QString &name : t.order) {

@@ -282,6 +282,9 @@ private slots:
             << "um campo da tabela de alunos guarda um texto de 26 caracteres, e ele comporta 25";
         QTest::newRow("nome de 25 letras acentuadas")
             << "c.execute(\"INSERT INTO tblCadastro (Rm, Nome) VALUES (32, ?)\", ('É' * 25,))" << "";
+        // A running copy's work rows go with the restore: what they hold is not looked at.
+        QTest::newRow("texto longo numa tabela de trabalho")
+            << "c.execute(\"INSERT INTO digitacao (Rm, Nome, Copia) VALUES (32, ?, 'outra')\", ('x' * 100,))" << "";
     }
     void copyRefusalNamesWhatItFound() {
         QFETCH(QString, codigo);
