@@ -176,8 +176,8 @@ std::shared_ptr<const Delivered> deliveredSchema(const QString &folder) {
     try {
         buildDatabase(folder, file);
     } catch (const Error &e) {
-        // A folder of schema files that cannot be read says so itself.
-        if (e.is(err::PathNotFound)) throw;
+        // Only the disk's failures are the scratch file's; a fault of the schema files says itself.
+        if (!e.isAnyOf({err::DiskFull, err::DiskError, err::ReadOnly, err::CannotOpen})) throw;
         throw scratchFailure(QDir::tempPath(), e.number(), e.description());
     }
     dbs::Handle h;
