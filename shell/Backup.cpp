@@ -505,19 +505,22 @@ void Backup::DirDestino_DragDrop() {
             MsgBox(QStringLiteral("Arquivo indisponível no momento. Tente novamente."),
                    qv::mb::Critical);
         } else {
-            MsgBoxFalha(oQueFalhou, e);
+            // A failure, a full disk among them, takes the critical icon.
+            MsgBoxFalha(oQueFalhou, e, qv::mb::Critical);
         }
         return;
     } catch (const std::bad_alloc &) {
         // A failed copy or restore leaves the destination as it was.
         MsgBox(oQueFalhou + QStringLiteral("\r\nFaltou memória no computador durante a cópia; nada foi "
-                                           "substituído. Feche os outros programas abertos e tente de novo."));
+                                           "substituído. Feche os outros programas abertos e tente de novo."),
+               qv::mb::Critical);
         return;
     } catch (const std::exception &e) {
         MsgBox(oQueFalhou + QStringLiteral("\r\nOcorreu um erro inesperado (%1); nada foi substituído. "
                                            "Tente de novo; se o erro se repetir, reinicie o computador "
                                            "antes de tentar outra vez.")
-                                .arg(QString::fromLocal8Bit(e.what())));
+                                .arg(QString::fromLocal8Bit(e.what())),
+               qv::mb::Critical);
         return;
     }
     MsgBox(m_restauracao ? QStringLiteral("Arquivo(s) restaurado(s) com sucesso.")

@@ -74,7 +74,9 @@ void buildDatabase(const QString &folder, const QString &targetFile) {
     // A folder missing a part or with an unreadable versions file fails before anything is made.
     const QList<SchemaFile> files = schemaFiles(folder);
     const int version = declaredVersions(folder).last().number;
-    DatabasePtr db = Database::create(targetFile);
+    // A connection of its own, closed with its handle: a scratch file built and removed is not
+    // held open afterwards by an idle connection.
+    DatabasePtr db = openDatabaseFile(targetFile, true, true);
     try {
         db->transaction([&] {
             for (const SchemaFile &file : files) {

@@ -7,6 +7,10 @@
 
 #include <QDebug>
 #include <QRegularExpression>
+#include <QSet>
+
+#include <limits>
+#include <utility>
 
 namespace qv {
 
@@ -126,6 +130,78 @@ QString indexInWords(const Delivered &d, const Index &i) {
         .arg(several ? QStringLiteral("pelos campos") : QStringLiteral("pelo campo"), named, where);
 }
 
+// The bare words of an SQL text, upper-case: none inside quotes, brackets or comments.
+QSet<QString> bareWords(const QString &sql) {
+    QSet<QString> out;
+    const qsizetype n = sql.size();
+    for (qsizetype i = 0; i < n;) {
+        const QChar c = sql[i];
+        if (c == QLatin1Char('\'') || c == QLatin1Char('"') || c == QLatin1Char('`') || c == QLatin1Char('[')) {
+            const QChar close = c == QLatin1Char('[') ? QLatin1Char(']') : c;
+            qsizetype j = i + 1;
+            for (; j < n; ++j) {
+                if (sql[j] != close) continue;
+                // A doubled quote stands for itself.
+                if (close != QLatin1Char(']') && j + 1 < n && sql[j + 1] == close) {
+                    ++j;
+                    continue;
+                }
+                break;
+            }
+            i = j + 1;
+        } else if (c == QLatin1Char('-') && i + 1 < n && sql[i + 1] == QLatin1Char('-')) {
+            i = sql.indexOf(QLatin1Char('\n'), i);
+            if (i < 0) break;
+        } else if (c == QLatin1Char('/') && i + 1 < n && sql[i + 1] == QLatin1Char('*')) {
+            i = sql.indexOf(QLatin1String("*/"), i + 2);
+            if (i < 0) break;
+            i += 2;
+        } else if (c.isLetterOrNumber() || c == QLatin1Char('_')) {
+            qsizetype j = i;
+            while (j < n && (sql[j].isLetterOrNumber() || sql[j] == QLatin1Char('_') || sql[j] == QLatin1Char('$'))) ++j;
+            if (c.isLetter() || c == QLatin1Char('_')) out.insert(sql.mid(i, j - i).toUpper());
+            i = j;
+        } else {
+            ++i;
+        }
+    }
+    return out;
+}
+
+// What differs in a field's definition besides its kind of value, in the office's words
+// ("um campo da tabela de alunos …"); empty when nothing does.
+QString fieldDiffers(const Column &want, const Column &have) {
+    if (have.hidden != want.hidden) return QStringLiteral("é calculado a partir de outros campos, e não digitado");
+    if (have.notNull != want.notNull)
+        return have.notNull ? QStringLiteral("não aceita ficar vazio, e no sistema ele pode ficar vazio")
+                            : QStringLiteral("aceita ficar vazio, e no sistema ele não aceita");
+    if (have.defaultValue != want.defaultValue)
+        return want.defaultValue.isEmpty()
+                   ? QStringLiteral("recebe um valor que ninguém digitou quando fica vazio, e no sistema ele fica vazio")
+                   : QStringLiteral("recebe outro valor quando fica vazio");
+    if (have.key != want.key || have.autoIncrement != want.autoIncrement)
+        return QStringLiteral("é chave da tabela de outra forma que no sistema");
+    if (have.collation != want.collation) return QStringLiteral("compara os textos por uma regra diferente da do sistema");
+    return {};
+}
+
+// What a table's definition holds that the schema's has not, or lacks, in the office's words
+// ("a tabela de alunos …"); empty when they agree.
+QString tableDiffers(unsigned want, unsigned have) {
+    const unsigned differ = want ^ have;
+    if (!differ) return {};
+    if (differ & WithoutRowid)
+        return QStringLiteral("foi criada sem o número interno de cada linha, com que o sistema lê e grava os dados");
+    if (differ & Strict) return QStringLiteral("foi criada no modo estrito, que recusa valores que o sistema grava nela");
+    if (differ & Check) return QStringLiteral("traz uma regra que recusa valores, que a do sistema não tem");
+    if (differ & OnConflict)
+        return QStringLiteral("traz uma regra que substitui ou descarta linhas quando um valor se repete, que a do "
+                              "sistema não tem");
+    if (differ & UniqueInside) return QStringLiteral("não aceita valores repetidos num campo, e a do sistema aceita");
+    if (differ & KeyIndex) return QStringLiteral("tem uma chave que a do sistema não tem");
+    return QStringLiteral("depende de outra tabela, e a do sistema não");
+}
+
 // "o gatilho "x", uma ordem dos registros … e mais 3"
 QString listed(const QStringList &items) {
     constexpr int kShown = 3;
@@ -136,7 +212,146 @@ QString listed(const QStringList &items) {
     return shown.join(QStringLiteral(", ")) + QStringLiteral(" e ") + last;
 }
 
+// The range of a whole number's field; a fraction is read rounded.
+std::pair<double, double> wholeRange(FieldType type) {
+    if (type == FieldType::Byte) return {0, 255};
+    if (type == FieldType::Integer) return {-32768, 32767};
+    return {std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max()};
+}
+
+// A value its field cannot hold, in the office's words ("um campo da tabela de alunos …"): a text
+// longer than today's width (an older copy's narrower fields are widened), a whole number out of
+// its field's range. Empty when every value fits. Each table is read once, SQLite handing over
+// only the rows that may not fit.
+QString unfitValue(sqlite3 *db, const Delivered &want, const Schema &have) {
+    for (const Table &t : want.tables) {
+        const auto found = have.constFind(t.name.toLower());
+        // The running copies' work tables (a field Copia) are emptied by the restore.
+        if (found == have.constEnd() || t.cols.contains(QStringLiteral("copia"))) continue;
+        QStringList fields, conditions;
+        QList<const Column *> wanted, held;
+        for (const QString &name : t.order) {
+            // Kept by address below: found in place, never copied out of the hash.
+            const Column &c = *t.cols.constFind(name.toLower());
+            const auto col = found->cols.constFind(name.toLower());
+            if (col == found->cols.constEnd()) continue;
+            const QString field = dbi::quoteId(col->inFile);
+            if (c.type == FieldType::Text && c.size > 0) {
+                // A character takes at least as many bytes as UTF-16 units: the bytes, which SQLite
+                // knows without reading the text, pick the rows to count.
+                conditions << QStringLiteral("length(CAST(%1 AS BLOB)) > %2").arg(field).arg(c.size);
+            } else if (c.type == FieldType::Byte || c.type == FieldType::Integer || c.type == FieldType::Long ||
+                       c.type == FieldType::Counter) {
+                const auto [lo, hi] = wholeRange(c.type);
+                conditions << QStringLiteral("((%1 < %2 OR %1 >= %3) AND typeof(%1) IN ('integer', 'real'))")
+                                  .arg(field, QString::number(lo - 0.5, 'f', 1), QString::number(hi + 0.5, 'f', 1));
+            } else {
+                continue;
+            }
+            fields << field;
+            wanted << &c;
+            held << &*col;
+        }
+        if (fields.isEmpty()) continue;
+        const QByteArray sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3")
+                                   .arg(fields.join(QStringLiteral(", ")), dbi::quoteId(found->inFile),
+                                        conditions.join(QStringLiteral(" OR ")))
+                                   .toUtf8();
+        Statement read(db, sql.constData());
+        int rc;
+        while ((rc = sqlite3_step(read.st)) == SQLITE_ROW) {
+            for (int i = 0; i < wanted.size(); ++i) {
+                const Column &c = *wanted[i];
+                if (sqlite3_column_type(read.st, i) == SQLITE_NULL) continue;
+                const QString where = QStringLiteral("%1.%2").arg(t.name, held[i]->inFile);
+                if (c.type == FieldType::Text) {
+                    const qsizetype length = read.text(i).size();
+                    if (length <= c.size) continue;
+                    qWarning().noquote() << QStringLiteral("%1: um texto de %2 caracteres").arg(where).arg(length);
+                    return QStringLiteral("um campo d%1 guarda um texto de %2 caracteres, e ele comporta %3")
+                        .arg(tableInWords(want, t.name)).arg(length).arg(c.size);
+                }
+                const int kind = sqlite3_column_type(read.st, i);
+                if (kind != SQLITE_INTEGER && kind != SQLITE_FLOAT) continue;
+                const double value = sqlite3_column_double(read.st, i);
+                const auto [lo, hi] = wholeRange(c.type);
+                if (value >= lo - 0.5 && value < hi + 0.5) continue;
+                const QString number = kind == SQLITE_INTEGER ? QString::number(sqlite3_column_int64(read.st, i))
+                                                              : QString::number(value, 'g', 17);
+                qWarning().noquote() << QStringLiteral("%1: o número %2").arg(where, number);
+                return QStringLiteral("um campo d%1 guarda o número %2, que não cabe nele (vai de %3 a %4)")
+                    .arg(tableInWords(want, t.name), number)
+                    .arg(qint64(lo)).arg(qint64(hi));
+            }
+        }
+        if (rc != SQLITE_DONE) throw dbi::sqliteError(db, rc);
+    }
+    return {};
+}
+
 }  // namespace
+
+void dbs::readDefinitions(sqlite3 *db, Schema &schema) {
+    QHash<QString, unsigned> options;
+    {
+        Statement list(db, "SELECT name, wr, strict FROM pragma_table_list WHERE schema = 'main'");
+        while (sqlite3_step(list.st) == SQLITE_ROW)
+            options.insert(list.text(0).toLower(), (sqlite3_column_int(list.st, 1) ? WithoutRowid : 0u) |
+                                                       (sqlite3_column_int(list.st, 2) ? Strict : 0u));
+    }
+    Statement made(db, "SELECT sql FROM sqlite_master WHERE type = 'table' AND name = ?");
+    Statement indexes(db, "SELECT origin FROM pragma_index_list(?)");
+    Statement keys(db, "SELECT count(*) FROM pragma_foreign_key_list(?)");
+    Statement cols(db, "SELECT name, type, \"notnull\", dflt_value, pk, hidden FROM pragma_table_xinfo(?)");
+    for (Table &t : schema) {
+        t.rules = options.value(t.inFile.toLower());
+        const QByteArray table = t.inFile.toUtf8();
+        made.bind(1, t.inFile);
+        if (sqlite3_step(made.st) == SQLITE_ROW) {
+            const QSet<QString> words = bareWords(made.text(0));
+            if (words.contains(QStringLiteral("CHECK"))) t.rules |= Check;
+            if (words.contains(QStringLiteral("CONFLICT"))) t.rules |= OnConflict;
+        }
+        sqlite3_reset(made.st);
+        indexes.bind(1, t.inFile);
+        while (sqlite3_step(indexes.st) == SQLITE_ROW) {
+            const QString origin = indexes.text(0);
+            if (origin == QLatin1String("u")) t.rules |= UniqueInside;
+            else if (origin == QLatin1String("pk")) t.rules |= KeyIndex;
+        }
+        sqlite3_reset(indexes.st);
+        keys.bind(1, t.inFile);
+        if (sqlite3_step(keys.st) == SQLITE_ROW && sqlite3_column_int(keys.st, 0) > 0) t.rules |= ForeignKey;
+        sqlite3_reset(keys.st);
+        cols.bind(1, t.inFile);
+        while (sqlite3_step(cols.st) == SQLITE_ROW) {
+            const QString name = cols.text(0);
+            auto col = t.cols.find(name.toLower());
+            // A computed field is left out of the plain list of fields.
+            if (col == t.cols.end()) {
+                Column c;
+                c.inFile = name;
+                c.declared = cols.text(1);
+                c.type = dbi::typeFromDeclared(c.declared, false, &c.size);
+                col = t.cols.insert(name.toLower(), c);
+                t.order << name;
+            }
+            col->notNull = sqlite3_column_int(cols.st, 2) != 0;
+            const QString given = cols.text(3);
+            col->defaultValue = given.compare(QLatin1String("NULL"), Qt::CaseInsensitive) == 0 ? QString() : given;
+            col->key = sqlite3_column_int(cols.st, 4);
+            col->hidden = sqlite3_column_int(cols.st, 5);
+            const char *collation = nullptr;
+            int autoIncrement = 0;
+            if (sqlite3_table_column_metadata(db, "main", table.constData(), name.toUtf8().constData(), nullptr,
+                                              &collation, nullptr, nullptr, &autoIncrement) == SQLITE_OK) {
+                col->collation = QString::fromUtf8(collation).toUpper();
+                col->autoIncrement = autoIncrement != 0;
+            }
+        }
+        sqlite3_reset(cols.st);
+    }
+}
 
 dbs::SchemaCheck dbs::checkSchemaOfItsVersion(sqlite3 *db) {
     SchemaCheck out;
@@ -151,10 +366,19 @@ dbs::SchemaCheck dbs::checkSchemaOfItsVersion(sqlite3 *db) {
         out.result = SchemaCheck::Newer;
         return out;
     }
+    // Other running copies attach their own files to it, all of one encoding.
+    if (Statement encoding(db, "PRAGMA encoding");
+        sqlite3_step(encoding.st) == SQLITE_ROW && encoding.text(0) != QLatin1String("UTF-8")) {
+        qWarning().noquote() << QStringLiteral("codificação %1").arg(encoding.text(0));
+        out.result = SchemaCheck::Differs;
+        out.what << QStringLiteral("ele guarda os textos numa codificação diferente da do sistema");
+        return out;
+    }
     out.what = foreignObjects(db, *want);
     // The file's schema as the declared steps of the later versions would leave it: names as
     // today's, and what a drop removes no longer expected.
     Schema have = readSchema(db);
+    readDefinitions(db, have);
     Indexes indexes = readIndexes(db);
     int dropped = 0;
     int required = countedItems(out.stamp);
@@ -216,6 +440,22 @@ dbs::SchemaCheck dbs::checkSchemaOfItsVersion(sqlite3 *db) {
             continue;
         }
         ++held;
+        // Every part of the definition the program relies on, not only the fields' kinds: a rule
+        // of the table, a field's constraint or default, would refuse or change what it writes.
+        const auto differs = [&](const QString &what, const QString &logged) {
+            qWarning().noquote() << QStringLiteral("%1: %2").arg(t.name, logged);
+            out.result = SchemaCheck::Differs;
+            out.what << what;
+            return out;
+        };
+        if (const QString rule = tableDiffers(t.rules, found->rules); !rule.isEmpty())
+            return differs(QStringLiteral("%1 %2").arg(tableInWords(*want, t.name), rule),
+                           QStringLiteral("regras %1").arg(found->rules));
+        for (auto col = found->cols.cbegin(); col != found->cols.cend(); ++col)
+            if (!t.cols.contains(col.key()))
+                return differs(QStringLiteral("%1 tem um campo a mais, que a do sistema não tem")
+                                   .arg(tableInWords(*want, t.name)),
+                               QStringLiteral("campo %1").arg(col->inFile));
         for (const QString &name : t.order) {
             const Column &c = t.cols.value(name.toLower());
             const auto col = found->cols.constFind(name.toLower());
@@ -231,6 +471,21 @@ dbs::SchemaCheck dbs::checkSchemaOfItsVersion(sqlite3 *db) {
                                 .arg(tableInWords(*want, t.name), kindInWords(*col), kindInWords(c));
                 return out;
             }
+            QString field;
+            if (col->type != c.type)
+                field = c.type == FieldType::Text || c.type == FieldType::Memo
+                            ? QStringLiteral("guarda textos de outro tamanho que no sistema")
+                            : QStringLiteral("guarda números de outro tamanho que no sistema");
+            // An older version's narrower field is widened; a wider one would take what the
+            // program's other tables cannot.
+            else if (c.type == FieldType::Text && col->size > c.size)
+                field = QStringLiteral("comporta textos de até %1 caracteres, e no sistema só de até %2")
+                            .arg(col->size).arg(c.size);
+            else
+                field = fieldDiffers(c, *col);
+            if (!field.isEmpty())
+                return differs(QStringLiteral("um campo d%1 %2").arg(tableInWords(*want, t.name), field),
+                               QStringLiteral("%1 declarado %2").arg(col->inFile, col->declared));
             ++held;
             ++fieldsHeld;
         }
@@ -250,6 +505,11 @@ dbs::SchemaCheck dbs::checkSchemaOfItsVersion(sqlite3 *db) {
         if (out.what.isEmpty())
             for (const QString &t : std::as_const(shortTables))
                 out.what << QStringLiteral("todos os campos d%1").arg(tableInWords(*want, t));
+        return out;
+    }
+    if (const QString unfit = unfitValue(db, *want, have); !unfit.isEmpty()) {
+        out.result = SchemaCheck::Unfit;
+        out.what << unfit;
     }
     return out;
 }
@@ -276,6 +536,11 @@ QString dbs::SchemaCheck::refusal(const QString &file) const {
     }
     case OtherType:
         return QStringLiteral("O arquivo %1 não é um banco de dados válido do sistema: %2.").arg(file, what.value(0));
+    case Differs:
+    case Unfit:
+        return QStringLiteral("O arquivo %1 não é um banco de dados válido do sistema: %2. Use uma cópia feita pelo "
+                              "próprio sistema.")
+            .arg(file, what.value(0));
     case Foreign:
         return QStringLiteral("O arquivo %1 não é um banco de dados válido do sistema: além dos dados, ele traz %2, "
                               "que o banco de dados do sistema não tem e que agiria sobre os dados depois de "

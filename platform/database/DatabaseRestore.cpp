@@ -1,5 +1,6 @@
 #include "platform/database/DatabaseRestore.h"
 
+#include "platform/database/Database.h"
 #include "platform/database/DatabasePrivate.h"
 #include "platform/database/DatabaseSchema.h"
 #include "platform/database/DatabaseSchemaPrivate.h"
@@ -14,6 +15,7 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <QStorageInfo>
 #include <QStringDecoder>
 #include <QThread>
 #include <QtEndian>
@@ -132,6 +134,24 @@ void removeWorkRows(sqlite3 *db) {
     }
 }
 
+// A file a copy or a restore could not make in `folder`, with its cause as the folder tells it
+// and what to do; `undone` says what was not done ("nada foi restaurado").
+Error cannotWrite(const QString &what, const QString &folder, const QString &undone) {
+    const QStorageInfo disk(folder);
+    const QString where = QDir::toNativeSeparators(folder);
+    if (disk.isValid() && disk.isReadOnly())
+        return Error(err::ReadOnly, what + QStringLiteral(": a pasta %1 está num disco somente leitura. Escolha outra "
+                                                          "pasta (ou libere a gravação nesse disco) e tente "
+                                                          "novamente; %2.").arg(where, undone));
+    if (disk.isValid() && disk.bytesAvailable() < 65536)
+        return Error(err::DiskFull, what + QStringLiteral(": o disco está cheio. Libere espaço nele (ou use outro "
+                                                          "disco) e tente novamente; %1.").arg(undone));
+    if (!QFileInfo(folder).isWritable())
+        return Error(err::ReadOnly, what + QStringLiteral(": a pasta %1 não permite gravação. Peça permissão de "
+                                                          "gravação nela e tente novamente; %2.").arg(where, undone));
+    return Error(err::Generic, what + QStringLiteral("; %1. Tente novamente.").arg(undone));
+}
+
 // Holds the restores of one working file apart, in this process and in every other running
 // copy: the second waits for the first. A lock left by a copy that was killed is taken over.
 class RestoreLock {
@@ -143,8 +163,9 @@ public:
         if (m_file.error() == QLockFile::LockFailedError)
             throw Error(err::Generic, QStringLiteral("Outra restauração deste banco de dados está em andamento. "
                                                      "Tente de novo quando ela terminar."));
-        throw Error(err::Generic, QStringLiteral("Não foi possível criar o arquivo '%1'.")
-                                      .arg(QDir::toNativeSeparators(m_file.fileName())));
+        throw cannotWrite(QStringLiteral("Não foi possível criar o arquivo '%1'")
+                              .arg(QDir::toNativeSeparators(m_file.fileName())),
+                          working.absolutePath(), QStringLiteral("nada foi restaurado"));
     }
 
 private:
@@ -188,7 +209,12 @@ void copyFileBytes(sqlite3_file *file, const QString &source, const QString &tar
         if (cause == ENOSPC || cause == EDQUOT)
             return Error(3026, what + QStringLiteral(": o disco está cheio. Libere espaço nele (ou use outro "
                                                      "disco) e tente novamente; nada foi restaurado."));
-        if (cause == EACCES || cause == EPERM || cause == EROFS)
+        if (cause == EROFS)
+            return Error(err::ReadOnly, what + QStringLiteral(": a pasta %1 está num disco somente leitura. Libere a "
+                                                              "gravação nesse disco e tente novamente; nada foi "
+                                                              "restaurado.")
+                                                   .arg(QDir::toNativeSeparators(QFileInfo(target).absolutePath())));
+        if (cause == EACCES || cause == EPERM)
             return Error(err::Generic, what + QStringLiteral(": a pasta %1 não permite gravação. Peça permissão de "
                                                              "gravação nela e tente novamente; nada foi restaurado.")
                                                   .arg(QDir::toNativeSeparators(QFileInfo(target).absolutePath())));
@@ -212,6 +238,22 @@ void copyFileBytes(sqlite3_file *file, const QString &source, const QString &tar
         at += n;
     }
     if (!out.flush() || ::fsync(out.handle()) != 0) throw cannot(errno);
+}
+
+// A copy in write-ahead-log mode with its "-wal" file beside it: its newest changes are in that
+// file, not in the copy, and only a connection that writes beside the copy would take them in.
+// Empty when there is none.
+QString changesLeftBeside(const QString &path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    const QByteArray head = f.read(20);
+    if (head.size() < 20 || !head.startsWith(QByteArray("SQLite format 3\0", 16))) return {};
+    if (head[18] != 2 && head[19] != 2) return {};
+    const QFileInfo log(path + QStringLiteral("-wal"));
+    if (log.size() <= 0) return {};
+    return QStringLiteral("O arquivo %1 foi copiado enquanto outro programa o usava: parte dos dados dele está no "
+                          "arquivo %2, ao lado dele, e não nele. Feche esse programa e faça a cópia de novo.")
+        .arg(QFileInfo(path).fileName(), log.fileName());
 }
 
 void openSource(const QString &path, Handle &h) {
@@ -304,6 +346,11 @@ CopyState examineCopy(const QString &copyPath, QString *why) {
     };
     const QString notOurs = QStringLiteral("O arquivo %1 não é um banco de dados válido do sistema.").arg(name);
     const QString damaged = QStringLiteral("O arquivo %1 está danificado.").arg(name);
+    // What the copy is checked against is the program's own work: its failure is thrown as
+    // what it is, before the copy is looked at.
+    dbs::deliveredSchema(schemaReferenceFolder());
+    // Before any connection opens it, which would write beside it.
+    if (const QString beside = changesLeftBeside(copyPath); !beside.isEmpty()) return refuse(CopyState::CutOff, beside);
     if (const QString broken = notWhole(copyPath, name); !broken.isEmpty()) return refuse(CopyState::NotOurs, broken);
     Handle h;
     switch (openReadOnly(copyPath, h)) {
@@ -316,25 +363,40 @@ CopyState examineCopy(const QString &copyPath, QString *why) {
     case OpenResult::NotOurs: return refuse(CopyState::NotOurs, damaged);
     }
     try {
+        // The check's own sorting stays in memory: a full temporary folder is no fault of the copy.
+        exec(h.db, "PRAGMA temp_store = MEMORY");
         Statement check(h.db, "PRAGMA integrity_check(1)");
-        if (sqlite3_step(check.st) != SQLITE_ROW || check.text(0) != QLatin1String("ok"))
-            return refuse(CopyState::NotOurs, damaged);
+        const int rc = sqlite3_step(check.st);
+        if (rc != SQLITE_ROW && rc != SQLITE_DONE) throw sqliteError(h.db, rc);
+        if (rc != SQLITE_ROW || check.text(0) != QLatin1String("ok")) return refuse(CopyState::NotOurs, damaged);
         const dbs::SchemaCheck schema = dbs::checkSchemaOfItsVersion(h.db);
         if (schema.result == dbs::SchemaCheck::Holds) return CopyState::Sound;
         return refuse(schema.result == dbs::SchemaCheck::Newer ? CopyState::Newer : CopyState::NotOurs,
                       schema.refusal(name));
     } catch (const Error &e) {
+        // The disk, the memory or another copy failed, not the copy: said as such.
+        if (e.isAnyOf({err::DiskFull, err::DiskError, err::OutOfMemory, err::Locked})) throw;
         return refuse(CopyState::NotOurs, e.is(err::UnrecognizedFormat) ? damaged : notOurs);
     }
 }
 
-void copyDatabaseFile(const QString &sourcePath, const QString &targetPath) {
+namespace {
+
+// copyDatabaseFile, saying what was not done when the target cannot be made.
+void copyInto(const QString &sourcePath, const QString &targetPath, const QString &undone) {
     if (QFileInfo::exists(targetPath))
         throw Error(err::Generic, QStringLiteral("O arquivo '%1' já existe.").arg(targetPath));
     Handle from;
     openSource(sourcePath, from);
     Handle into;
-    into.db = dbi::openConnection(targetPath, dbi::Access::Create, dbi::Dialect::Sqlite);
+    try {
+        into.db = dbi::openConnection(targetPath, dbi::Access::Create, dbi::Dialect::Sqlite);
+    } catch (const Error &e) {
+        // SQLite tells a read-only disk as it tells a missing folder: the folder tells them apart.
+        if (!e.is(err::CannotOpen) || !QFileInfo(QFileInfo(targetPath).absolutePath()).isDir()) throw;
+        throw cannotWrite(QStringLiteral("Não foi possível criar o arquivo '%1'").arg(QDir::toNativeSeparators(targetPath)),
+                          QFileInfo(targetPath).absolutePath(), undone);
+    }
     try {
         runBackup(from.db, into.db, kRestoreWaitMs);
     } catch (...) {
@@ -346,10 +408,17 @@ void copyDatabaseFile(const QString &sourcePath, const QString &targetPath) {
     }
 }
 
+}  // namespace
+
+void copyDatabaseFile(const QString &sourcePath, const QString &targetPath) {
+    copyInto(sourcePath, targetPath, QStringLiteral("nada foi copiado"));
+}
+
 void RestoreSeam::setAfterSafetyCopy(std::function<void()> fn) { afterSafetyCopy() = std::move(fn); }
 
 QString restoreInPlace(const QString &copyPath, const QString &workingPath,
                        const std::function<QString()> &safetyCopyName) {
+    if (const QString beside = changesLeftBeside(copyPath); !beside.isEmpty()) throw Error(err::Generic, beside);
     const QFileInfo working(workingPath);
     const RestoreLock restoring(working);
     const QString ready = temporaryCopyName(working.absolutePath(), working.fileName());
@@ -361,8 +430,14 @@ QString restoreInPlace(const QString &copyPath, const QString &workingPath,
     });
     // The saved content is made ready first (what an older copy lacks of the schema, today's
     // widths, no work rows), so that it takes the working file's place whole, in one step.
-    copyDatabaseFile(copyPath, ready);
-    bringUpToDate(ready);
+    copyInto(copyPath, ready, QStringLiteral("nada foi restaurado"));
+    {
+        // A connection of its own, closed with its handle: kept idle, it would hold the scratch
+        // file's disk space after the file is removed.
+        const DatabasePtr db = openDatabaseFile(ready, false, true);
+        const auto close = qScopeGuard([&db] { db->close(); });
+        addMissingSchema(*db, schemaReferenceFolder());
+    }
     quint32 current = 0;
     {
         Handle h;

@@ -19,15 +19,19 @@ enum class CopyState {
     Sound,     // a whole database of the program, holding what its schema version promises
     NotOurs,   // not a database, damaged, not the program's, lacking what its version held, or
                // carrying what the program's schema has not
-    CutOff,    // a change to it was cut off: its journal is still beside it
+    CutOff,    // a change to it was cut off (its journal is still beside it), or its newest changes
+               // are in the "-wal" file beside it
     Newer,     // made by a newer program: its schema version is above this program's
 };
 
-// Examines a saved copy against the delivered schema: a whole file (not empty, not cut short),
-// every table and field of the schema it holds of a compatible type (a text field may be
-// narrower), all of those its schema version had (a copy of an older version may lack what came
-// later), and no trigger, view, virtual table or index the schema has not. Unless it is Sound,
-// `why` gets the reason in a sentence for the user, naming what it lacks or carries.
+// Examines a saved copy against the delivered schema: a whole file (not empty, not cut short, no
+// changes left in a "-wal" file beside it), in UTF-8, every table and field of the schema it
+// holds defined as the schema defines it (a text field may be narrower; no other rule, default,
+// key or field), all of those its schema version had (a copy of an older version may lack what
+// came later), every value fitting its field, and no trigger, view, virtual table or index the
+// schema has not. Unless it is Sound, `why` gets the reason in a sentence for the user, naming
+// what it lacks, carries or holds differently. A failure that is not the copy's (the schema's
+// scratch file in a full temporary folder, the disk, the memory) is thrown as what it is.
 CopyState examineCopy(const QString &copyPath, QString *why = nullptr);
 
 // Whether the file starts as an SQLite database does.

@@ -16,6 +16,7 @@
 #include <QMutex>
 #include <QRegularExpression>
 #include <QSet>
+#include <QStorageInfo>
 #include <QStringList>
 #include <QTemporaryDir>
 
@@ -44,6 +45,7 @@ Schema readSchema(sqlite3 *db) {
     while (sqlite3_step(tables.st) == SQLITE_ROW) {
         Table t;
         t.name = tables.text(0);
+        t.inFile = t.name;
         dbs::Statement cols(db, "SELECT name, type, pk, (SELECT count(*) FROM pragma_table_info(?1) "
                                 "WHERE pk > 0) FROM pragma_table_info(?1) ORDER BY cid");
         cols.bind(1, t.name);
@@ -52,6 +54,7 @@ Schema readSchema(sqlite3 *db) {
             const bool onlyKey = sqlite3_column_int(cols.st, 2) > 0 &&
                                  sqlite3_column_int(cols.st, 3) == 1;
             Column c;
+            c.inFile = name;
             c.declared = cols.text(1);
             c.type = dbi::typeFromDeclared(c.declared, onlyKey, &c.size);
             c.stored = storedAs(c.declared);
@@ -142,6 +145,22 @@ static QString shapeDigest(sqlite3 *db, const Schema &tables) {
         QCryptographicHash::hash(lines.join(QLatin1Char('\n')).toUtf8(), QCryptographicHash::Sha1).toHex().left(16));
 }
 
+// The schema's scratch file is the program's own work, apart from any file it checks: its failure
+// (a full temporary folder, say) is told as what it is, never as a fault of that file.
+static Error scratchFailure(const QString &folder, int number, const QString &cause) {
+    const QString where = QDir::toNativeSeparators(folder);
+    if (number == err::DiskFull || QStorageInfo(folder).bytesAvailable() < 65536)
+        return Error(err::DiskFull, QStringLiteral("Não há espaço suficiente no disco da pasta temporária %1, onde o "
+                                                   "programa monta o modelo com que confere o banco de dados: o "
+                                                   "disco está cheio. Libere espaço nele e tente novamente.")
+                                        .arg(where));
+    qWarning().noquote() << QStringLiteral("pasta temporária %1: %2").arg(where, cause);
+    return Error(number == err::DiskError || number == err::ReadOnly ? number : err::Generic,
+                 QStringLiteral("O programa não conseguiu montar, na pasta temporária %1, o modelo com que confere o "
+                                "banco de dados. Verifique se a pasta existe e permite gravação, e tente novamente.")
+                     .arg(where));
+}
+
 // The schema of a folder's files, built once per content into a scratch file.
 std::shared_ptr<const Delivered> deliveredSchema(const QString &folder) {
     static QMutex lock;
@@ -152,14 +171,20 @@ std::shared_ptr<const Delivered> deliveredSchema(const QString &folder) {
     QMutexLocker guard(&lock);
     if (const auto found = built.value(key)) return found;
     QTemporaryDir dir;
-    if (!dir.isValid())
-        throw Error(err::Generic, QStringLiteral("Não foi possível criar uma pasta temporária."));
+    if (!dir.isValid()) throw scratchFailure(QDir::tempPath(), err::Generic, dir.errorString());
     const QString file = dir.filePath(QStringLiteral("esquema.mdb"));
-    buildDatabase(folder, file);
+    try {
+        buildDatabase(folder, file);
+    } catch (const Error &e) {
+        // Only the disk's failures are the scratch file's; a fault of the schema files says itself.
+        if (!e.isAnyOf({err::DiskFull, err::DiskError, err::ReadOnly, err::CannotOpen})) throw;
+        throw scratchFailure(QDir::tempPath(), e.number(), e.description());
+    }
     dbs::Handle h;
     h.db = dbi::openConnection(file, dbi::Access::ReadOnly, dbi::Dialect::Sqlite);
     auto d = std::make_shared<Delivered>();
     d->tables = readSchema(h.db);
+    readDefinitions(h.db, d->tables);
     for (const Table &t : std::as_const(d->tables)) d->items += 1 + int(t.cols.size());
     d->version = userVersion(h.db);
     d->digest = shapeDigest(h.db, d->tables);

@@ -59,9 +59,10 @@ inline void openWorking(const QString &path, Handle &h) {
 // tables and fields (under today's names, after the declared renames and drops of the versions
 // since), every field of a type that holds the same values; and why not, when it does not.
 struct SchemaCheck {
-    enum Result { Holds, NotStamped, Newer, Lacks, OtherType, Foreign } result = Holds;
-    // In the office's words: the tables (or else fields) it lacks, the field of another type, or
-    // what it carries that the schema has not (triggers, views, virtual tables, indexes).
+    enum Result { Holds, NotStamped, Newer, Lacks, OtherType, Foreign, Differs, Unfit } result = Holds;
+    // In the office's words: the tables (or else fields) it lacks, the field of another type,
+    // what it carries that the schema has not (triggers, views, virtual tables, indexes), how a
+    // table's definition differs from the schema's, or a value its field cannot hold.
     QStringList what;
     int stamp = 0;
     int latest = 0;
@@ -77,11 +78,32 @@ struct Column {
     int size = 0;
     char stored = 'N';   // how SQLite keeps its values: 'T' text, 'B' as given (bytes), 'N' numbers
     QString declared;
+    QString inFile;      // its name in the file, before any declared rename
+    // The rest of its definition (readDefinitions): the schema's fields have none of it but the
+    // counters' key.
+    bool notNull = false;
+    QString defaultValue;   // as declared; empty: none
+    int key = 0;            // its place in the primary key; 0: none
+    bool autoIncrement = false;
+    QString collation;      // upper-case
+    int hidden = 0;         // 2 or 3: computed from other fields
+};
+// What a table's definition may hold beyond its fields' own (readDefinitions).
+enum TableRule : unsigned {
+    WithoutRowid = 1,   // no rowid: the layer reads and writes rows by it
+    Strict = 2,
+    Check = 4,          // a CHECK anywhere in it
+    OnConflict = 8,     // a conflict clause, which may replace rows silently
+    UniqueInside = 16,  // UNIQUE written inside the table, not as an index
+    KeyIndex = 32,      // a primary key kept as an index of its own
+    ForeignKey = 64,
 };
 struct Table {
     QString name;                  // declared spelling
     QHash<QString, Column> cols;   // by lower-case name
     QStringList order;             // declared spellings, in order
+    QString inFile;                // its name in the file, before any declared rename
+    unsigned rules = 0;            // TableRule bits
 };
 using Schema = QHash<QString, Table>;   // by lower-case name
 
@@ -111,6 +133,8 @@ struct Delivered {
 };
 
 Schema readSchema(sqlite3 *db);
+// Fills in the rest of each table's and field's definition (TableRule, Column's constraints).
+void readDefinitions(sqlite3 *db, Schema &schema);
 Indexes readIndexes(sqlite3 *db);
 int userVersion(sqlite3 *db);
 // Types that hold the same values for the program's purposes get the same number.

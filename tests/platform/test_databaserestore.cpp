@@ -257,12 +257,47 @@ private slots:
         QTest::newRow("tabela a mais") << "c.executescript('CREATE TABLE Anotacoes (Texto TEXT); "
                                           "INSERT INTO Anotacoes VALUES (1)')"
                                        << "";
+        // The whole definition of each table, not only its fields' kinds.
+        QTest::newRow("campo a mais, que aceita vazio") << "c.execute('ALTER TABLE tblCadastro ADD COLUMN Apelido TEXT')"
+                                                        << "a tabela de alunos tem um campo a mais";
+        QTest::newRow("campo calculado a mais")
+            << "c.execute('ALTER TABLE Notas ADD COLUMN Dobro REAL GENERATED ALWAYS AS (notNota * 2)')"
+            << "a tabela de notas dos bimestres tem um campo a mais";
+        QTest::newRow("COLLATE NOCASE no CPF")
+            << "refaz('tblCadastro', lambda s: s.replace('\"Cpf\" VARCHAR(14)', '\"Cpf\" VARCHAR(14) COLLATE NOCASE'))"
+            << "um campo da tabela de alunos compara os textos por uma regra diferente da do sistema";
+        QTest::newRow("nome mais largo")
+            << "refaz('tblCadastro', lambda s: s.replace('\"Nome\" VARCHAR(25)', '\"Nome\" VARCHAR(250)'))"
+            << "um campo da tabela de alunos comporta textos de até 250 caracteres, e no sistema só de até 25";
+        QTest::newRow("Rm de outro tamanho") << "refaz('Notas', lambda s: s.replace('\"Rm\" SMALLINT', '\"Rm\" LONG'))"
+                                             << "um campo da tabela de notas dos bimestres guarda números de outro "
+                                                "tamanho que no sistema";
+        QTest::newRow("chave estrangeira")
+            << "refaz('Notas', lambda s: s[:-1] + ', FOREIGN KEY (Rm) REFERENCES tblCadastro (Rm))')"
+            << "a tabela de notas dos bimestres depende de outra tabela, e a do sistema não";
+        QTest::newRow("contador que substitui linhas")
+            << "refaz('tblTurmas', lambda s: s.replace('PRIMARY KEY AUTOINCREMENT', "
+               "'PRIMARY KEY ON CONFLICT REPLACE AUTOINCREMENT'))"
+            << "a tabela de turmas traz uma regra que substitui ou descarta linhas quando um valor se repete";
+        QTest::newRow("modo estrito") << "refaz('Mens', lambda s: 'CREATE TABLE \"Mens\" (\"Texto\" TEXT) STRICT')"
+                                      << "a tabela da mensagem do boleto foi criada no modo estrito";
+        QTest::newRow("Rm fora do intervalo") << "c.execute(\"INSERT INTO tblCadastro (Rm, Nome) VALUES (100000, 'Bia')\")"
+                                              << "um campo da tabela de alunos guarda o número 100000, que não cabe "
+                                                 "nele (vai de -32768 a 32767)";
+        QTest::newRow("nome de 26 letras")
+            << "c.execute(\"INSERT INTO tblCadastro (Rm, Nome) VALUES (32, ?)\", ('É' * 26,))"
+            << "um campo da tabela de alunos guarda um texto de 26 caracteres, e ele comporta 25";
+        QTest::newRow("nome de 25 letras acentuadas")
+            << "c.execute(\"INSERT INTO tblCadastro (Rm, Nome) VALUES (32, ?)\", ('É' * 25,))" << "";
+        // A running copy's work rows go with the restore: what they hold is not looked at.
+        QTest::newRow("texto longo numa tabela de trabalho")
+            << "c.execute(\"INSERT INTO digitacao (Rm, Nome, Copia) VALUES (32, ?, 'outra')\", ('x' * 100,))" << "";
     }
     void copyRefusalNamesWhatItFound() {
         QFETCH(QString, codigo);
         QFETCH(QString, trecho);
         const QString arquivo = copia("");
-        qvtest::python(arquivo, codigo);
+        qvtest::python(arquivo, qvtest::kRefaz + codigo);
         QString motivo;
         const qv::CopyState estado = qv::examineCopy(arquivo, &motivo);
         if (trecho.isEmpty()) {

@@ -27,7 +27,9 @@
 #include <QTreeView>
 #include <QtTest>
 
+#include <filesystem>
 #include <memory>
+#include <system_error>
 #include <vector>
 
 namespace {
@@ -157,7 +159,8 @@ int adicionaUmaTurma(const QString &dbPath) {
 // shown ">".
 const char *const kRestaura = "QV_TESTE_RESTAURA";
 
-int restauraComoOutraCopia(const QString &pasta) {
+// With `porCaixa`, each box shown is printed as "caixa <icon> <text>", one a line, instead.
+int restauraComoOutraCopia(const QString &pasta, bool porCaixa = false) {
     QTextStream out(stdout);
     qv::ProgramFolder::setPath(pasta);
     qv::MessageBoxSeam::enable();
@@ -172,12 +175,77 @@ int restauraComoOutraCopia(const QString &pasta) {
     qv::MessageBoxSeam::queue(qv::mb::Yes);
     out << "pronto" << Qt::endl;
     w->DirDestino_DragDrop();
-    out << '<' << qv::MessageBoxSeam::texts().join(" | ") << '>' << Qt::endl;
+    if (porCaixa) {
+        for (const qv::ShownBox &b : qv::MessageBoxSeam::shown())
+            out << "caixa " << b.icon << ' ' << QString(b.text).replace("\r\n", " / ") << Qt::endl;
+    } else {
+        out << '<' << qv::MessageBoxSeam::texts().join(" | ") << '>' << Qt::endl;
+    }
     qv::Database::closeAll();
     return 0;
 }
 
+// The same restore in a copy of the program whose disk is full: its mode names the program
+// folder; the shell around it (see noDiscoCheio) makes the disk.
+const char *const kRestauraCheio = "QV_TESTE_RESTAURA_CHEIO";
+
+// A copy of a database file made with nothing around it: prints "copiado", or "erro <number>
+// <text>".
+const char *const kCopiaDireta = "QV_TESTE_COPIA_DIRETA";
+
+int copiaDireta(const QString &origem, const QString &destino) {
+    QTextStream out(stdout);
+    try {
+        qv::copyDatabaseFile(origem, destino);
+        out << "copiado" << Qt::endl;
+    } catch (const qv::Error &e) {
+        out << "erro " << e.number() << ' ' << e.description() << Qt::endl;
+    }
+    return 0;
+}
+
+// Runs this program as a copy restoring (kRestauraCheio, with `env`) inside a mount namespace of
+// its own where `montagem` is a small file system of `tamanho` filled to its last byte, as a
+// full disk: the files of `copiar` are put in it first. unshare needs no privilege where user
+// namespaces are allowed. Prints the boxes, then "arquivo igual" when the file system's
+// quorvantis.mdb is as it was, and the files left on it. Empty when no namespace could be made.
+// With `somenteLeitura`, the file system is made read-only instead of full.
+QString noDiscoCheio(const QString &montagem, const QString &copiar, qint64 tamanho, const QProcessEnvironment &env,
+                     bool somenteLeitura = false) {
+    const QString roteiro = QStringLiteral(
+        "mount -t tmpfs -o size=\"$3\" tmpfs \"$1\" || exit 97\n"
+        "[ -z \"$2\" ] || cp -a \"$2\"/. \"$1\"/ || exit 98\n"
+        "if [ \"$5\" = ro ]; then mount -o remount,ro \"$1\" || exit 97\n"
+        "else dd if=/dev/zero of=\"$1/.enche\" bs=4096 >/dev/null 2>&1; fi\n"
+        "antes=$(cat \"$1\"/quorvantis.mdb 2>/dev/null | sha256sum)\n"
+        "\"$4\" || exit 99\n"
+        "depois=$(cat \"$1\"/quorvantis.mdb 2>/dev/null | sha256sum)\n"
+        "[ \"$antes\" = \"$depois\" ] && echo 'arquivo igual'\n"
+        "ls -A \"$1\"\n");
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral("unshare"), {"-rm", "sh", "-c", roteiro, "sh", montagem, copiar, QString::number(tamanho),
+                                        QCoreApplication::applicationFilePath(), somenteLeitura ? "ro" : "rw"});
+    if (!p.waitForStarted() || !p.waitForFinished(120000)) return {};
+    const QByteArray erros = p.readAllStandardError();
+    if (p.exitCode() == 99) qWarning("%s", erros.constData());
+    return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0 ? QString::fromUtf8(p.readAllStandardOutput())
+                                                                        : QString();
+}
+
 QByteArray journalMagic() { return QByteArray("\xd9\xd5\x05\xf9\x20\xa1\x63\xd7", 8); }
+
+// Database files this process still holds open although they were removed: disk space held
+// for nothing.
+QStringList bancosApagadosAbertos() {
+    QStringList out;
+    std::error_code erro;
+    for (const auto &fd : std::filesystem::directory_iterator("/proc/self/fd", erro)) {
+        const QString alvo = QString::fromStdString(std::filesystem::read_symlink(fd.path(), erro).string());
+        if (alvo.endsWith(" (deleted)") && alvo.contains(".mdb")) out << alvo;
+    }
+    return out;
+}
 
 }  // namespace
 
@@ -389,6 +457,7 @@ private slots:
         QCOMPARE(qv::MessageBoxSeam::texts(),
                  QStringList({" Tem Certeza? ", "Arquivo(s) restaurado(s) com sucesso."}));
         QCOMPARE(qv::MessageBoxSeam::last().icon, 0);
+        QVERIFY2(bancosApagadosAbertos().isEmpty(), qPrintable(bancosApagadosAbertos().join(", ")));
         QCOMPARE(int(Padrao::Resposta), qv::mb::Yes);
         QVERIFY(!aberta());
         QVERIFY(!Padrao::Flag);
@@ -692,6 +761,62 @@ private slots:
         QCOMPARE(copiasDeSeguranca(fx->path()), QStringList{"quorvantis-20260309-140507.mdb.bak"});
     }
 
+    // The restore's own work meeting a full disk says so, and what to do; a good copy is never
+    // called a bad one for it: the temporary folder where the check reads the program's schema
+    // full, or the program folder without a byte free for the restore's lock file.
+    void restoreOnAFullDiskSaysSo_data() {
+        QTest::addColumn<bool>("pastaDoPrograma");   // the full disk: the program folder's, else the temporary folder's
+        QTest::addColumn<QString>("recusa");
+        QTest::newRow("pasta temporária cheia")
+            << false << "caixa 16 Não foi possível restaurar o arquivo. / Não há espaço suficiente no disco da pasta "
+                        "temporária %1, onde o programa monta o modelo com que confere o banco de dados: o disco está "
+                        "cheio. Libere espaço nele e tente novamente.";
+        QTest::newRow("pasta do programa sem um byte livre")
+            << true << "caixa 16 Não foi possível restaurar o arquivo. / Não foi possível criar o arquivo "
+                       "'%1/.quorvantis.restauracao': o disco está cheio. Libere espaço nele (ou use outro disco) e "
+                       "tente novamente; nada foi restaurado.";
+    }
+    void restoreOnAFullDiskSaysSo() {
+        QFETCH(bool, pastaDoPrograma);
+        QFETCH(QString, recusa);
+        guardaCopia();
+        const QByteArray atual = resumo(fx->databasePath());
+        const QString disco = QDir(outra->path()).filePath("disco");
+        QVERIFY(QDir().mkpath(disco));
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(kRestauraCheio, pastaDoPrograma ? disco : fx->path());
+        if (!pastaDoPrograma) env.insert("TMPDIR", disco);
+        const qint64 tamanho = pastaDoPrograma ? QFileInfo(fx->databasePath()).size() + (1 << 20) : 65536;
+        const QString saida = noDiscoCheio(disco, pastaDoPrograma ? fx->path() : QString(), tamanho, env);
+        if (saida.isEmpty()) QSKIP("no mount namespace of its own can be made here (unshare -rm)");
+
+        QStringList linhas = saida.split('\n', Qt::SkipEmptyParts);
+        linhas.removeAll("pronto");
+        qInfo("%s", qPrintable(saida));
+        QCOMPARE(linhas.value(0), QString("caixa 0  Tem Certeza? "));
+        QCOMPARE(linhas.value(1), recusa.arg(disco));
+        QCOMPARE(linhas.value(2), QString("arquivo igual"));
+        // Nothing of the restore is left on the full disk.
+        if (pastaDoPrograma) QCOMPARE(linhas.mid(3).filter(QRegularExpression("mdb")), QStringList{"quorvantis.mdb"});
+        QCOMPARE(resumo(fx->databasePath()), atual);
+    }
+
+    // A copy made onto a read-only disk says the disk is read-only, not that the folder may be
+    // missing (the window's own check of the folder comes first; the copy itself says so too).
+    void copyOntoAReadOnlyDiskSaysSo() {
+        const QString disco = QDir(outra->path()).filePath("disco");
+        QVERIFY(QDir().mkpath(disco));
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(kCopiaDireta, disco + "/copia.mdb");
+        env.insert("QV_TESTE_ORIGEM", fx->databasePath());
+        const QString saida = noDiscoCheio(disco, QString(), 1 << 20, env, true);
+        if (saida.isEmpty()) QSKIP("no mount namespace of its own can be made here (unshare -rm)");
+        QCOMPARE(saida.split('\n', Qt::SkipEmptyParts).value(0),
+                 QString("erro 3027 Não foi possível criar o arquivo '%1/copia.mdb': a pasta %1 está num disco "
+                         "somente leitura. Escolha outra pasta (ou libere a gravação nesse disco) e tente novamente; "
+                         "nada foi copiado.").arg(disco));
+    }
+
     // Copies the program cannot run on are refused, whatever their table names.
     void restoreRefusesCopyWithoutTheProgramsSchema_data() {
         QTest::addColumn<int>("caso");
@@ -740,6 +865,85 @@ private slots:
         QCOMPARE(qv::MessageBoxSeam::last().icon, qv::mb::Critical);
         QVERIFY(aberta());
         QCOMPARE(resumo(fx->databasePath()), atual);
+    }
+
+    // A copy another tool changed in its definition (not its list of tables and fields) would
+    // break the program once restored: each is refused, naming in the office's words what
+    // differs, and nothing is replaced. So is a copy whose newest changes were left in its
+    // "-wal" file beside it.
+    void restoreRefusesCopyWhoseDefinitionDiffers_data() {
+        QTest::addColumn<QString>("codigo");   // Python, on the saved copy
+        QTest::addColumn<QString>("trecho");   // of the refusal
+        const QString invalido = "não é um banco de dados válido do sistema: ";
+        QTest::newRow("UTF-16")
+            << "import os\n"
+               "n = sys.argv[1] + '.novo'\n"
+               "d = sqlite3.connect(n, isolation_level=None)\n"
+               "d.execute(\"PRAGMA encoding = 'UTF-16le'\")\n"
+               "d.executescript('\\n'.join(c.iterdump()))\n"
+               "d.execute('PRAGMA user_version = %d' % c.execute('PRAGMA user_version').fetchone()[0])\n"
+               "d.close()\n"
+               "c.close()\n"
+               "os.replace(n, sys.argv[1])"
+            << invalido + "ele guarda os textos numa codificação diferente da do sistema.";
+        QTest::newRow("tblCadastro WITHOUT ROWID")
+            << "refaz('tblCadastro', lambda s: s[:-1] + ', PRIMARY KEY (\"Rm\")) WITHOUT ROWID')"
+            << invalido + "a tabela de alunos foi criada sem o número interno de cada linha";
+        QTest::newRow("CHECK em tblCadastro")
+            << "refaz('tblCadastro', lambda s: s[:-1] + ', CHECK (Cpf IS NULL OR length(Cpf) = 11))')"
+            << invalido + "a tabela de alunos traz uma regra que recusa valores, que a do sistema não tem.";
+        QTest::newRow("CHECK em Notas")
+            << "refaz('Notas', lambda s: s[:-1] + ', CHECK (notNota BETWEEN 0 AND 10))')"
+            << invalido + "a tabela de notas dos bimestres traz uma regra que recusa valores";
+        QTest::newRow("campo a mais NOT NULL")
+            << "refaz('tblCadastro', lambda s: s[:-1] + ', \"Matricula\" TEXT NOT NULL)', \", ''\")"
+            << invalido + "a tabela de alunos tem um campo a mais, que a do sistema não tem.";
+        QTest::newRow("UNIQUE na definição da tabela")
+            << "refaz('tblCadastro', lambda s: s[:-1] + ', UNIQUE (\"Nome\"))')"
+            << invalido + "a tabela de alunos não aceita valores repetidos num campo, e a do sistema aceita.";
+        QTest::newRow("DEFAULT em Observ")
+            << "refaz('tblCadastro', lambda s: s.replace('\"Observ\" VARCHAR(250)', "
+               "'\"Observ\" VARCHAR(250) DEFAULT \\'DEVEDOR - NAO REMATRICULAR\\''))"
+            << invalido + "um campo da tabela de alunos recebe um valor que ninguém digitou quando fica vazio";
+        QTest::newRow("nome de 10 MB")
+            << "c.execute(\"INSERT INTO tblCadastro (Rm, Nome) VALUES (9031, ?)\", ('x' * 10485760,))"
+            << invalido + "um campo da tabela de alunos guarda um texto de 10485760 caracteres, e ele comporta 25.";
+        QTest::newRow("WAL com o -wal ao lado")
+            << "import shutil, os\n"
+               "p = sys.argv[1]\n"
+               "c.execute('PRAGMA journal_mode = WAL')\n"
+               "c.execute('PRAGMA wal_autocheckpoint = 0')\n"
+               "c.execute(\"INSERT INTO tblTurmas (TurNome) VALUES ('Só no -wal')\")\n"
+               "shutil.copy(p, p + '.m')\n"
+               "shutil.copy(p + '-wal', p + '.m-wal')\n"
+               "c.close()\n"
+               "os.replace(p + '.m', p)\n"
+               "os.replace(p + '.m-wal', p + '-wal')"
+            << "parte dos dados dele está no arquivo quorvantis.mdb-wal";
+    }
+    void restoreRefusesCopyWhoseDefinitionDiffers() {
+        QFETCH(QString, codigo);
+        QFETCH(QString, trecho);
+        insereTurma("Antes da restauração");
+        const QString salva = guardaCopia();
+        qvtest::python(salva, qvtest::kRefaz + codigo);
+        const QByteArray atual = resumo(fx->databasePath());
+
+        Backup *w = abre(true);
+        QVERIFY(w->selectFile("quorvantis.mdb"));
+        w->setDestinationFolder(fx->path());
+        qv::MessageBoxSeam::queue(qv::mb::Yes);
+        w->DirDestino_DragDrop();
+
+        const qv::ShownBox recusa = qv::MessageBoxSeam::last();
+        QVERIFY2(recusa.text.startsWith("O arquivo quorvantis.mdb ") && recusa.text.contains(trecho) &&
+                     recusa.text.endsWith(" Nada foi substituído."),
+                 qPrintable(recusa.text));
+        QCOMPARE(recusa.icon, qv::mb::Critical);
+        QCOMPARE(qv::MessageBoxSeam::shown().size(), 2);
+        QVERIFY(aberta());
+        QCOMPARE(resumo(fx->databasePath()), atual);
+        QCOMPARE(QDir(fx->path()).entryList({"*.mdb*"}, QDir::Files | QDir::Hidden), QStringList{"quorvantis.mdb"});
     }
 
     // The chosen copy is only read: a journal beside it is neither played back nor removed, and
@@ -869,6 +1073,8 @@ private slots:
         const QStringList textos = qv::MessageBoxSeam::texts();
         QCOMPARE(textos.size(), 1);
         for (const QString &parte : partes) QVERIFY2(textos.first().contains(parte), qPrintable(textos.first()));
+        // A failure, a full disk among them, takes the critical icon.
+        QCOMPARE(qv::MessageBoxSeam::last().icon, qv::mb::Critical);
         QVERIFY2(!textos.first().contains("Arquivo indisponível"), qPrintable(textos.first()));
         QVERIFY(aberta());
         QCOMPARE(QDir(pasta).entryList(QDir::Files | QDir::Hidden),
@@ -886,7 +1092,8 @@ private slots:
         QTest::newRow("nenhuma pasta destino aberta") << 1 << QStringList{"Abra a pasta destino."}
                                                       << qv::mb::Information;
         QTest::newRow("nenhum arquivo selecionado")
-            << 2 << QStringList({"Não foi possível copiar o arquivo.\r\nNenhum arquivo selecionado."}) << 0;
+            << 2 << QStringList({"Não foi possível copiar o arquivo.\r\nNenhum arquivo selecionado."})
+            << qv::mb::Critical;
     }
     void failedDropKeepsWindowOpen() {
         QFETCH(int, caso);
@@ -996,6 +1203,14 @@ int main(int argc, char *argv[]) {
     if (qEnvironmentVariableIsSet(kRestaura)) {
         QApplication app(argc, argv);
         return restauraComoOutraCopia(qEnvironmentVariable(kRestaura));
+    }
+    if (qEnvironmentVariableIsSet(kCopiaDireta)) {
+        QCoreApplication app(argc, argv);
+        return copiaDireta(qEnvironmentVariable("QV_TESTE_ORIGEM"), qEnvironmentVariable(kCopiaDireta));
+    }
+    if (qEnvironmentVariableIsSet(kRestauraCheio)) {
+        QApplication app(argc, argv);
+        return restauraComoOutraCopia(qEnvironmentVariable(kRestauraCheio), true);
     }
     if (qEnvironmentVariableIsSet(kEscritor)) {
         QCoreApplication app(argc, argv);

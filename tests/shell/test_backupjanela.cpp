@@ -140,6 +140,7 @@ private slots:
         QCOMPARE(textos.size(), 2);   // the question, then one box
         for (const QString &parte : partes) QVERIFY2(textos.last().contains(parte), qPrintable(textos.last()));
         QVERIFY2(!textos.last().contains("std::"), qPrintable(textos.last()));
+        QCOMPARE(qv::MessageBoxSeam::last().icon, qv::mb::Critical);
         QVERIFY(qv::Forms::find("Backup"));
         QCOMPARE(contaTurmas(fx->databasePath()), turmas);
     }

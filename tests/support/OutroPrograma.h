@@ -22,4 +22,20 @@ inline void python(const QString &arquivo, const QString &codigo) {
     QVERIFY2(p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0, p.readAll().constData());
 }
 
+// Python for `python` above: defines refaz(t, muda, mais=''), which makes table t anew from its
+// CREATE statement as muda(sql) changes it, with its rows (mais: what the SELECT adds for a new
+// field) and its indexes, in one transaction, as a tool that edits a table's definition does.
+inline const char *const kRefaz =
+    "def refaz(t, muda, mais=''):\n"
+    "    sql = c.execute(\"SELECT sql FROM sqlite_master WHERE type = 'table' AND name = ?\", (t,)).fetchone()[0]\n"
+    "    idx = [r[0] for r in c.execute(\"SELECT sql FROM sqlite_master WHERE type = 'index' AND tbl_name = ? \"\n"
+    "                                   \"AND sql IS NOT NULL\", (t,))]\n"
+    "    c.execute('BEGIN')\n"
+    "    c.execute('ALTER TABLE \"%s\" RENAME TO velha' % t)\n"
+    "    c.execute(muda(sql))\n"
+    "    c.execute('INSERT INTO \"%s\" SELECT *%s FROM velha' % (t, mais))\n"
+    "    c.execute('DROP TABLE velha')\n"
+    "    for i in idx: c.execute(i)\n"
+    "    c.execute('COMMIT')\n";
+
 }  // namespace qvtest
