@@ -29,10 +29,14 @@ class IndexOrder final : public KeyOrder {
 public:
     using KeyOrder::KeyOrder;
 
-    QVector<Fetched> walk(bool fromCursor, int dir, int limit, int skip) override {
+    Block walk(bool fromCursor, int dir, int limit, int skip) override {
         const QList<Segment> all{Segment{QStringLiteral("1"), {}}};
-        return fetchSegments(fromCursor ? beyond(c.cursorKey(), c.parts(), c.cursorRowid(), false, dir) : all,
-                             dir, limit, skip);
+        Block b;
+        b.stamp = c.stamp();
+        b.rows = fetchSegments(fromCursor ? beyond(c.cursorKey(), c.parts(), c.cursorRowid(), false, dir) : all, dir,
+                               limit, skip);
+        b.end = b.rows.size() < limit;
+        return b;
     }
 
     int count() override {
@@ -169,6 +173,8 @@ private:
                                    const QString &cond = QString(), const QVariantList &condParams = {},
                                    const QSet<QString> &texts = {}) {
         QVector<Fetched> out;
+        std::optional<OneRead> one;
+        if (segments.size() > 1 && limit > 1) one.emplace(c.dbi());
         for (int k = 0; k < segments.size() && out.size() < limit; ++k) {
             QVariantList params = condParams + segments[k].params;
             const QString where = cond.isEmpty() ? segments[k].where
@@ -229,6 +235,17 @@ Key KeysetCursor::memKey(const QVector<QVariant> &stored) const {
     return k;
 }
 
+OneRead::OneRead(Database::Impl *d) {
+    if (!sqlite3_get_autocommit(d->h)) return;   // a transaction of ours holds one
+    if (sqlite3_exec(d->h, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK) began = d->h;
+}
+
+OneRead::~OneRead() {
+    // It only read: nothing to store, and ending it so calls none of the hooks.
+    if (began && sqlite3_exec(began, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
+        sqlite3_exec(began, "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
 void KeysetCursor::land(const Fetched &f, qint64 now) {
     unstarted = false;
     at = At::On;
@@ -236,6 +253,7 @@ void KeysetCursor::land(const Fetched &f, qint64 now) {
     curRowid = f.rowid;
     curRow = f.row;
     curStamp = now;
+    curPlace = f.place;
     keyRow = f.row;
     keyPending = true;
 }
@@ -274,6 +292,8 @@ Fetched KeysetCursor::readFetched(Stmt &s) const {
 }
 
 QVector<Fetched> KeysetCursor::rowsOf(const QVector<qint64> &ids) {
+    std::optional<OneRead> one;
+    if (ids.size() > BlockSize) one.emplace(dbi());
     QHash<qint64, StoredRow> got;
     for (int from = 0; from < ids.size(); from += BlockSize) {
         const int n = qMin(BlockSize, int(ids.size()) - from);
@@ -289,7 +309,7 @@ QVector<Fetched> KeysetCursor::rowsOf(const QVector<qint64> &ids) {
     QVector<Fetched> out;
     for (qint64 id : ids) {
         auto it = got.constFind(id);
-        if (it != got.constEnd()) out.append(Fetched{id, it.value()});
+        if (it != got.constEnd()) out.append(Fetched{id, it.value(), {}});
     }
     return out;
 }
@@ -299,25 +319,24 @@ QVector<Fetched> KeysetCursor::rowsOf(const QVector<qint64> &ids) {
 bool KeysetCursor::goEnd(int dir, int block) {
     resetAhead();
     nextBlock = BlockSize;
-    const qint64 now = stamp();
-    QVector<Fetched> got = order->walk(false, dir, block, 0);
-    if (got.isEmpty()) {
+    Block got = order->walk(false, dir, block, 0);
+    if (got.rows.isEmpty()) {
         unstarted = false;
         return false;
     }
-    land(got[0], now);
-    visited = {got[0].rowid};
+    land(got.rows[0], got.stamp);
+    visited = {got.rows[0].rowid};
     visitedDir = dir;
-    keepAhead(std::move(got), dir, now, block);
+    keepAhead(std::move(got), dir);
+    aheadAt = 1;
     return true;
 }
 
-void KeysetCursor::keepAhead(QVector<Fetched> &&got, int dir, qint64 now, int asked) {
-    aheadEnd = got.size() < asked;
-    ahead = std::move(got);
-    aheadAt = 1;
+void KeysetCursor::keepAhead(Block &&got, int dir) {
+    aheadEnd = got.end;
+    ahead = std::move(got.rows);
     aheadDir = dir;
-    aheadStamp = now;
+    aheadStamp = got.stamp;
 }
 
 // The next record in the direction of travel from the cursor that this walk has not stood on;
@@ -345,14 +364,14 @@ bool KeysetCursor::step(int dir) {
         resetAhead();
         const int block = nextBlock;
         nextBlock = qMin(LongestBlock, 2 * nextBlock);
-        QVector<Fetched> got = order->walk(true, dir, block, 0);
-        if (got.isEmpty()) {
+        Block got = order->walk(true, dir, block, 0);
+        if (got.rows.isEmpty()) {   // the end: an order goes on past rows deleted since it was read
             aheadDir = dir;
-            aheadStamp = now;
+            aheadStamp = got.stamp;
             aheadEnd = true;
             return false;
         }
-        keepAhead(std::move(got), dir, now, block);
+        keepAhead(std::move(got), dir);
         aheadAt = 0;
     }
 }
@@ -379,11 +398,10 @@ bool KeysetCursor::empty() {
 bool KeysetCursor::goTo(int position) {
     resetAhead();
     visitedDir = 0;
-    const qint64 now = stamp();
     if (position < 0) return false;
-    const QVector<Fetched> got = order->walk(false, 1, 1, position);
-    if (got.isEmpty()) return false;
-    land(got[0], now);
+    const Block got = order->walk(false, 1, 1, position);
+    if (got.rows.isEmpty()) return false;
+    land(got.rows[0], got.stamp);
     return true;
 }
 
@@ -449,10 +467,9 @@ void KeysetCursor::move(int rows) {
     r.leave();
     resetAhead();
     visitedDir = 0;
-    const qint64 now = stamp();
-    const QVector<Fetched> got = order->walk(true, dir, 1, std::abs(rows) - 1);
-    if (got.isEmpty()) at = dir > 0 ? At::Eof : At::Bof;
-    else land(got[0], now);
+    const Block got = order->walk(true, dir, 1, std::abs(rows) - 1);
+    if (got.rows.isEmpty()) at = dir > 0 ? At::Eof : At::Bof;
+    else land(got.rows[0], got.stamp);
 }
 
 bool KeysetCursor::bof() {
@@ -466,7 +483,7 @@ bool KeysetCursor::eof() {
     if (at == At::Eof) return true;
     if (at == At::Bof) return empty();
     // A deleted current record at the end leaves nothing to move on to.
-    return r.deletedCurrent && order->walk(true, 1, 1, 0).isEmpty();
+    return r.deletedCurrent && order->walk(true, 1, 1, 0).rows.isEmpty();
 }
 
 bool KeysetCursor::setBookmark(Bookmark b) {
@@ -512,6 +529,7 @@ void KeysetCursor::setIndex(const QString &indexName) {
     if (had) {   // the same record, placed in the new order
         keyRow = row;
         keyPending = true;
+        curPlace = OrderPlace();
     }
     else if (wasEof) at = At::Eof;
     else start();
@@ -598,8 +616,7 @@ void KeysetCursor::updated(qint64 rowid, const Row &written) {
     // next asked for (a run of seeks and edits never asks).
     if (at == At::On && !r.deletedCurrent && curRowid == rowid) {
         resetAhead();
-        land(Fetched{rowid, StoredRow(written)}, -1);
-        order->rewritten();
+        land(Fetched{rowid, StoredRow(written), {}}, -1);
     }
 }
 
@@ -619,6 +636,7 @@ void KeysetCursor::release() {
     keyRow.clear();
     keyPending = false;
     curKey.clear();
+    curPlace = OrderPlace();
     resetAhead();
     visitedDir = 0;
     visited.clear();
