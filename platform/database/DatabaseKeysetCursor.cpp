@@ -218,6 +218,14 @@ std::unique_ptr<Cursor> makeKeysetCursor(Recordset::Impl &r) { return std::make_
 KeysetCursor::KeysetCursor(Recordset::Impl &r) : Cursor(r), order(makeIndexOrder(*this)) {
     // A table's recordset: its fields are the table's columns.
     head = r.meta->rows.head;
+    // Opened on an empty table it stands at the end until it moves, whatever is added meanwhile,
+    // so that much is read now (the first record itself when first looked at).
+    try {
+        Stmt s = dbi()->prepare(QLatin1String("SELECT 1 FROM ") + r.meta->quotedName + QLatin1String(" LIMIT 1"));
+        if (!s.step()) unstarted = false, openedEmpty = true;
+    } catch (const Error &) {
+        // Unread (the file locked past the wait): the first look reads the table as it is then.
+    }
 }
 
 QVector<QVariant> KeysetCursor::keyValues(const StoredRow &row) const {
@@ -248,6 +256,7 @@ OneRead::~OneRead() {
 
 void KeysetCursor::land(const Fetched &f, qint64 now) {
     unstarted = false;
+    openedEmpty = false;
     at = At::On;
     r.deletedCurrent = false;
     curRowid = f.rowid;
@@ -317,6 +326,7 @@ QVector<Fetched> KeysetCursor::rowsOf(const QVector<qint64> &ids) {
 // Lands on the first (dir > 0) or last record, reading `block` records ahead; false when there
 // is none.
 bool KeysetCursor::goEnd(int dir, int block) {
+    openedEmpty = false;
     resetAhead();
     nextBlock = BlockSize;
     Block got = order->walk(false, dir, block, 0);
@@ -396,6 +406,7 @@ bool KeysetCursor::empty() {
 }
 
 bool KeysetCursor::goTo(int position) {
+    openedEmpty = false;
     resetAhead();
     visitedDir = 0;
     if (position < 0) return false;
@@ -442,6 +453,7 @@ void KeysetCursor::moveLast() {
 // the end, Eof.
 void KeysetCursor::moveOne(int dir) {
     settle();
+    if (openedEmpty) throw noCurrentError();   // at both ends, as an empty recordset is
     const At end = dir > 0 ? At::Eof : At::Bof;
     const At startAt = dir > 0 ? At::Bof : At::Eof;
     if (r.deletedCurrent) {
@@ -474,6 +486,7 @@ void KeysetCursor::move(int rows) {
 
 bool KeysetCursor::bof() {
     settle();
+    if (openedEmpty) return true;
     // Standing on a record answers without asking the table.
     return at == At::Bof || (at == At::Eof && empty());
 }
@@ -563,6 +576,7 @@ bool KeysetCursor::seek(const QString &comparison, const QVariantList &keyValues
     resetAhead();
     visitedDir = 0;
     nextBlock = FirstBlock;
+    openedEmpty = false;
     // The record found, as one indexed query (or a binary search of a text order).
     const qint64 now = stamp();
     const std::optional<Fetched> found = order->seek(cmp, sk);
@@ -631,6 +645,7 @@ void KeysetCursor::requery() {
 
 void KeysetCursor::release() {
     unstarted = false;
+    openedEmpty = false;
     curRow.clear();
     curValues.clear();
     keyRow.clear();

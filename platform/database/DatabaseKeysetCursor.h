@@ -150,8 +150,11 @@ private:
     // where it stood.
     At at = At::Eof;   // as an empty table leaves it, until the record opened on is read
     // Opened on the table's first record, not read yet: a window mostly sets an index and seeks
-    // before it reads anything, and the first record would be a read for nothing.
+    // before it reads anything, and the first record would be a read for nothing. (Opened on an
+    // empty table, it stands at the end from the start.)
     bool unstarted = true;
+    // Opened on an empty table and not moved since: at both ends, whatever was added meanwhile.
+    bool openedEmpty = false;
     qint64 curRowid = -1;
     StoredRow curRow;             // the current record as read
     Row curValues;                // its values made, for current()

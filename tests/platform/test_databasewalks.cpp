@@ -307,6 +307,41 @@ private slots:
               qPrintable(said));
         QVERIFY2(faults == 0, qPrintable(QStringLiteral("%1 de %2 percursos errados; o primeiro: %3").arg(faults).arg(walks).arg(first)));
     }
+
+    // Opened on an empty table, a table recordset stands at its end until it moves (or is read
+    // again), whatever is added meanwhile: by another handle of this program (a statement or
+    // another recordset's AddNew) or by another program, in whatever order it is then set to.
+    void openedOnAnEmptyTableStaysAtItsEnd_data() {
+        QTest::addColumn<QString>("adder");
+        QTest::addColumn<QString>("index");
+        for (const char *adder : {"execute", "addNew", "outro programa"})
+            for (const char *index : {"", "Nome", "RM"}) QTest::addRow("%s, índice '%s'", adder, index) << adder << index;
+    }
+    void openedOnAnEmptyTableStaysAtItsEnd() {
+        QFETCH(QString, adder);
+        QFETCH(QString, index);
+        DatabasePtr db = Database::open(path);
+        db->execute(QStringLiteral("Delete From tblCadastro"));
+        RecordsetPtr rs = db->openRecordset(QStringLiteral("tblCadastro"), RecordsetKind::Table);
+        DatabasePtr another = Database::open(path);
+        if (adder == QLatin1String("execute")) {
+            another->execute(QStringLiteral("Insert Into tblCadastro (Rm, Nome) Values (1, 'Novo')"));
+        } else if (adder == QLatin1String("addNew")) {
+            RecordsetPtr adding = another->openRecordset(QStringLiteral("tblCadastro"), RecordsetKind::Table);
+            adding->addNew();
+            adding->setValue(QStringLiteral("Rm"), 1);
+            adding->setValue(QStringLiteral("Nome"), QStringLiteral("Novo"));
+            adding->update();
+        } else {
+            qvtest::python(path, QStringLiteral("c.execute(\"INSERT INTO tblCadastro (Rm, Nome) VALUES (1, 'Novo')\")"));
+            QTest::qWait(60);   // others' commits show "within a moment"
+        }
+        if (!index.isEmpty()) rs->setIndex(index);
+        QVERIFY(rs->eof());
+        QVERIFY(rs->bof());
+        rs->moveFirst();
+        QCOMPARE(rs->value(QStringLiteral("Nome")).toString(), QStringLiteral("Novo"));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestDatabaseWalks)
