@@ -335,7 +335,8 @@ bool KeysetCursor::goEnd(int dir, int block) {
         return false;
     }
     land(got.rows[0], got.stamp);
-    visited = {got.rows[0].rowid};
+    visited.clear();
+    visited.insert(got.rows[0].rowid, dbi()->changes->seq);
     visitedDir = dir;
     keepAhead(std::move(got), dir);
     aheadAt = 1;
@@ -356,7 +357,7 @@ bool KeysetCursor::step(int dir) {
     if (visitedDir != dir) {
         visited.clear();
         visitedDir = dir;
-        if (at == At::On) visited.insert(curRowid);
+        if (at == At::On) visited.insert(curRowid, dbi()->changes->seq);
     }
     for (;;) {
         const qint64 now = stamp();
@@ -364,10 +365,7 @@ bool KeysetCursor::step(int dir) {
             while (aheadAt < ahead.size()) {
                 const Fetched &f = ahead[aheadAt++];
                 land(f, now);
-                if (!visited.contains(f.rowid)) {
-                    visited.insert(f.rowid);
-                    return true;
-                }
+                if (firstVisit(f.rowid)) return true;
             }
             if (aheadEnd) return false;
         }
@@ -384,6 +382,27 @@ bool KeysetCursor::step(int dir) {
         keepAhead(std::move(got), dir);
         aheadAt = 0;
     }
+}
+
+// Whether the walk stands on the record for the first time (and notes it). A rowid met again is
+// the same record unless this program deleted it since: SQLite gives the next record added the
+// rowid of the last one when that one was deleted, and that is another record.
+bool KeysetCursor::firstVisit(qint64 rowid) {
+    const qint64 now = dbi()->changes->seq;
+    const auto it = visited.constFind(rowid);
+    if (it != visited.cend() && !deletedSince(rowid, *it)) return false;
+    visited.insert(rowid, now);
+    return true;
+}
+
+bool KeysetCursor::deletedSince(qint64 rowid, qint64 since) const {
+    const FileChanges &changes = *dbi()->changes;
+    const auto log = changes.rowLogs.constFind(r.meta->name.toLower());
+    if (log == changes.rowLogs.cend()) return false;
+    // A deletion a rollback may have undone leaves it the same record.
+    for (const auto &[stamp, id] : log->deletions)
+        if (id == rowid && stamp > since && changes.rolledBack < stamp) return true;
+    return false;
 }
 
 int KeysetCursor::count() {

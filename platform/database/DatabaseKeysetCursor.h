@@ -137,6 +137,8 @@ private:
     bool goEnd(int dir, int block = BlockSize);
     void keepAhead(Block &&got, int dir);
     bool step(int dir);
+    bool firstVisit(qint64 rowid);
+    bool deletedSince(qint64 rowid, qint64 since) const;
     bool empty();
     void start();
     void settle();
@@ -179,9 +181,10 @@ private:
     // them in another).
     static constexpr int LongestBlock = 256;
     qint64 aheadStamp = -1;
-    // The records this walk has stood on, travelling in visitedDir (0: no walk under way, as after
-    // a Seek or a jump): a walk stands on each at most once.
-    QSet<qint64> visited;
+    // The records this walk has stood on (rowid, and the change stamp then), travelling in
+    // visitedDir (0: no walk under way, as after a Seek or a jump): a walk stands on each at most
+    // once.
+    QHash<qint64, qint64> visited;
     int visitedDir = 0;
     int countCache = -1;
     qint64 countStamp = -1;

@@ -342,6 +342,38 @@ private slots:
         rs->moveFirst();
         QCOMPARE(rs->value(QStringLiteral("Nome")).toString(), QStringLiteral("Novo"));
     }
+
+    // This program deletes the last record a walk stood on and adds another: SQLite gives the new
+    // one the same rowid, and the walk meets it (once) where its key puts it.
+    void walkMeetsARecordAddedUnderADeletedRowid_data() {
+        QTest::addColumn<QString>("index");
+        QTest::addColumn<bool>("throughTheWalk");   // deleted through the walking recordset, else by a statement
+        for (const char *index : {"Nome", "RM"}) {
+            QTest::addRow("%s, Delete do próprio recordset", index) << index << true;
+            QTest::addRow("%s, Delete por instrução", index) << index << false;
+        }
+    }
+    void walkMeetsARecordAddedUnderADeletedRowid() {
+        QFETCH(QString, index);
+        QFETCH(bool, throughTheWalk);
+        DatabasePtr db = Database::open(path);
+        const qint64 last = db->scalar(QStringLiteral("Select max(rowid) From tblCadastro")).toLongLong();
+        const int lastRm = db->scalar(QStringLiteral("Select Rm From tblCadastro Where rowid = ?"), {last}).toInt();
+        RecordsetPtr rs = db->openRecordset(QStringLiteral("tblCadastro"), RecordsetKind::Table);
+        rs->setIndex(index);
+        rs->moveFirst();
+        while (rs->value(QStringLiteral("Rm")).toInt() != lastRm) rs->moveNext();
+        if (throughTheWalk) rs->remove();
+        else db->execute(QStringLiteral("Delete From tblCadastro Where Rm = ?"), {lastRm});
+        db->execute(QStringLiteral("Insert Into tblCadastro (Rm, Nome) Values (5000, 'Zz Novo')"));
+        QCOMPARE(db->scalar(QStringLiteral("Select rowid From tblCadastro Where Rm = 5000")).toLongLong(), last);
+        QList<int> rest;
+        for (rs->moveNext(); !rs->eof() && rest.size() < 3 * Students; rs->moveNext())
+            rest.append(rs->value(QStringLiteral("Rm")).toInt());
+        QVERIFY(!rest.isEmpty());
+        QCOMPARE(rest.last(), 5000);
+        QCOMPARE(rest.count(5000), 1);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestDatabaseWalks)
