@@ -374,6 +374,36 @@ private slots:
         QCOMPARE(rest.last(), 5000);
         QCOMPARE(rest.count(5000), 1);
     }
+
+    // This program's own edit of the key a walk goes by, through the walking recordset: the record
+    // stands where its new key puts it and the walk goes on from there, passing over the records
+    // it already stood on (the engine met them again).
+    void ownEditOfTheWalkedKeyPassesOverRecordsMet_data() {
+        QTest::addColumn<QString>("index");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QVariant>("key");   // sorts before every record
+        QTest::newRow("RM") << "RM" << "Rm" << QVariant(0);
+        QTest::newRow("Nome") << "Nome" << "Nome" << QVariant(QStringLiteral("Aa"));
+    }
+    void ownEditOfTheWalkedKeyPassesOverRecordsMet() {
+        QFETCH(QString, index);
+        QFETCH(QString, field);
+        QFETCH(QVariant, key);
+        DatabasePtr db = Database::open(path);
+        RecordsetPtr rs = db->openRecordset(QStringLiteral("tblCadastro"), RecordsetKind::Table);
+        rs->setIndex(index);
+        QList<Bookmark> order;
+        for (rs->moveFirst(); order.size() < 4; rs->moveNext()) order.append(rs->bookmark());
+        rs->moveFirst();
+        rs->moveNext();
+        rs->moveNext();   // the third
+        rs->edit();
+        rs->setValue(field, key);
+        rs->update();
+        QCOMPARE(rs->bookmark(), order[2]);
+        rs->moveNext();
+        QCOMPARE(rs->bookmark(), order[3]);   // not order[0], met already
+    }
 };
 
 QTEST_GUILESS_MAIN(TestDatabaseWalks)
