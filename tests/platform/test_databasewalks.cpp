@@ -196,7 +196,8 @@ private slots:
     // A second program commits renames, additions and deletions (one student or many at once; in
     // write-ahead-log mode with checkpoints) for the whole time, while walks by name go on, both
     // ways: each ends and meets every student it never touches exactly once, in order, and no
-    // student twice. QV_AGITACAO_SEGUNDOS lengthens it (the seconds of each mode).
+    // student twice. QV_AGITACAO_SEGUNDOS lengthens it (the seconds of each mode; QtTest stops a
+    // test function after QTEST_FUNCTION_TIMEOUT ms, 300,000 unless told).
     void walksHoldWhileAnotherProgramChurns_data() {
         QTest::addColumn<QString>("mode");
         QTest::newRow("delete") << "delete";
