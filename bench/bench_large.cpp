@@ -752,6 +752,32 @@ QV_BENCH_REGISTER(nameSeekCase("  o mesmo após esta cópia gravar um aluno", Be
 QV_BENCH_REGISTER(nameSeekCase("  o mesmo após outro programa gravar (ordem relida da tabela)", Before::OtherProgramWrites))
 QV_BENCH_REGISTER(nameSeekCase("  o mesmo após outro programa renomear um aluno", Before::OtherProgramRenames))
 QV_BENCH_REGISTER(sameOrderForScale())
+
+// A list of the whole register by name (the birthday list walks it so): the first 1,000 students
+// in the order of the index Nome, each one's fields read. Plain SQLite walks its index Nome (bytes'
+// order).
+QV_BENCH_REGISTER(qvbench::lookup(qvbench::Case{
+    QString::fromUtf8(Group20k), QStringLiteral("percorrer 1.000 alunos na ordem do índice Nome"),
+    [](const QString &path) {
+        return timeMs([&] {
+            qv::DatabasePtr db = qv::Database::open(path);
+            qv::RecordsetPtr rs = db->openRecordset(QStringLiteral("tblCadastro"), qv::RecordsetKind::Table);
+            rs->setIndex(QStringLiteral("Nome"));
+            int n = 0;
+            for (rs->moveFirst(); n < 1000 && !rs->eof(); rs->moveNext()) n += !rs->value(QStringLiteral("Nome")).isNull();
+            if (n != 1000) qFatal("percorrer por nome");
+            db->close();
+        });
+    },
+    [](const QString &path) {
+        return timeMs([&] {
+            const Plain &c = keptPlain(path);
+            PlainStmt s(c, "SELECT * FROM tblCadastro ORDER BY Nome, rowid LIMIT 1000");
+            int n = 0;
+            while (s.step()) n += s.readRow() > 0;
+            if (n != 1000) qFatal("percorrer por nome");
+        });
+    }}))
 // Last of its group: the file stays in write-ahead-log mode while the other program runs.
 QV_BENCH_REGISTER(nameSeekCase("  o mesmo em modo WAL (o outro programa com o arquivo aberto)", Before::OtherProgramRenamesInWal))
 

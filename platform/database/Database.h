@@ -95,6 +95,16 @@ public:
     void setValue(int index, const QVariant &v);
 
     // Moves and position. Moving past the last record sets EOF; past the first, BOF.
+    // A walk of a table recordset (MoveNext or MovePrevious on from MoveFirst, MoveLast, a Seek or
+    // a find) meets, in index order, every record that exists from its start to its end exactly
+    // once, whatever other programs change meanwhile; a record added, deleted or given another
+    // key meanwhile at most once; and it always ends. A record it meets again (its key changed
+    // since it stood on it) is passed over, and so after this program's own edit of the key it
+    // walks: an edit of the current record's key through this recordset leaves the record where
+    // its new key puts it, and MoveNext goes on from there to the next record not met yet (by keys
+    // 10, 20, 30, 40, having stood on 10, 20 and 30, with 30 changed to 5: 40, where the engine
+    // stood on 10 again). A record added under the rowid of one this program deleted (SQLite
+    // gives it the last one's) is another record and is met.
     void moveFirst();
     void moveLast();
     void moveNext();
@@ -186,7 +196,8 @@ public:
     // Opens a table (in any letter case) or an SQL SELECT as a recordset. Missing table:
     // ObjectNotFound (3011). A Table kind needs a table name. A table recordset sees records that
     // others add or delete when it next seeks or moves (its current record deleted elsewhere is
-    // then passed over like one it deleted itself); table recordsets and dynasets see others'
+    // then passed over like one it deleted itself); opened on an empty table it stands at its end
+    // (EOF and BOF) until it moves or is read again; table recordsets and dynasets see others'
     // edits of their records (this program's at once, other programs' within a moment); a
     // snapshot sees nothing after opening. A SELECT of one table (no join, grouping or DISTINCT)
     // opened as a dynaset can be edited.

@@ -41,11 +41,11 @@ bool readChangeCounter(sqlite3_file *file, quint32 *out, quint32 *generation = n
     return true;
 }
 
-void updateHook(void *arg, int, const char *, const char *table, sqlite3_int64 rowid) {
+void updateHook(void *arg, int op, const char *, const char *table, sqlite3_int64 rowid) {
     ++hookedRows;
     // A row written: its commit will need every read lock gone, our lazy snapshots' too.
     readPendingSnapshots();
-    static_cast<Database::Impl *>(arg)->rowChanged(table, rowid);
+    static_cast<Database::Impl *>(arg)->rowChanged(table, rowid, op == SQLITE_DELETE);
 }
 
 int commitHook(void *arg) {
@@ -244,7 +244,7 @@ void Database::Impl::rolledBack() {
     changes->rolledBack = changes->everything;
 }
 
-void Database::Impl::rowChanged(const char *table, qint64 rowid) {
+void Database::Impl::rowChanged(const char *table, qint64 rowid, bool deleted) {
     if (!writing) {
         // The first change of a write: SQLite holds the write lock now, so any commit we did not
         // make shows in the counter before ours moves it.
@@ -262,6 +262,10 @@ void Database::Impl::rowChanged(const char *table, qint64 rowid) {
     if (log.entries.size() > 512) {
         log.since = log.entries[255].first;
         log.entries.remove(0, 256);
+    }
+    if (deleted) {
+        log.deletions.append({stamp, rowid});
+        if (log.deletions.size() > 512) log.deletions.remove(0, 256);
     }
 }
 

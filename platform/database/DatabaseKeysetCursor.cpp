@@ -29,10 +29,14 @@ class IndexOrder final : public KeyOrder {
 public:
     using KeyOrder::KeyOrder;
 
-    QVector<Fetched> walk(bool fromCursor, int dir, int limit, int skip) override {
+    Block walk(bool fromCursor, int dir, int limit, int skip) override {
         const QList<Segment> all{Segment{QStringLiteral("1"), {}}};
-        return fetchSegments(fromCursor ? beyond(c.cursorKey(), c.parts(), c.cursorRowid(), false, dir) : all,
-                             dir, limit, skip);
+        Block b;
+        b.stamp = c.stamp();
+        b.rows = fetchSegments(fromCursor ? beyond(c.cursorKey(), c.parts(), c.cursorRowid(), false, dir) : all, dir,
+                               limit, skip);
+        b.end = b.rows.size() < limit;
+        return b;
     }
 
     int count() override {
@@ -169,6 +173,8 @@ private:
                                    const QString &cond = QString(), const QVariantList &condParams = {},
                                    const QSet<QString> &texts = {}) {
         QVector<Fetched> out;
+        std::optional<OneRead> one;
+        if (segments.size() > 1 && limit > 1) one.emplace(c.dbi());
         for (int k = 0; k < segments.size() && out.size() < limit; ++k) {
             QVariantList params = condParams + segments[k].params;
             const QString where = cond.isEmpty() ? segments[k].where
@@ -212,6 +218,14 @@ std::unique_ptr<Cursor> makeKeysetCursor(Recordset::Impl &r) { return std::make_
 KeysetCursor::KeysetCursor(Recordset::Impl &r) : Cursor(r), order(makeIndexOrder(*this)) {
     // A table's recordset: its fields are the table's columns.
     head = r.meta->rows.head;
+    // Opened on an empty table it stands at the end until it moves, whatever is added meanwhile,
+    // so that much is read now (the first record itself when first looked at).
+    try {
+        Stmt s = dbi()->prepare(QLatin1String("SELECT 1 FROM ") + r.meta->quotedName + QLatin1String(" LIMIT 1"));
+        if (!s.step()) unstarted = false, openedEmpty = true;
+    } catch (const Error &) {
+        // Unread (the file locked past the wait): the first look reads the table as it is then.
+    }
 }
 
 QVector<QVariant> KeysetCursor::keyValues(const StoredRow &row) const {
@@ -229,13 +243,26 @@ Key KeysetCursor::memKey(const QVector<QVariant> &stored) const {
     return k;
 }
 
+OneRead::OneRead(Database::Impl *d) {
+    if (!sqlite3_get_autocommit(d->h)) return;   // a transaction of ours holds one
+    if (sqlite3_exec(d->h, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK) began = d->h;
+}
+
+OneRead::~OneRead() {
+    // It only read: nothing to store, and ending it so calls none of the hooks.
+    if (began && sqlite3_exec(began, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
+        sqlite3_exec(began, "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
 void KeysetCursor::land(const Fetched &f, qint64 now) {
     unstarted = false;
+    openedEmpty = false;
     at = At::On;
     r.deletedCurrent = false;
     curRowid = f.rowid;
     curRow = f.row;
     curStamp = now;
+    curPlace = f.place;
     keyRow = f.row;
     keyPending = true;
 }
@@ -274,6 +301,8 @@ Fetched KeysetCursor::readFetched(Stmt &s) const {
 }
 
 QVector<Fetched> KeysetCursor::rowsOf(const QVector<qint64> &ids) {
+    std::optional<OneRead> one;
+    if (ids.size() > BlockSize) one.emplace(dbi());
     QHash<qint64, StoredRow> got;
     for (int from = 0; from < ids.size(); from += BlockSize) {
         const int n = qMin(BlockSize, int(ids.size()) - from);
@@ -289,7 +318,7 @@ QVector<Fetched> KeysetCursor::rowsOf(const QVector<qint64> &ids) {
     QVector<Fetched> out;
     for (qint64 id : ids) {
         auto it = got.constFind(id);
-        if (it != got.constEnd()) out.append(Fetched{id, it.value()});
+        if (it != got.constEnd()) out.append(Fetched{id, it.value(), {}});
     }
     return out;
 }
@@ -297,27 +326,28 @@ QVector<Fetched> KeysetCursor::rowsOf(const QVector<qint64> &ids) {
 // Lands on the first (dir > 0) or last record, reading `block` records ahead; false when there
 // is none.
 bool KeysetCursor::goEnd(int dir, int block) {
+    openedEmpty = false;
     resetAhead();
     nextBlock = BlockSize;
-    const qint64 now = stamp();
-    QVector<Fetched> got = order->walk(false, dir, block, 0);
-    if (got.isEmpty()) {
+    Block got = order->walk(false, dir, block, 0);
+    if (got.rows.isEmpty()) {
         unstarted = false;
         return false;
     }
-    land(got[0], now);
-    visited = {got[0].rowid};
+    land(got.rows[0], got.stamp);
+    visited.clear();
+    visited.insert(got.rows[0].rowid, dbi()->changes->seq);
     visitedDir = dir;
-    keepAhead(std::move(got), dir, now, block);
+    keepAhead(std::move(got), dir);
+    aheadAt = 1;
     return true;
 }
 
-void KeysetCursor::keepAhead(QVector<Fetched> &&got, int dir, qint64 now, int asked) {
-    aheadEnd = got.size() < asked;
-    ahead = std::move(got);
-    aheadAt = 1;
+void KeysetCursor::keepAhead(Block &&got, int dir) {
+    aheadEnd = got.end;
+    ahead = std::move(got.rows);
     aheadDir = dir;
-    aheadStamp = now;
+    aheadStamp = got.stamp;
 }
 
 // The next record in the direction of travel from the cursor that this walk has not stood on;
@@ -327,7 +357,7 @@ bool KeysetCursor::step(int dir) {
     if (visitedDir != dir) {
         visited.clear();
         visitedDir = dir;
-        if (at == At::On) visited.insert(curRowid);
+        if (at == At::On) visited.insert(curRowid, dbi()->changes->seq);
     }
     for (;;) {
         const qint64 now = stamp();
@@ -335,26 +365,44 @@ bool KeysetCursor::step(int dir) {
             while (aheadAt < ahead.size()) {
                 const Fetched &f = ahead[aheadAt++];
                 land(f, now);
-                if (!visited.contains(f.rowid)) {
-                    visited.insert(f.rowid);
-                    return true;
-                }
+                if (firstVisit(f.rowid)) return true;
             }
             if (aheadEnd) return false;
         }
         resetAhead();
         const int block = nextBlock;
         nextBlock = qMin(LongestBlock, 2 * nextBlock);
-        QVector<Fetched> got = order->walk(true, dir, block, 0);
-        if (got.isEmpty()) {
+        Block got = order->walk(true, dir, block, 0);
+        if (got.rows.isEmpty()) {   // the end: an order goes on past rows deleted since it was read
             aheadDir = dir;
-            aheadStamp = now;
+            aheadStamp = got.stamp;
             aheadEnd = true;
             return false;
         }
-        keepAhead(std::move(got), dir, now, block);
+        keepAhead(std::move(got), dir);
         aheadAt = 0;
     }
+}
+
+// Whether the walk stands on the record for the first time (and notes it). A rowid met again is
+// the same record unless this program deleted it since: SQLite gives the next record added the
+// rowid of the last one when that one was deleted, and that is another record.
+bool KeysetCursor::firstVisit(qint64 rowid) {
+    const qint64 now = dbi()->changes->seq;
+    const auto it = visited.constFind(rowid);
+    if (it != visited.cend() && !deletedSince(rowid, *it)) return false;
+    visited.insert(rowid, now);
+    return true;
+}
+
+bool KeysetCursor::deletedSince(qint64 rowid, qint64 since) const {
+    const FileChanges &changes = *dbi()->changes;
+    const auto log = changes.rowLogs.constFind(r.meta->name.toLower());
+    if (log == changes.rowLogs.cend()) return false;
+    // A deletion a rollback may have undone leaves it the same record.
+    for (const auto &[stamp, id] : log->deletions)
+        if (id == rowid && stamp > since && changes.rolledBack < stamp) return true;
+    return false;
 }
 
 int KeysetCursor::count() {
@@ -377,13 +425,13 @@ bool KeysetCursor::empty() {
 }
 
 bool KeysetCursor::goTo(int position) {
+    openedEmpty = false;
     resetAhead();
     visitedDir = 0;
-    const qint64 now = stamp();
     if (position < 0) return false;
-    const QVector<Fetched> got = order->walk(false, 1, 1, position);
-    if (got.isEmpty()) return false;
-    land(got[0], now);
+    const Block got = order->walk(false, 1, 1, position);
+    if (got.rows.isEmpty()) return false;
+    land(got.rows[0], got.stamp);
     return true;
 }
 
@@ -424,6 +472,7 @@ void KeysetCursor::moveLast() {
 // the end, Eof.
 void KeysetCursor::moveOne(int dir) {
     settle();
+    if (openedEmpty) throw noCurrentError();   // at both ends, as an empty recordset is
     const At end = dir > 0 ? At::Eof : At::Bof;
     const At startAt = dir > 0 ? At::Bof : At::Eof;
     if (r.deletedCurrent) {
@@ -449,14 +498,14 @@ void KeysetCursor::move(int rows) {
     r.leave();
     resetAhead();
     visitedDir = 0;
-    const qint64 now = stamp();
-    const QVector<Fetched> got = order->walk(true, dir, 1, std::abs(rows) - 1);
-    if (got.isEmpty()) at = dir > 0 ? At::Eof : At::Bof;
-    else land(got[0], now);
+    const Block got = order->walk(true, dir, 1, std::abs(rows) - 1);
+    if (got.rows.isEmpty()) at = dir > 0 ? At::Eof : At::Bof;
+    else land(got.rows[0], got.stamp);
 }
 
 bool KeysetCursor::bof() {
     settle();
+    if (openedEmpty) return true;
     // Standing on a record answers without asking the table.
     return at == At::Bof || (at == At::Eof && empty());
 }
@@ -466,7 +515,7 @@ bool KeysetCursor::eof() {
     if (at == At::Eof) return true;
     if (at == At::Bof) return empty();
     // A deleted current record at the end leaves nothing to move on to.
-    return r.deletedCurrent && order->walk(true, 1, 1, 0).isEmpty();
+    return r.deletedCurrent && order->walk(true, 1, 1, 0).rows.isEmpty();
 }
 
 bool KeysetCursor::setBookmark(Bookmark b) {
@@ -512,6 +561,7 @@ void KeysetCursor::setIndex(const QString &indexName) {
     if (had) {   // the same record, placed in the new order
         keyRow = row;
         keyPending = true;
+        curPlace = OrderPlace();
     }
     else if (wasEof) at = At::Eof;
     else start();
@@ -545,6 +595,7 @@ bool KeysetCursor::seek(const QString &comparison, const QVariantList &keyValues
     resetAhead();
     visitedDir = 0;
     nextBlock = FirstBlock;
+    openedEmpty = false;
     // The record found, as one indexed query (or a binary search of a text order).
     const qint64 now = stamp();
     const std::optional<Fetched> found = order->seek(cmp, sk);
@@ -598,8 +649,7 @@ void KeysetCursor::updated(qint64 rowid, const Row &written) {
     // next asked for (a run of seeks and edits never asks).
     if (at == At::On && !r.deletedCurrent && curRowid == rowid) {
         resetAhead();
-        land(Fetched{rowid, StoredRow(written)}, -1);
-        order->rewritten();
+        land(Fetched{rowid, StoredRow(written), {}}, -1);
     }
 }
 
@@ -614,11 +664,13 @@ void KeysetCursor::requery() {
 
 void KeysetCursor::release() {
     unstarted = false;
+    openedEmpty = false;
     curRow.clear();
     curValues.clear();
     keyRow.clear();
     keyPending = false;
     curKey.clear();
+    curPlace = OrderPlace();
     resetAhead();
     visitedDir = 0;
     visited.clear();

@@ -8,6 +8,28 @@ namespace qv::dbi {
 
 class KeysetCursor;
 
+// Rows an order hands out, in the order, as one state of the file.
+struct Block {
+    QVector<Fetched> rows;
+    // Nothing beyond the last of them. A block can be short without being the end: a text order
+    // read before another program's commit leaves out the rows it deleted since.
+    bool end = false;
+    qint64 stamp = -1;   // the table's stamp when the order was read
+};
+
+// Reads made together as one read transaction of SQLite, so they see one state of the file;
+// nothing to do where a transaction or a statement still stepping holds one already.
+class OneRead {
+public:
+    explicit OneRead(Database::Impl *d);
+    ~OneRead();
+    OneRead(const OneRead &) = delete;
+    OneRead &operator=(const OneRead &) = delete;
+
+private:
+    sqlite3 *began = nullptr;
+};
+
 // How the cursor's index order is read. An index of numbers, amounts and dates is read through
 // SQLite's own index (IndexOrder: Seek, moves, FindFirst and positions are each one indexed
 // query). SQLite's stored indexes order text by bytes, so an index with a text (or yes/no) part
@@ -20,7 +42,7 @@ public:
     KeyOrder &operator=(const KeyOrder &) = delete;
     // Up to `limit` records beyond the cursor (fromCursor) or from the start of the order in the
     // direction of travel, after skipping `skip` of them.
-    virtual QVector<Fetched> walk(bool fromCursor, int dir, int limit, int skip) = 0;
+    virtual Block walk(bool fromCursor, int dir, int limit, int skip) = 0;
     virtual int count() = 0;
     virtual int rank() = 0;   // the records before the cursor
     // The record a Seek finds (comparison "=", ">=", ">", "<=" or "<").
@@ -30,8 +52,6 @@ public:
     virtual std::optional<Fetched> find(const QString &cond, const QVariantList &typed,
                                         const QSet<QString> &texts, int dir, bool fromCursor) = 0;
     virtual void reset() {}   // forget what was read (a requery, the recordset closing)
-    // The cursor's record was written through it: it stands where its new key puts it.
-    virtual void rewritten() {}
 
 protected:
     KeysetCursor &c;
@@ -93,7 +113,8 @@ public:
     QVector<QVariant> keyValues(const StoredRow &row) const;
     Key memKey(const QVector<QVariant> &stored) const;
     Fetched readFetched(Stmt &s) const;
-    // The rows of some rowids, in that order (any deleted meanwhile left out).
+    // The rows of some rowids, in that order (any deleted meanwhile left out), as one state of the
+    // file.
     QVector<Fetched> rowsOf(const QVector<qint64> &ids);
     const QString &headSql() const { return head; }   // "SELECT rowid, <fields> FROM <table>"
     const QVector<QVariant> &cursorKey() const {   // as stored
@@ -104,6 +125,9 @@ public:
         return curKey;
     }
     qint64 cursorRowid() const { return curRowid; }
+    // Where the order that handed out the current record held it (none for a record read by rowid
+    // or written through the recordset: its key then says where it stands).
+    const OrderPlace &cursorPlace() const { return curPlace; }
 
 private:
     enum class At { Bof, On, Eof };
@@ -111,8 +135,10 @@ private:
     const StoredRow &stored();   // the current record as stored, read again where it changed
     void resetAhead();
     bool goEnd(int dir, int block = BlockSize);
-    void keepAhead(QVector<Fetched> &&got, int dir, qint64 now, int asked = BlockSize);
+    void keepAhead(Block &&got, int dir);
     bool step(int dir);
+    bool firstVisit(qint64 rowid);
+    bool deletedSince(qint64 rowid, qint64 since) const;
     bool empty();
     void start();
     void settle();
@@ -126,12 +152,16 @@ private:
     // where it stood.
     At at = At::Eof;   // as an empty table leaves it, until the record opened on is read
     // Opened on the table's first record, not read yet: a window mostly sets an index and seeks
-    // before it reads anything, and the first record would be a read for nothing.
+    // before it reads anything, and the first record would be a read for nothing. (Opened on an
+    // empty table, it stands at the end from the start.)
     bool unstarted = true;
+    // Opened on an empty table and not moved since: at both ends, whatever was added meanwhile.
+    bool openedEmpty = false;
     qint64 curRowid = -1;
     StoredRow curRow;             // the current record as read
     Row curValues;                // its values made, for current()
     qint64 curStamp = -1;         // its table's stamp then
+    OrderPlace curPlace;          // where its order held it (cursorPlace)
     // Its index key as stored, where the cursor stands: taken from the row it landed on (keyRow)
     // when first asked for, since a walk asks only when it runs past the rows read ahead.
     mutable QVector<QVariant> curKey;
@@ -146,13 +176,15 @@ private:
     // record found and perhaps a few beyond it), twice as many each time the walk goes on.
     int nextBlock = FirstBlock;
     static constexpr int FirstBlock = 8;
-    // A long walk (a report, a list) goes on growing its blocks to this: each block is a read
-    // transaction of its own.
+    // A long walk (a report, a list) goes on growing its blocks to this: each block is read in one
+    // read transaction (a text order's that meets rows deleted since it was read goes on past
+    // them in another).
     static constexpr int LongestBlock = 256;
     qint64 aheadStamp = -1;
-    // The records this walk has stood on, travelling in visitedDir (0: no walk under way, as after
-    // a Seek or a jump): a walk stands on each at most once.
-    QSet<qint64> visited;
+    // The records this walk has stood on (rowid, and the change stamp then), travelling in
+    // visitedDir (0: no walk under way, as after a Seek or a jump): a walk stands on each at most
+    // once.
+    QHash<qint64, qint64> visited;
     int visitedDir = 0;
     int countCache = -1;
     qint64 countStamp = -1;

@@ -275,6 +275,9 @@ struct FileChanges {
     struct RowLog {
         qint64 since = 0;
         QVector<QPair<qint64, qint64>> entries;   // stamp, rowid
+        // Of those, the rows deleted (the latest few hundred): SQLite may give a record added next
+        // the rowid of one deleted, and a walk that stood on the one must not take the other for it.
+        QVector<QPair<qint64, qint64>> deletions;
     };
     QHash<QString, RowLog> rowLogs;
     // SQLite's file change counter (header bytes 24..27) as last accounted for: each commit of any
@@ -354,7 +357,7 @@ struct Database::Impl {
     // After a schema statement of ours: the tables whose shape differs from `before` changed.
     void changedSchema(const std::shared_ptr<const QHash<QString, std::shared_ptr<const dbi::TableMeta>>> &before);
     void rolledBack();                            // a rollback, whole or to a savepoint
-    void rowChanged(const char *table, qint64 rowid);   // the update hook
+    void rowChanged(const char *table, qint64 rowid, bool deleted);   // the update hook
     void settle();                                // after a write of ours: its commit is ours
     void syncForeign();                           // another program's commit changes everything
     void pollForeign();                           // the same, asked now whatever was asked before

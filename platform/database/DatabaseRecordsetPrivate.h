@@ -43,9 +43,19 @@ private:
     int offset(int k) const;
 };
 
+// Where an order kept in memory (a text index's) held a row it handed out: that order's version
+// and slot, and the key it held for the row. A walk goes on from there, not from where the row's
+// key puts it now: another program may have changed it since the order was read.
+struct OrderPlace {
+    quint64 version = 0;   // 0: none (a row read by rowid, or from SQLite's own index order)
+    int slot = -1;
+    Key key;
+};
+
 struct Fetched {
     qint64 rowid = -1;
     StoredRow row;
+    OrderPlace place;
 };
 
 Error noCurrentError();

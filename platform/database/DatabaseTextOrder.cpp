@@ -400,18 +400,36 @@ class TextOrder final : public KeyOrder {
 public:
     using KeyOrder::KeyOrder;
 
-    QVector<Fetched> walk(bool fromCursor, int dir, int limit, int skip) override {
+    Block walk(bool fromCursor, int dir, int limit, int skip) override {
         const EndsReading ends{reading};
         const MemoryOrder &o = order();
         const int n = int(o.rowids.size());
         int i = start(o, fromCursor, dir) + dir * skip;
+        Block b;
+        b.stamp = o.stamp;
+        // Read before another program's commit was noticed, the order may hold rows it deleted
+        // since: the block goes on past them, so a short one is never taken for the end.
         QVector<qint64> ids;
-        handed.clear();
-        for (; i >= 0 && i < n && ids.size() < limit; i += dir) {
-            ids.append(o.rowids[i]);
-            hand(o, i);
+        QVector<int> at;
+        std::optional<OneRead> one;   // the rows past the first read in one transaction
+        for (int round = 0; b.rows.size() < limit && i >= 0 && i < n; ++round) {
+            ids.resize(0);
+            at.resize(0);
+            for (; i >= 0 && i < n && ids.size() < limit - b.rows.size(); i += dir) {
+                ids.append(o.rowids[i]);
+                at.append(i);
+            }
+            if (round == 1) one.emplace(c.dbi());
+            QVector<Fetched> got = c.rowsOf(ids);
+            qsizetype k = 0;
+            for (Fetched &f : got) {
+                while (ids[k] != f.rowid) ++k;
+                f.place = OrderPlace{o.version, at[k], o.keys[at[k]]};
+                b.rows.append(std::move(f));
+            }
         }
-        return c.rowsOf(ids);
+        b.end = i < 0 || i >= n;
+        return b;
     }
 
     int count() override {
@@ -453,11 +471,7 @@ public:
         else if (cmp == QLatin1String("<=")) found = upper - 1;
         else found = lower - 1;
         if (found < 0) return std::nullopt;
-        handed.clear();
-        hand(o, found);
-        const QVector<Fetched> got = c.rowsOf({o.rowids[found]});
-        if (got.isEmpty()) return std::nullopt;
-        return got[0];
+        return handOut(o, found);
     }
 
     // The rows meeting the condition, asked of SQLite, then the first of them in the order.
@@ -472,23 +486,15 @@ public:
         if (hits.isEmpty()) return std::nullopt;
         const MemoryOrder &o = order();
         const int n = int(o.rowids.size());
-        for (int i = start(o, fromCursor, dir); i >= 0 && i < n; i += dir) {
-            if (!hits.contains(o.rowids[i])) continue;
-            handed.clear();
-            hand(o, i);
-            const QVector<Fetched> got = c.rowsOf({o.rowids[i]});
-            if (got.isEmpty()) return std::nullopt;
-            return got[0];
-        }
+        for (int i = start(o, fromCursor, dir); i >= 0 && i < n; i += dir)
+            if (hits.contains(o.rowids[i])) return handOut(o, i);
         return std::nullopt;
     }
 
     void reset() override {
         reading.reset();
         mem.reset();
-        handed.clear();
     }
-    void rewritten() override { handed.clear(); }
 
 private:
     // The statement reading the table's rowids and the index's key columns, in that order.
@@ -765,16 +771,23 @@ private:
         return out;
     }
 
-    // Where the cursor stands in the order: the first entry not before it. A row this order handed
-    // out stands where the order that handed it out held it: its key now may differ (another
-    // program changed it after the order was read), and a walk goes on from where it was.
+    // The row at entry i, with its place in the order; none where it was deleted since.
+    std::optional<Fetched> handOut(const MemoryOrder &o, int i) {
+        const QVector<Fetched> got = c.rowsOf({o.rowids[i]});
+        if (got.isEmpty()) return std::nullopt;
+        Fetched f = got[0];
+        f.place = OrderPlace{o.version, i, o.keys[i]};
+        return f;
+    }
+    // Where the cursor stands in the order: the first entry not before it. A row an order handed
+    // out stands where that order held it: its key now may differ (another program changed it
+    // after the order was read, before the row was), and a walk goes on from where it was.
     int slot(const MemoryOrder &o) const {
         const qint64 rowid = c.cursorRowid();
-        for (const Handed &h : handed) {
-            if (h.rowid != rowid) continue;
-            if (h.version == o.version) return h.slot;
-            return place(o, h.key, rowid);
-        }
+        const OrderPlace &p = c.cursorPlace();
+        if (p.version == o.version && p.slot >= 0 && p.slot < o.rowids.size() && o.rowids[p.slot] == rowid)
+            return p.slot;
+        if (p.version != 0) return place(o, p.key, rowid);
         return place(o, c.memKey(c.cursorKey()), rowid);
     }
     int place(const MemoryOrder &o, const Key &k, qint64 rowid) const {
@@ -806,15 +819,6 @@ private:
         std::optional<Stmt> &reading;
         ~EndsReading() { reading.reset(); }
     };
-    // The rows handed out last, where they stood and with the key the order held for them.
-    struct Handed {
-        qint64 rowid;
-        int slot;
-        quint64 version;
-        Key key;
-    };
-    QVector<Handed> handed;
-    void hand(const MemoryOrder &o, int i) { handed.append(Handed{o.rowids[i], i, o.version, o.keys[i]}); }
 };
 
 }  // namespace

@@ -23,36 +23,7 @@ namespace {
 
 constexpr int Students = 2000;
 
-// Another program: one connection kept open until it is let go, each line it is given run as a
-// statement of its own (committed at once); it answers "ok" and what the statement gave.
-class OtherProgram {
-public:
-    explicit OtherProgram(const QString &path) {
-        static const char *const script =
-            "import sqlite3, sys\n"
-            "c = sqlite3.connect(sys.argv[1], isolation_level=None, timeout=10)\n"
-            "for line in sys.stdin:\n"
-            "    try:\n"
-            "        print('ok', *[r[0] for r in c.execute(line).fetchall()], flush=True)\n"
-            "    except Exception as e:\n"
-            "        print('erro', e, flush=True)\n";
-        m_process.start(QStringLiteral("python3"), {QStringLiteral("-c"), QString::fromLatin1(script), path});
-        m_process.waitForStarted();
-    }
-    ~OtherProgram() {
-        m_process.closeWriteChannel();
-        m_process.waitForFinished(10000);
-    }
-    QString run(const QString &statement) {
-        m_process.write(statement.toUtf8() + '\n');
-        while (!m_process.canReadLine())
-            if (!m_process.waitForReadyRead(20000)) return QStringLiteral("sem resposta");
-        return QString::fromUtf8(m_process.readLine()).trimmed();
-    }
-
-private:
-    QProcess m_process;
-};
+using OtherProgram = qvtest::OutroProgramaAberto;
 
 struct Student {
     qint64 rowid;
