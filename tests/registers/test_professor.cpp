@@ -734,7 +734,7 @@ private slots:
 
     // Typed key by key through the window and left with Tab, as the office does it. A value
     // typed whole, with or without its punctuation, is kept in the mask's form; a box left
-    // empty stores nothing.
+    // empty stores nothing; a value longer than the mask stays as typed.
     void masks_onlyWhileAdding_data() {
         QTest::addColumn<QString>("caixaNome");
         QTest::addColumn<QString>("texto");
@@ -746,6 +746,9 @@ private slots:
         QTest::newRow("cpf 11") << "txtCpf" << "12345678901" << "123.456.789-01";
         QTest::newRow("cpf typed formatted") << "txtCpf" << "123.456.789-09" << "123.456.789-09";
         QTest::newRow("cpf empty") << "txtCpf" << "" << "";
+        // Longer than the mask: left as typed, for the office to correct.
+        QTest::newRow("cpf 12") << "txtCpf" << "123456789091" << "123456789091";
+        QTest::newRow("cep 9") << "txtCep" << "130151000" << "130151000";
     }
     void masks_onlyWhileAdding() {
         QFETCH(QString, caixaNome);
@@ -766,6 +769,10 @@ private slots:
         QCOMPARE(box->text(), texto);
 
         aperta(Novo);
+        digitaESai();
+        QCOMPARE(box->text(), formatado);
+        // Back into the box and out again: what it shows stays.
+        texto.clear();
         digitaESai();
         QCOMPARE(box->text(), formatado);
         caixa(QStringLiteral("txtNome"))->setText(QStringLiteral("Novo"));

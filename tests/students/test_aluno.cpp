@@ -1144,7 +1144,8 @@ private slots:
 
     // A new student's masked boxes typed key by key and left with Tab through the window: a box
     // left empty stores nothing (the check list then finds no CPF), a value typed whole with its
-    // punctuation is kept, and leaving a formatted box again keeps it.
+    // punctuation is kept, a value longer than the mask stays as typed, and leaving the box
+    // again keeps what it shows.
     void mascarasAoIncluir_data() {
         QTest::addColumn<QString>("caixaNome");
         QTest::addColumn<QString>("campoNome");
@@ -1157,6 +1158,9 @@ private slots:
         QTest::newRow("cep vazio") << "txtCep" << "CEP" << "" << "";
         QTest::newRow("cep com pontuação") << "txtCep" << "CEP" << "13.015-100" << "13.015-100";
         QTest::newRow("cep como o correio escreve") << "txtCep" << "CEP" << "13015-100" << "13.015-100";
+        // A number too long is left as typed, for the office to see and correct.
+        QTest::newRow("cpf com um número a mais") << "txtCpfAluno" << "Cpf" << "123456789091" << "123456789091";
+        QTest::newRow("cep com um número a mais") << "txtCep" << "CEP" << "130151000" << "130151000";
     }
     void mascarasAoIncluir() {
         QFETCH(QString, caixaNome);
