@@ -6,6 +6,7 @@
 #include "common/Numeracao.h"
 #include "common/Padrao.h"
 #include "common/RotuloTurma.h"
+#include "common/Sexo.h"
 #include "platform/windows/CodeList.h"
 #include "platform/windows/FormHelpers.h"
 #include "students/AlunoFicha.h"
@@ -314,7 +315,7 @@ void Aluno::montaFraAluno() {
     txtCpfAluno->setToolTip(QStringLiteral("Digite os 11 números do CPF"));
     txtCpfAluno->installEventFilter(this);
 
-    cboSexoAluno->addItems(Cadastro::sexos());
+    cboSexoAluno->addItems(Padrao::sexos());
     Padrao::acompanhaSexo(cboSexoAluno, cboEstCivilAluno);
     for (QComboBox *c : {cboSexoAluno, cboEstCivilAluno}) c->setCurrentIndex(-1);
     // Codes: only an item of the list is stored (the states' list is filled when the window loads).

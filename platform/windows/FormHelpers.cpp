@@ -3,6 +3,7 @@
 #include "platform/basics/Money.h"
 #include "platform/basics/Text.h"
 
+#include <QComboBox>
 #include <QDate>
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
@@ -42,4 +43,11 @@ void aceitaSoDigitos(QLineEdit *caixa)
 {
     static const QRegularExpression digitos(QStringLiteral("\\d*"));
     caixa->setValidator(new QRegularExpressionValidator(digitos, caixa));
+}
+
+void semEscolha(QComboBox *caixa)
+{
+    const QSignalBlocker calado(caixa);
+    caixa->setCurrentIndex(-1);
+    if (caixa->isEditable()) caixa->setEditText(QString());
 }

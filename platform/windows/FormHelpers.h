@@ -4,6 +4,7 @@
 // data control (platform/windows/DataControl.h).
 #include <QVariant>
 
+class QComboBox;
 class QLineEdit;
 
 // Twips (1/1440 inch) of the window designs to pixels at 96 dots per inch (15 twips a pixel),
@@ -25,3 +26,6 @@ void aceitaData(QLineEdit *caixa);
 void aceitaDinheiro(QLineEdit *caixa);
 // What aceitaDinheiro does when the box is left, for a window that decides itself when.
 void mostraDinheiro(QLineEdit *caixa);
+// A list box showing no choice: no item selected and, when it takes typed text, its text empty.
+// Its listeners are not told: nobody chose anything.
+void semEscolha(QComboBox *caixa);

@@ -126,7 +126,8 @@ private slots:
         QCOMPARE(qvtest::legendaJunto(caixa(nome), 0, -1), rotulo);
     }
 
-    void opening_sortsNeighbourhoods() {
+    // The neighbourhoods sorted; no teacher is shown, so no list shows a choice either.
+    void opening_sortsNeighbourhoodsAndShowsNoChoice() {
         for (const char *b : {"vila nova", "centro", "Jardim américa"})
             fx->exec(QStringLiteral("Insert Into tblBairros (baiNome) Values (?)"),
                      {QString::fromUtf8(b)});
@@ -136,7 +137,11 @@ private slots:
         QCOMPARE(cbo->itemText(0), QStringLiteral("Centro"));
         QCOMPARE(cbo->itemText(1), QStringLiteral("Jardim América"));
         QCOMPARE(cbo->itemText(2), QStringLiteral("Vila Nova"));
-        QCOMPARE(cbo->currentText(), QStringLiteral("Centro"));
+        for (const char *nome : {"cboBairro", "cboSexo", "cboEstCivil"}) {
+            auto *lista = ctl<QComboBox>(QString::fromLatin1(nome));
+            QVERIFY2(lista->currentText().isEmpty(), qPrintable(lista->currentText()));
+            QCOMPARE(lista->currentIndex(), -1);
+        }
     }
 
     void opening_captionsSubjectSlots_data() {
@@ -610,6 +615,11 @@ private slots:
         fx->exec(QStringLiteral("Insert Into tblProfessores (codigo, proNome, proSexo) "
                                 "Values (?, ?, ?)"),
                  {4, QStringLiteral("Bia"), QStringLiteral("m")});
+        // No sex stored, as Null and as the empty text a save of an empty box writes.
+        fx->exec(QStringLiteral("Insert Into tblProfessores (codigo, proNome, proSexo) Values (?, ?, ?)"),
+                 {6, QStringLiteral("Caio"), QVariant()});
+        fx->exec(QStringLiteral("Insert Into tblProfessores (codigo, proNome, proSexo) Values (?, ?, ?)"),
+                 {8, QStringLiteral("Davi"), QString()});
         QVERIFY(abre());
         pesquisa(opt("optCod"), QStringLiteral("2"));
         QCOMPARE(ctl<QComboBox>(QStringLiteral("cboSexo"))->currentText(), QStringLiteral("Masculino"));
@@ -623,6 +633,15 @@ private slots:
         QCOMPARE(ctl<QComboBox>(QStringLiteral("cboEstCivil"))->currentText(), QString());
         QVERIFY(!ctl<QCheckBox>(QStringLiteral("Check2"))->isChecked());
         QVERIFY(!ctl<QCheckBox>(QStringLiteral("Check36"))->isChecked());
+        for (const char *nome : {"Caio", "Davi"}) {
+            aperta(Proximo);
+            QCOMPARE(caixa(QStringLiteral("txtNome"))->text(), QString::fromLatin1(nome));
+            QCOMPARE(ctl<QComboBox>(QStringLiteral("cboSexo"))->currentText(), QString());
+        }
+        // Left as shown, the sex stays unstored.
+        fecha();
+        QVERIFY(campo(6, QStringLiteral("proSexo")).isNull());
+        QCOMPARE(campo(8, QStringLiteral("proSexo")).toString(), QString());
     }
 
     void browse_savesBeforeMovingAndStopsAtEnds() {

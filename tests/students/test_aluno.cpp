@@ -1042,6 +1042,30 @@ private slots:
         QCOMPARE(caixa(w, "txtNomeAluno")->text(), QStringLiteral("Carlos"));
     }
 
+    // A stored sex selects its item; a student stored with none shows none.
+    void sexoGuardadoMostrado_data() {
+        QTest::addColumn<QVariant>("guardado");
+        QTest::addColumn<QString>("mostrado");
+        QTest::newRow("masculino") << QVariant(QStringLiteral("M")) << "Masculino";
+        QTest::newRow("feminino") << QVariant(QStringLiteral("F")) << "Feminino";
+        QTest::newRow("nulo") << QVariant() << "";
+        QTest::newRow("texto vazio") << QVariant(QString()) << "";
+    }
+    void sexoGuardadoMostrado() {
+        QFETCH(QVariant, guardado);
+        QFETCH(QString, mostrado);
+        escolaBasica();
+        aluno(*fx, 77, QStringLiteral("Carlos"), QStringLiteral("Prado"));
+        fx->exec(QStringLiteral("Update tblCadastro Set Sexo = ? Where Rm = ?"), {guardado, 77});
+        Aluno *w = abre();
+        pesquisa(w, QStringLiteral("optRm"), QStringLiteral("77"));
+        QCOMPARE(lista(w, "cboSexoAluno")->currentText(), mostrado);
+        acao(w, "tlbSair")->trigger();
+        // Closing saves the student shown: a sex nobody gave stays unstored.
+        QCOMPARE(campo(77, "Sexo").isNull(), guardado.isNull());
+        QCOMPARE(campo(77, "Sexo").toString(), guardado.toString());
+    }
+
     void mostraPreencheOsPadroes() {
         escolaBasica();
         aluno(*fx, 77, QStringLiteral("Carlos"), QStringLiteral("Prado"));
