@@ -216,6 +216,7 @@ QGroupBox *Professor::montaDados() {
     txtRg = caixa(QStringLiteral("txtRg"), 15);
     txtOrgExp = caixa(QStringLiteral("txtOrgExp"), 6);
     txtCpf = caixa(QStringLiteral("txtCpf"), 14);
+    qv::widenForDigits(txtCpf, 14);
     txtCpf->setToolTip(QStringLiteral("Digite os 11 números do CPF"));
     rotulo(this, gProf, 0, 0, QStringLiteral("Nome:"), txtNome, 3);
     rotulo(this, gProf, 0, 4, QStringLiteral("Apelido:"), txtApelido);
@@ -240,6 +241,7 @@ QGroupBox *Professor::montaEndereco() {
     txtTelefone = caixa(QStringLiteral("txtTelefone"), 15);
     txtTelefone->setToolTip(QStringLiteral("Telefone com o código de área"));
     txtCelular = caixa(QStringLiteral("txtCelular"), 15);
+    for (QLineEdit *numero : {txtCep, txtTelefone, txtCelular}) qv::widenForDigits(numero, numero->maxLength());
     txtEmail = caixa(QStringLiteral("txtEmail"), 50);
     rotulo(this, gEnd, 0, 0, QStringLiteral("Logradouro:"), txtLogradouro, 3);
     rotulo(this, gEnd, 0, 4, QStringLiteral("Bairro:"), cboBairro);

@@ -2,6 +2,7 @@
 
 #include "platform/basics/Money.h"
 #include "platform/basics/Text.h"
+#include "platform/windows/Forms.h"
 
 #include <QComboBox>
 #include <QDate>
@@ -18,6 +19,7 @@ QVariant numeroDaCaixa(const QLineEdit *caixa)
 void aceitaData(QLineEdit *caixa)
 {
     caixa->setMaxLength(qv::DateBoxLength);
+    qv::widenForDigits(caixa, qv::DateBoxLength);
     QObject::connect(caixa, &QLineEdit::editingFinished, caixa, [caixa] {
         const QString texto = caixa->text().trimmed();
         const QDate data = qv::parseDate(texto);

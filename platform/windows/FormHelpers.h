@@ -17,8 +17,9 @@ constexpr int twips(int t) { return t >= 0 ? (t + 7) / 15 : -((-t + 7) / 15); }
 QVariant numeroDaCaixa(const QLineEdit *caixa);
 // Limits a box to digits.
 void aceitaSoDigitos(QLineEdit *caixa);
-// A date box: room for a four-digit year, and a date typed with two ("12/03/14", read as 1930 to
-// 2029) shown with four once the box is left ("12/03/2014"), as the papers print it.
+// A date box: room for a four-digit year (as wide as its digits), and a date typed with two
+// ("12/03/14", read as 1930 to 2029) shown with four once the box is left ("12/03/2014"), as the
+// papers print it.
 void aceitaData(QLineEdit *caixa);
 // A money box: its amount stands at the right, and an amount typed is shown with its thousands
 // marks and cents once the box is left ("1234,5" -> "1.234,50"); text that is no amount stays as

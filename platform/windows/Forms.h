@@ -167,8 +167,14 @@ void limitPaintHelperThreads();
 // application when its first window is made (platform/windows/FormKeyboard.cpp).
 void installKeyboardRules();
 
-// Makes a box at least wide enough to show `characters` characters of its font.
+// Makes a box at least wide enough to show `characters` characters of its font whole: of its
+// widest capital (a name, a word typed in capitals), of its widest digit (a number, a date, a
+// CPF, a telephone), or of a line of running text in capitals (platform/windows/Larguras.h).
+// Test seam: the box's property "qvMedida" says which ("maiusculas", "digitos", "texto"), so the
+// screen tests measure it by what it is meant to show.
 void widenForCharacters(QWidget *box, int characters);
+void widenForDigits(QWidget *box, int characters);
+void widenForText(QWidget *box, int characters);
 
 // The hourglass pointer around long work.
 class WaitCursor {
