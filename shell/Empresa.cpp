@@ -2,6 +2,7 @@
 
 #include "common/Padrao.h"
 
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QImage>
@@ -52,16 +53,24 @@ Empresa::Empresa() {
 
     auto *quadro = new QGroupBox(QStringLiteral("Dados cadastrais"), this);
     quadro->setObjectName(QStringLiteral("Frame1"));
-    // Each row of boxes its own: a grid would share columns between rows and widen every row to
-    // the widest boxes of the others.
+    // Each row of boxes a grid of its own (labels above boxes): one grid for all rows would share
+    // columns between rows and widen every row to the widest boxes of the others.
     auto *linhas = new QVBoxLayout(quadro);
-    QList<QHBoxLayout *> porLinha;
+    QList<QGridLayout *> porLinha;
     QLineEdit *anterior = nullptr;
     int n = 0;
     for (const Definicao &d : kCaixas) {
-        auto *rotulo = new QLabel(QString::fromUtf8(d.rotulo), quadro);
+        while (porLinha.size() <= d.linha) {
+            auto *linha = new QWidget(quadro);
+            porLinha << new QGridLayout(linha);
+            porLinha.last()->setContentsMargins(0, 0, 0, 0);
+            linhas->addWidget(linha);
+        }
+        QGridLayout *grade = porLinha[d.linha];
+        QWidget *linha = grade->parentWidget();
+        auto *rotulo = new QLabel(QString::fromUtf8(d.rotulo), linha);
         rotulo->setObjectName(QStringLiteral("Label%1").arg(++n));
-        auto *caixa = new QLineEdit(quadro);
+        auto *caixa = new QLineEdit(linha);
         caixa->setObjectName(QString::fromLatin1(d.caixa));
         caixa->setMaxLength(d.limite);
         if (kNumeros.contains(caixa->objectName()))
@@ -69,14 +78,10 @@ Empresa::Empresa() {
         else
             qv::widenForCharacters(caixa, d.limite);   // a name typed in capitals shows whole
         if (d.dica) caixa->setToolTip(QString::fromUtf8(d.dica));
-        while (porLinha.size() <= d.linha) {
-            porLinha << new QHBoxLayout;
-            linhas->addLayout(porLinha.last());
-        }
-        auto *par = new QVBoxLayout;
-        par->addWidget(rotulo);
-        par->addWidget(caixa);
-        porLinha[d.linha]->addLayout(par, d.largura);
+        const int coluna = grade->count() / 2;
+        grade->addWidget(rotulo, 0, coluna);
+        grade->addWidget(caixa, 1, coluna);
+        grade->setColumnStretch(coluna, d.largura);
         if (anterior) setTabOrder(anterior, caixa);
         anterior = caixa;
         qv::Binding &b = Data1.bind(caixa, QString::fromLatin1(d.campo))
