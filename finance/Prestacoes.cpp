@@ -90,7 +90,7 @@ Prestacoes::Prestacoes() {
     optCorridos = new QRadioButton(QStringLiteral("Dias corridos"));
     optCorridos->setObjectName(QStringLiteral("optCorridos"));
     txtNParc = caixa(QStringLiteral("txtNParc"), 2);
-    qv::widenForCharacters(txtNParc, 3);
+    qv::widenForDigits(txtNParc, 3);
     auto *rotuloParc = new QLabel(QStringLiteral("Nº Parcelas:"));
     rotuloParc->setBuddy(txtNParc);
     cmdGera = new QPushButton(QStringLiteral("&Gerador"));
@@ -119,11 +119,10 @@ Prestacoes::Prestacoes() {
         auto *rotulo = new QLabel(ordinal(i));
         txtVen[i] = caixa(QStringLiteral("txtVen_%1").arg(i), qv::DateBoxLength);
         aceitaData(txtVen[i]);
-        qv::widenForCharacters(txtVen[i], 9);
         txtVr[i] = caixa(QStringLiteral("txtVr_%1").arg(i));
         limitaDigitacao(txtVr[i], Valor::caracteres());
         aceitaDinheiro(txtVr[i]);
-        qv::widenForCharacters(txtVr[i], 9);
+        qv::widenForDigits(txtVr[i], 9);
         Pago[i] = new QCheckBox(QStringLiteral("Pago"));
         Pago[i]->setObjectName(QStringLiteral("Check%1").arg(i + 3));
         rotulo->setBuddy(txtVen[i]);

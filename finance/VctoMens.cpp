@@ -35,7 +35,7 @@ VctoMens::VctoMens() {
     txtValor = new QLineEdit;
     txtValor->setObjectName(QStringLiteral("txtValor"));
     txtValor->setFont(QFont(QStringLiteral("Fixedsys")));
-    qv::widenForCharacters(txtValor, 12);
+    qv::widenForDigits(txtValor, 12);
     aceitaDinheiro(txtValor);
     cboMes = new QComboBox;
     cboMes->setObjectName(QStringLiteral("cboMes"));

@@ -81,7 +81,7 @@ frmServicos::frmServicos() {
     txtCodBarras->setObjectName(QStringLiteral("txtCodBarras"));
     txtCodBarras->setMaxLength(Boletos::kTamanhoCodigo);
     txtCodBarras->setToolTip(QStringLiteral("Código de barras"));
-    qv::widenForCharacters(txtCodBarras, Boletos::kTamanhoCodigo);   // a scanned code shows whole
+    qv::widenForDigits(txtCodBarras, Boletos::kTamanhoCodigo);   // a scanned code shows whole
 
     auto *escolha = new QGridLayout;
     escolha->addWidget(rotulo(QStringLiteral("Turma:"), cboTurma), 0, 0);

@@ -2,6 +2,7 @@
 
 #include "common/EstadoCivil.h"
 #include "common/Padrao.h"
+#include "common/Sexo.h"
 #include "platform/windows/CodeList.h"
 #include "platform/windows/FormHelpers.h"
 #include "platform/basics/Text.h"
@@ -208,13 +209,14 @@ QGroupBox *Professor::montaDados() {
     txtDtNascto = caixa(QStringLiteral("txtDtNascto"), qv::DateBoxLength);
     aceitaData(txtDtNascto);
     cboSexo = combo(QStringLiteral("cboSexo"), fraProf);
-    cboSexo->addItems({QStringLiteral("Masculino"), QStringLiteral("Feminino")});
+    cboSexo->addItems(Padrao::sexos());
     qv::acceptOnlyListItems(cboSexo);   // stored as its code: only an item of the list
     cboEstCivil = combo(QStringLiteral("cboEstCivil"), fraProf);
     Padrao::acompanhaSexo(cboSexo, cboEstCivil);
     txtRg = caixa(QStringLiteral("txtRg"), 15);
     txtOrgExp = caixa(QStringLiteral("txtOrgExp"), 6);
     txtCpf = caixa(QStringLiteral("txtCpf"), 14);
+    qv::widenForDigits(txtCpf, 14);
     txtCpf->setToolTip(QStringLiteral("Digite os 11 números do CPF"));
     rotulo(this, gProf, 0, 0, QStringLiteral("Nome:"), txtNome, 3);
     rotulo(this, gProf, 0, 4, QStringLiteral("Apelido:"), txtApelido);
@@ -239,6 +241,7 @@ QGroupBox *Professor::montaEndereco() {
     txtTelefone = caixa(QStringLiteral("txtTelefone"), 15);
     txtTelefone->setToolTip(QStringLiteral("Telefone com o código de área"));
     txtCelular = caixa(QStringLiteral("txtCelular"), 15);
+    for (QLineEdit *numero : {txtCep, txtTelefone, txtCelular}) qv::widenForDigits(numero, numero->maxLength());
     txtEmail = caixa(QStringLiteral("txtEmail"), 50);
     rotulo(this, gEnd, 0, 0, QStringLiteral("Logradouro:"), txtLogradouro, 3);
     rotulo(this, gEnd, 0, 4, QStringLiteral("Bairro:"), cboBairro);
@@ -325,10 +328,8 @@ void Professor::ligaCampos() {
     texto(txtCelular, "proTelefone2", "Celular");
     texto(txtEmail, "proEmail", "E-mail");
     lista(cboSexo, "proSexo", "Sexo")
-        .toControl([](QWidget *c, const QVariant &v) {
-            static_cast<QComboBox *>(c)->setCurrentIndex(!v.isNull() && v.toString() == QLatin1String("M") ? 0 : 1);
-        })
-        .toColumn([](const QVariant &v) { return QVariant(v.toString().left(1).toUpper()); })
+        .toControl([](QWidget *c, const QVariant &v) { Padrao::mostraSexo(static_cast<QComboBox *>(c), v); })
+        .toColumn(Padrao::sexoParaGuardar)
         .listItem();
     for (int k = 1; k <= 18; ++k)
         m_dados.bind(txtCarga[k - 1], campoSlot(QLatin1Char('C'), k))
@@ -387,7 +388,8 @@ bool Professor::formLoad() {
                 rsBairros->moveNext();
             }
         }
-        if (cboBairro->count() > 0) cboBairro->setCurrentIndex(0);
+        // No teacher is shown yet: the lists show nothing either.
+        for (QComboBox *c : {cboSexo, cboEstCivil, cboBairro}) semEscolha(c);
 
         Flag = false;
         Novo = false;
@@ -563,7 +565,9 @@ void Professor::novo() {
                qv::mb::Critical);
         return;
     }
-    // Taken and committed at once; a teacher never saved leaves the code unused.
+    // Codes go up two at a time, as the school's numbering always has; the delivered counter is
+    // 0, so the first teacher is 2. Taken and committed at once; a teacher never saved leaves
+    // the code unused.
     const qint64 codigo = ultimo + 2;
     rsControleProf->setValue(QStringLiteral("codigo"), codigo);
     rsControleProf->update();
@@ -581,11 +585,7 @@ void Professor::novo() {
     fraCriterio->setEnabled(false);
 
     // A new teacher's list boxes start empty: nothing is stored for him that nobody chose.
-    for (QComboBox *c : {cboSexo, cboEstCivil, cboBairro}) {
-        const QSignalBlocker calado(c);
-        c->setCurrentIndex(-1);
-        c->setEditText(QString());
-    }
+    for (QComboBox *c : {cboSexo, cboEstCivil, cboBairro}) semEscolha(c);
     Novo = true;
     // The check boxes keep what they showed: they are the new teacher's starting values.
     dados().addNew(qv::DataControl::NewRow::KeepControls);

@@ -241,7 +241,7 @@ SelecBol::SelecBol() {
         box->setMaxLength(2);
         grade->addWidget(new QLabel(rotulo, frame), 0, coluna);
         grade->addWidget(box, 0, coluna + 1);
-        qv::widenForCharacters(box, 4);
+        qv::widenForDigits(box, 4);
         return box;
     };
     txtN1 = caixa("txtN1", QStringLiteral("De:"), 0);

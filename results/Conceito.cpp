@@ -27,7 +27,6 @@ QString textoDoCampo(const QVariant &v) { return v.isNull() ? QString() : v.toSt
 Conceito::Conceito() {
     setObjectName(QStringLiteral("Conceito"));
     setWindowTitle(QStringLiteral(" - Manutenção da nota final"));
-    setFixedSize(twips(5200), twips(3000));
 
     txtAno = caixaComRotulo(this, QStringLiteral("txtAno"), QStringLiteral("Ano Letivo"), 16, 12, 80);
     cmdConf = new QPushButton(QStringLiteral("Confirma"), this);
@@ -38,12 +37,18 @@ Conceito::Conceito() {
 
     fraDados = new QGroupBox(this);
     fraDados->setObjectName(QStringLiteral("fraDados"));
-    fraDados->setGeometry(8, 70, twips(5200) - 16, twips(3000) - 80);
-    // Two boxes of 20 characters side by side inside the frame.
+    // Two boxes of 20 characters side by side inside the frame, each as wide as 20 capitals; the
+    // window as wide as they need.
     txtSituacao = caixaComRotulo(fraDados, QStringLiteral("txtSituacao"), QStringLiteral("Situação"), 8, 10, 150);
     txtSituacao->setMaxLength(TamanhoCampo);
-    txtMotivo = caixaComRotulo(fraDados, QStringLiteral("txtMotivo"), QStringLiteral("Motivo"), 166, 10, 150);
+    qv::widenForCharacters(txtSituacao, TamanhoCampo);
+    const int caixa = txtSituacao->width();
+    txtMotivo = caixaComRotulo(fraDados, QStringLiteral("txtMotivo"), QStringLiteral("Motivo"), 8 + caixa + 8, 10, caixa);
     txtMotivo->setMaxLength(TamanhoCampo);
+    qv::widenForCharacters(txtMotivo, TamanhoCampo);
+    const int largura = qMax(twips(5200), 8 + caixa + 8 + caixa + 8 + 16);
+    setFixedSize(largura, twips(3000));
+    fraDados->setGeometry(8, 70, largura - 16, twips(3000) - 80);
     cmdGrava = new QPushButton(QStringLiteral("Gravar"), fraDados);
     cmdGrava->setObjectName(QStringLiteral("cmdGrava"));
     cmdGrava->setGeometry(8, 66, 110, 30);

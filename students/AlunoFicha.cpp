@@ -1,5 +1,6 @@
 #include "students/AlunoFicha.h"
 
+#include "common/Sexo.h"
 #include "platform/basics/Text.h"
 
 #include <QCheckBox>
@@ -113,10 +114,8 @@ void AlunoFicha::ligaCampos() {
     });
     data("txtDtNasctoAluno", "Data_Nasc");
     texto("cboSexoAluno", "Sexo")
-        .toControl([](QWidget *c, const QVariant &v) {
-            static_cast<QComboBox *>(c)->setCurrentIndex(v.toString() == QLatin1String("M") ? 0 : 1);
-        })
-        .toColumn([](const QVariant &v) { return QVariant(v.toString().left(1).toUpper()); })
+        .toControl([](QWidget *c, const QVariant &v) { Padrao::mostraSexo(static_cast<QComboBox *>(c), v); })
+        .toColumn(Padrao::sexoParaGuardar)
         .listItem();
     lista("cboEstCivilAluno", "Estciv").toColumn(proprio);
     lista("cboProfissaoaluno", "Profissao").toColumn(proprio);

@@ -6,6 +6,7 @@
 #include "common/Numeracao.h"
 #include "common/Padrao.h"
 #include "common/RotuloTurma.h"
+#include "common/Sexo.h"
 #include "platform/windows/CodeList.h"
 #include "platform/windows/FormHelpers.h"
 #include "students/AlunoFicha.h"
@@ -131,18 +132,21 @@ void Aluno::montaJanela() {
     montaFraMae();
     montaFraFinanceiro();
     QHBoxLayout *linhaResp = montaResponsaveis();
+    // Boxes of numbers are as wide as their digits; the others as wide as a name in capitals.
+    for (QLineEdit *numero : {txtRm, txtNumOrd, txtCpfAluno, txtCertidao, txtFLS, txtNumero, txtCep, txtFone, txtCel,
+                              txtCpfPai, txtRamalPai, txtFonePai, txtCpfMae, txtRamalMae, txtFoneMae, txtCpfFinanceiro,
+                              txtFoneFin, txtCelFin, txtVcto})
+        qv::widenForDigits(numero, numero->maxLength());
 
     // Boxes share each row's width; labels keep theirs.
     for (QGroupBox *f : {fraStatus, fraAluno, fraEndereco, fraPai, fraMae, fraFinanceiro})
         if (auto *g = qobject_cast<QGridLayout *>(f->layout()))
             for (int c = 1; c < g->columnCount(); c += 2) g->setColumnStretch(c, 1);
 
-    auto *corpo = new QGridLayout;
-    corpo->addWidget(fraAluno, 0, 0);
-    corpo->addWidget(fraEndereco, 0, 1);
-    corpo->addWidget(fraPai, 1, 0);
-    corpo->addWidget(fraMae, 1, 1);
-    corpo->addWidget(fraFinanceiro, 2, 0, 1, 2);
+    // One frame under another: with its boxes as wide as the capitals they take, no two frames
+    // fit side by side on a laptop's screen; the window scrolls downwards.
+    auto *corpo = new QVBoxLayout;
+    for (QGroupBox *f : {fraAluno, fraEndereco, fraPai, fraMae, fraFinanceiro}) corpo->addWidget(f);
 
     raiz->addLayout(linhaPesq);
     raiz->addWidget(fraStatus);
@@ -314,7 +318,7 @@ void Aluno::montaFraAluno() {
     txtCpfAluno->setToolTip(QStringLiteral("Digite os 11 números do CPF"));
     txtCpfAluno->installEventFilter(this);
 
-    cboSexoAluno->addItems(Cadastro::sexos());
+    cboSexoAluno->addItems(Padrao::sexos());
     Padrao::acompanhaSexo(cboSexoAluno, cboEstCivilAluno);
     for (QComboBox *c : {cboSexoAluno, cboEstCivilAluno}) c->setCurrentIndex(-1);
     // Codes: only an item of the list is stored (the states' list is filled when the window loads).

@@ -24,8 +24,6 @@ QStringList parentescos() {
             QStringLiteral("Pai"),   QStringLiteral("Tia"),  QStringLiteral("Tio")};
 }
 
-QStringList sexos() { return {QStringLiteral("Masculino"), QStringLiteral("Feminino")}; }
-
 void removeItensDePassagem(QComboBox *combo) {
     for (int i = combo->count() - 1; i >= 0; --i)
         if (combo->itemData(i, PapelDePassagem).toBool()) combo->removeItem(i);

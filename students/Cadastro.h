@@ -18,7 +18,6 @@ inline const QString MascaraCpf = QStringLiteral("@@@.@@@.@@@-@@");
 inline const QString MascaraCep = QStringLiteral("@@.@@@-@@@");
 
 QStringList parentescos();              // "Aluno", "Avó", ... "Tio"
-QStringList sexos();                    // "Masculino", "Feminino"
 
 // Puts a stored text into a combo box. An editable combo shows it as its text. A pick-only combo
 // selects the entry that reads exactly so; a text it does not hold is shown as a passing entry

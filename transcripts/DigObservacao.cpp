@@ -43,7 +43,7 @@ DigObservacao::DigObservacao() {
         txtObs[i]->setObjectName(QStringLiteral("txtObs%1").arg(i + 1));
         txtObs[i]->setMaxLength(105);
         txtObs[i]->setFont(caixas);
-        qv::widenForCharacters(txtObs[i], 105);
+        qv::widenForText(txtObs[i], 105);
         grade->addWidget(txtObs[i], i + 1, 1);
     }
     auto *cmdInsere = new QPushButton(QStringLiteral("Inserir"), this);

@@ -28,7 +28,7 @@ Constituicao::Constituicao() {
     txtAno = new QLineEdit(Frame1);
     txtAno->setObjectName(QStringLiteral("txtAno"));
     txtAno->setMaxLength(4);
-    qv::widenForCharacters(txtAno, 6);
+    qv::widenForDigits(txtAno, 6);
     txtAno->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     cmdConf = new QPushButton(QStringLiteral("Confirma"), Frame1);
     cmdConf->setObjectName(QStringLiteral("cmdConf"));

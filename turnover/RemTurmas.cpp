@@ -65,7 +65,7 @@ RemTurmas::RemTurmas() {
     txtAno->setObjectName(QStringLiteral("txtAno"));
     txtAno->setMaxLength(4);
     txtAno->setToolTip(QStringLiteral("Ano com quatro dígitos: 2004"));
-    qv::widenForCharacters(txtAno, 6);
+    qv::widenForDigits(txtAno, 6);
     txtAno->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     cmdLimpa = new QPushButton(QStringLiteral("&Limpar"), this);
     cmdLimpa->setObjectName(QStringLiteral("cmdLimpa"));

@@ -313,7 +313,11 @@ QString maskedBoxText(const QString &text, const QString &mask) {
     QString typed;
     for (const QChar c : text)
         if (!c.isSpace() && (c == QLatin1Char('@') || !mask.contains(c))) typed.append(c);
-    return typed.isEmpty() ? QString() : applyMask(typed, mask);
+    if (typed.isEmpty()) return QString();
+    // More than the mask holds: masked, the surplus would be cut by the box's limit and the rest
+    // read as a well-formed number nobody typed. The text stays as typed, to be corrected.
+    if (typed.size() > mask.count(QLatin1Char('@'))) return text;
+    return applyMask(typed, mask);
 }
 
 QString formatNumber(double value, const QString &mask) {

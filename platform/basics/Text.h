@@ -44,6 +44,8 @@ QString applyMask(const QString &text, const QString &mask);
 // own punctuation, set into the mask; nothing when nothing else was typed. So a CPF typed with
 // or without its points and hyphen comes out the same ("123.456.789-09", "12345678909" ->
 // "123.456.789-09"), and a box left empty stays empty (it never stores the bare punctuation).
+// A text with more characters than the mask's places comes back as it is: "123456789091" stays
+// so, never "1234.567.890-9" or "123.456.789-09".
 QString maskedBoxText(const QString &text, const QString &mask);
 
 // Number masks "00", "0000", "00000", "0.0", "0.00", "#.00", "#,##0.00": pt-BR decimal comma and

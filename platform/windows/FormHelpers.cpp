@@ -2,7 +2,9 @@
 
 #include "platform/basics/Money.h"
 #include "platform/basics/Text.h"
+#include "platform/windows/Forms.h"
 
+#include <QComboBox>
 #include <QDate>
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
@@ -17,6 +19,7 @@ QVariant numeroDaCaixa(const QLineEdit *caixa)
 void aceitaData(QLineEdit *caixa)
 {
     caixa->setMaxLength(qv::DateBoxLength);
+    qv::widenForDigits(caixa, qv::DateBoxLength);
     QObject::connect(caixa, &QLineEdit::editingFinished, caixa, [caixa] {
         const QString texto = caixa->text().trimmed();
         const QDate data = qv::parseDate(texto);
@@ -42,4 +45,11 @@ void aceitaSoDigitos(QLineEdit *caixa)
 {
     static const QRegularExpression digitos(QStringLiteral("\\d*"));
     caixa->setValidator(new QRegularExpressionValidator(digitos, caixa));
+}
+
+void semEscolha(QComboBox *caixa)
+{
+    const QSignalBlocker calado(caixa);
+    caixa->setCurrentIndex(-1);
+    if (caixa->isEditable()) caixa->setEditText(QString());
 }

@@ -4,6 +4,7 @@
 // data control (platform/windows/DataControl.h).
 #include <QVariant>
 
+class QComboBox;
 class QLineEdit;
 
 // Twips (1/1440 inch) of the window designs to pixels at 96 dots per inch (15 twips a pixel),
@@ -16,8 +17,9 @@ constexpr int twips(int t) { return t >= 0 ? (t + 7) / 15 : -((-t + 7) / 15); }
 QVariant numeroDaCaixa(const QLineEdit *caixa);
 // Limits a box to digits.
 void aceitaSoDigitos(QLineEdit *caixa);
-// A date box: room for a four-digit year, and a date typed with two ("12/03/14", read as 1930 to
-// 2029) shown with four once the box is left ("12/03/2014"), as the papers print it.
+// A date box: room for a four-digit year (as wide as its digits), and a date typed with two
+// ("12/03/14", read as 1930 to 2029) shown with four once the box is left ("12/03/2014"), as the
+// papers print it.
 void aceitaData(QLineEdit *caixa);
 // A money box: its amount stands at the right, and an amount typed is shown with its thousands
 // marks and cents once the box is left ("1234,5" -> "1.234,50"); text that is no amount stays as
@@ -25,3 +27,6 @@ void aceitaData(QLineEdit *caixa);
 void aceitaDinheiro(QLineEdit *caixa);
 // What aceitaDinheiro does when the box is left, for a window that decides itself when.
 void mostraDinheiro(QLineEdit *caixa);
+// A list box showing no choice: no item selected and, when it takes typed text, its text empty.
+// Its listeners are not told: nobody chose anything.
+void semEscolha(QComboBox *caixa);

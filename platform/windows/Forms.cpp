@@ -672,9 +672,26 @@ void useWindowFont() {
     QApplication::setFont(QFont(QStringLiteral("Liberation Sans"), 8));
 }
 
+namespace {
+
+// The measure's width and the box's frame and margins around the text.
+void widenTo(QWidget *box, int textWidth, const char *measure) {
+    box->setMinimumWidth(textWidth + 14);
+    box->setProperty("qvMedida", QString::fromLatin1(measure));
+}
+
+}  // namespace
+
 void widenForCharacters(QWidget *box, int characters) {
-    if (!box) return;
-    box->setMinimumWidth(widthForCharacters(box->fontMetrics(), characters) + 14);
+    if (box) widenTo(box, widthForCharacters(box->font(), characters), "maiusculas");
+}
+
+void widenForDigits(QWidget *box, int characters) {
+    if (box) widenTo(box, widthForDigits(box->font(), characters), "digitos");
+}
+
+void widenForText(QWidget *box, int characters) {
+    if (box) widenTo(box, widthForText(box->font(), characters), "texto");
 }
 
 WaitCursor::WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }

@@ -157,6 +157,8 @@ public:
 // An open list (a drop-down's, a menu) keeps its keys: Enter there only picks the item.
 // Alt held while a code is typed on the keypad types that code's character (code page 850;
 // Windows-1252 when the code starts with 0) when Alt is let go: Alt + 166 gives "ª".
+// A window shown inside the main window keeps its own Alt letters: while it has the focus, Alt
+// and a letter one of its controls marks presses that control, never the main menu's item.
 //
 // Enter moves the focus to the control with the next tab index, as Tab does, in a window that
 // asks for it (a focused button is still pressed); with no other control to go to, the focused
@@ -182,8 +184,14 @@ void installKeyboardRules();
 // validator, if any, then judges the cleaned text.
 void guardBoxText(QLineEdit *box);
 
-// Makes a box at least wide enough to show `characters` characters of its font.
+// Makes a box at least wide enough to show `characters` characters of its font whole: of its
+// widest capital (a name, a word typed in capitals), of its widest digit (a number, a date, a
+// CPF, a telephone), or of a line of running text in capitals (platform/windows/Larguras.h).
+// Test seam: the box's property "qvMedida" says which ("maiusculas", "digitos", "texto"), so the
+// screen tests measure it by what it is meant to show.
 void widenForCharacters(QWidget *box, int characters);
+void widenForDigits(QWidget *box, int characters);
+void widenForText(QWidget *box, int characters);
 
 // The hourglass pointer around long work.
 class WaitCursor {

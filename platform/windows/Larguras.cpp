@@ -1,23 +1,47 @@
 #include "platform/windows/Larguras.h"
 
-#include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QStyle>
 #include <QTableView>
+#include <QtMath>
 
 namespace qv {
 
-int widthForCharacters(const QFontMetrics &fm, int characters) {
+namespace {
+
+// The widest of `characters` in a font (a run of it is the widest run of those characters).
+QChar widestOf(const QFontMetricsF &fm, const QString &characters) {
+    QChar widest = characters.front();
+    for (const QChar c : characters)
+        if (fm.horizontalAdvance(c) > fm.horizontalAdvance(widest)) widest = c;
+    return widest;
+}
+
+}  // namespace
+
+int widthForCharacters(const QFont &font, int characters) {
     if (characters <= 0) return 0;
-    // Digits are wider than the average letter: a telephone must not touch its frame.
-    const int per = qMax(fm.averageCharWidth(), fm.horizontalAdvance(QLatin1Char('9')) - 1);
-    // Offices often type names in capitals, wider than the font's average letter: a box shows
-    // as many of them as it takes.
-    QString name;
-    while (name.size() < characters) name += QStringLiteral("MARIA APARECIDA CONCEIÇÃO ");
-    name.truncate(characters);
-    return qMax(per * characters, fm.horizontalAdvance(name));
+    // Offices often type names in capitals: a box shows as many of the widest of them as it
+    // takes, "WALKÍRIA" as whole as "ILDA".
+    const QFontMetricsF fm(font);
+    const QChar widest = widestOf(fm, QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZÁÀÂÃÉÊÍÓÔÕÚÜÇ"));
+    return qCeil(fm.horizontalAdvance(QString(characters, widest)));
+}
+
+int widthForDigits(const QFont &font, int characters) {
+    if (characters <= 0) return 0;
+    const QFontMetricsF fm(font);
+    return qCeil(fm.horizontalAdvance(QString(characters, widestOf(fm, QStringLiteral("0123456789")))));
+}
+
+int widthForText(const QFont &font, int characters) {
+    if (characters <= 0) return 0;
+    QString line;
+    while (line.size() < characters) line += QStringLiteral("MARIA APARECIDA CONCEIÇÃO ");
+    line.truncate(characters);
+    return qCeil(QFontMetricsF(font).horizontalAdvance(line));
 }
 
 namespace {
@@ -42,7 +66,7 @@ void widenColumnForText(QTableView *grid, int column, const QString &widest) {
 
 void widenColumnForCharacters(QTableView *grid, int column, int characters) {
     if (!grid) return;
-    widenColumnTo(grid, column, widthForCharacters(grid->fontMetrics(), characters));
+    widenColumnTo(grid, column, widthForText(grid->font(), characters));
 }
 
 int widthShowingAllColumns(QTableView *grid) {

@@ -166,7 +166,8 @@ private slots:
     }
 
     // What a masked box keeps when it is left: a value typed whole, with or without its
-    // punctuation, comes out in the mask's form; a box left empty stays empty.
+    // punctuation, comes out in the mask's form; a box left empty stays empty; a value longer
+    // than the mask stays as typed.
     void maskedBoxText_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("mask");
@@ -189,7 +190,13 @@ private slots:
         QTest::newRow("student cep typed as the post office writes it") << "13015-100" << cepAluno << "13.015-100";
         QTest::newRow("student cep empty") << "" << cepAluno << "";
         QTest::newRow("letters kept") << "ABCDEFGH" << cepProfessor << "ABCDE-FGH";
-        QTest::newRow("other punctuation kept") << "1301/5100" << cepProfessor << "1301/5-100";
+        QTest::newRow("other punctuation kept") << "13/15100" << cepProfessor << "13/15-100";
+        // More than the mask's places: as typed, never cut into a number nobody typed.
+        QTest::newRow("cpf one digit too many") << "123456789091" << cpf << "123456789091";
+        QTest::newRow("cpf one too many, punctuated") << "123.456.789-091" << cpf << "123.456.789-091";
+        QTest::newRow("student cep one too many") << "130151000" << cepAluno << "130151000";
+        QTest::newRow("teacher cep one too many") << "130151000" << cepProfessor << "130151000";
+        QTest::newRow("other punctuation past the places") << "1301/5100" << cepProfessor << "1301/5100";
     }
     void maskedBoxText() {
         QFETCH(QString, text);

@@ -126,7 +126,8 @@ private slots:
         QCOMPARE(qvtest::legendaJunto(caixa(nome), 0, -1), rotulo);
     }
 
-    void opening_sortsNeighbourhoods() {
+    // The neighbourhoods sorted; no teacher is shown, so no list shows a choice either.
+    void opening_sortsNeighbourhoodsAndShowsNoChoice() {
         for (const char *b : {"vila nova", "centro", "Jardim américa"})
             fx->exec(QStringLiteral("Insert Into tblBairros (baiNome) Values (?)"),
                      {QString::fromUtf8(b)});
@@ -136,7 +137,11 @@ private slots:
         QCOMPARE(cbo->itemText(0), QStringLiteral("Centro"));
         QCOMPARE(cbo->itemText(1), QStringLiteral("Jardim América"));
         QCOMPARE(cbo->itemText(2), QStringLiteral("Vila Nova"));
-        QCOMPARE(cbo->currentText(), QStringLiteral("Centro"));
+        for (const char *nome : {"cboBairro", "cboSexo", "cboEstCivil"}) {
+            auto *lista = ctl<QComboBox>(QString::fromLatin1(nome));
+            QVERIFY2(lista->currentText().isEmpty(), qPrintable(lista->currentText()));
+            QCOMPARE(lista->currentIndex(), -1);
+        }
     }
 
     void opening_captionsSubjectSlots_data() {
@@ -610,6 +615,11 @@ private slots:
         fx->exec(QStringLiteral("Insert Into tblProfessores (codigo, proNome, proSexo) "
                                 "Values (?, ?, ?)"),
                  {4, QStringLiteral("Bia"), QStringLiteral("m")});
+        // No sex stored, as Null and as the empty text a save of an empty box writes.
+        fx->exec(QStringLiteral("Insert Into tblProfessores (codigo, proNome, proSexo) Values (?, ?, ?)"),
+                 {6, QStringLiteral("Caio"), QVariant()});
+        fx->exec(QStringLiteral("Insert Into tblProfessores (codigo, proNome, proSexo) Values (?, ?, ?)"),
+                 {8, QStringLiteral("Davi"), QString()});
         QVERIFY(abre());
         pesquisa(opt("optCod"), QStringLiteral("2"));
         QCOMPARE(ctl<QComboBox>(QStringLiteral("cboSexo"))->currentText(), QStringLiteral("Masculino"));
@@ -623,6 +633,15 @@ private slots:
         QCOMPARE(ctl<QComboBox>(QStringLiteral("cboEstCivil"))->currentText(), QString());
         QVERIFY(!ctl<QCheckBox>(QStringLiteral("Check2"))->isChecked());
         QVERIFY(!ctl<QCheckBox>(QStringLiteral("Check36"))->isChecked());
+        for (const char *nome : {"Caio", "Davi"}) {
+            aperta(Proximo);
+            QCOMPARE(caixa(QStringLiteral("txtNome"))->text(), QString::fromLatin1(nome));
+            QCOMPARE(ctl<QComboBox>(QStringLiteral("cboSexo"))->currentText(), QString());
+        }
+        // Left as shown, the sex stays unstored.
+        fecha();
+        QVERIFY(campo(6, QStringLiteral("proSexo")).isNull());
+        QCOMPARE(campo(8, QStringLiteral("proSexo")).toString(), QString());
     }
 
     void browse_savesBeforeMovingAndStopsAtEnds() {
@@ -734,7 +753,7 @@ private slots:
 
     // Typed key by key through the window and left with Tab, as the office does it. A value
     // typed whole, with or without its punctuation, is kept in the mask's form; a box left
-    // empty stores nothing.
+    // empty stores nothing; a value longer than the mask stays as typed.
     void masks_onlyWhileAdding_data() {
         QTest::addColumn<QString>("caixaNome");
         QTest::addColumn<QString>("texto");
@@ -746,6 +765,9 @@ private slots:
         QTest::newRow("cpf 11") << "txtCpf" << "12345678901" << "123.456.789-01";
         QTest::newRow("cpf typed formatted") << "txtCpf" << "123.456.789-09" << "123.456.789-09";
         QTest::newRow("cpf empty") << "txtCpf" << "" << "";
+        // Longer than the mask: left as typed, for the office to correct.
+        QTest::newRow("cpf 12") << "txtCpf" << "123456789091" << "123456789091";
+        QTest::newRow("cep 9") << "txtCep" << "130151000" << "130151000";
     }
     void masks_onlyWhileAdding() {
         QFETCH(QString, caixaNome);
@@ -766,6 +788,10 @@ private slots:
         QCOMPARE(box->text(), texto);
 
         aperta(Novo);
+        digitaESai();
+        QCOMPARE(box->text(), formatado);
+        // Back into the box and out again: what it shows stays.
+        texto.clear();
         digitaESai();
         QCOMPARE(box->text(), formatado);
         caixa(QStringLiteral("txtNome"))->setText(QStringLiteral("Novo"));

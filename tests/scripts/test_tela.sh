@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
 # The installed program on the secretary's laptop screen (Xvfb, 1366 x 768, no window manager),
 # used through the X server as a person does (xdotool): a real mouse wheel turned over the list
-# boxes changes no value, on screen or stored; boxes with a mask store what was typed and nothing
-# when nothing was; every window opened is painted and fits the screen, with its menu and toolbar
-# in view and the box with the focus in view; a backup file dropped on a folder is copied into
-# the folder under the pointer; Alt and a letter in the bimester minutes, a window inside the main
-# one, press its own button rather than open the main menu. Where the controls stand is asked of
-# the program (QV_GEOMETRIA, platform/windows/GeometryReport.h); what was stored is read with
-# sqlite3.
+# boxes changes no value, on screen or stored; boxes with a mask store what was typed, a digit too
+# many included, and nothing when nothing was; every window opened is painted and fits the
+# screen, with its menu and toolbar in view and the box with the focus in view; a backup file
+# dropped on a folder is copied into the folder under the pointer; Alt and a letter in the
+# bimester minutes, a window inside the main one, press its own button rather than open the main
+# menu. Where the controls stand is asked of the program (QV_GEOMETRIA,
+# platform/windows/GeometryReport.h); what was stored is read with sqlite3.
 # Usage: test_tela.sh <source folder> <build folder>
 set -uo pipefail
 root="$1"
@@ -153,6 +153,21 @@ fechou Aluno
 linha="$(campo "SELECT Sexo, UF, Turma, Estciv, Bairro FROM tblCadastro WHERE Rm = 1")"
 [ "$linha" = "M|SP|01 - Primeiro Ano|Casado|Jardim" ] || falha "a roda do mouse mudou o aluno guardado: $linha"
 
+# A masked box of window $1 typed with $3 (more than its mask holds), left with Tab, entered
+# again and left again: it shows what was typed each time, never a number cut to the mask.
+digita_a_mais() {
+  local janela="$1" caixa="$2" digitado="$3"
+  clica "$janela" "$caixa"
+  digita "$digitado"
+  tecla Tab
+  [ "$(texto "$janela" "$caixa")" = "$digitado" ] ||
+    falha "$caixa da janela $janela digitado \"$digitado\" mostra \"$(texto "$janela" "$caixa")\" ao sair"
+  tecla shift+Tab
+  tecla Tab
+  [ "$(texto "$janela" "$caixa")" = "$digitado" ] ||
+    falha "$caixa da janela $janela digitado \"$digitado\" mostra \"$(texto "$janela" "$caixa")\" ao sair de novo"
+}
+
 # A new student with the CPF and CEP boxes entered and left empty: nothing stored for them.
 abre Aluno ctrl+a
 clica Aluno Novo
@@ -206,6 +221,20 @@ fechou Aluno
              FROM tblCadastro WHERE Rm = (SELECT max(Rm) FROM tblCadastro)")" = 1 ] ||
   falha "o nome e o sobrenome foram guardados como $(campo "SELECT hex(Nome), hex(SobreNome) FROM tblCadastro WHERE Rm = (SELECT max(Rm) FROM tblCadastro)")"
 
+# A new student with a digit too many in the CPF and in the CEP: stored as typed.
+abre Aluno ctrl+a
+clica Aluno Novo
+tecla Down
+clica Aluno txtNomeAluno
+digita Caio
+digita_a_mais Aluno txtCpfAluno 123456789091
+digita_a_mais Aluno txtCep 130151000
+clica Aluno Gravar
+responde Return
+fechou Aluno
+linha="$(campo "SELECT Cpf || '|' || CEP FROM tblCadastro WHERE Nome = 'Caio'")"
+[ "$linha" = "123456789091|130151000" ] || falha "o CPF e o CEP com um número a mais foram guardados como \"$linha\""
+
 # ---- the class register --------------------------------------------------------------------------
 abre Turmas ctrl+t
 pintada Turmas
@@ -252,6 +281,22 @@ fechou Professor
 linha="$(campo "SELECT proCPF, proCEP FROM tblProfessores WHERE proNome = 'Carla Reis'")"
 [ "$linha" = "123.456.789-09|13015-100" ] ||
   falha "o CPF e o CEP digitados inteiros foram guardados como \"$linha\""
+
+# A new teacher with a digit too many in the CPF and in the CEP: stored as typed.
+abre Professor ctrl+p
+clica Professor Novo
+clica Professor txtNome
+digita "Davi Reis"
+digita_a_mais Professor txtCpf 123456789091
+digita_a_mais Professor txtCep 130151000
+clica Professor Gravar
+geometria
+if [ -n "$(awk -F'\t' '$1 == "janela" && $12 == "QMessageBox"' "$work/geometria")" ]; then responde Return; fi
+geometria
+[ -n "$(numero_x Professor)" ] && fecha Professor
+fechou Professor
+linha="$(campo "SELECT proCPF, proCEP FROM tblProfessores WHERE proNome = 'Davi Reis'")"
+[ "$linha" = "123456789091|130151000" ] || falha "o CPF e o CEP com um número a mais foram guardados como \"$linha\""
 
 # ---- the batch dialog: nothing is stored, the boxes show what they had -----------------------------
 abre Tela1DigitacaoNotas ctrl+l
@@ -310,7 +355,7 @@ responde Return
 fechou Backup
 [ -f "$work/copias/quorvantis.mdb" ] || falha "o banco solto sobre a pasta copias não foi copiado para ela"
 [ ! -e "$work/quorvantis.mdb" ] || falha "o banco solto sobre a pasta copias foi copiado para a pasta escolhida antes"
-[ "$(sqlite3 "$work/copias/quorvantis.mdb" "SELECT count(*) FROM tblProfessores")" = 2 ] ||
+[ "$(sqlite3 "$work/copias/quorvantis.mdb" "SELECT count(*) FROM tblProfessores")" = 3 ] ||
   falha "a cópia do banco não tem os professores do banco"
 
 # ---- the bimester minutes inside the main window: its own Alt letter is its own -------------------

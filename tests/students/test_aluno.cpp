@@ -1044,6 +1044,30 @@ private slots:
         QCOMPARE(caixa(w, "txtNomeAluno")->text(), QStringLiteral("Carlos"));
     }
 
+    // A stored sex selects its item; a student stored with none shows none.
+    void sexoGuardadoMostrado_data() {
+        QTest::addColumn<QVariant>("guardado");
+        QTest::addColumn<QString>("mostrado");
+        QTest::newRow("masculino") << QVariant(QStringLiteral("M")) << "Masculino";
+        QTest::newRow("feminino") << QVariant(QStringLiteral("F")) << "Feminino";
+        QTest::newRow("nulo") << QVariant() << "";
+        QTest::newRow("texto vazio") << QVariant(QString()) << "";
+    }
+    void sexoGuardadoMostrado() {
+        QFETCH(QVariant, guardado);
+        QFETCH(QString, mostrado);
+        escolaBasica();
+        aluno(*fx, 77, QStringLiteral("Carlos"), QStringLiteral("Prado"));
+        fx->exec(QStringLiteral("Update tblCadastro Set Sexo = ? Where Rm = ?"), {guardado, 77});
+        Aluno *w = abre();
+        pesquisa(w, QStringLiteral("optRm"), QStringLiteral("77"));
+        QCOMPARE(lista(w, "cboSexoAluno")->currentText(), mostrado);
+        acao(w, "tlbSair")->trigger();
+        // Closing saves the student shown: a sex nobody gave stays unstored.
+        QCOMPARE(campo(77, "Sexo").isNull(), guardado.isNull());
+        QCOMPARE(campo(77, "Sexo").toString(), guardado.toString());
+    }
+
     void mostraPreencheOsPadroes() {
         escolaBasica();
         aluno(*fx, 77, QStringLiteral("Carlos"), QStringLiteral("Prado"));
@@ -1215,7 +1239,8 @@ private slots:
 
     // A new student's masked boxes typed key by key and left with Tab through the window: a box
     // left empty stores nothing (the check list then finds no CPF), a value typed whole with its
-    // punctuation is kept, and leaving a formatted box again keeps it.
+    // punctuation is kept, a value longer than the mask stays as typed, and leaving the box
+    // again keeps what it shows.
     void mascarasAoIncluir_data() {
         QTest::addColumn<QString>("caixaNome");
         QTest::addColumn<QString>("campoNome");
@@ -1228,6 +1253,9 @@ private slots:
         QTest::newRow("cep vazio") << "txtCep" << "CEP" << "" << "";
         QTest::newRow("cep com pontuação") << "txtCep" << "CEP" << "13.015-100" << "13.015-100";
         QTest::newRow("cep como o correio escreve") << "txtCep" << "CEP" << "13015-100" << "13.015-100";
+        // A number too long is left as typed, for the office to see and correct.
+        QTest::newRow("cpf com um número a mais") << "txtCpfAluno" << "Cpf" << "123456789091" << "123456789091";
+        QTest::newRow("cep com um número a mais") << "txtCep" << "CEP" << "130151000" << "130151000";
     }
     void mascarasAoIncluir() {
         QFETCH(QString, caixaNome);

@@ -7,10 +7,14 @@
 // writes each window's image there.
 //
 // A box's capacity is measured with a name in capitals, as offices often type them: its length
-// limit in characters of "MARIA APARECIDA CONCEIÇÃO MARIA…" (the name and a blank, repeated,
-// cut to the limit), in the box's font; no run of the widest capitals (M, W) nor of the
-// narrowest (I). A box that takes only digits or a mask (it has a validator or an input mask)
-// is measured with ordinary letters, "Washington Washin…", one capital a word.
+// limit in characters of the widest capital of the box's font ("WWWW…" in the windows' font), so
+// "VASCONCELOS MEDEIROS" shows whole in a surname box of 20 as any other name does. The text
+// must fit where QLineEdit draws it: inside the style's frame and the box's text margins, two
+// pixels in from each side, with the cursor after the last letter. A box the window sized for
+// numbers (its property "qvMedida" is "digitos": a date, a CPF, a telephone) is measured with its
+// font's widest digit, one sized for a line of running text ("texto") with "MARIA APARECIDA
+// CONCEIÇÃO MAR…" cut to its limit; a box that takes only digits or a mask (it has a validator or
+// an input mask) with ordinary letters, "Washington Washin…", one capital a word.
 #include "support/Teclado.h"
 #include "platform/windows/DataGrid.h"
 #include "platform/windows/DisplayGrid.h"
@@ -33,6 +37,7 @@
 #include <QSize>
 #include <QStringList>
 #include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTableView>
 #include <QValidator>
 #include <QtTest>
@@ -80,19 +85,44 @@ inline QString letrasComuns(int caracteres) {
     while (t.size() < caracteres) t += QStringLiteral("Washington ");
     return t.left(caracteres);
 }
-inline QString maiusculas(int caracteres) {
+// The widest of some characters in a font, as a run of `n` of it: measured as runs, for single
+// letters' advances are rounded apart.
+inline QString corridaMaisLarga(const QFontMetrics &fm, const QString &caracteres, int n) {
+    QString maior;
+    for (const QChar c : caracteres) {
+        const QString corrida(n, c);
+        if (maior.isEmpty() || fm.horizontalAdvance(corrida) > fm.horizontalAdvance(maior)) maior = corrida;
+    }
+    return maior;
+}
+inline QString textoCorrido(int caracteres) {
     QString t;
     while (t.size() < caracteres) t += QStringLiteral("MARIA APARECIDA CONCEIÇÃO ");
     return t.left(caracteres);
 }
 inline QString medidaDaCaixa(const QLineEdit *e) {
+    const int n = e->maxLength();
+    const QString medida = e->property("qvMedida").toString();
+    if (medida == QLatin1String("digitos")) return corridaMaisLarga(e->fontMetrics(), QStringLiteral("0123456789"), n);
+    if (medida == QLatin1String("texto")) return textoCorrido(n);
     // Every box has a validator (what cannot be seen is left out); one that takes digits only
     // refuses a letter.
     QString letra = QStringLiteral("A");
     int onde = 1;
-    const bool soDigitos = !e->inputMask().isEmpty() ||
-                           (e->validator() && e->validator()->validate(letra, onde) == QValidator::Invalid);
-    return soDigitos ? letrasComuns(e->maxLength()) : maiusculas(e->maxLength());
+    if (medida.isEmpty() && (!e->inputMask().isEmpty() ||
+                             (e->validator() && e->validator()->validate(letra, onde) == QValidator::Invalid)))
+        return letrasComuns(n);
+    return corridaMaisLarga(e->fontMetrics(), QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZÁÀÂÃÉÊÍÓÔÕÚÜÇ"), n);
+}
+// The width a box gives its text without scrolling it, as QLineEdit lays it out: the style's
+// contents less the text margins, two pixels each side, and the cursor's pixel.
+inline int larguraParaTexto(const QLineEdit *e) {
+    QStyleOptionFrame o;
+    o.initFrom(e);
+    o.rect = e->rect();
+    o.lineWidth = e->hasFrame() ? e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &o, e) : 0;
+    const QMargins m = e->textMargins();
+    return e->style()->subElementRect(QStyle::SE_LineEditContents, &o, e).width() - m.left() - m.right() - 2 * 2 - 1;
 }
 
 // Boxes whose length limit was set: the default one (32767) is no limit at all.
@@ -148,10 +178,10 @@ inline QStringList cortados(QWidget *w) {
     for (QLineEdit *e : w->findChildren<QLineEdit *>()) {
         if (!e->isVisibleTo(w) || !temLimite(e) || e->echoMode() != QLineEdit::Normal) continue;
         if (qobject_cast<QComboBox *>(e->parentWidget())) continue;
-        const int precisa = e->fontMetrics().horizontalAdvance(medidaDaCaixa(e)) + 8;
-        if (precisa > e->width())
+        const int falta = e->fontMetrics().horizontalAdvance(medidaDaCaixa(e)) - larguraParaTexto(e);
+        if (falta > 0)
             out << QStringLiteral("%1 para %2 letras (%3 de %4)").arg(nomeDe(e)).arg(e->maxLength())
-                       .arg(e->width()).arg(precisa);
+                       .arg(e->width()).arg(e->width() + falta);
     }
     // Grid cells whose text is cut; the first of each column is told.
     for (QTableView *t : w->findChildren<QTableView *>()) {
