@@ -52,6 +52,25 @@ QString surnameOf(int i) { return lastNames[(i / firstNames.size()) % lastNames.
 
 void setup(const QString &path) { qvbench::buildSchool(path, Students, Classes); }
 
+// One student as the student window stores one (the father's address as the guardian's), with
+// the health and pedagogical rows it keeps beside.
+void insertStudent(qv::Database &db, int rm, const QString &turma, const QString &numOrdem, const QString &status,
+                   int i, const QDate &nascimento, const QString &sexo) {
+    db.execute(QStringLiteral("Insert Into tblCadastro (Rm, Turma, numOrdem, status, Nome, SobreNome, Data_Nasc, Sexo, "
+                              "endereco, Numero, Bairro, CEP, Cidade, Telefone, Pai, Mae, RespFin, Parentesco, Cpf_fin, "
+                              "Mensalidade, Vcto, emitebol, EndFin, ComplFin, BairroFin, CidadeFin) "
+                              "Values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+               {rm, turma, numOrdem, status, nameOf(i), surnameOf(i), nascimento, sexo,
+                QStringLiteral("Rua das Flores"), QStringLiteral("100"), QStringLiteral("Centro"),
+                QStringLiteral("12.345-678"), QStringLiteral("São Paulo"), QStringLiteral("(11) 5555-0000"),
+                QStringLiteral("Pai Da Silva"), QStringLiteral("Mãe Da Silva"), QStringLiteral("Pai Da Silva"),
+                QStringLiteral("Pai"), QStringLiteral("123.456.789-00"), 350.5, QStringLiteral("10"), true,
+                QStringLiteral("Rua das Flores"), QStringLiteral("12.345-678"), QStringLiteral("Centro"),
+                QStringLiteral("São Paulo")});
+    db.execute(QStringLiteral("Insert Into tblSaude (Rm) Values (?)"), {rm});
+    db.execute(QStringLiteral("Insert Into RespPed (Rm) Values (?)"), {rm});
+}
+
 }  // namespace
 
 // The delivered database with a school's classes, registers and students (and what the student
@@ -70,23 +89,9 @@ void qvbench::buildSchool(const QString &path, int students, int classes) {
         for (int i = 0; i < students; ++i) {
             const int rm = i + 1;
             const int turma = 1 + i % classes;
-            db->execute(QStringLiteral(
-                            "Insert Into tblCadastro (Rm, Turma, numOrdem, status, Nome, SobreNome, Data_Nasc, Sexo, "
-                            "endereco, Numero, Bairro, CEP, Cidade, Telefone, Pai, Mae, RespFin, Parentesco, Cpf_fin, "
-                            "Mensalidade, Vcto, emitebol, EndFin, ComplFin, BairroFin, CidadeFin) "
-                            "Values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                        {rm, QStringLiteral("%1 - %2ª Série").arg(turma, 2, 10, QLatin1Char('0')).arg(turma),
-                         QStringLiteral("%1").arg(1 + i / classes % 99, 2, 10, QLatin1Char('0')), QStringLiteral("Ativo"),
-                         nameOf(i), surnameOf(i), QDate(2010, 1, 1).addDays(i), QStringLiteral("M"),
-                         QStringLiteral("Rua das Flores"), QStringLiteral("100"), QStringLiteral("Centro"),
-                         QStringLiteral("12.345-678"), QStringLiteral("São Paulo"), QStringLiteral("(11) 5555-0000"),
-                         QStringLiteral("Pai Da Silva"), QStringLiteral("Mãe Da Silva"), QStringLiteral("Pai Da Silva"),
-                         QStringLiteral("Pai"), QStringLiteral("123.456.789-00"), 350.5, QStringLiteral("10"), true,
-                         // the father's address as the guardian's, as the student window stores it
-                         QStringLiteral("Rua das Flores"), QStringLiteral("12.345-678"), QStringLiteral("Centro"),
-                         QStringLiteral("São Paulo")});
-            db->execute(QStringLiteral("Insert Into tblSaude (Rm) Values (?)"), {rm});
-            db->execute(QStringLiteral("Insert Into RespPed (Rm) Values (?)"), {rm});
+            insertStudent(*db, rm, QStringLiteral("%1 - %2ª Série").arg(turma, 2, 10, QLatin1Char('0')).arg(turma),
+                          QStringLiteral("%1").arg(1 + i / classes % 99, 2, 10, QLatin1Char('0')), QStringLiteral("Ativo"),
+                          i, QDate(2010, 1, 1).addDays(i), QStringLiteral("M"));
         }
         db->execute(QStringLiteral("Update ControleRm Set UltNum = ?"), {students});
     });
@@ -99,24 +104,12 @@ void qvbench::addFormerStudents(const QString &path, int first, int count) {
         for (int rm = first; rm < first + count; ++rm) {
             const int i = rm - 1;
             const bool transferred = rm % 5 == 0;
-            db->execute(QStringLiteral(
-                            "Insert Into tblCadastro (Rm, Turma, numOrdem, status, Nome, SobreNome, Data_Nasc, Sexo, "
-                            "endereco, Numero, Bairro, CEP, Cidade, Telefone, Pai, Mae, RespFin, Parentesco, Cpf_fin, "
-                            "Mensalidade, Vcto, emitebol, EndFin, ComplFin, BairroFin, CidadeFin) "
-                            "Values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                        {rm, transferred ? QStringLiteral("99 - Transferidos")
-                                         : QStringLiteral("99 - Formandos %1").arg(2015 - i % 10),
-                         QStringLiteral("%1").arg(1 + i % 45, 2, 10, QLatin1Char('0')),
-                         transferred ? QStringLiteral("Transf") : QStringLiteral("Ativo"),
-                         nameOf(i), surnameOf(i), QDate(2000, 1, 1).addDays(i), QStringLiteral("F"),
-                         QStringLiteral("Rua das Flores"), QStringLiteral("100"), QStringLiteral("Centro"),
-                         QStringLiteral("12.345-678"), QStringLiteral("São Paulo"), QStringLiteral("(11) 5555-0000"),
-                         QStringLiteral("Pai Da Silva"), QStringLiteral("Mãe Da Silva"), QStringLiteral("Pai Da Silva"),
-                         QStringLiteral("Pai"), QStringLiteral("123.456.789-00"), 350.5, QStringLiteral("10"), true,
-                         QStringLiteral("Rua das Flores"), QStringLiteral("12.345-678"), QStringLiteral("Centro"),
-                         QStringLiteral("São Paulo")});
-            db->execute(QStringLiteral("Insert Into tblSaude (Rm) Values (?)"), {rm});
-            db->execute(QStringLiteral("Insert Into RespPed (Rm) Values (?)"), {rm});
+            insertStudent(*db, rm,
+                          transferred ? QStringLiteral("99 - Transferidos")
+                                      : QStringLiteral("99 - Formandos %1").arg(2015 - i % 10),
+                          QStringLiteral("%1").arg(1 + i % 45, 2, 10, QLatin1Char('0')),
+                          transferred ? QStringLiteral("Transf") : QStringLiteral("Ativo"), i,
+                          QDate(2000, 1, 1).addDays(i), QStringLiteral("F"));
         }
         db->execute(QStringLiteral("Update ControleRm Set UltNum = ?"), {first + count - 1});
     });

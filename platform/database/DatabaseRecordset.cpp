@@ -504,6 +504,14 @@ void Recordset::update() {
                 }
             }
         }
+        // A table another program made again without rowids would take the row and never give
+        // it back to this program: refused before anything is written.
+        if (d->rowidProbe.sql.isEmpty())
+            d->rowidProbe.sql = QStringLiteral("SELECT rowid FROM %1 LIMIT 0").arg(quoteId(meta->name));
+        {
+            Stmt probe = db->prepare(d->rowidProbe);
+            probe.step();
+        }
         KeptStmt &q = d->writeSql[changed];
         if (q.sql.isEmpty()) {
             const QStringList cols = columns();

@@ -5,6 +5,7 @@
 #include "platform/database/DatabasePrivate.h"
 #include "platform/database/DatabasePages.h"
 #include "platform/database/DatabaseSeam.h"
+#include "support/CadastroDeNomes.h"
 #include "support/OutroPrograma.h"
 
 #include <QFile>
@@ -110,16 +111,7 @@ private slots:
     void init() {
         dir = std::make_unique<QTemporaryDir>();
         path = dir->filePath(QStringLiteral("quorvantis.mdb"));
-        DatabasePtr db = Database::create(path);
-        db->execute(QStringLiteral("Create Table tblCadastro (Rm long, Nome varchar(40))"));
-        db->execute(QStringLiteral("Create Index Nome on tblCadastro(Nome)"));
-        const QStringList names = {"ana", "Ângela", "ÁLVARO", "Bruno", "beatriz", "Zé", "zélia", "José", "jose", "Íris"};
-        db->transaction([&] {
-            for (int i = 0; i < Students; ++i)
-                db->execute(QStringLiteral("Insert Into tblCadastro (Rm, Nome) Values (?, ?)"),
-                            {i + 1, QStringLiteral("%1 %2").arg(names[i % names.size()]).arg(i * 7919 % Students)});
-        });
-        db->close();
+        qvtest::criaCadastroDeNomes(path, Students);
     }
 
     void cleanup() {

@@ -5,6 +5,7 @@
 // index; a student changed meanwhile at most once; and it always ends.
 #include "platform/database/Database.h"
 #include "platform/database/DatabasePrivate.h"
+#include "support/CadastroDeNomes.h"
 #include "support/OutroPrograma.h"
 
 #include <QElapsedTimer>
@@ -114,17 +115,7 @@ private slots:
     void init() {
         dir = std::make_unique<QTemporaryDir>();
         path = dir->filePath(QStringLiteral("quorvantis.mdb"));
-        DatabasePtr db = Database::create(path);
-        db->execute(QStringLiteral("Create Table tblCadastro (Rm long, Nome varchar(40))"));
-        db->execute(QStringLiteral("Create Index Nome on tblCadastro(Nome)"));
-        db->execute(QStringLiteral("Create Unique Index RM on tblCadastro(Rm)"));
-        const QStringList names = {"ana", "Ângela", "ÁLVARO", "Bruno", "beatriz", "Zé", "zélia", "José", "jose", "Íris"};
-        db->transaction([&] {
-            for (int i = 0; i < Students; ++i)
-                db->execute(QStringLiteral("Insert Into tblCadastro (Rm, Nome) Values (?, ?)"),
-                            {i + 1, QStringLiteral("%1 %2").arg(names[i % names.size()]).arg(i * 7919 % Students)});
-        });
-        db->close();
+        qvtest::criaCadastroDeNomes(path, Students, true);
     }
 
     void cleanup() {

@@ -121,6 +121,10 @@ private slots:
             // A page of a table read in its own order (a recordset's first rows) costs the page.
             static const QRegularExpression pagina(QStringLiteral("ORDER BY rowid LIMIT (\\d+|\\?)$"), QRegularExpression::CaseInsensitiveOption);
             if (pagina.match(sql).hasMatch() && !p.contains(QStringLiteral("TEMP B-TREE"))) continue;
+            // So does asking whether a table has a row at all (a table recordset opened on it),
+            // or whether it still has rowids (a row added), which reads none.
+            static const QRegularExpression sonda(QStringLiteral("^SELECT (1|rowid) FROM \\S+ LIMIT [01]$"));
+            if (sonda.match(sql).hasMatch()) continue;
             // A whole-table read shows as "SCAN <name>" (with or without an index walked whole).
             for (const QString &linha : p.section(QStringLiteral(" => "), 1).split(QStringLiteral("; "))) {
                 const bool varre = linha.startsWith(QStringLiteral("SCAN "));

@@ -122,7 +122,8 @@ tab_a_vista() {
   [ "$paradas" -gt 1 ] || falha "o Tab não andou pela janela $1"
 }
 
-# Answers the message box shown with a key.
+# Answers the message box shown with a key; what it said is left in $mensagem.
+mensagem=""
 responde() {
   local id=""
   for _ in $(seq 100); do
@@ -132,6 +133,8 @@ responde() {
     sleep 0.1
   done
   [ -n "$id" ] || falha "nenhuma mensagem apareceu"
+  # What it says, for the checks after it.
+  mensagem="$(awk -F'\t' '$1 == "controle" && $11 == "qt_msgbox_label" { print $14; exit }' "$work/geometria")"
   xdotool windowfocus --sync "$id"
   sleep 0.3
   tecla "$1"
@@ -352,6 +355,10 @@ xdotool mousemove --sync $alvo
 sleep 0.3
 xdotool mouseup 1
 responde Return
+case "$mensagem" in
+  *"Copiado(s) com sucesso"*) ;;
+  *) falha "o banco solto sobre a pasta copias deu a mensagem \"$mensagem\"" ;;
+esac
 fechou Backup
 [ -f "$work/copias/quorvantis.mdb" ] || falha "o banco solto sobre a pasta copias não foi copiado para ela"
 [ ! -e "$work/quorvantis.mdb" ] || falha "o banco solto sobre a pasta copias foi copiado para a pasta escolhida antes"
