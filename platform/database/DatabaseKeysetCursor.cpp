@@ -219,10 +219,17 @@ KeysetCursor::KeysetCursor(Recordset::Impl &r) : Cursor(r), order(makeIndexOrder
     // A table's recordset: its fields are the table's columns.
     head = r.meta->rows.head;
     // Opened on an empty table it stands at the end until it moves, whatever is added meanwhile,
-    // so that much is read now (the first record itself when first looked at).
+    // so that much is read now (the first record itself when first looked at), unless rows were
+    // found in the table since its last change: a read of its own is a read transaction.
     try {
-        Stmt s = dbi()->prepare(QLatin1String("SELECT 1 FROM ") + r.meta->quotedName + QLatin1String(" LIMIT 1"));
-        if (!s.step()) unstarted = false, openedEmpty = true;
+        Database::Impl *d = dbi();
+        const qint64 now = stamp();
+        Database::Impl::RowsSeen &seen = d->rowsSeen[r.meta->name];
+        if (seen.of != d->changes.get() || seen.stamp != now) {
+            Stmt s = d->prepare(QLatin1String("SELECT 1 FROM ") + r.meta->quotedName + QLatin1String(" LIMIT 1"));
+            if (!s.step()) unstarted = false, openedEmpty = true;
+            else seen = {d->changes.get(), now};
+        }
     } catch (const Error &) {
         // Unread (the file locked past the wait): the first look reads the table as it is then.
     }
