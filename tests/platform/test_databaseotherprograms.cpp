@@ -26,32 +26,10 @@ constexpr int Students = 2000;
 
 using OtherProgram = qvtest::OutroProgramaAberto;
 
-struct Student {
-    qint64 rowid;
-    int rm;
-    QString nome;
-};
-
-// The students as the file holds them now, read by SQLite on a connection of its own, in the
-// order of the index "Nome": Portuguese, without regard to letter case, rowid breaking ties.
+// The students' Rm in the order SQLite's own read gives, sorted as the index "Nome" sorts.
 QList<int> referenceOrder(const QString &path, int *count = nullptr) {
-    sqlite3 *h = nullptr;
-    QList<Student> rows;
-    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &h, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        sqlite3_stmt *s = nullptr;
-        sqlite3_prepare_v2(h, "SELECT rowid, Rm, Nome FROM tblCadastro", -1, &s, nullptr);
-        while (s && sqlite3_step(s) == SQLITE_ROW)
-            rows.append({sqlite3_column_int64(s, 0), sqlite3_column_int(s, 1),
-                          QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s, 2)))});
-        sqlite3_finalize(s);
-    }
-    sqlite3_close(h);
-    std::sort(rows.begin(), rows.end(), [](const Student &a, const Student &b) {
-        const int c = dbi::compareText(a.nome, b.nome);
-        return c ? c < 0 : a.rowid < b.rowid;
-    });
     QList<int> out;
-    for (const Student &s : std::as_const(rows)) out.append(s.rm);
+    for (const qvtest::AlunoDoCadastro &s : qvtest::ordemPorNome(path)) out.append(s.rm);
     if (count) *count = int(out.size());
     return out;
 }

@@ -24,33 +24,9 @@ namespace {
 
 constexpr int Students = 3000;
 
-struct Student {
-    qint64 rowid;
-    int rm;
-    QString nome;
-};
+using Student = qvtest::AlunoDoCadastro;
 
-// The students as the file holds them now, read by plain SQLite on a connection of its own, in
-// the order of the index "Nome": Portuguese, without regard to letter case, rowid breaking ties.
-QList<Student> plainOrder(const QString &path) {
-    sqlite3 *h = nullptr;
-    QList<Student> rows;
-    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &h, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        sqlite3_busy_timeout(h, 10000);
-        sqlite3_stmt *s = nullptr;
-        sqlite3_prepare_v2(h, "SELECT rowid, Rm, Nome FROM tblCadastro", -1, &s, nullptr);
-        while (s && sqlite3_step(s) == SQLITE_ROW)
-            rows.append({sqlite3_column_int64(s, 0), sqlite3_column_int(s, 1),
-                         QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s, 2)))});
-        sqlite3_finalize(s);
-    }
-    sqlite3_close(h);
-    std::sort(rows.begin(), rows.end(), [](const Student &a, const Student &b) {
-        const int c = dbi::compareText(a.nome, b.nome);
-        return c ? c < 0 : a.rowid < b.rowid;
-    });
-    return rows;
-}
+QList<Student> plainOrder(const QString &path) { return qvtest::ordemPorNome(path); }
 
 // The Rm of those students not in `changed`, in that order (backwards when dir < 0).
 QList<int> unchanged(const QList<Student> &order, const QSet<int> &changed, int dir) {
