@@ -264,6 +264,16 @@ fechou Professor
 linha="$(campo "SELECT EstCiv, Bairro FROM tblProfessores WHERE codigo = 1")"
 [ "$linha" = "Casado|Jardim" ] || falha "a roda do mouse mudou o professor guardado: $linha"
 
+# Saves the teacher shown, answers the confirmation if one comes, and closes the window.
+grava_professor() {
+  clica Professor Gravar
+  geometria
+  if [ -n "$(awk -F'\t' '$1 == "janela" && $12 == "QMessageBox"' "$work/geometria")" ]; then responde Return; fi
+  geometria
+  [ -n "$(numero_x Professor)" ] && fecha Professor
+  fechou Professor
+}
+
 # A new teacher with the CPF and CEP typed whole, punctuation included: kept as typed.
 abre Professor ctrl+p
 clica Professor Novo
@@ -275,12 +285,7 @@ tecla Tab
 clica Professor txtCep
 digita "13015-100"
 tecla Tab
-clica Professor Gravar
-geometria
-if [ -n "$(awk -F'\t' '$1 == "janela" && $12 == "QMessageBox"' "$work/geometria")" ]; then responde Return; fi
-geometria
-[ -n "$(numero_x Professor)" ] && fecha Professor
-fechou Professor
+grava_professor
 linha="$(campo "SELECT proCPF, proCEP FROM tblProfessores WHERE proNome = 'Carla Reis'")"
 [ "$linha" = "123.456.789-09|13015-100" ] ||
   falha "o CPF e o CEP digitados inteiros foram guardados como \"$linha\""
@@ -292,12 +297,7 @@ clica Professor txtNome
 digita "Davi Reis"
 digita_a_mais Professor txtCpf 123456789091
 digita_a_mais Professor txtCep 130151000
-clica Professor Gravar
-geometria
-if [ -n "$(awk -F'\t' '$1 == "janela" && $12 == "QMessageBox"' "$work/geometria")" ]; then responde Return; fi
-geometria
-[ -n "$(numero_x Professor)" ] && fecha Professor
-fechou Professor
+grava_professor
 linha="$(campo "SELECT proCPF, proCEP FROM tblProfessores WHERE proNome = 'Davi Reis'")"
 [ "$linha" = "123456789091|130151000" ] || falha "o CPF e o CEP com um número a mais foram guardados como \"$linha\""
 

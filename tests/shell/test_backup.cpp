@@ -261,6 +261,16 @@ private:
         return qobject_cast<Backup *>(qv::Forms::load("Backup"));
     }
     static bool aberta() { return qv::Forms::find("Backup") != nullptr; }
+    // The saved copy "quorvantis.mdb" dropped on the program's folder in the restore window, with
+    // `resposta` to " Tem Certeza? "; null when the window does not list the copy.
+    Backup *restaura(int resposta = qv::mb::Yes) {
+        Backup *w = abre(true);
+        if (!w || !w->selectFile("quorvantis.mdb")) return nullptr;
+        w->setDestinationFolder(fx->path());
+        qv::MessageBoxSeam::queue(resposta);
+        w->DirDestino_DragDrop();
+        return w;
+    }
     static bool bancoFechado() { return !Padrao::Banco || !Padrao::Banco->isOpen(); }
     void insereTurma(const QString &nome) {
         fx->exec("Insert Into tblTurmas (TurNome, TurPeriodo, UltNum) Values (?, ?, ?)",
@@ -422,11 +432,8 @@ private slots:
         insereTurma("Depois da cópia");
         const QByteArray atual = resumo(fx->databasePath());
 
-        Backup *w = abre(true);
-        QVERIFY(w->selectFile("quorvantis.mdb"));
-        w->setDestinationFolder(fx->path());
-        qv::MessageBoxSeam::queue(qv::mb::No);
-        w->DirDestino_DragDrop();
+        Backup *w = restaura(qv::mb::No);
+        QVERIFY(w);
 
         QCOMPARE(qv::MessageBoxSeam::texts(), QStringList{" Tem Certeza? "});
         QCOMPARE(qv::MessageBoxSeam::last().buttons, qv::mb::YesNo);
@@ -448,11 +455,8 @@ private slots:
         // The program has the tables open, as it would when the window is opened.
         Padrao::TabelaAberta = Padrao::AbreTabela(Padrao::rsTurmas, "tblTurmas", 2);
 
-        Backup *w = abre(true);
-        QVERIFY(w->selectFile("quorvantis.mdb"));
-        w->setDestinationFolder(fx->path());
-        qv::MessageBoxSeam::queue(qv::mb::Yes);
-        w->DirDestino_DragDrop();
+        Backup *w = restaura();
+        QVERIFY(w);
 
         QCOMPARE(qv::MessageBoxSeam::texts(),
                  QStringList({" Tem Certeza? ", "Arquivo(s) restaurado(s) com sucesso."}));
@@ -585,11 +589,8 @@ private slots:
         while (relogio.elapsed() < segundos * 1000) {
             QThread::msleep(200);
             qv::MessageBoxSeam::clear();
-            Backup *w = abre(true);
-            QVERIFY(w->selectFile("quorvantis.mdb"));
-            w->setDestinationFolder(fx->path());
-            qv::MessageBoxSeam::queue(qv::mb::Yes);
-            w->DirDestino_DragDrop();
+            Backup *w = restaura();
+            QVERIFY(w);
             QVERIFY2(qv::MessageBoxSeam::texts() ==
                          QStringList({" Tem Certeza? ",
                                       "Arquivo(s) restaurado(s) com sucesso."}),
@@ -669,11 +670,8 @@ private slots:
             espera.start();
             while (!outra.canReadLine() && espera.elapsed() < 1500) outra.waitForReadyRead(100);
         });
-        Backup *w = abre(true);
-        QVERIFY(w->selectFile("quorvantis.mdb"));
-        w->setDestinationFolder(fx->path());
-        qv::MessageBoxSeam::queue(qv::mb::Yes);
-        w->DirDestino_DragDrop();
+        Backup *w = restaura();
+        QVERIFY(w);
         qv::RestoreSeam::setAfterSafetyCopy({});
         QCOMPARE(qv::MessageBoxSeam::texts(),
                  QStringList({" Tem Certeza? ", "Arquivo(s) restaurado(s) com sucesso."}));
@@ -747,11 +745,8 @@ private slots:
                 recusa = e.description();
             }
         });
-        Backup *w = abre(true);
-        QVERIFY(w->selectFile("quorvantis.mdb"));
-        w->setDestinationFolder(fx->path());
-        qv::MessageBoxSeam::queue(qv::mb::Yes);
-        w->DirDestino_DragDrop();
+        Backup *w = restaura();
+        QVERIFY(w);
         qv::RestoreSeam::setWaitForOtherRestore(60000);
 
         QCOMPARE(recusa, QString("Outra restauração deste banco de dados está em andamento. Tente de "
@@ -854,11 +849,8 @@ private slots:
         qv::Settings::setValue("Backup/PastaRestauracao", outra->path());
         const QByteArray atual = resumo(fx->databasePath());
 
-        Backup *w = abre(true);
-        QVERIFY(w->selectFile("quorvantis.mdb"));
-        w->setDestinationFolder(fx->path());
-        qv::MessageBoxSeam::queue(qv::mb::Yes);
-        w->DirDestino_DragDrop();
+        Backup *w = restaura();
+        QVERIFY(w);
 
         QVERIFY2(qv::MessageBoxSeam::last().text.contains("não é um banco de dados válido do sistema"),
                  qPrintable(qv::MessageBoxSeam::last().text));
@@ -929,11 +921,8 @@ private slots:
         qvtest::python(salva, qvtest::kRefaz + codigo);
         const QByteArray atual = resumo(fx->databasePath());
 
-        Backup *w = abre(true);
-        QVERIFY(w->selectFile("quorvantis.mdb"));
-        w->setDestinationFolder(fx->path());
-        qv::MessageBoxSeam::queue(qv::mb::Yes);
-        w->DirDestino_DragDrop();
+        Backup *w = restaura();
+        QVERIFY(w);
 
         const qv::ShownBox recusa = qv::MessageBoxSeam::last();
         QVERIFY2(recusa.text.startsWith("O arquivo quorvantis.mdb ") && recusa.text.contains(trecho) &&
@@ -957,11 +946,8 @@ private slots:
         escreveArquivo(journal, journalMagic() + QByteArray(504, '\0'));
         const QByteArray journalAntes = resumo(journal);
 
-        Backup *w = abre(true);
-        QVERIFY(w->selectFile("quorvantis.mdb"));
-        w->setDestinationFolder(fx->path());
-        qv::MessageBoxSeam::queue(qv::mb::Yes);
-        w->DirDestino_DragDrop();
+        Backup *w = restaura();
+        QVERIFY(w);
 
         QVERIFY2(qv::MessageBoxSeam::last().text.contains("alteração interrompida"),
                  qPrintable(qv::MessageBoxSeam::last().text));
