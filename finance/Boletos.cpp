@@ -174,7 +174,8 @@ void Detalhes(int topo, const Boleto &b, const QString &venc, const QString &men
     ImprimeEm(topo + 34, 20, QStringLiteral("Após o vencimento pagar somente nas agências do Unibanco S.A.,"));
     ImprimeEm(topo + 39, 20, QStringLiteral("com multa de 2% + Juros de 0,33% ao dia."));
     ImprimeEm(topo + 54, 20, b.nome);
-    ImprimeEm(topo + 69, 20, responsavel);
+    // The guardian's name (up to 46 letters, maybe in capitals), CPF and RG kept within the slip.
+    ImprimeEm(topo + 69, 20, responsavel, 180);
     Padrao::LinhaAtual = qint16(topo + 69);
 }
 

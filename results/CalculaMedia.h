@@ -15,7 +15,8 @@ namespace MediasDaTurma {
 
 // Empties the work table and fills it for the class label and year, in one transaction; a
 // failure throws and leaves the table as it was. `progresso` is told each of the class's rows
-// read (1, 2, ...): only those are read. Returns the rows written.
+// read (1, 2, ...); what is read are the rows whose class label begins as this one's, through
+// the index, never the whole register. Returns the rows written.
 int calcula(qv::Database &db, const QString &turma, int ano,
             const std::function<void(int)> &progresso = {});
 

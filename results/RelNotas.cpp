@@ -151,7 +151,7 @@ void imprime(qv::Database &db, const Escolha &e, const QList<Turma> &turmas, int
         qv::Query rs(db,
             rotulos ? QStringLiteral("Select Rm, Turma, numOrdem, Nome, status From tblCadastro Where %1 "
                                      "Order By Turma, numOrdem, Rowid").arg(lidos.condition)
-                    : QStringLiteral("Select Rm, Turma, numOrdem, Nome, status From tblCadastro Order By Turma, numOrdem"),
+                    : QStringLiteral("Select Rm, Turma, numOrdem, Nome, status From tblCadastro Order By Turma, numOrdem, Rowid"),
             lidos.values);
         while (rs.next()) {
             const QString turma = texto(rs.value(1));

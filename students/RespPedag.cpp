@@ -130,16 +130,15 @@ void RespPedag::preencheDoAluno() {
     auto poe = [&](QLineEdit *box, const QString &valor) {
         const QString visivel = qv::visibleText(valor).trimmed();
         if (box->maxLength() > 0 && visivel.size() > box->maxLength()) {
-            QString rotulo = box->objectName();
-            for (const auto &b : Data1.bindings())
-                if (b->control() == box) rotulo = b->captionText();
+            const auto *ligacao = Data1.binding(box);
+            const QString rotulo = ligacao ? ligacao->captionText() : box->objectName();
             naoCouberam.append(QStringLiteral("%1: \"%2\" tem %3 caracteres; o campo aceita até %4.")
                                    .arg(rotulo, visivel)
                                    .arg(visivel.size())
                                    .arg(box->maxLength()));
             return;
         }
-        qv::setBoxText(box, valor);
+        qv::setBoxText(box, visivel);
     };
     if (AlunoAtual::marcado(QStringLiteral("optPedAluno"))) {
         poe(txtCelPed, texto(QStringLiteral("txtCel")));
@@ -169,8 +168,11 @@ void RespPedag::preencheDoAluno() {
         poe(txtRgPed, texto(QStringLiteral("txtRGPai")));
         cboPed->setCurrentText(QStringLiteral("Pai"));
     }
-    if (!naoCouberam.isEmpty())
+    if (naoCouberam.size() == 1)
         MsgBox(QStringLiteral("Não coube no responsável pedagógico e não foi copiado (digite-o abreviado):\n") +
+               naoCouberam.first());
+    else if (!naoCouberam.isEmpty())
+        MsgBox(QStringLiteral("Não couberam no responsável pedagógico e não foram copiados (digite-os abreviados):\n") +
                naoCouberam.join(QLatin1Char('\n')));
 }
 

@@ -106,8 +106,7 @@ Aplicacao aplica(qv::Database &db, int ano,
 
 // Transferred students into "99 - Transferidos", then every class numbered 01, 02, ... in
 // alphabetical order (the transferred and the graduates keep their numbers), each class's last
-// number then its highest roll number (0 for a class left empty); the index Org is rebuilt (and
-// recreated when missing).
+// number then its highest roll number (0 for a class left empty).
 void renumeraTudo(qv::Database &db);
 
 // Roll numbers from 0 to 99 rewritten with two digits ("7" becomes "07"); any other value is

@@ -224,11 +224,9 @@ KeysetCursor::KeysetCursor(Recordset::Impl &r) : Cursor(r), order(makeIndexOrder
     try {
         Database::Impl *d = dbi();
         const qint64 now = stamp();
-        Database::Impl::RowsSeen &seen = d->rowsSeen[r.meta->name];
-        if (seen.of != d->changes.get() || seen.stamp != now) {
-            Stmt s = d->prepare(QLatin1String("SELECT 1 FROM ") + r.meta->quotedName + QLatin1String(" LIMIT 1"));
-            if (!s.step()) unstarted = false, openedEmpty = true;
-            else seen = {d->changes.get(), now};
+        if (d->rowsSeen.value(r.meta->name, -1) != now) {
+            if (!hasRow()) unstarted = false, openedEmpty = true;
+            else d->rowsSeen.insert(r.meta->name, now);
         }
     } catch (const Error &) {
         // Unread (the file locked past the wait): the first look reads the table as it is then.
@@ -420,11 +418,15 @@ int KeysetCursor::count() {
     return countCache;
 }
 
+bool KeysetCursor::hasRow() {
+    Stmt s = dbi()->prepare(QLatin1String("SELECT 1 FROM ") + r.meta->quotedName + QLatin1String(" LIMIT 1"));
+    return s.step();
+}
+
 bool KeysetCursor::empty() {
     if (countStamp == stamp()) return countCache == 0;
     try {
-        Stmt s = dbi()->prepare(QStringLiteral("SELECT 1 FROM %1 LIMIT 1").arg(quoteId(r.meta->name)));
-        return !s.step();
+        return !hasRow();
     } catch (const Error &) {
         // The table unreadable (dropped meanwhile): the record read before still shows.
         return !(at == At::On && curStamp >= 0);

@@ -18,7 +18,7 @@ struct Block {
 };
 
 // Reads made together as one read transaction of SQLite, so they see one state of the file;
-// nothing to do where a transaction or a statement still stepping holds one already.
+// nothing to do where a transaction of this program holds one already.
 class OneRead {
 public:
     explicit OneRead(Database::Impl *d);
@@ -139,6 +139,7 @@ private:
     bool step(int dir);
     bool firstVisit(qint64 rowid);
     bool deletedSince(qint64 rowid, qint64 since) const;
+    bool hasRow();   // the table has a row now: a read of its own, throwing when unreadable
     bool empty();
     void start();
     void settle();

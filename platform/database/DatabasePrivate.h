@@ -353,13 +353,9 @@ struct Database::Impl {
     QString stampAsked, stampKey;
     qint64 stampValue = 0, stampSeq = -1;   // its stamp, as it stood at that `seq`
     const FileChanges *stampOf = nullptr;
-    // Tables a read found rows in, with their stamp then (and whose changes it was): a table
-    // recordset opened on one at the same stamp needs not ask whether it is empty.
-    struct RowsSeen {
-        const FileChanges *of = nullptr;
-        qint64 stamp = -1;
-    };
-    QHash<QString, RowsSeen> rowsSeen;
+    // Tables a table recordset's opening found rows in, with the table's stamp then: another
+    // opened on one at the same stamp needs not ask again whether it is empty.
+    QHash<QString, qint64> rowsSeen;
     void changedAll();                            // rollbacks; a schema change not followed
     // After a schema statement of ours: the tables whose shape differs from `before` changed.
     void changedSchema(const std::shared_ptr<const QHash<QString, std::shared_ptr<const dbi::TableMeta>>> &before);

@@ -504,14 +504,6 @@ void Recordset::update() {
                 }
             }
         }
-        // A table another program made again without rowids would take the row and never give
-        // it back to this program: refused before anything is written.
-        if (d->rowidProbe.sql.isEmpty())
-            d->rowidProbe.sql = QStringLiteral("SELECT rowid FROM %1 LIMIT 0").arg(quoteId(meta->name));
-        {
-            Stmt probe = db->prepare(d->rowidProbe);
-            probe.step();
-        }
         KeptStmt &q = d->writeSql[changed];
         if (q.sql.isEmpty()) {
             const QStringList cols = columns();
@@ -523,13 +515,17 @@ void Recordset::update() {
                 q.sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                         .arg(quoteId(meta->name), cols.join(QLatin1String(", ")), marks.join(QLatin1String(", ")));
             }
+            // The row's rowid from the statement that adds it: a table another program made
+            // again without rowids (which would take the row and never give it back) fails it
+            // before anything is written.
+            q.sql += QLatin1String(" RETURNING rowid");
         }
+        qint64 id = 0;
         {
             Stmt s = db->prepare(q);
             s.bindAll(values);
-            s.step();
+            if (s.step()) id = s.int64(0);
         }
-        const qint64 id = sqlite3_last_insert_rowid(db->h);
         d->lastModified = id;
         d->edit.clear();
         d->cursor->added(id);

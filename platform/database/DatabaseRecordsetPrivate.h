@@ -121,7 +121,6 @@ struct Recordset::Impl {
     QHash<QString, int> byName;
     mutable dbi::SpelledNames bySpelling;   // see fieldPosition
     QHash<QByteArray, dbi::KeptStmt> writeSql;   // the insert or update of each set of changed fields
-    dbi::KeptStmt rowidProbe;                    // whether the table still has rowids (see update)
     QVector<int> baseCol;         // recordset field -> table column, -1 for none
     QVector<char> fieldKinds;
     mutable dbi::KeptStmt fetchSql;   // the fields of one row by rowid

@@ -311,6 +311,28 @@ private slots:
         QCOMPARE(rs->value(QStringLiteral("Nome")).toString(), QStringLiteral("Novo"));
     }
 
+    // Another program empties the table the moment after this program found rows in it: a table
+    // recordset opened right then still stands at its end when this program adds a record.
+    void openedRightAfterAnotherProgramEmptiedItStaysAtItsEnd_data() {
+        QTest::addColumn<QString>("mode");
+        QTest::newRow("delete") << "delete";
+        QTest::newRow("wal") << "wal";
+    }
+    void openedRightAfterAnotherProgramEmptiedItStaysAtItsEnd() {
+        QFETCH(QString, mode);
+        DatabasePtr db = Database::open(path);
+        qvtest::OutroProgramaAberto other(path);
+        switchMode(other, db, mode);
+        RecordsetPtr full = db->openRecordset(QStringLiteral("tblCadastro"), RecordsetKind::Table);
+        QVERIFY(!full->eof());
+        RecordsetPtr again = db->openRecordset(QStringLiteral("tblCadastro"), RecordsetKind::Table);
+        QCOMPARE(other.run(QStringLiteral("DELETE FROM tblCadastro")), QStringLiteral("ok"));
+        RecordsetPtr rs = db->openRecordset(QStringLiteral("tblCadastro"), RecordsetKind::Table);
+        db->execute(QStringLiteral("Insert Into tblCadastro (Rm, Nome) Values (1, 'Novo')"));
+        QVERIFY(rs->eof());
+        QVERIFY(rs->bof());
+    }
+
     // This program deletes the last record a walk stood on and adds another: SQLite gives the new
     // one the same rowid, and the walk meets it (once) where its key puts it.
     void walkMeetsARecordAddedUnderADeletedRowid_data() {

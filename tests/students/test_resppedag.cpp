@@ -186,6 +186,11 @@ private slots:
         poeTexto(aluno, QStringLiteral("txtNomeAluno"), QStringLiteral("Maria Aparecida"));
         abre();
         QCOMPARE(campo(1, "Nome"), QStringLiteral("Maria Aparecida Albuquerque"));
+        // Blanks around a name that fits once they are gone take no letter of it.
+        poeTexto(aluno, QStringLiteral("txtNomeAluno"), QStringLiteral(" Maria Aparecida"));
+        poeTexto(aluno, QStringLiteral("txtSobrenomeAluno"), QStringLiteral("Souza Oliveira"));
+        abre();
+        QCOMPARE(campo(1, "Nome"), QStringLiteral("Maria Aparecida Souza Oliveira"));
     }
 
     void missingRowAllowsNoTypingAndChangesNoOtherColumn() {
