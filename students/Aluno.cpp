@@ -1,6 +1,7 @@
 #include "students/Aluno.h"
 
 #include "common/EstadoDaEscola.h"
+#include "common/NomeCompleto.h"
 #include "common/Numeracao.h"
 #include "common/Padrao.h"
 #include "common/RotuloTurma.h"
@@ -454,7 +455,7 @@ void Aluno::selecionaParentesco(const QString &item) {
 
 void Aluno::optAluno_Click() {
     m_ficha->LimpaFram();
-    qv::setBoxText(txtFinanceiro, txtNomeAluno->text().trimmed() + QLatin1Char(' ') + txtSobrenomeAluno->text().trimmed());
+    qv::setBoxText(txtFinanceiro, Padrao::nomeCompleto(txtNomeAluno->text(), txtSobrenomeAluno->text()));
     qv::setBoxText(txtRgFinanceiro, txtRgAluno->text());
     qv::setBoxText(txtCpfFinanceiro, txtCpfAluno->text());
     qv::setBoxText(txtFoneFin, txtFone->text());

@@ -1,5 +1,6 @@
 #include "students/AlunoAtual.h"
 
+#include "common/NomeCompleto.h"
 #include "common/Numeracao.h"
 #include "common/Numero.h"
 #include "common/Padrao.h"
@@ -44,7 +45,7 @@ int rm(bool *ok) {
 
 QString nome() { return texto(QStringLiteral("txtNomeAluno")); }
 QString sobrenome() { return texto(QStringLiteral("txtSobrenomeAluno")); }
-QString nomeCompleto() { return (nome() + QLatin1Char(' ') + sobrenome()).trimmed(); }
+QString nomeCompleto() { return Padrao::nomeCompleto(nome(), sobrenome()); }
 QString numOrdem() { return texto(QStringLiteral("txtNumOrd")); }
 QString turma() { return texto(QStringLiteral("cboTurma")); }
 QString natural() { return texto(QStringLiteral("txtNatural")); }

@@ -1,5 +1,6 @@
 #include "students/AlunoFicha.h"
 
+#include "common/NomeCompleto.h"
 #include "common/Sexo.h"
 #include "platform/basics/Text.h"
 
@@ -290,7 +291,7 @@ Cadastro::Campos AlunoFicha::copiasDoResponsavel() const {
                 {QStringLiteral("Rg_fin"), textoDe("txtRgMae")},
                 {QStringLiteral("Cpf_fin"), textoDe("txtCpfMae")}};
     return {{QStringLiteral("RespFin"),
-             p(textoDe("txtNomeAluno").trimmed() + QLatin1Char(' ') + textoDe("txtSobrenomeAluno").trimmed())},
+             p(Padrao::nomeCompleto(textoDe("txtNomeAluno"), textoDe("txtSobrenomeAluno")))},
             {QStringLiteral("Parentesco"), QStringLiteral("Aluno")},
             {QStringLiteral("Rg_fin"), textoDe("txtRgAluno")},
             {QStringLiteral("orgexpFin"), textoDe("txtOrgExpaluno")},

@@ -1,5 +1,6 @@
 #include "students/RespPedag.h"
 
+#include "common/NomeCompleto.h"
 #include "common/Padrao.h"
 #include "platform/basics/Text.h"
 #include "students/AlunoAtual.h"
@@ -150,8 +151,8 @@ void RespPedag::preencheDoAluno() {
                            texto(QStringLiteral("txtNumero")));
         poe(txtFonePed, texto(QStringLiteral("txtFone")));
         poe(txtOrgPed, texto(QStringLiteral("txtOrgExpaluno")));
-        poe(txtPed, texto(QStringLiteral("txtNomeAluno")) + QLatin1Char(' ') +
-                        texto(QStringLiteral("txtSobrenomeAluno")));
+        poe(txtPed, Padrao::nomeCompleto(texto(QStringLiteral("txtNomeAluno")),
+                                         texto(QStringLiteral("txtSobrenomeAluno"))));
         poe(txtRgPed, texto(QStringLiteral("txtRgAluno")));
         cboBairroPed->setCurrentText(texto(QStringLiteral("cboBairro")));
         cboPed->setCurrentText(QStringLiteral("Aluno"));

@@ -1,5 +1,6 @@
 #include "turnover/Aniversario.h"
 
+#include "common/NomeCompleto.h"
 #include "common/Padrao.h"
 #include "platform/windows/FormHelpers.h"
 #include "platform/printing/Printer.h"
@@ -164,7 +165,7 @@ void Aniversario::imprime() {
         quebra(27);
         fonteDaLista();
         if (noMes(alunos.value(QStringLiteral("Data_Nasc")), m_mes))
-            entrada(ListasAlunos::nomeImpresso(texto(alunos, QStringLiteral("Nome")), texto(alunos, QStringLiteral("SobreNome"))),
+            entrada(Padrao::nomeCompleto(texto(alunos, QStringLiteral("Nome")), texto(alunos, QStringLiteral("SobreNome"))),
                     texto(alunos, QStringLiteral("Telefone")), enderecoDoAluno(alunos));
     }
     fimDaSecao("* * * Pais", false);

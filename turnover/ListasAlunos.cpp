@@ -23,10 +23,6 @@ QString situacao(const qv::Query &rs) {
            QStringLiteral(" )");
 }
 
-QString nomeImpresso(const QString &nome, const QString &sobrenome) {
-    return qv::visibleText(nome).trimmed() + QLatin1Char(' ') + qv::visibleText(sobrenome).trimmed();
-}
-
 QString letraInicial(const QString &nome) {
     const QString visivel = qv::visibleText(nome).trimmed();
     if (visivel.isEmpty()) return QString();

@@ -17,9 +17,6 @@ QString situacao(const qv::Query &rs);
 // A text field as printed: Null gives "".
 QString texto(const qv::Recordset &rs, const QString &campo);
 QString texto(const qv::Query &rs, const QString &campo);
-// A student's name and surname as a list prints them: what another program stored around them
-// that cannot be seen (blanks at either end, control characters, invisible marks) left out.
-QString nomeImpresso(const QString &nome, const QString &sobrenome);
 // The first letter of a name as it is seen, in lower case and without its accent ("Ângela" and
 // "  Ângela" give "a"), so the accented names fall inside the letter ranges and a name stored
 // with blanks or invisible marks before it is filed under its letter; "" for an empty name.

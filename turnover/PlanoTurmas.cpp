@@ -1,5 +1,6 @@
 #include "turnover/PlanoTurmas.h"
 
+#include "common/NomeCompleto.h"
 #include "common/Numeracao.h"
 #include "common/RotuloTurma.h"
 #include "platform/database/Query.h"
@@ -99,7 +100,7 @@ Grade montaGrade(qv::Database &db, const QString &rotuloOrigem, int ano) {
         const int rm = inteiro(rs, QStringLiteral("Rm"));
         if (vistos.contains(rm)) continue;   // listed once, whatever the outcome table holds
         vistos.insert(rm);
-        const QString nome = texto(rs, QStringLiteral("Nome")) + QLatin1Char(' ') + texto(rs, QStringLiteral("SobreNome"));
+        const QString nome = Padrao::nomeCompleto(texto(rs, QStringLiteral("Nome")), texto(rs, QStringLiteral("SobreNome")));
         if (igualSemCaixa(texto(rs, QStringLiteral("Situacao")), "Reprovado"))
             g.naoTransferidos.append(nome + QStringLiteral("- RM: ") + QLatin1Char(' ') + QString::number(rm));
         else

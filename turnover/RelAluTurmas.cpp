@@ -1,5 +1,6 @@
 #include "turnover/RelAluTurmas.h"
 
+#include "common/NomeCompleto.h"
 #include "common/Padrao.h"
 #include "common/RotuloTurma.h"
 #include "platform/printing/Printer.h"
@@ -105,7 +106,7 @@ void RelAluTurmas::copia() {
             const QVariant rm = alunos.value(0);
             const QVariant ordem = alunos.value(2);
             if (!rm.isNull())
-                m_alunos.insert(rm.toInt(), {ListasAlunos::nomeImpresso(ListasAlunos::texto(alunos, QStringLiteral("Nome")),
+                m_alunos.insert(rm.toInt(), {Padrao::nomeCompleto(ListasAlunos::texto(alunos, QStringLiteral("Nome")),
                                                                         ListasAlunos::texto(alunos, QStringLiteral("SobreNome"))),
                                              ListasAlunos::situacao(alunos)});
             linhas.add({qv::formatNumber(ordem.isNull() ? 0.0 : qv::leadingNumber(ordem.toString()),

@@ -1,5 +1,6 @@
 #include "turnover/RelAlunos.h"
 
+#include "common/NomeCompleto.h"
 #include "common/Padrao.h"
 #include "platform/printing/Printer.h"
 #include "platform/basics/Text.h"
@@ -103,7 +104,7 @@ void RelAlunos::imprime() {
         const QString letra = letraInicial(nome.toString());
         if (letra < de || letra > ate) continue;
 
-        const QString completo = nomeImpresso(nome.toString(), texto(rs, QStringLiteral("SobreNome")));
+        const QString completo = Padrao::nomeCompleto(nome.toString(), texto(rs, QStringLiteral("SobreNome")));
         ImprimeEm(LinhaAtual, 12, qv::leftWhole(completo, 35), 87.5, completo);
         const QVariant turma = rs.value(QStringLiteral("Turma"));
         if (!turma.isNull()) ImprimeEm(LinhaAtual, 100, turma.toString(), 44.5);
