@@ -269,6 +269,15 @@ void Database::Impl::rowChanged(const char *table, qint64 rowid, bool deleted) {
     }
 }
 
+void Database::Impl::tableEmptied(const QString &table) {
+    const QString key = table.toLower();
+    const qint64 stamp = changes->touch();
+    changes->tables.insert(key, stamp);
+    FileChanges::RowLog &log = changes->rowLogs[key];
+    log.deletions.append({stamp, FileChanges::RowLog::AllRows});
+    if (log.deletions.size() > 512) log.deletions.remove(0, 256);
+}
+
 void Database::Impl::settle() {
     if (!writing || !h || !sqlite3_get_autocommit(h)) return;
     writing = false;

@@ -406,7 +406,8 @@ bool KeysetCursor::deletedSince(qint64 rowid, qint64 since) const {
     if (log == changes.rowLogs.cend()) return false;
     // A deletion a rollback may have undone leaves it the same record.
     for (const auto &[stamp, id] : log->deletions)
-        if (id == rowid && stamp > since && changes.rolledBack < stamp) return true;
+        if ((id == rowid || id == FileChanges::RowLog::AllRows) && stamp > since && changes.rolledBack < stamp)
+            return true;
     return false;
 }
 

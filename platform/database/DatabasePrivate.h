@@ -277,7 +277,9 @@ struct FileChanges {
         QVector<QPair<qint64, qint64>> entries;   // stamp, rowid
         // Of those, the rows deleted (the latest few hundred): SQLite may give a record added next
         // the rowid of one deleted, and a walk that stood on the one must not take the other for it.
+        // A rowid of AllRows: the whole table emptied at once.
         QVector<QPair<qint64, qint64>> deletions;
+        static constexpr qint64 AllRows = -1;
     };
     QHash<QString, RowLog> rowLogs;
     // SQLite's file change counter (header bytes 24..27) as last accounted for: each commit of any
@@ -361,6 +363,7 @@ struct Database::Impl {
     void changedSchema(const std::shared_ptr<const QHash<QString, std::shared_ptr<const dbi::TableMeta>>> &before);
     void rolledBack();                            // a rollback, whole or to a savepoint
     void rowChanged(const char *table, qint64 rowid, bool deleted);   // the update hook
+    void tableEmptied(const QString &table);      // a DELETE the update hook never heard of
     void settle();                                // after a write of ours: its commit is ours
     void syncForeign();                           // another program's commit changes everything
     void pollForeign();                           // the same, asked now whatever was asked before

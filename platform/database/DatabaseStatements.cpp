@@ -688,7 +688,11 @@ int Database::execute(const QString &statement, const QVariantList &params) {
             result = sqlite3_stmt_readonly(s.get()) ? 0 : sqlite3_changes(x->h);
             // A DELETE with no WHERE empties its table without calling the update hook (SQLite's
             // truncate optimisation): what recordsets hold of it is stale all the same.
-            if (result > hookedRows - hookedBefore) x->changedAll();
+            if (result > hookedRows - hookedBefore) {
+                x->changedAll();
+                // Every rowid of the table is free again: the next record added is another one.
+                for (const auto &t : statementTables(x, sql)) x->tableEmptied(t->name);
+            }
             x->settle();
             return result;
         }

@@ -807,7 +807,12 @@ private:
         const int n = int(o.rowids.size());
         if (!fromCursor) return dir > 0 ? 0 : n - 1;
         const int at = slot(o);
-        const bool exact = at < n && o.rowids[at] == c.cursorRowid();
+        bool exact = at < n && o.rowids[at] == c.cursorRowid();
+        // Placed by its key in an order read since: its rowid there under another key is another
+        // record (one added under the rowid of the deleted one), which the walk has yet to meet.
+        const OrderPlace &p = c.cursorPlace();
+        if (exact && !(p.version == o.version && p.slot == at) && p.version != 0)
+            exact = compareKeys(o.keys[at], p.key, c.indexDef().desc, c.parts()) == 0;
         return dir > 0 ? (exact ? at + 1 : at) : at - 1;
     }
 

@@ -311,6 +311,31 @@ private slots:
         QCOMPARE(rs->value(QStringLiteral("Nome")).toString(), QStringLiteral("Novo"));
     }
 
+    // This program empties the table with a Delete of no condition (SQLite empties it without
+    // telling of each row) and adds a record: it gets rowid 1, which the walk stood on, and the
+    // walk meets it.
+    void walkMeetsARecordAddedAfterTheTableWasEmptied_data() {
+        QTest::addColumn<QString>("index");
+        QTest::newRow("Nome") << "Nome";
+        QTest::newRow("RM") << "RM";
+    }
+    void walkMeetsARecordAddedAfterTheTableWasEmptied() {
+        QFETCH(QString, index);
+        DatabasePtr db = Database::open(path);
+        const int firstRm = db->scalar(QStringLiteral("Select Rm From tblCadastro Where rowid = 1")).toInt();
+        RecordsetPtr rs = db->openRecordset(QStringLiteral("tblCadastro"), RecordsetKind::Table);
+        rs->setIndex(index);
+        for (rs->moveFirst(); rs->value(QStringLiteral("Rm")).toInt() != firstRm; rs->moveNext()) {}
+        db->execute(QStringLiteral("Delete From tblCadastro"));
+        db->execute(QStringLiteral("Insert Into tblCadastro (Rm, Nome) Values (5000, 'Zz Novo')"));
+        QCOMPARE(db->scalar(QStringLiteral("Select rowid From tblCadastro Where Rm = 5000")).toLongLong(), 1);
+        rs->moveNext();
+        QVERIFY(!rs->eof());
+        QCOMPARE(rs->value(QStringLiteral("Rm")).toInt(), 5000);
+        rs->moveNext();
+        QVERIFY(rs->eof());
+    }
+
     // Another program empties the table the moment after this program found rows in it: a table
     // recordset opened right then still stands at its end when this program adds a record.
     void openedRightAfterAnotherProgramEmptiedItStaysAtItsEnd_data() {

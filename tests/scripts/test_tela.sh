@@ -205,7 +205,13 @@ digita "😀"
 [ "$(texto Aluno txtSobrenomeAluno)" = "dos santos oliveira" ] ||
   falha "o emoji além do limite do sobrenome entrou: \"$(texto Aluno txtSobrenomeAluno)\""
 tecla BackSpace
-digita "😀"
+# xdotool types an emoji through a key it maps for the moment; under load the program may read
+# the key before the mapping and get nothing: the box then still shows the 19 letters, so the key
+# is sent again (a half character would show, and fail below).
+for _ in 1 2 3; do
+  digita "😀"
+  [ "$(texto Aluno txtSobrenomeAluno)" = "dos santos oliveir" ] || break
+done
 [ "$(texto Aluno txtSobrenomeAluno)" = "dos santos oliveir😀" ] ||
   falha "o emoji que cabe no sobrenome não entrou inteiro: \"$(texto Aluno txtSobrenomeAluno)\""
 printf '  \xe2\x80\x8fJOS\xc3\x89\0da\a silva ' | xclip -quiet -selection clipboard -i >/dev/null 2>&1 &
