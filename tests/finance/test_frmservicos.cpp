@@ -290,6 +290,23 @@ private slots:
         });
     }
 
+    // The guardian's line at its longest (a name of 46 capitals, as old data or another program
+    // keeps it, the CPF and an RG of 15) stays on the sheet.
+    void responsavelMaisLongoNaFolha() {
+        seteAlunos();
+        fx->exec(QStringLiteral("Update tblCadastro Set RespFin = ?, Rg_fin = ? Where Rm = 201"),
+                 {QStringLiteral("MARIA APARECIDA CONCEIÇÃO VASCONCELOS MEDEIROS"), QStringLiteral("123.456.789-012")});
+        PrinterSeam::clear();
+        abre(QStringLiteral("frmServicos"), [&](qv::FormWindow *w) {
+            montaLote(w, kTurma, QStringLiteral("05"), QStringLiteral("3"));
+            botao(w, "cmdImprime")->click();
+            w->unload();
+        });
+        QCOMPARE(PrinterSeam::jobs().size(), 1);
+        const QStringList fora = itemsOutsidePrintableArea(PrinterSeam::lastJob());
+        QVERIFY2(fora.isEmpty(), qPrintable(fora.join(QLatin1Char('\n'))));
+    }
+
     // Seven slips on three sheets; every field of a slip in its place, every line of a sheet's
     // three slips inside the printable area.
     void impressaoDoLote() {
