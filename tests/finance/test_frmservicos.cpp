@@ -41,6 +41,15 @@ class TestFrmServicos : public QObject {
             if (it.text.startsWith(QStringLiteral("Pagável  no "))) t.append({it.page, it.y});
         return t;
     }
+    // The class's slips of day 5, third installment, printed as the office does.
+    void imprimeLoteDoDia5() {
+        PrinterSeam::clear();
+        abre(QStringLiteral("frmServicos"), [&](qv::FormWindow *w) {
+            montaLote(w, kTurma, QStringLiteral("05"), QStringLiteral("3"));
+            botao(w, "cmdImprime")->click();
+            w->unload();
+        });
+    }
     int tabelasDeLote() {
         return fx->scalar(QStringLiteral("Select Count(*) From sqlite_master Where name Like 'CtrlCB%'")).toInt();
     }
@@ -296,12 +305,7 @@ private slots:
         seteAlunos();
         fx->exec(QStringLiteral("Update tblCadastro Set RespFin = ?, Rg_fin = ? Where Rm = 201"),
                  {QStringLiteral("MARIA APARECIDA CONCEIÇÃO VASCONCELOS MEDEIROS"), QStringLiteral("123.456.789-012")});
-        PrinterSeam::clear();
-        abre(QStringLiteral("frmServicos"), [&](qv::FormWindow *w) {
-            montaLote(w, kTurma, QStringLiteral("05"), QStringLiteral("3"));
-            botao(w, "cmdImprime")->click();
-            w->unload();
-        });
+        imprimeLoteDoDia5();
         QCOMPARE(PrinterSeam::jobs().size(), 1);
         const QStringList fora = itemsOutsidePrintableArea(PrinterSeam::lastJob());
         QVERIFY2(fora.isEmpty(), qPrintable(fora.join(QLatin1Char('\n'))));
@@ -311,12 +315,7 @@ private slots:
     // three slips inside the printable area.
     void impressaoDoLote() {
         seteAlunos();
-        PrinterSeam::clear();
-        abre(QStringLiteral("frmServicos"), [&](qv::FormWindow *w) {
-            montaLote(w, kTurma, QStringLiteral("05"), QStringLiteral("3"));
-            botao(w, "cmdImprime")->click();
-            w->unload();
-        });
+        imprimeLoteDoDia5();
         QCOMPARE(PrinterSeam::jobs().size(), 1);
         const qv::PrintJob job = PrinterSeam::lastJob();
         QCOMPARE(job.pages, 3);
