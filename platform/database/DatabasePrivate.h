@@ -330,6 +330,7 @@ struct Database::Impl {
     // (cleared when its transaction ends): until then no other commit and no restore can come.
     bool lockNoted = false;
     bool inWal = false;              // the file was in write-ahead-log mode when last looked at
+    bool scratchAttached = false;    // the in-memory database of its TEMPORARY tables (attachScratch)
     // SQLite's data version of this connection as last seen: it moves at every commit of another
     // connection, in any journal mode, but means nothing to another connection. -1: not read yet.
     qint64 dataVersion = -1;
@@ -400,6 +401,9 @@ void followChanges(Database::Impl *d);
 bool inWalMode(sqlite3_file *file);
 // Whether `name` is a TEMPORARY table of the connection (`declared`: its name as made).
 bool temporaryTable(Database::Impl *d, const QString &name, QString *declared = nullptr);
+// The connection's own tables are made in this database, in memory, attached by attachScratch.
+inline constexpr const char ScratchSchema[] = "qv_scratch";
+void attachScratch(Database::Impl *d);
 Error notFound(const QString &name);   // error 3011 for a table or index
 void endSnapshotsOf(const Database *db);   // its connection closes: they read no further
 void endQueriesOf(const Database *db);     // its handle closes: their statements let go at once

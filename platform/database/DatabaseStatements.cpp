@@ -311,7 +311,9 @@ static int createTemporaryTable(Database::Impl *d, Parser &p) {
         bool counter = false;
         columnSqls.append(columnSql(parseColumn(def, &keys), &counter));
     }
-    d->exec(QStringLiteral("CREATE TEMP TABLE %1 (%2)").arg(quoteId(name), columnSqls.join(QLatin1String(", "))));
+    attachScratch(d);
+    d->exec(QStringLiteral("CREATE TABLE %1.%2 (%3)")
+                .arg(QLatin1String(ScratchSchema), quoteId(name), columnSqls.join(QLatin1String(", "))));
     return 0;
 }
 
@@ -643,10 +645,10 @@ int Database::execute(const QString &statement, const QVariantList &params) {
         else throw Error(err::Syntax, QStringLiteral("Instrução CREATE não suportada."));
     } else if (p.word("DROP")) {
         if (p.word("TABLE")) {
-            // The connection's own table of that name goes first, as SQLite resolves the name.
+            // The connection's own table of that name goes first.
             QString temporary;
             if (temporaryTable(x, Parser(p).name(), &temporary)) {
-                x->exec(QStringLiteral("DROP TABLE temp.%1").arg(quoteId(temporary)));
+                x->exec(QStringLiteral("DROP TABLE %1.%2").arg(QLatin1String(ScratchSchema), quoteId(temporary)));
                 return 0;
             }
             result = x->underWriteLock([&] { return dropTable(x, p); });

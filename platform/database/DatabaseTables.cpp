@@ -34,7 +34,7 @@ bool readSchemaCookie(sqlite3_file *file, int *out) {
 
 QList<FieldInfo> temporaryFields(Database::Impl *d, const QString &declared) {
     QList<FieldInfo> out;
-    Stmt s = d->prepareOnce(QStringLiteral("PRAGMA temp.table_info(%1)").arg(quoteId(declared)));
+    Stmt s = d->prepareOnce(QStringLiteral("PRAGMA %1.table_info(%2)").arg(QLatin1String(ScratchSchema), quoteId(declared)));
     while (s.step()) {
         FieldInfo f;
         f.name = s.raw(1).toString();
@@ -51,12 +51,25 @@ namespace dbi {
 // A table of the connection's own (TEMPORARY): made outside the file, so making and dropping it
 // writes nothing to the file, takes no lock and leaves the file's schema as it was. It has no
 // indexes; of the layer's descriptions only hasTable and fields know it.
+//
+// It lives in an in-memory database attached to the connection (ScratchSchema), not in SQLite's
+// own TEMP space: SQLite compiles anew every statement of the connection after any change to the
+// TEMP schema, and the name search makes and drops its scratch table at every search, so each
+// window's reads after it were compiled again (about a fifth of a millisecond a statement).
 bool temporaryTable(Database::Impl *d, const QString &name, QString *declared) {
-    Stmt s = d->prepare(QStringLiteral("SELECT name FROM sqlite_temp_master WHERE type = 'table' AND name = ? COLLATE NOCASE"));
+    if (!d->scratchAttached) return false;
+    Stmt s = d->prepare(QStringLiteral("SELECT name FROM %1.sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE")
+                            .arg(QLatin1String(ScratchSchema)));
     s.bind(1, name);
     if (!s.step()) return false;
     if (declared) *declared = s.raw(0).toString();
     return true;
+}
+
+void attachScratch(Database::Impl *d) {
+    if (d->scratchAttached) return;
+    d->exec(QStringLiteral("ATTACH DATABASE ':memory:' AS %1").arg(QLatin1String(ScratchSchema)));
+    d->scratchAttached = true;
 }
 
 Error notFound(const QString &name) {

@@ -3,6 +3,8 @@
 // sees of other connections' changes, transactions, closed connections, type checks, Like and
 // the mapping of index names to their tables.
 #include "platform/database/Database.h"
+#include "platform/database/DatabaseSeam.h"
+#include "platform/database/Query.h"
 #include "platform/basics/Money.h"
 
 #include <QFile>
@@ -649,6 +651,49 @@ private slots:
         db->execute(QStringLiteral("Drop table Carga"));
         auto rs2 = db->openRecordset(QStringLiteral("Alunos"), RecordsetKind::Table);
         QVERIFY(rs2->hasField(QStringLiteral("PERIODO")));
+    }
+
+    // A table of the connection's own: known to hasTable and fields while it lives, never in the
+    // file (whose schema another program reads unchanged), gone with a rollback, dropped before a
+    // table of the file of the same name; reads kept across its making and dropping read right.
+    void connectionsOwnTableStaysOutOfTheFile() {
+        const QString sql = QStringLiteral("Select Nome From Alunos Where Turma = ? Order By Rm");
+        QCOMPARE(walk(db->openRecordset(sql, RecordsetKind::Snapshot, {QStringLiteral("B")})),
+                 (QStringList{QStringLiteral("alice"), QStringLiteral("Zé")}));
+        const auto fileTables = [this] {
+            QStringList names;
+            DatabasePtr other = DatabaseSeam::openAsAnotherCopy(path);
+            Query q(*other, QStringLiteral("Select name From sqlite_master Where type = 'table' Order By name"));
+            while (q.next()) names << q.value(0).toString();
+            other->close();
+            return names;
+        };
+        const QStringList before = fileTables();
+        const QString make = QStringLiteral("Create Temporary Table Rascunho (Nome Varchar(25), RM long)");
+
+        QCOMPARE(errorOf([&] { db->transaction([&] {
+                     db->execute(make);
+                     QVERIFY(db->hasTable(QStringLiteral("rascunho")));
+                     throw Error(err::Generic, QStringLiteral("desfeita"));
+                 }); }),
+                 err::Generic);
+        QVERIFY(!db->hasTable(QStringLiteral("Rascunho")));
+
+        db->execute(make);
+        QCOMPARE(errorOf([&] { db->execute(make); }), err::TableExists);
+        QCOMPARE(db->fields(QStringLiteral("Rascunho")).size(), 2);
+        QCOMPARE(fileTables(), before);
+        db->execute(QStringLiteral("Drop Table Rascunho"));
+        QVERIFY(!db->hasTable(QStringLiteral("Rascunho")));
+
+        db->execute(QStringLiteral("Create Table Rascunho (n long)"));
+        db->execute(make);
+        db->execute(QStringLiteral("Drop Table Rascunho"));
+        QCOMPARE(db->fields(QStringLiteral("Rascunho")).size(), 1);   // the file's, still there
+        db->execute(QStringLiteral("Drop Table Rascunho"));
+        QVERIFY(!db->hasTable(QStringLiteral("Rascunho")));
+        QCOMPARE(walk(db->openRecordset(sql, RecordsetKind::Snapshot, {QStringLiteral("B")})),
+                 (QStringList{QStringLiteral("alice"), QStringLiteral("Zé")}));
     }
 
     // Statements and readers are kept for reuse: a second use of the same SQL while the first is
