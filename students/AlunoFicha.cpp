@@ -50,9 +50,11 @@ AlunoFicha::AlunoFicha(QWidget *janela) : m_janela(janela) {
 void AlunoFicha::defineCadastro(const qv::RecordsetPtr &cadastro) { m_ficha.setRecordset(cadastro); }
 
 // A box of the map that the window lacks is a fault of the program, found the first time the
-// window is built.
+// window is built. Each box is looked for once, not through the window's few hundred controls
+// at every showing and saving.
 QWidget *AlunoFicha::caixa(const char *nome) const {
-    QWidget *c = m_janela->findChild<QWidget *>(QString::fromLatin1(nome));
+    QPointer<QWidget> &c = m_caixas[QByteArray(nome)];
+    if (!c) c = m_janela->findChild<QWidget *>(QString::fromLatin1(nome));
     if (!c) qFatal("Caixa %s ausente da janela do aluno", nome);
     return c;
 }

@@ -8,6 +8,7 @@
 #include "students/Cadastro.h"
 
 #include <QHash>
+#include <QPointer>
 
 class QWidget;
 
@@ -53,6 +54,7 @@ private:
 
     QWidget *m_janela;
     QHash<const QWidget *, QString> m_rotulos;   // each box's label, which names it in messages
+    mutable QHash<QByteArray, QPointer<QWidget>> m_caixas;   // the boxes found by name
     // A save writes only what the user changed, so it neither undoes what another copy changed
     // meanwhile nor rereads a shown date.
     qv::DataControl m_ficha;
