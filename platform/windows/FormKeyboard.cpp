@@ -42,6 +42,8 @@
 #include <QTimer>
 #include <QtGlobal>
 
+#include <algorithm>
+#include <cstring>
 
 namespace qv {
 
@@ -409,10 +411,22 @@ private:
                && p->worldTransform().type() <= QTransform::TxTranslate;
     }
     static constexpr int Margin = 6;
+    // An edge is kept as a strip of its piece repeated, as long as a few hundred pixels (whole
+    // pieces): drawn as one copy, where repeating the piece itself across a box took about a
+    // third of painting the box.
+    static constexpr int StripLength = 85 * Margin;
     struct Pieces {
         QPixmap corner[4];   // top left, top right, bottom left, bottom right
-        QPixmap edge[4];     // top, bottom, left, right
+        QPixmap edge[4];     // strips: top, bottom (StripLength wide), left, right (StripLength tall)
     };
+    // An edge from `at`, `length` long across (or down), copied from its strip a strip at a time.
+    static void drawEdge(QPainter *p, QPoint at, int length, const QPixmap &strip, bool across) {
+        for (int done = 0; done < length; done += StripLength) {
+            const int n = std::min(StripLength, length - done);
+            const QRect from = across ? QRect(0, 0, n, Margin) : QRect(0, 0, Margin, n);
+            p->drawPixmap(QRect(at + (across ? QPoint(done, 0) : QPoint(0, done)), from.size()), strip, from);
+        }
+    }
     bool drawFrameFromPieces(const QStyleOption *opt, QPainter *p, const QWidget *w) const {
         const QRect r = opt ? opt->rect : QRect();
         if (r.width() < 2 * Margin + 1 || r.height() < 2 * Margin + 1) return false;
@@ -430,23 +444,38 @@ private:
         p->drawPixmap(rr, t, f.corner[1]);
         p->drawPixmap(l, b, f.corner[2]);
         p->drawPixmap(rr, b, f.corner[3]);
-        p->drawTiledPixmap(QRect(l + Margin, t, innerW, Margin), f.edge[0]);
-        p->drawTiledPixmap(QRect(l + Margin, b, innerW, Margin), f.edge[1]);
-        p->drawTiledPixmap(QRect(l, t + Margin, Margin, innerH), f.edge[2]);
-        p->drawTiledPixmap(QRect(rr, t + Margin, Margin, innerH), f.edge[3]);
+        drawEdge(p, QPoint(l + Margin, t), innerW, f.edge[0], true);
+        drawEdge(p, QPoint(l + Margin, b), innerW, f.edge[1], true);
+        drawEdge(p, QPoint(l, t + Margin), innerH, f.edge[2], false);
+        drawEdge(p, QPoint(rr, t + Margin), innerH, f.edge[3], false);
         return true;
     }
-    // Everything the frame's look can depend on but its size.
+    // Everything the frame's look can depend on but its size. Its bytes as they lie: this key is
+    // made at every box drawn.
     static QByteArray frameKey(const QStyleOption *opt, const QWidget *w) {
-        QByteArray k;
-        QDataStream out(&k, QIODevice::WriteOnly);
-        out << quint32(opt->state) << qint32(opt->direction) << quintptr(w ? w->metaObject() : nullptr);
-        if (auto *f = qstyleoption_cast<const QStyleOptionFrame *>(opt))
-            out << f->lineWidth << f->midLineWidth << quint32(f->features) << qint32(f->frameShape);
+        struct Look {
+            qint64 palette;
+            quintptr type;
+            quint32 state;
+            qint32 direction, lineWidth, midLineWidth;
+            quint32 features;
+            qint32 shape, group, unused;
+        } look;
+        std::memset(&look, 0, sizeof look);
+        look.state = quint32(opt->state);
+        look.direction = qint32(opt->direction);
+        look.type = quintptr(w ? w->metaObject() : nullptr);
+        if (auto *f = qstyleoption_cast<const QStyleOptionFrame *>(opt)) {
+            look.lineWidth = f->lineWidth;
+            look.midLineWidth = f->midLineWidth;
+            look.features = quint32(f->features);
+            look.shape = qint32(f->frameShape);
+        }
         // A palette's key names its colours (windows share the program's palette): reading every
         // colour into the key took longer than drawing the frame from its pieces.
-        out << qint32(opt->palette.currentColorGroup()) << opt->palette.cacheKey();
-        return k;
+        look.group = qint32(opt->palette.currentColorGroup());
+        look.palette = opt->palette.cacheKey();
+        return QByteArray(reinterpret_cast<const char *>(&look), sizeof look);
     }
     Pieces framePieces(const QStyleOption *opt, const QWidget *w) const {
         const int side = 3 * Margin;
@@ -474,10 +503,18 @@ private:
         f.corner[1] = whole.copy(far, 0, Margin, Margin);
         f.corner[2] = whole.copy(0, far, Margin, Margin);
         f.corner[3] = whole.copy(far, far, Margin, Margin);
-        f.edge[0] = whole.copy(Margin, 0, Margin, Margin);
-        f.edge[1] = whole.copy(Margin, far, Margin, Margin);
-        f.edge[2] = whole.copy(0, Margin, Margin, Margin);
-        f.edge[3] = whole.copy(far, Margin, Margin, Margin);
+        const auto strip = [&](int x, int y, bool across) {
+            QPixmap out(across ? QSize(StripLength, Margin) : QSize(Margin, StripLength));
+            out.fill(Qt::transparent);
+            QPainter sp(&out);
+            sp.setCompositionMode(QPainter::CompositionMode_Source);   // the piece's pixels as they are
+            sp.drawTiledPixmap(out.rect(), whole.copy(x, y, Margin, Margin));
+            return out;
+        };
+        f.edge[0] = strip(Margin, 0, true);
+        f.edge[1] = strip(Margin, far, true);
+        f.edge[2] = strip(0, Margin, false);
+        f.edge[3] = strip(far, Margin, false);
         return f;
     }
     mutable QHash<QByteArray, Pieces> m_frames;

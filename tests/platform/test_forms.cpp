@@ -662,7 +662,8 @@ private slots:
         QTest::addColumn<QSize>("size");
         QTest::addColumn<int>("state");
         const int on = QStyle::State_Enabled | QStyle::State_Sunken;
-        for (const QSize &size : {QSize(13, 13), QSize(40, 22), QSize(317, 25), QSize(25, 203)}) {
+        for (const QSize &size : {QSize(13, 13), QSize(40, 22), QSize(317, 25), QSize(25, 203), QSize(1190, 26),
+                                  QSize(24, 1100)}) {
             const QByteArray at = QByteArray::number(size.width()) + "x" + QByteArray::number(size.height());
             QTest::newRow("ativa " + at) << size << on;
             QTest::newRow("com o foco " + at) << size << (on | QStyle::State_HasFocus);
