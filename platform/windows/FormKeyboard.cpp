@@ -37,6 +37,7 @@
 #include <QPushButton>
 #include <QStyleOption>
 #include <QTextEdit>
+#include <QTextLayout>
 #include <QThreadPool>
 #include <QToolBar>
 #include <QTimer>
@@ -44,6 +45,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 
 namespace qv {
 
@@ -383,9 +385,17 @@ public:
 // its length with gradients, which the raster engine hands in slices to a helper thread and waits
 // for; a window's tall scroll bar took about 4 ms of its opening so, and was drawn again with
 // every change elsewhere in the window. A group box's frame likewise (see drawKept).
+//
+// A caption's text (a label's, a button's, a frame's title, a menu's) is laid out once per text and
+// font and kept: laying it out again at every painting took about a quarter of painting a window.
 class FocusMarkStyle : public QProxyStyle {
 public:
     using QProxyStyle::QProxyStyle;
+    void drawItemText(QPainter *p, const QRect &rect, int flags, const QPalette &pal, bool enabled,
+                      const QString &text, QPalette::ColorRole role) const override {
+        if (!drawTextKept(p, rect, flags, pal, text, role))
+            QProxyStyle::drawItemText(p, rect, flags, pal, enabled, text, role);
+    }
     void drawComplexControl(ComplexControl cc, const QStyleOptionComplex *opt, QPainter *p,
                             const QWidget *w) const override {
         if (cc == CC_ScrollBar && drawScrollBarKept(opt, p, w)) return;
@@ -570,6 +580,84 @@ private:
         return drawPicture(opt, p, k, [&](QPainter *pp) { QProxyStyle::drawPrimitive(pe, opt, pp, w); });
     }
     mutable QHash<QByteArray, QPixmap> m_pictures;
+
+    // The text drawn as the style draws it (its pen from the role, the text placed in the rectangle
+    // by its alignment and clipped to it when it does not fit), from its line laid out once. Only a
+    // single line of plain text on the screen: a text with a shortcut mark, tabs or line breaks, a
+    // wrapped or justified one, a decorated font or a printer's page goes to the style.
+    struct TextKey {
+        QString text;
+        QFont font;
+        Qt::LayoutDirection direction;
+        bool operator==(const TextKey &o) const { return text == o.text && font == o.font && direction == o.direction; }
+    };
+    friend size_t qHash(const TextKey &k, size_t seed) { return qHashMulti(seed, k.text, k.font, int(k.direction)); }
+    bool drawTextKept(QPainter *p, const QRect &r, int flags, const QPalette &pal, const QString &text,
+                      QPalette::ColorRole role) const {
+        static constexpr int Plain = Qt::AlignHorizontal_Mask | Qt::AlignVertical_Mask | Qt::TextSingleLine
+                                     | Qt::TextDontClip | Qt::TextShowMnemonic | Qt::TextHideMnemonic;
+        if (text.isEmpty() || (flags & ~Plain) || (flags & Qt::AlignJustify)) return false;
+        if (!baseStyle() || baseStyle()->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) != 0) return false;
+        const Qt::LayoutDirection direction = p->layoutDirection();
+        if (!copiesPixelForPixel(p) || direction == Qt::RightToLeft || text.isRightToLeft()) return false;
+        const int device = p->device()->devType();
+        if (device != QInternal::Widget && device != QInternal::Pixmap && device != QInternal::Image) return false;
+        for (const QChar c : text)
+            if (c == QLatin1Char('&') || c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QLatin1Char('\t')
+                || c == QChar::LineSeparator || c == QChar(0x9c))
+                return false;
+        const QFont font = p->font();
+        if (font.underline() || font.strikeOut() || font.overline()) return false;
+        const QTextLayout &layout = keptLayout(text, font, direction);
+        const QTextLine line = layout.lineAt(0);
+
+        const QPen saved = p->pen();
+        if (role != QPalette::NoRole) p->setPen(QPen(pal.brush(role), saved.widthF()));
+        // Vertically centred on a whole pixel; horizontally as the line's own advance puts it.
+        const qreal height = line.ascent() + line.descent();
+        qreal top = 0;
+        if (flags & Qt::AlignBottom) top = r.height() - height;
+        else if (flags & Qt::AlignVCenter) top = -qRound(-(r.height() - height) / 2);
+        const Qt::Alignment across = QStyle::visualAlignment(direction, Qt::Alignment(flags));
+        const qreal width = line.naturalTextWidth();
+        qreal boundsLeft = 0, left = 0;
+        if (across & Qt::AlignRight) {
+            boundsLeft = r.width() - width;
+            left = r.width() - line.horizontalAdvance();
+        } else if (across & Qt::AlignHCenter) {
+            boundsLeft = qRound((r.width() - width) / 2);
+            left = (r.width() - line.horizontalAdvance()) / 2;
+        }
+        const bool clip = !(flags & Qt::TextDontClip)
+                          && !QRectF(r).contains(QRectF(r.x() + boundsLeft, r.y() + top, width, height));
+        if (clip) {
+            p->save();
+            p->setClipRect(r, Qt::IntersectClip);
+        }
+        line.draw(p, QPointF(r.x() + left, r.y() + top));
+        if (clip) p->restore();
+        p->setPen(saved);
+        return true;
+    }
+    const QTextLayout &keptLayout(const QString &text, const QFont &font, Qt::LayoutDirection direction) const {
+        const TextKey k{text, font, direction};
+        auto found = m_texts.constFind(k);
+        if (found != m_texts.cend()) return **found;
+        if (m_texts.size() > 2000) m_texts.clear();
+        auto layout = std::make_shared<QTextLayout>(text, font);
+        QTextOption option;
+        option.setTextDirection(direction);
+        option.setFlags(QTextOption::IncludeTrailingSpaces);
+        layout->setTextOption(option);
+        layout->setCacheEnabled(true);
+        layout->beginLayout();
+        QTextLine line = layout->createLine();
+        line.setLineWidth(0x01000000);
+        line.setPosition(QPointF(0, 0));
+        layout->endLayout();
+        return **m_texts.insert(k, std::move(layout));
+    }
+    mutable QHash<TextKey, std::shared_ptr<QTextLayout>> m_texts;
 
     template <class Draw> static void withMark(const QStyleOption *opt, Draw draw) {
         if (opt && (opt->state & State_HasFocus)) {

@@ -689,6 +689,53 @@ private slots:
             QCOMPARE(drawnBy(proxy, size, draw), drawnBy(proxy->baseStyle(), size, draw));
     }
 
+    // A caption drawn from its kept layout is the style's own text, pixel for pixel: each alignment,
+    // cut to a box narrower than it, bold, with accents and a trailing blank, a disabled one, and
+    // one the style draws itself (a shortcut mark); drawn twice, the second from what was kept.
+    void captionAsTheStyleDrawsIt_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("flags");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<bool>("bold");
+        QTest::addColumn<bool>("enabled");
+        const int left = Qt::AlignLeft | Qt::AlignVCenter, center = Qt::AlignCenter | Qt::TextShowMnemonic;
+        QTest::newRow("rótulo") << QStringLiteral("Sobrenome") << left << QSize(80, 17) << false << true;
+        QTest::newRow("altura ímpar") << QStringLiteral("Nº") << left << QSize(30, 20) << false << true;
+        QTest::newRow("à direita") << QStringLiteral("Data Transf.") << int(Qt::AlignRight | Qt::AlignVCenter) << QSize(91, 22)
+                                   << false << true;
+        QTest::newRow("centrado, com espaço no fim") << QStringLiteral("Outro ") << center << QSize(61, 21) << false << true;
+        QTest::newRow("no alto") << QStringLiteral("Responsáveis-->") << int(Qt::AlignLeft | Qt::AlignTop) << QSize(120, 30)
+                                 << false << true;
+        QTest::newRow("embaixo") << QStringLiteral("Órgão exp.") << int(Qt::AlignHCenter | Qt::AlignBottom) << QSize(75, 25)
+                                 << false << true;
+        QTest::newRow("cortado") << QStringLiteral("Observação do aluno") << left << QSize(40, 13) << false << true;
+        QTest::newRow("sem corte") << QStringLiteral("Observação do aluno") << (left | Qt::TextDontClip) << QSize(40, 13)
+                                   << false << true;
+        QTest::newRow("negrito") << QStringLiteral("Critério") << left << QSize(70, 16) << true << true;
+        QTest::newRow("desativado") << QStringLiteral("Ficha Saúde") << center << QSize(66, 19) << false << false;
+        QTest::newRow("com atalho") << QStringLiteral("&Gravar") << center << QSize(60, 20) << false << true;
+    }
+    void captionAsTheStyleDrawsIt() {
+        QFETCH(QString, text);
+        QFETCH(int, flags);
+        QFETCH(QSize, size);
+        QFETCH(bool, bold);
+        QFETCH(bool, enabled);
+        Dialogo window;   // the first window installs the program's style
+        auto *proxy = qobject_cast<QProxyStyle *>(QApplication::style());
+        QVERIFY(proxy);
+        QPalette palette = window.palette();
+        palette.setCurrentColorGroup(enabled ? QPalette::Active : QPalette::Disabled);
+        QFont font = window.font();
+        font.setBold(bold);
+        const auto draw = [&](const QStyle *style, QPainter *p) {
+            p->setFont(font);
+            style->drawItemText(p, QRect(QPoint(0, 0), size), flags, palette, enabled, text, QPalette::WindowText);
+        };
+        for (int twice = 0; twice < 2; ++twice)   // laid out, then from the layout kept
+            QCOMPARE(drawnBy(proxy, size, draw), drawnBy(proxy->baseStyle(), size, draw));
+    }
+
     void modelessGoesIntoTheMdiArea() {
         QMdiArea area;
         Forms::setMdiHost(&area);
