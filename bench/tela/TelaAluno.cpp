@@ -61,10 +61,14 @@ constexpr double FirstOpeningMs = 50;
 
 // With QV_TELA_FOTO naming a file, a failure leaves the screen there.
 std::function<void(const QString &)> g_photo;
+// What a failure ends before the bench does: the program and the X server it started (an exit
+// from inside a timing skips the destructors that end them otherwise).
+std::function<void()> g_endChildren;
 
 [[noreturn]] void fail(const char *what) {
     std::printf("falhou: %s\n", what);
     if (g_photo && qEnvironmentVariableIsSet("QV_TELA_FOTO")) g_photo(qEnvironmentVariable("QV_TELA_FOTO"));
+    if (g_endChildren) g_endChildren();
     std::fflush(stdout);
     std::exit(1);
 }
@@ -107,12 +111,14 @@ struct Xvfb {
         display = digits.toInt(&ok);
         return ok;
     }
-    ~Xvfb() {
+    void stop() {
         if (pid > 0) {
             kill(pid, SIGTERM);
             waitpid(pid, nullptr, 0);
+            pid = -1;
         }
     }
+    ~Xvfb() { stop(); }
 };
 
 qint64 now(const QElapsedTimer &clock) { return clock.nsecsElapsed(); }
@@ -453,6 +459,13 @@ int main(int argc, char **argv) {
     QStringList command = qEnvironmentVariable("QV_TELA_ENVOLTORIO").split(QLatin1Char(' '), Qt::SkipEmptyParts);
     command << folder.filePath(QStringLiteral("quorvantis"));
     quorvantis.start(command.takeFirst(), command);
+    g_endChildren = [&quorvantis, &server] {
+        if (quorvantis.state() != QProcess::NotRunning) {
+            quorvantis.kill();
+            quorvantis.waitForFinished(5000);
+        }
+        server.stop();
+    };
     if (!quorvantis.waitForStarted()) fail("o programa não iniciou");
 
     // The login, typed.
