@@ -76,7 +76,7 @@ void pasteInto(QLineEdit *box, QClipboard::Mode mode) {
 // The "Colar" of a box's own menu: Qt names it by its text alone ("&Paste" in its translation,
 // then a tab and the keys).
 QAction *pasteAction(const QMenu *menu) {
-    const QString colar = QCoreApplication::translate("QLineEdit", "&Paste");
+    const QString colar = QLineEdit::tr("&Paste");
     for (QAction *a : menu->actions())
         if (a->text().section(QLatin1Char('\t'), 0, 0) == colar) return a;
     return nullptr;

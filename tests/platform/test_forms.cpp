@@ -946,7 +946,7 @@ private slots:
             QVERIFY(menu);
             QAction *colar = nullptr;
             for (QAction *a : menu->actions())
-                if (a->text().startsWith(QCoreApplication::translate("QLineEdit", "&Paste"))) colar = a;
+                if (a->text().startsWith(QLineEdit::tr("&Paste"))) colar = a;
             QVERIFY(colar);
             colar->trigger();
             menu->close();
