@@ -104,7 +104,8 @@ Error sqliteError(sqlite3 *h, int rc, const QString &context = QString());
 QString quoteId(const QString &name);
 
 // ---- text order ---------------------------------------------------------------------------
-// Portuguese, case-insensitive, accents counting: one collator for the whole program.
+// Portuguese, case-insensitive, accents counting, by the letters seen (blanks at the ends or
+// doubled and invisible marks do not count): one collator for the whole program.
 int compareText(const QString &a, const QString &b);
 QCollatorSortKey sortKey(const QString &s);
 void registerConnectionFunctions(sqlite3 *h);

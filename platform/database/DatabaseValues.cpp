@@ -159,13 +159,15 @@ static QCollator &collator() {
     return *c;
 }
 
+// Texts are compared by the letters a person sees (textAsSeen): a name another program stored
+// with blanks or an invisible mark before it takes its place among the others.
 int compareText(const QString &a, const QString &b) {
     if (a == b) return 0;
-    const int r = collator().compare(a, b);
+    const int r = collator().compare(textAsSeen(a), textAsSeen(b));
     return r < 0 ? -1 : (r > 0 ? 1 : 0);
 }
 
-QCollatorSortKey sortKey(const QString &s) { return collator().sortKey(s); }
+QCollatorSortKey sortKey(const QString &s) { return collator().sortKey(textAsSeen(s)); }
 
 static bool digitsOnly(const void *s, int n) {
     const auto *p = static_cast<const unsigned char *>(s);
