@@ -67,18 +67,25 @@ Error unknownField(const QString &cond);
 Error unsupportedOperation();
 
 int compareKeys(const Key &a, const Key &b, const QVector<bool> &desc, int parts);
+// Whether a record's key (TableMeta::key) as read and as stored now are the same: the values as
+// SQLite keeps them, a number the same number whether written as a whole or a fraction.
+bool sameKey(const Row &read, const Row &stored);
 // 't' text, 'n' number, 'o' other (dates).
 char kindOf(FieldType t);
 
 // A change pending between edit()/addNew() and update()/cancelUpdate(): the record's stored
-// values with the fields set so far.
+// values with the fields set so far, and the key the record had when read (the save writes only
+// where the stored record still has it).
 enum class EditMode { None, Editing, Adding };
 
 class EditBuffer {
 public:
     EditMode mode() const { return m_mode; }
     bool pending() const { return m_mode != EditMode::None; }
-    void startEditing(qint64 rowid, Row stored) { start(EditMode::Editing, rowid, std::move(stored)); }
+    void startEditing(qint64 rowid, Row stored, Row key) {
+        start(EditMode::Editing, rowid, std::move(stored));
+        m_key = std::move(key);
+    }
     void startAdding(Row defaults) { start(EditMode::Adding, -1, std::move(defaults)); }
     void clear() { m_mode = EditMode::None; }
     Row take() {   // the row as written, the buffer cleared
@@ -92,6 +99,7 @@ public:
     }
     bool changed(int i) const { return m_changed[i]; }
     qint64 rowid() const { return m_rowid; }   // the record being edited
+    const Row &key() const { return m_key; }
 
 private:
     void start(EditMode mode, qint64 rowid, Row row) {
@@ -104,6 +112,7 @@ private:
     Row m_row;
     QVector<bool> m_changed;
     qint64 m_rowid = -1;
+    Row m_key;
 };
 
 class Cursor;
@@ -123,7 +132,10 @@ struct Recordset::Impl {
     QHash<QByteArray, dbi::KeptStmt> writeSql;   // the insert or update of each set of changed fields
     QVector<int> baseCol;         // recordset field -> table column, -1 for none
     QVector<char> fieldKinds;
-    mutable dbi::KeptStmt fetchSql;   // the fields of one row by rowid
+    mutable dbi::KeptStmt fetchSql;   // the fields of one row by rowid, then its key where apart
+    // Where fetchSql gives each field of the table's key (TableMeta::key): the field itself in a
+    // row of the table's own fields; after the fields where an SQL recordset's may not read them.
+    QVector<int> keyAt;
     std::array<dbi::KeptStmt, dbi::BlockRuns.size()> blockSql;   // the fields of rows by rowid, per run
     // The current record was deleted: moves go on from where it stood.
     bool deletedCurrent = false;
@@ -131,11 +143,19 @@ struct Recordset::Impl {
     dbi::EditBuffer edit;
     qint64 lastModified = -1;
     std::unique_ptr<dbi::Cursor> cursor;
-    qint64 readSince = 0;         // the change stamp when its rows were (re)read
+    // The change stamp when the current record was read (its cursor lands on it), or the rows
+    // held were: a record read before a restore was seen is never written back.
+    qint64 readSince = 0;
+    qint64 openedAt = 0;          // when the recordset was opened or requeried
+    // The bookmarks handed out, with the stamp their record was read at: a window returns to a
+    // record it showed (setBookmark) to save what its boxes hold, read then.
+    QHash<Bookmark, qint64> marks;
+    void noteMark(Bookmark b, qint64 read);
 
     // The rows it holds were read before the file was given other content by a restore: their
     // rowids may now name other records, so nothing is written back through them.
     void noteRead();
+    void pollForeign();   // a search or a start from an end: another copy's commits seen at once
     void checkNotReplaced() const;
 
     Impl();
@@ -155,7 +175,10 @@ struct Recordset::Impl {
 
     void setupTable(std::shared_ptr<const dbi::TableMeta> m);
     void buildFetchSql(const QString &columns);
-    dbi::Row fetchFresh(qint64 rowid) const;
+    // The row stored now under the rowid (RecordDeleted where there is none); `key` gets its key.
+    dbi::Row fetchFresh(qint64 rowid, dbi::Row *key = nullptr) const;
+    // " AND <each key field> IS ?": a write by rowid lands only where the key is still the one read.
+    QString keyCondition() const;
     QVariant valueAt(int i) const;
 };
 
@@ -174,6 +197,8 @@ public:
     virtual const Row &current() = 0;    // its stored values; requires one
     virtual QVariant currentValue(int i) { return current()[i]; }   // one of them
     virtual qint64 currentRowid() = 0;   // requires one
+    // Its key (TableMeta::key) as read, which tells it from a record given its rowid since.
+    virtual Row currentKey() = 0;
     virtual void moveFirst() = 0;
     virtual void moveLast() = 0;
     virtual void moveNext() = 0;
@@ -192,10 +217,10 @@ public:
     // The current record's stored values as the cursor holds them, when nothing written since it
     // read them can have changed them (a field not of the table Null, as fetchFresh gives it).
     virtual std::optional<Row> heldCurrent() = 0;
-    // After a write through this recordset. `written`: the record as the edit left it; what the
-    // database stored is read again when next asked for.
+    // After a write through this recordset. `written`: the record as the edit left it, `key` its
+    // key so; what the database stored is read again when next asked for.
     virtual void added(qint64 rowid) = 0;
-    virtual void updated(qint64 rowid, const Row &written) = 0;
+    virtual void updated(qint64 rowid, const Row &written, const Row &key) = 0;
     virtual void removed() = 0;          // the current record
     virtual void requery() = 0;
     virtual void release() = 0;          // the recordset closes: let go of what was read

@@ -197,6 +197,15 @@ void Database::Impl::refreshSchema() {
             }
             t->indexes.append(im);
         }
+        if (t->counter < 0) {
+            QVector<int> unique, indexed;
+            for (const IndexMeta &im : std::as_const(t->indexes))
+                for (int col : im.columns) {
+                    if (!indexed.contains(col)) indexed.append(col);
+                    if (im.unique && !unique.contains(col)) unique.append(col);
+                }
+            t->key = unique.isEmpty() ? indexed : unique;
+        }
         map->insert(name.toLower(), t);
     }
     schemaVersion = version;
