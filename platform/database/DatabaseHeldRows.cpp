@@ -60,7 +60,7 @@ void HeldRows::refreshHeldRow() {
     // Gone, or another record under its rowid: the row keeps what it held.
     staleRows.insert(id);
     Row key;
-    Row fresh;
+    StoredRow fresh;
     try {
         fresh = r.fetchFresh(id, &key);
     } catch (const Error &) {
@@ -398,14 +398,14 @@ void HeldRows::added(qint64 rowid) {
     // Held rows take the new one at their end.
     const int n = heldCount();
     Row key;
-    rows.append(r.fetchFresh(rowid, &key));
+    rows.append(r.fetchFresh(rowid, &key).values());
     rowids.append(rowid);
     if (keyCount > 0) keys.append(key);
     if (pos >= n) pos = heldCount();
     noteTransaction();
 }
 
-std::optional<Row> HeldRows::heldCurrent() {
+std::optional<StoredRow> HeldRows::heldCurrent() {
     if (!hasCurrent() || !r.writable || !withRowids || !r.meta) return std::nullopt;
     // Only a row read again since the table last changed is as stored.
     if (rowsStamp != r.dbi()->tableStamp(r.meta->name)
@@ -414,13 +414,13 @@ std::optional<Row> HeldRows::heldCurrent() {
     Row row = rows[pos];
     for (int i = 0; i < r.fields.size(); ++i)
         if (r.baseCol[i] < 0) row[i] = QVariant();
-    return row;
+    return StoredRow(std::move(row));
 }
 
-void HeldRows::updated(qint64 rowid, const Row &written, const Row &key) {
+void HeldRows::updated(qint64 rowid, const StoredRow &written, const Row &key) {
     // The write moved the table's stamp: the row is read again when next shown.
     if (hasCurrent() && rowids[pos] == rowid) {
-        rows[pos] = written;
+        rows[pos] = written.values();
         for (int k = 0; k < keyCount; ++k) keys[pos * keyCount + k] = key[k];
     }
     noteTransaction();

@@ -64,8 +64,8 @@ public:
     bool setBookmark(Bookmark b) override;
     bool find(int direction, bool fromEnd, const QString &cond, const QVariantList &params) override;
     void added(qint64 rowid) override;
-    std::optional<Row> heldCurrent() override;
-    void updated(qint64 rowid, const Row &written, const Row &key) override;
+    std::optional<StoredRow> heldCurrent() override;
+    void updated(qint64 rowid, const StoredRow &written, const Row &key) override;
     void removed() override;
     void requery() override;
     void release() override;

@@ -294,7 +294,8 @@ const StoredRow &KeysetCursor::stored() {
     r.requireCurrent();
     const qint64 now = stamp();
     if (curStamp == now) return curRow;
-    Row fresh, key;
+    StoredRow fresh;
+    Row key;
     try {
         fresh = r.fetchFresh(curRowid, &key);
     } catch (const Error &e) {
@@ -304,7 +305,7 @@ const StoredRow &KeysetCursor::stored() {
     }
     // Another record under its rowid (it was deleted and one added took the rowid): deleted too.
     if (!sameKey(currentKey(), key)) throw deletedRecord();
-    curRow = StoredRow(std::move(fresh));
+    curRow = std::move(fresh);
     curStamp = now;
     return curRow;
 }
@@ -689,17 +690,17 @@ bool KeysetCursor::find(int direction, bool fromEnd, const QString &cond, const 
     return true;
 }
 
-std::optional<Row> KeysetCursor::heldCurrent() {
+std::optional<StoredRow> KeysetCursor::heldCurrent() {
     if (!hasCurrent() || curStamp != stamp()) return std::nullopt;
-    return curRow.values();
+    return curRow;
 }
 
-void KeysetCursor::updated(qint64 rowid, const Row &written, const Row &) {
+void KeysetCursor::updated(qint64 rowid, const StoredRow &written, const Row &) {
     // The edited record moves to where its new key puts it; its stored values are read when
     // next asked for (a run of seeks and edits never asks).
     if (at == At::On && !r.deletedCurrent && curRowid == rowid) {
         resetAhead();
-        land(Fetched{rowid, StoredRow(written), {}}, -1);
+        land(Fetched{rowid, written, {}}, -1);
     }
 }
 
@@ -789,6 +790,27 @@ int StoredRow::offset(int k) const {
     return at;
 }
 
+StoredRow StoredRow::withChanges(const Row &values, const QVector<bool> &changed) const {
+    if (!changed.contains(true)) return *this;
+    StoredRow out;
+    if (m_bytes.isEmpty()) {   // made values: replaced where changed
+        out.m_values = m_values;
+        for (int i = 0; i < changed.size(); ++i)
+            if (changed[i]) out.m_values[i] = values[i];
+        return out;
+    }
+    out.m_bytes = m_bytes;
+    out.m_values = values;
+    out.m_changed = changed;
+    if (!m_changed.isEmpty())   // changed before: those values stay where not changed again
+        for (int i = 0; i < changed.size(); ++i)
+            if (!changed[i] && m_changed[i]) {
+                out.m_values[i] = m_values[i];
+                out.m_changed[i] = true;
+            }
+    return out;
+}
+
 int StoredRow::size() const {
     if (m_bytes.isEmpty()) return int(m_values.size());
     int n;
@@ -798,7 +820,7 @@ int StoredRow::size() const {
 
 // As Stmt::raw makes it from the statement.
 QVariant StoredRow::operator[](int i) const {
-    if (m_bytes.isEmpty()) return m_values.at(i);
+    if (m_bytes.isEmpty() || (!m_changed.isEmpty() && m_changed[i])) return m_values.at(i);
     const int at = offset(i);
     const char *p = m_bytes.constData() + at + 1;
     const int length = offset(i + 1) - at - 1;
@@ -828,6 +850,7 @@ Row StoredRow::values() const {
 
 void StoredRow::clear() {
     m_values.clear();
+    m_changed.clear();
     m_bytes.clear();
 }
 

@@ -148,9 +148,9 @@ struct TableMeta {
     RowReading rows;                  // of all the columns, made once with them
     // What tells its records apart, besides the rowid: SQLite gives a record added next the rowid
     // of the last one when that one was deleted, so a rowid alone may name another record by the
-    // time a save or a walk comes back to it. The fields of its unique indexes; where it has none,
-    // the fields of its indexes (what the office finds its records by); nothing where the rowid is
-    // a counter field (the record's own number) or the table has no index.
+    // time a save or a read comes back to it. The fields of its unique indexes; nothing where the
+    // rowid is a counter field (the record's own number) or no index is unique (any field there
+    // may be another copy's ordinary change of the same record).
     QVector<int> key;
     int fieldIndex(const QString &n) const { return byName.value(n.toLower(), -1); }
     const IndexMeta *index(const QString &logical) const;

@@ -180,12 +180,11 @@ void Recordset::Impl::buildFetchSql(const QString &columns) {
     for (size_t k = 0; k < BlockRuns.size(); ++k) blockSql[k] = KeptStmt(made.runs[k]);
 }
 
-Row Recordset::Impl::fetchFresh(qint64 rowid, Row *key) const {
+StoredRow Recordset::Impl::fetchFresh(qint64 rowid, Row *key) const {
     Stmt s = dbi()->prepare(fetchSql);
     s.bind(1, rowid);
     if (!s.step()) throw deletedRecord();
-    Row row(fields.size());
-    for (int i = 0; i < fields.size(); ++i) row[i] = s.raw(i);
+    StoredRow row = StoredRow::read(s.get(), 0, int(fields.size()));
     if (key) {
         key->resize(keyAt.size());
         for (int k = 0; k < keyAt.size(); ++k) (*key)[k] = s.raw(keyAt[k]);
@@ -487,11 +486,11 @@ void Recordset::edit() {
     Row key = d->cursor->currentKey();
     // The engine reads the record again when editing starts. Under our own write lock nobody else
     // can have changed it, so the copy the cursor holds does when it was read since our last write.
-    std::optional<Row> held;
+    std::optional<StoredRow> held;
     if (d->dbi()->holdsNotedLock()) held = d->cursor->heldCurrent();
     if (held) return d->edit.startEditing(id, std::move(*held), std::move(key));
     Row stored;
-    Row row = d->fetchFresh(id, &stored);
+    StoredRow row = d->fetchFresh(id, &stored);
     // Another record given its rowid since the window read it is not taken for the one it shows.
     if (!sameKey(key, stored)) throw deletedRecord();
     d->edit.startEditing(id, std::move(row), std::move(stored));

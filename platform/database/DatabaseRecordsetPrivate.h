@@ -22,13 +22,16 @@ using Row = QVector<QVariant>;   // stored values, converted when read
 
 // A row as SQLite gave it: its stored values kept as their bytes, in one buffer, each made a
 // QVariant only when asked for (a cursor reads whole rows ahead, and the program mostly looks at a
-// few fields of each). Or a row's values already made (an edit's), kept as they are.
+// few fields of each). Or a row's values already made (defaults), kept as they are; or a row as
+// SQLite gave it with some of its values replaced (an edit's), those alone made.
 class StoredRow {
 public:
     StoredRow() = default;
     explicit StoredRow(Row values) : m_values(std::move(values)) {}
     // Columns [first, first + n) of the statement's current row.
     static StoredRow read(sqlite3_stmt *s, int first, int n);
+    // This row with the values of `values` flagged in `changed` in place of its own.
+    StoredRow withChanges(const Row &values, const QVector<bool> &changed) const;
     int size() const;
     QVariant operator[](int i) const;
     Row values() const;
@@ -36,6 +39,7 @@ public:
 
 private:
     Row m_values;
+    QVector<bool> m_changed;   // with bytes: which of m_values replace theirs
     // The column count, then where each column's bytes start and where the last ends (ints),
     // then each column: its SQLite type (a byte) and its value (8 bytes for numbers, the text's
     // UTF-8 or the blob's bytes).
@@ -82,18 +86,21 @@ class EditBuffer {
 public:
     EditMode mode() const { return m_mode; }
     bool pending() const { return m_mode != EditMode::None; }
-    void startEditing(qint64 rowid, Row stored, Row key) {
+    void startEditing(qint64 rowid, StoredRow stored, Row key) {
         start(EditMode::Editing, rowid, std::move(stored));
         m_key = std::move(key);
     }
-    void startAdding(Row defaults) { start(EditMode::Adding, -1, std::move(defaults)); }
+    void startAdding(Row defaults) { start(EditMode::Adding, -1, StoredRow(std::move(defaults))); }
     void clear() { m_mode = EditMode::None; }
-    Row take() {   // the row as written, the buffer cleared
+    StoredRow take() {   // the row as written, the buffer cleared
         m_mode = EditMode::None;
-        return std::move(m_row);
+        return m_stored.withChanges(m_row, m_changed);
     }
-    const QVariant &value(int i) const { return m_row[i]; }
+    // The record's value: a field set since edit() holds the value set, the others what is
+    // stored, made only when asked for (a save mostly sets a few of many fields).
+    QVariant value(int i) const { return m_changed[i] ? m_row[i] : m_stored[i]; }
     void setValue(int i, const QVariant &stored) {
+        if (m_row.isEmpty()) m_row.resize(m_changed.size());
         m_row[i] = stored;
         m_changed[i] = true;
     }
@@ -102,14 +109,16 @@ public:
     const Row &key() const { return m_key; }
 
 private:
-    void start(EditMode mode, qint64 rowid, Row row) {
-        m_changed = QVector<bool>(row.size(), false);
-        m_row = std::move(row);
+    void start(EditMode mode, qint64 rowid, StoredRow stored) {
+        m_changed = QVector<bool>(stored.size(), false);
+        m_stored = std::move(stored);
+        m_row.clear();
         m_rowid = rowid;
         m_mode = mode;
     }
     EditMode m_mode = EditMode::None;
-    Row m_row;
+    StoredRow m_stored;
+    Row m_row;   // the values set, where m_changed
     QVector<bool> m_changed;
     qint64 m_rowid = -1;
     Row m_key;
@@ -176,7 +185,7 @@ struct Recordset::Impl {
     void setupTable(std::shared_ptr<const dbi::TableMeta> m);
     void buildFetchSql(const QString &columns);
     // The row stored now under the rowid (RecordDeleted where there is none); `key` gets its key.
-    dbi::Row fetchFresh(qint64 rowid, dbi::Row *key = nullptr) const;
+    dbi::StoredRow fetchFresh(qint64 rowid, dbi::Row *key = nullptr) const;
     // " AND <each key field> IS ?": a write by rowid lands only where the key is still the one read.
     QString keyCondition() const;
     QVariant valueAt(int i) const;
@@ -216,11 +225,11 @@ public:
     virtual bool find(int direction, bool fromEnd, const QString &cond, const QVariantList &params) = 0;
     // The current record's stored values as the cursor holds them, when nothing written since it
     // read them can have changed them (a field not of the table Null, as fetchFresh gives it).
-    virtual std::optional<Row> heldCurrent() = 0;
+    virtual std::optional<StoredRow> heldCurrent() = 0;
     // After a write through this recordset. `written`: the record as the edit left it, `key` its
     // key so; what the database stored is read again when next asked for.
     virtual void added(qint64 rowid) = 0;
-    virtual void updated(qint64 rowid, const Row &written, const Row &key) = 0;
+    virtual void updated(qint64 rowid, const StoredRow &written, const Row &key) = 0;
     virtual void removed() = 0;          // the current record
     virtual void requery() = 0;
     virtual void release() = 0;          // the recordset closes: let go of what was read

@@ -197,15 +197,10 @@ void Database::Impl::refreshSchema() {
             }
             t->indexes.append(im);
         }
-        if (t->counter < 0) {
-            QVector<int> unique, indexed;
+        if (t->counter < 0)
             for (const IndexMeta &im : std::as_const(t->indexes))
-                for (int col : im.columns) {
-                    if (!indexed.contains(col)) indexed.append(col);
-                    if (im.unique && !unique.contains(col)) unique.append(col);
-                }
-            t->key = unique.isEmpty() ? indexed : unique;
-        }
+                for (int col : im.columns)
+                    if (im.unique && !t->key.contains(col)) t->key.append(col);
         map->insert(name.toLower(), t);
     }
     schemaVersion = version;
