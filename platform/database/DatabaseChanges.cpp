@@ -166,6 +166,7 @@ int Database::Impl::underWriteLock(const std::function<int()> &fn) {
     noteForeign();
     noteOtherCommits();
     lockNoted = true;
+    ++lockSerial;
     int result = 0;
     try {
         result = fn();
@@ -221,9 +222,13 @@ qint64 Database::Impl::tableStamp(const QString &table) {
     return stampValue;
 }
 
-void Database::Impl::changedAll() { changes->everything = changes->touch(); }
+void Database::Impl::changedAll() {
+    changes->everything = changes->touch();
+    ++lockSerial;
+}
 
 void Database::Impl::changedSchema(const std::shared_ptr<const QHash<QString, std::shared_ptr<const TableMeta>>> &before) {
+    ++lockSerial;
     if (!before) return changedAll();
     try {
         refreshSchema();

@@ -394,6 +394,9 @@ struct Database::Impl {
     int underWriteLock(const std::function<int()> &fn);
     // The write lock is ours and the file was looked at when it was taken.
     bool holdsNotedLock() const { return lockNoted && h && !sqlite3_get_autocommit(h); }
+    // Moves at every taking of that lock, and at every change of the schema or rollback of ours
+    // meanwhile: what was read of the schema under one serial holds while it stays.
+    quint64 lockSerial = 0;
 };
 
 namespace dbi {

@@ -558,6 +558,20 @@ void Recordset::update() {
         return cols;
     };
     if (adding) {
+        // The row's rowid from the statement that adds it (RETURNING): a table another program
+        // made again without rowids (which would take the row and never give it back) fails it
+        // before anything is written. Under this program's write lock no other program changes
+        // the schema: the table found with rowids once under it keeps them, and the row's rowid
+        // is SQLite's last one (RETURNING costs a table of its own at every row added).
+        const bool underLock = db->holdsNotedLock();
+        if (underLock && d->rowidsAt != db->lockSerial) {
+            if (d->rowidProbe.sql.isEmpty())
+                d->rowidProbe.sql = QStringLiteral("SELECT rowid FROM %1 LIMIT 0").arg(quoteId(meta->name));
+            Stmt probe = db->prepare(d->rowidProbe);
+            probe.step();
+            d->rowidsAt = db->lockSerial;
+        }
+        if (underLock) changed[0] = 'A';
         // Keep the counter shown during AddNew when nobody took it meanwhile.
         if (meta->counter >= 0) {
             const int f = int(d->baseCol.indexOf(meta->counter));
@@ -581,16 +595,14 @@ void Recordset::update() {
                 q.sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                         .arg(quoteId(meta->name), cols.join(QLatin1String(", ")), marks.join(QLatin1String(", ")));
             }
-            // The row's rowid from the statement that adds it: a table another program made
-            // again without rowids (which would take the row and never give it back) fails it
-            // before anything is written.
-            q.sql += QLatin1String(" RETURNING rowid");
+            if (!underLock) q.sql += QLatin1String(" RETURNING rowid");
         }
         qint64 id = 0;
         {
             Stmt s = db->prepare(q);
             s.bindAll(values);
-            if (s.step()) id = s.int64(0);
+            const bool returned = s.step();
+            id = underLock ? sqlite3_last_insert_rowid(db->h) : (returned ? s.int64(0) : 0);
         }
         d->lastModified = id;
         d->noteMark(id, db->changes->seq);   // as written now

@@ -139,6 +139,8 @@ struct Recordset::Impl {
     QHash<QString, int> byName;
     mutable dbi::SpelledNames bySpelling;   // see fieldPosition
     QHash<QByteArray, dbi::KeptStmt> writeSql;   // the insert or update of each set of changed fields
+    dbi::KeptStmt rowidProbe;     // whether the table still has rowids
+    quint64 rowidsAt = 0;         // the connection's lockSerial when the probe last found them
     QVector<int> baseCol;         // recordset field -> table column, -1 for none
     QVector<char> fieldKinds;
     mutable dbi::KeptStmt fetchSql;   // the fields of one row by rowid, then its key where apart
