@@ -272,9 +272,10 @@ void KeysetCursor::land(const Fetched &f, qint64 now) {
     r.deletedCurrent = false;
     // Read at that stamp (a record this recordset wrote keeps the one it was read at).
     if (now >= 0) r.readSince = now;
-    watch();
+    const std::shared_ptr<FileChanges> &changes = r.db->impl()->changes;   // what landing read through
+    if (watching != changes) watch();
     visits->current = f.rowid;
-    visits->currentAt = dbi()->changes->seq;
+    visits->currentAt = changes->seq;
     curRowid = f.rowid;
     curRow = f.row;
     curStamp = now;
@@ -430,7 +431,7 @@ bool KeysetCursor::firstVisit(qint64 rowid) {
 }
 
 void KeysetCursor::stoodOn(qint64 rowid) {
-    visits->stood.insert(rowid, dbi()->changes->seq);
+    visits->stood.insert(rowid, r.db->impl()->changes->seq);
     visits->deleted.remove(rowid);
 }
 

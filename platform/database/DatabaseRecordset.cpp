@@ -641,6 +641,7 @@ void Recordset::update() {
         if (f >= 0 && edit.changed(f)) key[k] = edit.value(f);
     }
     d->lastModified = id;
+    d->noteMark(id, d->readSince);
     d->cursor->updated(id, d->edit.take(), key);
 }
 
