@@ -18,11 +18,12 @@
 // A write through a connection waits up to 5 s for another program's write to end, then raises
 // Locked (3260). A recordset whose table changed underneath raises 3167 for a deleted record.
 // A record is the same record while the rowid read holds it with the key read: the fields of the
-// table's unique indexes; where the rowid is a counter field, the rowid itself. SQLite gives a
-// record added next the rowid of the last one when that one was deleted (by this program or any
-// other), so a rowid may name another record by the time it is read again or written: that is
-// taken as the deletion of the one read (3167). A table without a unique index has nothing but
-// the rowid to tell its records apart (any of its fields may change in an ordinary edit).
+// table's unique indexes; where none is unique, the fields of its indexes that hold no text or
+// yes/no (a code, a number, a date); where the rowid is a counter field, the rowid itself. SQLite
+// gives a record added next the rowid of the last one when that one was deleted (by this program
+// or any other), so a rowid may name another record by the time it is read again or written: that
+// is taken as the deletion of the one read (3167). A table with no such index field has nothing
+// but the rowid to tell its records apart (its texts may change in an ordinary edit).
 // Unique indexes are the file's own (SQLite's): a key is a duplicate (3022) only when it is stored
 // exactly so, letter case and accents counting, whichever way it is written (recordset, execute,
 // TableInsert, another running copy), so every copy and every path judges a key alike.

@@ -186,6 +186,63 @@ private slots:
         QCOMPARE(campos(2), QStringLiteral("-, guardado, -"));
     }
 
+    // Registers with no unique index: the record is told by the codes, numbers and dates their
+    // indexes hold (a teacher's code, a debit's student, a holiday's day). Another program deletes
+    // the last row and adds another under its rowid between the Edit and the Update: the save is
+    // refused and the other row keeps what it had; a change of a text of an index (a teacher's
+    // name) is the same record, saved over.
+    void saveWithoutAUniqueKeyLandsOnlyOnTheRecordRead_data() {
+        QTest::addColumn<QString>("tabela");
+        QTest::addColumn<QString>("linhas");   // the two rows, the last the window shows
+        QTest::addColumn<QString>("outro");    // what the other program does to the last
+        QTest::addColumn<QString>("campo");    // the field the window saves
+        QTest::addColumn<int>("erro");
+        QTest::newRow("professor trocado")
+            << "tblProfessores" << "(codigo, proNome) Values (2, 'Ana'), (4, 'Rui')"
+            << "Delete From tblProfessores Where codigo = 4; "
+               "Insert Into tblProfessores (codigo, proNome) Values (6, 'Outro professor')"
+            << "proApelido" << int(err::RecordDeleted);
+        QTest::newRow("débito trocado")
+            << "Debitos" << "(Rm, Historico) Values (1, 'Matrícula'), (2000, 'Material')"
+            << "Delete From Debitos Where Rm = 2000; Insert Into Debitos (Rm, Historico) Values (2, 'Uniforme')"
+            << "Historico" << int(err::RecordDeleted);
+        QTest::newRow("feriado trocado")
+            << "Feriados" << "(FerData, FerComemora) Values ('2026-04-21', 'Tiradentes'), ('2026-09-07', 'Pátria')"
+            << "Delete From Feriados Where FerData = '2026-09-07'; "
+               "Insert Into Feriados (FerData, FerComemora) Values ('2026-10-12', 'Padroeira')"
+            << "FerComemora" << int(err::RecordDeleted);
+        QTest::newRow("professor renomeado")
+            << "tblProfessores" << "(codigo, proNome) Values (2, 'Ana'), (4, 'Rui')"
+            << "Update tblProfessores Set proNome = 'Rui Costa' Where codigo = 4" << "proApelido" << 0;
+    }
+    void saveWithoutAUniqueKeyLandsOnlyOnTheRecordRead() {
+        QFETCH(QString, tabela);
+        QFETCH(QString, linhas);
+        QFETCH(QString, outro);
+        QFETCH(QString, campo);
+        QFETCH(int, erro);
+        DatabasePtr db = Database::open(arquivo);
+        db->execute(QStringLiteral("Delete From %1").arg(tabela));
+        qvtest::python(arquivo, QStringLiteral("c.execute(\"Insert Into %1 %2\")\n").arg(tabela, linhas));
+        RecordsetPtr rs = db->openRecordset(tabela, RecordsetKind::Table);
+        rs->moveLast();
+        const qint64 rowid = db->scalar(QStringLiteral("Select Max(rowid) From %1").arg(tabela)).toLongLong();
+        QCOMPARE(qvtest::errorOf([&] {
+                     rs->edit();
+                     QString codigo;
+                     for (const QString &sql : outro.split(QStringLiteral("; ")))
+                         codigo += QStringLiteral("c.execute(\"%1\")\n").arg(sql);
+                     qvtest::python(arquivo, codigo);
+                     rs->setValue(campo, QStringLiteral("Gravado"));
+                     rs->update();
+                 }),
+                 erro);
+        const int gravados = db->scalar(QStringLiteral("Select Count(*) From %1 Where %2 = 'Gravado'").arg(tabela, campo))
+                                 .toInt();
+        QCOMPARE(gravados, erro ? 0 : 1);
+        if (erro) QCOMPARE(db->scalar(QStringLiteral("Select Max(rowid) From %1").arg(tabela)).toLongLong(), rowid);
+    }
+
     // Another running copy restores a saved copy while a window walks the register (by Nome, a
     // dynaset of the table, a dynaset of a SELECT): a record read afresh after it (MoveFirst,
     // MoveNext at once or after a wait, FindFirst) shows the restored values and can be saved;
