@@ -199,6 +199,24 @@ QString fieldDiffers(const Column &want, const Column &have) {
     return {};
 }
 
+// The copy's fields of `want` in the order they stand in the file ("Estado, Sigla") when it is
+// not the schema's; empty when it is.
+QString fieldsOutOfOrder(const Table &want, const Table &have) {
+    QStringList inFile;
+    int last = -1;
+    bool ordered = true;
+    for (const QString &name : want.order) {
+        const auto col = have.cols.constFind(name.toLower());
+        if (col == have.cols.constEnd()) continue;
+        const int at = int(have.order.indexOf(col->inFile));
+        ordered = ordered && at > last;
+        last = at;
+    }
+    if (ordered) return {};
+    for (const QString &name : have.order) inFile << name;
+    return inFile.join(QStringLiteral(", "));
+}
+
 // What a table's definition holds that the schema's has not, or lacks, in the office's words
 // ("a tabela de alunos …"); empty when they agree.
 QString tableDiffers(unsigned want, unsigned have) {
@@ -666,6 +684,12 @@ dbs::SchemaCheck dbs::checkSchemaOfItsVersion(sqlite3 *db) {
             ++held;
             ++fieldsHeld;
         }
+        // Windows read some tables' fields by their place (the state list its first): the copy's
+        // fields stand in the schema's order, as in every file the program makes.
+        if (const QString placed = fieldsOutOfOrder(t, *found); !placed.isEmpty())
+            return differs(QStringLiteral("%1 tem os campos numa ordem diferente da do sistema")
+                               .arg(tableInWords(*want, t.name)),
+                           QStringLiteral("ordem %1").arg(placed));
     }
     // Not one field of the schema: a database of some other program.
     if (fieldsHeld == 0) {

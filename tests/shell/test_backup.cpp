@@ -920,8 +920,18 @@ private slots:
                "os.replace(p + '.m', p)\n"
                "os.replace(p + '.m-wal', p + '-wal')"
             << "parte dos dados dele está no arquivo quorvantis.mdb-wal";
-        // What the windows would read otherwise than the copy holds: values of another kind than
-        // the field's (one cell of the student the program saved, Rm 31).
+        // What the windows would read otherwise than the copy holds: fields they read by their
+        // place, values of another kind than the field's (one cell of the student the program
+        // saved, Rm 31).
+        QTest::newRow("campos de Estados em outra ordem")
+            << "refaz('Estados', trocaOsDois, porNome=True)"
+            << invalido + "a tabela de estados tem os campos numa ordem diferente da do sistema.";
+        QTest::newRow("campos de tblBairros em outra ordem")
+            << "refaz('tblBairros', trocaOsDois, porNome=True)"
+            << invalido + "a tabela de bairros tem os campos numa ordem diferente da do sistema.";
+        QTest::newRow("campos de tblCadastro em outra ordem")
+            << "refaz('tblCadastro', trocaOsDois, porNome=True)"
+            << invalido + "a tabela de alunos tem os campos numa ordem diferente da do sistema.";
         const QString aluno = invalido + "o campo \"%1\" da tabela de alunos guarda %2.";
         const auto muda = [](const QString &campo, const QString &valor) {
             return QString("c.execute(\"UPDATE tblCadastro SET %1 = %2 WHERE Rm = 31\")").arg(campo, valor);
