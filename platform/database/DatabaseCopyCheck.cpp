@@ -185,7 +185,6 @@ QSet<QString> bareWords(const QString &sql) {
 // What differs in a field's definition besides its kind of value, in the office's words
 // ("um campo da tabela de alunos …"); empty when nothing does.
 QString fieldDiffers(const Column &want, const Column &have) {
-    if (have.hidden != want.hidden) return QStringLiteral("é calculado a partir de outros campos, e não digitado");
     if (have.notNull != want.notNull)
         return have.notNull ? QStringLiteral("não aceita ficar vazio, e no sistema ele pode ficar vazio")
                             : QStringLiteral("aceita ficar vazio, e no sistema ele não aceita");
@@ -197,6 +196,24 @@ QString fieldDiffers(const Column &want, const Column &have) {
         return QStringLiteral("é chave da tabela de outra forma que no sistema");
     if (have.collation != want.collation) return QStringLiteral("compara os textos por uma regra diferente da do sistema");
     return {};
+}
+
+// An index of the copy as it would stand had its fields compared texts as the schema's do: a key
+// column takes its field's collation unless the index says otherwise, and a field's own way of
+// comparing is told as the field's difference, not as an index the schema has not.
+Index withFieldsCollations(Index i, const Schema &have, const Delivered &want) {
+    const auto copy = have.constFind(i.table);
+    const auto schema = want.tables.constFind(i.table);
+    if (copy == have.constEnd() || schema == want.tables.constEnd()) return i;
+    for (int k = 0; k < i.cols.size() && k < i.rest.size(); ++k) {
+        const auto held = copy->cols.constFind(i.cols[k]);
+        const auto wanted = schema->cols.constFind(i.cols[k]);
+        if (held == copy->cols.constEnd() || wanted == schema->cols.constEnd() || held->collation.isEmpty()) continue;
+        const QString inherited = held->collation.toLower();
+        if (i.rest[k] == inherited || i.rest[k].startsWith(inherited + QLatin1Char(' ')))
+            i.rest[k] = wanted->collation.toLower() + i.rest[k].mid(inherited.size());
+    }
+    return i;
 }
 
 // The copy's fields of `want` in the order they stand in the file ("Estado, Sigla") when it is
@@ -215,6 +232,17 @@ QString fieldsOutOfOrder(const Table &want, const Table &have) {
     if (ordered) return {};
     for (const QString &name : have.order) inFile << name;
     return inFile.join(QStringLiteral(", "));
+}
+
+// Whether the file holds a table of the schema with any of its fields.
+bool holdsAnyOf(const Schema &have, const Delivered &want) {
+    for (const Table &t : want.tables) {
+        const auto found = have.constFind(t.name.toLower());
+        if (found == have.constEnd()) continue;
+        for (const QString &name : t.order)
+            if (found->cols.contains(name.toLower())) return true;
+    }
+    return false;
 }
 
 // What a table's definition holds that the schema's has not, or lacks, in the office's words
@@ -553,8 +581,19 @@ dbs::SchemaCheck dbs::checkSchemaOfItsVersion(sqlite3 *db) {
     out.stamp = userVersion(db);
     const auto want = deliveredSchema(schemaReferenceFolder());
     out.latest = want->version;
-    if (out.stamp <= 0) {   // not a database the program made
+    if (out.stamp <= 0) {
+        // Every file the program makes keeps its version: one holding the program's tables
+        // without it was changed by another program, and says how; any other is no file of ours.
         out.result = SchemaCheck::NotStamped;
+        if (holdsAnyOf(readSchema(db), *want)) {
+            qWarning().noquote() << QStringLiteral("user_version %1").arg(out.stamp);
+            out.result = SchemaCheck::Differs;
+            out.what << (out.stamp == 0
+                             ? QStringLiteral("ele não diz de que versão do banco de dados é, e toda cópia feita "
+                                              "pelo sistema diz")
+                             : QStringLiteral("ele diz ser da versão %1 do banco de dados, que não existe")
+                                   .arg(out.stamp));
+        }
         return out;
     }
     if (out.stamp > want->version) {
@@ -617,7 +656,7 @@ dbs::SchemaCheck dbs::checkSchemaOfItsVersion(sqlite3 *db) {
     names.sort();
     for (const QString &name : std::as_const(names)) {
         const Index &i = indexes[name];
-        if (!(want->indexes.value(name) == i))
+        if (!(want->indexes.value(name) == withFieldsCollations(i, have, *want)))
             out.what << indexInWords(*want, i);
     }
     if (!out.what.isEmpty()) {
@@ -659,6 +698,11 @@ dbs::SchemaCheck dbs::checkSchemaOfItsVersion(sqlite3 *db) {
                 logged << t.name + QLatin1Char('.') + name;
                 continue;
             }
+            // A computed field is no field a window types into, whatever it computes.
+            if (col->hidden != c.hidden)
+                return differs(QStringLiteral("um campo d%1 é calculado a partir de outros campos, e não digitado")
+                                   .arg(tableInWords(*want, t.name)),
+                               QStringLiteral("%1 calculado").arg(col->inFile));
             if (typeFamily(col->type) != typeFamily(c.type) || col->stored != c.stored) {
                 qWarning().noquote() << QStringLiteral("%1.%2 declarado %3").arg(t.name, name, col->declared);
                 out.result = SchemaCheck::OtherType;

@@ -867,9 +867,9 @@ private slots:
         QCOMPARE(resumo(fx->databasePath()), atual);
     }
 
-    // A copy another tool changed in its definition (not its list of tables and fields) or in one
-    // of its values would break the program once restored, or be read as something else than it
-    // holds: each is refused, naming in the office's words what differs, and nothing
+    // A copy another tool changed in its definition (not its list of tables and fields), its
+    // version or one of its values would break the program once restored, or be read as something
+    // else than it holds: each is refused, naming in the office's words what differs, and nothing
     // is replaced. So is a copy whose newest changes were left in its "-wal" file beside it.
     void restoreRefusesCopyWhoseDefinitionDiffers_data() {
         QTest::addColumn<QString>("codigo");   // Python, on the saved copy
@@ -969,6 +969,23 @@ private slots:
                "VALUES (31, 1, 1, 2025, 1e39)\")"
             << invalido + "o campo \"nota\" da tabela de notas dos bimestres guarda o número 1E+39, que não cabe "
                           "nele.";
+        // What differs, named as what it is.
+        QTest::newRow("COLLATE NOCASE em Estados.Sigla")
+            << "refaz('Estados', lambda s: s.replace('\"Sigla\" VARCHAR(2)', '\"Sigla\" VARCHAR(2) COLLATE NOCASE'))"
+            << invalido + "um campo da tabela de estados compara os textos por uma regra diferente da do sistema.";
+        QTest::newRow("Observ calculado do nome")
+            << "refaz('tblCadastro', lambda s: s.replace('\"Observ\" VARCHAR(250)', "
+               "'\"Observ\" VARCHAR(250) GENERATED ALWAYS AS (Nome)'), porNome=True)"
+            << invalido + "um campo da tabela de alunos é calculado a partir de outros campos, e não digitado.";
+        QTest::newRow("TurPeriodo calculado e gravado")
+            << "refaz('tblTurmas', lambda s: s.replace('\"TurPeriodo\" VARCHAR(10)', "
+               "'\"TurPeriodo\" VARCHAR(10) GENERATED ALWAYS AS (substr(TurNome, 1, 10)) STORED'), porNome=True)"
+            << invalido + "um campo da tabela de turmas é calculado a partir de outros campos, e não digitado.";
+        QTest::newRow("versão 0") << "c.execute('PRAGMA user_version = 0')"
+                                   << invalido + "ele não diz de que versão do banco de dados é, e toda cópia feita "
+                                                 "pelo sistema diz.";
+        QTest::newRow("versão abaixo de 0") << "c.execute('PRAGMA user_version = -7')"
+                                         << invalido + "ele diz ser da versão -7 do banco de dados, que não existe.";
     }
     void restoreRefusesCopyWhoseDefinitionDiffers() {
         QFETCH(QString, codigo);
