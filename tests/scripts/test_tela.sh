@@ -4,7 +4,8 @@
 # boxes changes no value, on screen or stored; boxes with a mask store what was typed, a digit too
 # many included, and nothing when nothing was; every window opened is painted and fits the
 # screen, with its menu and toolbar in view and the box with the focus in view; a backup file
-# dropped on a folder is copied into the folder under the pointer; Alt and a letter in the
+# dropped on a folder is copied into the folder under the pointer (the program sees a /tmp of its
+# own, tela.sh, so folders other programs make there do not move the rows); Alt and a letter in the
 # bimester minutes, a window inside the main one, press its own button rather than open the main
 # menu. Where the controls stand is asked of the program (QV_GEOMETRIA,
 # platform/windows/GeometryReport.h); what was stored is read with sqlite3.
@@ -36,6 +37,8 @@ campo() { sqlite3 "$db" "$1"; }
 
 inicia_x "${largura}x${altura}"
 inicia_programa
+[ -n "$tmp_propria" ] ||
+  echo "aviso: o programa vê o /tmp de todos (sem namespaces): pastas de outros programas podem mover as linhas do Backup" >&2
 entrada >/dev/null
 digita "Tela"
 tecla Return
@@ -456,10 +459,15 @@ for passo in 5 10 20 30; do
 done
 xdotool mousemove --sync $alvo
 sleep 0.5
+# Found again right before the drop (the list may have scrolled meanwhile): the pointer rests on
+# the row where it stands now.
+alvo="$(linha_de DirDestino copias)"
+[ -n "$alvo" ] || falha "a pasta copias saiu de vista no Destino durante o arrasto"
 xdotool mousemove --sync $alvo
 sleep 0.3
 xdotool mouseup 1
 responde Return
+# Where the drop landed: the folder under the pointer, copias.
 case "$mensagem" in
   *"Copiado(s) com sucesso"*) ;;
   *) falha "o banco solto sobre a pasta copias deu a mensagem \"$mensagem\"" ;;
