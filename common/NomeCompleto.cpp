@@ -3,5 +3,5 @@
 #include "platform/basics/Text.h"
 
 QString Padrao::nomeCompleto(const QString &nome, const QString &sobrenome) {
-    return (qv::visibleText(nome).trimmed() + QLatin1Char(' ') + qv::visibleText(sobrenome).trimmed()).trimmed();
+    return qv::textAsSeen(nome + QLatin1Char(' ') + sobrenome);
 }

@@ -4,9 +4,10 @@
 
 namespace Padrao {
 
-// The name, a blank and the surname, each without what cannot be seen (blanks at either end,
-// control characters, invisible marks), so a copy or a printed line never carries them; the
-// name alone when there is no surname.
+// The name, a blank and the surname as a person sees them (qv::textAsSeen): no blank at either
+// end or doubled, no control character or invisible mark, the accents composed; the name alone
+// when there is no surname. A name another program stored as "  Zélia" with the surname "Prado"
+// is "Zélia Prado" on every window and paper; a first name printed alone is nomeCompleto(nome, {}).
 QString nomeCompleto(const QString &nome, const QString &sobrenome);
 
 }  // namespace Padrao

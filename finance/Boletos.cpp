@@ -1,5 +1,6 @@
 #include "finance/Boletos.h"
 
+#include "common/NomeCompleto.h"
 #include "finance/Valor.h"
 
 #include "common/Frases.h"
@@ -87,8 +88,8 @@ QList<Boleto> alunosDoLote(qv::Database &db, const QString &turma, const QString
         const QVariant rm = rs.value(QStringLiteral("Rm"));
         if (rm.isNull()) continue;
         lote.append({QString::number(rm.toInt()),
-                     texto(rs.value(QStringLiteral("Nome"))) + QLatin1Char(' ') +
-                         texto(rs.value(QStringLiteral("SobreNome"))),
+                     Padrao::nomeCompleto(texto(rs.value(QStringLiteral("Nome"))),
+                                          texto(rs.value(QStringLiteral("SobreNome")))),
                      valorDoBoleto(rs.value(QStringLiteral("Mensalidade")))});
     }
     return lote;

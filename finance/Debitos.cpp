@@ -340,8 +340,7 @@ void Debitos::cmdProx_Click() { anda(true); }
 
 void Debitos::Recibo(const Lancamento &l) {
     qv::Printer &p = qv::Printer::instance();
-    const QString texto1 = QStringLiteral("Recebemos de ") + AlunoAtual::nome() + QLatin1Char(' ') +
-                           AlunoAtual::sobrenome() + QStringLiteral(", RM ") +
+    const QString texto1 = QStringLiteral("Recebemos de ") + AlunoAtual::nomeCompleto() + QStringLiteral(", RM ") +
                            qv::formatNumber(m_rm, QStringLiteral("0000")) + QStringLiteral(" o valor de R$ ") +
                            l.valor.toString() + QStringLiteral(", referente");
     const QString texto2 = QStringLiteral("ao pagamento de ") + l.historico.trimmed() + QStringLiteral(" nesta data.");

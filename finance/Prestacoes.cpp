@@ -1,5 +1,6 @@
 #include "finance/Prestacoes.h"
 
+#include "common/NomeCompleto.h"
 #include "common/AnoLetivo.h"
 #include "common/Numero.h"
 #include "common/Padrao.h"
@@ -184,7 +185,7 @@ bool Prestacoes::formLoad() {
 }
 
 void Prestacoes::formActivate() {
-    lblNome->setText(AlunoAtual::nome());
+    lblNome->setText(Padrao::nomeCompleto(AlunoAtual::nome(), {}));
     Data1->setIndex(QStringLiteral("Mensalidades"));
 }
 

@@ -126,8 +126,7 @@ void frmExtSdoDev::preenche() {
     if (!rsDebitos || !rsDebitos->isOpen()) return;
     qv::WaitCursor ampulheta;
     fonteDaGrade(gradcap);
-    setWindowTitle(QStringLiteral(" - ") + AlunoAtual::rmTexto() + QStringLiteral(" / ") + AlunoAtual::nome() +
-                   QLatin1Char(' ') + AlunoAtual::sobrenome());
+    setWindowTitle(QStringLiteral(" - ") + AlunoAtual::rmTexto() + QStringLiteral(" / ") + AlunoAtual::nomeCompleto());
     TotalDevido = qv::Money();
     try {
         if (rsDebitos->recordCount() == 0) {
@@ -210,7 +209,7 @@ void frmExtSdoDev::Cabec() {
     // The full year is wider than the short one: printed smaller rather than past the page.
     ImprimeEm(15, 160, QStringLiteral("Emitido em : ") + qv::fullDate(qv::Clock::today()), 40);
     p.setFontSize(10);
-    ImprimeEm(55, 10, QStringLiteral("Aluno(a): ") + AlunoAtual::nome() + QLatin1Char(' ') + AlunoAtual::sobrenome(), 109.5);
+    ImprimeEm(55, 10, QStringLiteral("Aluno(a): ") + AlunoAtual::nomeCompleto(), 109.5);
     ImprimeEm(55, 120, QStringLiteral("RM: ") + AlunoAtual::rmTexto(), 29.5);
     ImprimeEm(55, 150, QStringLiteral("Turma: ") + AlunoAtual::turma(), 50);
     p.box(10, 65, 200, 72);

@@ -1,5 +1,6 @@
 #include "grades/AlteraNotas.h"
 
+#include "common/NomeCompleto.h"
 #include "common/AnoLetivo.h"
 #include "common/Numeracao.h"
 #include "common/Numero.h"
@@ -134,7 +135,7 @@ void AlteraNotas::txtRm_Change() {
         try {
             if (!Banco || !Banco->isOpen()) AbreBanco();
             qv::Query rs(*Banco, QStringLiteral("Select Nome, SobreNome From tblCadastro Where Rm = ?"), {*rm});
-            if (rs.next()) nome = rs.value(0).toString() + QLatin1Char(' ') + rs.value(1).toString();
+            if (rs.next()) nome = Padrao::nomeCompleto(rs.value(0).toString(), rs.value(1).toString());
         } catch (const qv::Error &) {
             nome.clear();
         }

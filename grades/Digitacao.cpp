@@ -1,5 +1,6 @@
 #include "grades/Digitacao.h"
 
+#include "common/NomeCompleto.h"
 #include "platform/database/Query.h"
 #include "platform/database/RunningCopy.h"
 #include "platform/basics/Text.h"
@@ -30,7 +31,7 @@ QList<Aluno> alunosDaTurma(qv::Database &db, const QString &turma) {
         if (!(numero > 0) || numero > 255) continue;
         Aluno a;
         a.rm = qv::toInteger(rs.value(0));
-        a.nome = rs.value(1).toString() + QLatin1Char(' ') + rs.value(2).toString();
+        a.nome = Padrao::nomeCompleto(rs.value(1).toString(), rs.value(2).toString());
         a.numero = qv::toByte(numero);
         if (a.numero == 0) continue;
         alunos.append(a);

@@ -1,5 +1,6 @@
 #include "grades/Manutencao.h"
 
+#include "common/NomeCompleto.h"
 #include "platform/database/Query.h"
 #include "platform/basics/Text.h"
 
@@ -31,7 +32,7 @@ Lote carrega(qv::Database &db, qint32 lote, const QString &tabela) {
         if (rs.value(5).isNull()) {
             a.nome = QStringLiteral("Aluno não cadastrado");
         } else {
-            a.nome = rs.value(6).toString() + QLatin1Char(' ') + rs.value(7).toString();
+            a.nome = Padrao::nomeCompleto(rs.value(6).toString(), rs.value(7).toString());
             const double numero = qv::leadingNumber(rs.value(8).toString());
             a.numero = numero > 0 && numero <= 255 ? qv::toByte(numero) : 0;
             if (r.linhas.isEmpty()) r.turma = rs.value(9).toString();
@@ -55,7 +56,7 @@ QList<LinhaConsulta> consulta(qv::Database &db, qint32 lote, int ano, const QStr
         aluno->seek(QStringLiteral("="), {l.rm});
         if (!aluno->noMatch()) {
             l.cadastrado = true;
-            l.nome = aluno->value(QStringLiteral("Nome")).toString();
+            l.nome = Padrao::nomeCompleto(aluno->value(QStringLiteral("Nome")).toString(), {});
             l.turma = aluno->value(QStringLiteral("Turma")).toString();
         }
         linhas.append(l);

@@ -1,5 +1,6 @@
 #include "reportcards/LinhasImpressas.h"
 
+#include "common/NomeCompleto.h"
 #include "common/Padrao.h"
 #include "common/RotuloTurma.h"
 #include "platform/printing/PrintRun.h"
@@ -15,7 +16,7 @@ QString semNotaFinal(int rm, const QString &disciplina) {
 
 namespace {
 QString nomeDoCanhoto(const QString &nome, const QString &sobrenome) {
-    return QStringLiteral("Nome: ") + (nome + QLatin1Char(' ') + sobrenome).simplified();
+    return QStringLiteral("Nome: ") + Padrao::nomeCompleto(nome, sobrenome);
 }
 }  // namespace
 
@@ -73,7 +74,7 @@ void imprimeTurma(qv::Database &db, const QString &turma, const QString &bimestr
         const QString resultado = resultados.value(c.rm);
         const LayoutBoletim::Canhoto canhoto{nomeDoCanhoto(a.nome, a.sobrenome),
                                              LayoutBoletim::turmaDoCanhoto(a.turma, a.numOrdem)};
-        LayoutBoletim::imprime({bimestre, QString::number(c.rm), (a.nome + QLatin1Char(' ') + a.sobrenome).trimmed(),
+        LayoutBoletim::imprime({bimestre, QString::number(c.rm), Padrao::nomeCompleto(a.nome, a.sobrenome),
                                 a.turma, a.numOrdem},
                                impressas,
                                LayoutBoletim::inferiorDaTurma(i == cartoes.size() - 1, quarto, resultado, canhoto), logo);
@@ -89,10 +90,10 @@ void imprimeAvulso(qv::Database &db, int rm, const AlunoMostrado &aluno, const Q
         monta(TabelasBoletim::linhasAvulsas(db, rm), TabelasBoletim::disciplinas(db),
               TabelasBoletim::notasFinaisDoAluno(db, rm, ano));
     const QString resultado = quarto ? TabelasBoletim::resultado(db, rm, ano) : QString();
-    qv::PrintRun run(QStringLiteral("Boletim ") + aluno.nome + QLatin1Char(' ') + aluno.sobrenome);
+    qv::PrintRun run(QStringLiteral("Boletim ") + Padrao::nomeCompleto(aluno.nome, aluno.sobrenome));
     const LayoutBoletim::Canhoto canhoto{nomeDoCanhoto(aluno.nome, aluno.sobrenome),
                                          LayoutBoletim::turmaDoCanhoto(aluno.turma, aluno.numOrdem)};
-    LayoutBoletim::imprime({bimestre, aluno.rm, aluno.nome + QLatin1Char(' ') + aluno.sobrenome, aluno.turma,
+    LayoutBoletim::imprime({bimestre, aluno.rm, Padrao::nomeCompleto(aluno.nome, aluno.sobrenome), aluno.turma,
                             aluno.numOrdem},
                            impressas, LayoutBoletim::inferiorAvulso(quarto, resultado, canhoto), logo);
     qv::Printer::instance().endDoc();

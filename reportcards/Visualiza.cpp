@@ -1,5 +1,6 @@
 #include "reportcards/Visualiza.h"
 
+#include "common/NomeCompleto.h"
 #include "common/Padrao.h"
 #include "platform/windows/DisplayGrid.h"
 #include "platform/printing/PrintRun.h"
@@ -158,7 +159,7 @@ void Visualiza::carrega() {
     lblNome->clear();
     try {
         if (const auto a = TabelasBoletim::aluno(*Banco, c.rm))
-            lblNome->setText(a->nome + QLatin1Char(' ') + a->sobrenome);
+            lblNome->setText(Padrao::nomeCompleto(a->nome, a->sobrenome));
         for (const TabelasBoletim::Linha &l : TabelasBoletim::linhasDoCartao(*Banco, c)) {
             ++QtdeLinhas;
             if (grade->rows() < QtdeLinhas + 1) grade->setRows(QtdeLinhas + 1);

@@ -1,5 +1,6 @@
 #include "results/DadosAta.h"
 
+#include "common/NomeCompleto.h"
 #include "platform/database/Query.h"
 #include "platform/database/RunningCopy.h"
 #include "platform/basics/Text.h"
@@ -179,7 +180,7 @@ QList<Linha> linhas(const QList<Aluno> &alunos, const Colunas &colunas, Tipo tip
     QList<Linha> out;
     for (const Aluno *a : ordenados) {
         Linha l;
-        l.texto = a->numOrdem + QStringLiteral(" - ") + a->nome + QLatin1Char(' ') + a->sobrenome;
+        l.texto = a->numOrdem + QStringLiteral(" - ") + Padrao::nomeCompleto(a->nome, a->sobrenome);
         l.situacao = tipo == Tipo::Bimestral ? a->status : a->resultado;
         for (const Nota &n : a->notas) {
             const int k = colunas.coluna(n.disciplina);

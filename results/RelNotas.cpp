@@ -1,5 +1,6 @@
 #include "results/RelNotas.h"
 
+#include "common/NomeCompleto.h"
 #include "common/AnoLetivo.h"
 #include "common/Padrao.h"
 #include "common/RotuloTurma.h"
@@ -210,7 +211,7 @@ void imprime(qv::Database &db, const Escolha &e, const QList<Turma> &turmas, int
                 if (primeiraLinha) {
                     // Each value in its column, up to the next one.
                     ImprimeEm(LinhaAtual, 4, a.numOrdem, 5.5);
-                    ImprimeEm(LinhaAtual, 10, a.nome, 64.5);
+                    ImprimeEm(LinhaAtual, 10, Padrao::nomeCompleto(a.nome, {}), 64.5);
                     ImprimeEm(LinhaAtual, 75, a.rm.toString(), 14.5);
                     primeiraLinha = false;
                 }

@@ -29,7 +29,7 @@ QString rmTexto();
 int rm(bool *ok = nullptr);
 QString nome();             // txtNomeAluno
 QString sobrenome();        // txtSobrenomeAluno
-QString nomeCompleto();     // nome, a space, sobrenome (trimmed)
+QString nomeCompleto();     // nome and sobrenome as Padrao::nomeCompleto joins them
 QString numOrdem();         // txtNumOrd
 QString turma();            // cboTurma: the class label ("03 - 5ª Série A")
 QString natural();          // txtNatural: birthplace

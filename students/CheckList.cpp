@@ -1,5 +1,6 @@
 #include "students/CheckList.h"
 
+#include "common/NomeCompleto.h"
 #include "common/Padrao.h"
 #include "platform/printing/Printer.h"
 #include "students/AvisoImpressora.h"
@@ -129,8 +130,8 @@ void CheckList::imprime() {
         // The header shows the stored student; with none shown it stays blank.
         QString nome, rm, turma;
         if (RegistroMostrado()) {
-            nome = rsCadastro->value(QStringLiteral("Nome")).toString() + QLatin1Char(' ') +
-                   rsCadastro->value(QStringLiteral("SobreNome")).toString();
+            nome = Padrao::nomeCompleto(rsCadastro->value(QStringLiteral("Nome")).toString(),
+                                        rsCadastro->value(QStringLiteral("SobreNome")).toString());
             rm = rsCadastro->value(QStringLiteral("Rm")).toString();
             turma = rsCadastro->value(QStringLiteral("Turma")).toString();
         }

@@ -142,8 +142,7 @@ bool DecTransf::imprimeDeclaracao() {
         // lines it took.
         constexpr int Passo = 10;
         constexpr double Direita = 195;
-        const QString nome = (texto(QStringLiteral("txtNomeAluno")) + QLatin1Char(' ') +
-                              texto(QStringLiteral("txtSobrenomeAluno"))).simplified();
+        const QString nome = AlunoAtual::nomeCompleto();
         const QString declaracao =
             QStringLiteral("Declaramos para os devidos fins que o responsável pelo aluno(a) ") + nome +
             QStringLiteral(", nascido(a) em ") + qv::fullDateOf(texto(QStringLiteral("txtDtNasctoAluno")).trimmed()) +

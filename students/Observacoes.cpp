@@ -26,14 +26,17 @@ Observacoes::Observacoes() {
     Data1.bind(txtObs, QStringLiteral("Observ")).caption(QStringLiteral("Observações")).empty(qv::EmptyBox::Text);
 }
 
-// The box takes at most 250 characters, typed or pasted.
+// The box takes at most 250 characters, typed or pasted, and keeps line breaks and tabs but no
+// other control character (a pasted bell or escape would be stored and shown as a square).
 void Observacoes::limitaTexto() {
     const QString texto = txtObs->toPlainText();
-    if (texto.size() <= LimiteTexto) return;
     QTextCursor cursor = txtObs->textCursor();
-    const QString cortado = qv::leftWhole(texto, LimiteTexto);
-    const int posicao = qMin(cursor.position(), int(cortado.size()));
-    txtObs->setPlainText(cortado);
+    int posicao = cursor.position();
+    QString limpo = qv::memoText(texto, &posicao);
+    if (limpo.size() > LimiteTexto) limpo = qv::leftWhole(limpo, LimiteTexto);
+    if (limpo == texto) return;
+    posicao = qMin(posicao, int(limpo.size()));
+    txtObs->setPlainText(limpo);
     cursor = txtObs->textCursor();
     cursor.setPosition(posicao);
     txtObs->setTextCursor(cursor);

@@ -1,5 +1,6 @@
 #include "students/RelTransf.h"
 
+#include "common/NomeCompleto.h"
 #include "common/Padrao.h"
 #include "platform/printing/Printer.h"
 #include "platform/windows/FormHelpers.h"
@@ -88,8 +89,8 @@ void RelTransf::imprime(const QDate &de, const QDate &ate) {
         rsCadastro->seek(QStringLiteral("="), {rsTransferencias->value(QStringLiteral("Rm"))});
         if (rsCadastro->noMatch()) continue;   // a student no longer registered
         ImprimeEm(LinhaAtual, 12,
-                  rsCadastro->value(QStringLiteral("Nome")).toString() + QLatin1Char(' ') +
-                      rsCadastro->value(QStringLiteral("SobreNome")).toString(),
+                  Padrao::nomeCompleto(rsCadastro->value(QStringLiteral("Nome")).toString(),
+                                       rsCadastro->value(QStringLiteral("SobreNome")).toString()),
                   82.5);
         ImprimeEm(LinhaAtual, 95, rsTransferencias->value(QStringLiteral("Motivo")).toString(), 74.5);
         ImprimeEm(LinhaAtual, 170, qv::fullDate(data), 30);

@@ -172,5 +172,5 @@ void Histo2Parte::preenche(const QList<int> &codigos) {
     superficie->findChild<QLineEdit *>(QStringLiteral("txtAno1"))->setText(QStringLiteral(" %1").arg(ano));
     superficie->findChild<QLineEdit *>(QStringLiteral("txtNChamada"))->setText(AlunoAtual::numOrdem());
     superficie->findChild<QLineEdit *>(QStringLiteral("txtAluno"))
-        ->setText(AlunoAtual::nome() + QLatin1Char(' ') + AlunoAtual::sobrenome());
+        ->setText(AlunoAtual::nomeCompleto());
 }

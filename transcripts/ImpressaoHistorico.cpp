@@ -98,7 +98,7 @@ void frente(const Frente &f, QLabel *logo) {
     p.setFontName(QStringLiteral("Times New Roman"));
     p.setFontSize(13);
     p.setFontBold(true);
-    ImprimeEm(44, 54, AlunoAtual::nome() + QLatin1Char(' ') + AlunoAtual::sobrenome(), ate(54, {189.8}));
+    ImprimeEm(44, 54, AlunoAtual::nomeCompleto(), ate(54, {189.8}));
     ImprimeEm(qint16(qv::roundHalfEven(51.9)), 67, AlunoAtual::natural(), ate(67, {132.9}));
     ImprimeEm(52, 152, AlunoAtual::estado(), ate(152, {189.8}));
     ImprimeEm(qint16(qv::roundHalfEven(59.6)), 52, AlunoAtual::nacionalidade(), ate(52, {133.4}));

@@ -273,6 +273,38 @@ QString visibleText(const QString &text, int *position) {
     return out;
 }
 
+QString textAsSeen(const QString &text) {
+    // Most texts have nothing to change: below U+0300 every character is composed already, and
+    // a text of such letters with single blanks inside and none at its ends is seen as it is.
+    bool asIs = !text.endsWith(QLatin1Char(' '));
+    QChar previous = QLatin1Char(' ');   // a blank at the start counts as one doubled
+    for (qsizetype i = 0; asIs && i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        asIs = c >= 0x20 && c < 0x300 && !(c >= 0x7F && c <= 0xA0) && c != 0xAD &&
+               !(c == u' ' && previous == QLatin1Char(' '));
+        previous = text[i];
+    }
+    if (asIs) return text;
+    return visibleText(text).normalized(QString::NormalizationForm_C).simplified();
+}
+
+QString memoText(const QString &text, int *position) {
+    const auto goes = [](QChar c) {
+        return c.category() == QChar::Other_Control && c != QLatin1Char('\n') && c != QLatin1Char('\r') &&
+               c != QLatin1Char('\t');
+    };
+    if (std::none_of(text.cbegin(), text.cend(), goes)) return text;
+    QString out;
+    out.reserve(text.size());
+    int moved = position ? *position : 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (!goes(text[i])) out += text[i];
+        else if (position && i < *position) --moved;
+    }
+    if (position) *position = moved;
+    return out;
+}
+
 QString leftWhole(const QString &text, int length) {
     if (length <= 0) return QString();
     if (text.size() <= length) return text;
@@ -280,6 +312,31 @@ QString leftWhole(const QString &text, int length) {
     characters.setPosition(length);
     const qsizetype cut = characters.isAtBoundary() ? length : characters.toPreviousBoundary();
     return text.left(cut < 0 ? 0 : cut);
+}
+
+BoxEdit insertIntoBox(const QString &before, const QString &inserted, const QString &after, int limit, bool pasted) {
+    QString piece = visibleText(inserted);
+    QString left = (before + piece).normalized(QString::NormalizationForm_C);
+    const auto fits = [&] { return limit <= 0 || left.size() + after.size() <= limit; };
+    if (!fits() && pasted) {
+        qsizetype first = 0, last = piece.size();
+        while (first < last && piece[first].isSpace()) ++first;
+        while (last > first && piece[last - 1].isSpace()) --last;
+        // One blank stays between the pasted words and a word of the box beside them.
+        const bool wordBefore = !before.isEmpty() && !before.back().isSpace();
+        const bool wordAfter = !after.isEmpty() && !after.front().isSpace();
+        QString trimmed = piece.mid(first, last - first);
+        if (trimmed.isEmpty()) {
+            trimmed = !piece.isEmpty() && wordBefore && wordAfter ? QStringLiteral(" ") : QString();
+        } else {
+            if (first > 0 && wordBefore) trimmed.prepend(QLatin1Char(' '));
+            if (last < piece.size() && wordAfter) trimmed.append(QLatin1Char(' '));
+        }
+        piece = trimmed;
+        left = (before + piece).normalized(QString::NormalizationForm_C);
+    }
+    if (!fits()) left = leftWhole(left, limit - int(after.size()));
+    return {left + after, int(left.size())};
 }
 
 QString properCase(const QString &text) { return withParticles(visibleText(text).trimmed(), false); }
@@ -499,7 +556,7 @@ void FixedText::setRight(const QString &v) {
 void setBoxText(QLineEdit *box, const QString &text) {
     if (!box) return;
     const int limit = box->maxLength();
-    const QString visible = visibleText(text);
+    const QString visible = visibleText(text).normalized(QString::NormalizationForm_C);
     box->setText(limit > 0 ? leftWhole(visible, limit) : visible);
 }
 
@@ -509,7 +566,7 @@ int comparePortuguese(const QString &a, const QString &b) {
         c.setCaseSensitivity(Qt::CaseInsensitive);
         return c;
     }();
-    return collator.compare(a, b);
+    return collator.compare(textAsSeen(a), textAsSeen(b));
 }
 
 void sortPortuguese(QStringList &list) {

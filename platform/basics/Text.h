@@ -20,10 +20,33 @@ namespace qv {
 // (a surrogate without its pair) go. `position`, when given, is a place in `text` and is moved
 // to the same place in the result.
 QString visibleText(const QString &text, int *position = nullptr);
+// A text as a person sees it on the screen or a paper: what visibleText keeps, composed (Unicode
+// NFC: an "e" followed by a combining acute is one "é"), without blanks at either end and with each
+// run of blanks as one. A name is shown, printed, ordered and numbered by it: "  Zélia" is "Zélia".
+QString textAsSeen(const QString &text);
+// What a multi-line box (a memo) keeps: line breaks and tabs, and every character but the other
+// control characters (bell, vertical tab, escape, backspace, NUL...), which go. `position` as in
+// visibleText.
+QString memoText(const QString &text, int *position = nullptr);
 // The start of `text` that fits `length` UTF-16 units (the measure of a box's limit and of a
 // field's width), cut only between whole characters: an emoji or a letter with its accent mark
 // is kept whole or left out, never halved.
 QString leftWhole(const QString &text, int length);
+
+// What a box with a limit of `limit` UTF-16 units (0: none) holds once `inserted` is typed or
+// pasted between `before` and `after` (its text either side of the cursor, a selection already
+// taken out), and where the cursor then stands. The insertion keeps what visibleText keeps and is
+// composed with what stands before it (NFC), so "123e" and a combining acute make "123é", four
+// units. What does not fit is cut between whole characters (graphemes): a flag, an emoji with its
+// skin tone or a letter with its accent is kept whole or left out whole, also when its first part
+// was typed before and only the rest does not fit (a flag's second half refused takes the first
+// with it). A pasted text that does not fit loses the blanks at its ends first (one stays where it
+// parts the text from a word beside it), so they never take the room of a letter.
+struct BoxEdit {
+    QString text;
+    int cursor = 0;
+};
+BoxEdit insertIntoBox(const QString &before, const QString &inserted, const QString &after, int limit, bool pasted);
 
 // Proper case: the text as visibleText leaves it, without blanks at either end; a word starts
 // after a space, tab, line feed, vertical tab, form feed, carriage return or NUL (all blanks by
@@ -108,15 +131,15 @@ private:
     QString m_text;
 };
 
-// Alphabetical order of Portuguese names, without regard to letter case (accents count):
-// Alice, Álvaro, Ana, Ângela, Bruno, Zé.
+// Alphabetical order of Portuguese names, without regard to letter case (accents count), by the
+// letters seen (textAsSeen: "  Zélia" after "Vítor"): Alice, Álvaro, Ana, Ângela, Bruno, Zé.
 int comparePortuguese(const QString &a, const QString &b);
 void sortPortuguese(QStringList &list);
 // A list box that keeps its items in alphabetical order whatever order they arrive in.
 void addSorted(QComboBox *combo, const QString &item);
 
 // A box's length limit also cuts text the program puts into it, between whole characters; what
-// cannot be seen is left out as when it is typed (visibleText).
+// cannot be seen is left out as when it is typed (visibleText), and the text is composed (NFC).
 void setBoxText(QLineEdit *box, const QString &text);
 
 }  // namespace qv

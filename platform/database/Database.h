@@ -17,6 +17,13 @@
 // regard to letter case, accents counting; "Like" takes "*" and "?" (and "%" and "_").
 // A write through a connection waits up to 5 s for another program's write to end, then raises
 // Locked (3260). A recordset whose table changed underneath raises 3167 for a deleted record.
+// A record is the same record while the rowid read holds it with the key read: the fields of the
+// table's unique indexes; where none is unique, the fields of its indexes that hold no text or
+// yes/no (a code, a number, a date); where the rowid is a counter field, the rowid itself. SQLite
+// gives a record added next the rowid of the last one when that one was deleted (by this program
+// or any other), so a rowid may name another record by the time it is read again or written: that
+// is taken as the deletion of the one read (3167). A table with no such index field has nothing
+// but the rowid to tell its records apart (its texts may change in an ordinary edit).
 // Unique indexes are the file's own (SQLite's): a key is a duplicate (3022) only when it is stored
 // exactly so, letter case and accents counting, whichever way it is written (recordset, execute,
 // TableInsert, another running copy), so every copy and every path judges a key alike.
@@ -85,7 +92,8 @@ public:
     FieldInfo field(const QString &name) const;
     bool hasField(const QString &name) const;
     // The current record's value (the pending edit buffer's value while editing or adding).
-    // Null is an invalid QVariant (isNull()); the empty text is a QString "".
+    // Null is an invalid QVariant (isNull()); the empty text is a QString "". Read again once its
+    // table changed: RecordDeleted (3167) where another record took its rowid meanwhile.
     QVariant value(const QString &name) const;
     QVariant value(int index) const;
     // Writes into the edit buffer (requires edit() or addNew() first, else UpdateWithoutEdit).
@@ -103,8 +111,11 @@ public:
     // walks: an edit of the current record's key through this recordset leaves the record where
     // its new key puts it, and MoveNext goes on from there to the next record not met yet (by keys
     // 10, 20, 30, 40, having stood on 10, 20 and 30, with 30 changed to 5: 40, where the engine
-    // stood on 10 again). A record added under the rowid of one this program deleted (SQLite
-    // gives it the last one's) is another record and is met.
+    // stood on 10 again). A record added under the rowid of one this program deleted since the
+    // walk stood on it (SQLite gives it the last one's) is another record and is met, however many
+    // rows were deleted meanwhile; from the current record, deleted, where its key puts it (in
+    // stored order, where the deleted one stood). Another program's delete and add under one rowid
+    // look like a change of that record.
     void moveFirst();
     void moveLast();
     void moveNext();
@@ -145,6 +156,12 @@ public:
     // Changes. The edit buffer may stay pending across user actions: it holds no lock.
     // update() writes only the fields changed; after addNew()+update() the current record stays
     // where it was before addNew (as the engine did) and lastModified() gives the new record.
+    // edit() reads the record again, as stored now (others' changes of it included); update() and
+    // remove() write in one statement only where the record stored is still the one read (the
+    // same rowid with the same key, see above). A record deleted since it was read, or another
+    // given its rowid meanwhile (before edit() or between edit() and update()), raises
+    // RecordDeleted (3167) and nothing is written. Others' changes of the record's other fields
+    // are no obstacle: the fields changed here are written over them, the rest kept.
     void edit();                 // NoCurrentRecord without a current record
     void addNew();
     void update();               // UpdateWithoutEdit when nothing is pending
@@ -156,9 +173,12 @@ public:
     // Re-reads the rows (a dynaset's Requery); the position goes to the first record.
     void requery();
     // Raises ReplacedByRestore (3197), as an edit or delete through it would, when another copy's
-    // restore replaced the file's rows after this recordset read them: for writes made through
-    // other recordsets on the strength of what this one showed. Sound inside a transaction(),
-    // which holds the file's write lock, so no restore comes between the check and the writes.
+    // restore replaced the file's rows after this recordset read its current record: for writes
+    // made through other recordsets on the strength of what this one showed. A record read after
+    // the restore was seen (moved to, searched for, requeried; a move within a walk sees others'
+    // commits within a moment) may be written; one returned to by setBookmark() counts as read
+    // when its bookmark was given. Sound inside a transaction(), which holds the file's write
+    // lock, so no restore comes between the check and the writes.
     void checkNotReplaced() const;
 
     // Internal to platform/.

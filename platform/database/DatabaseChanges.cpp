@@ -166,6 +166,7 @@ int Database::Impl::underWriteLock(const std::function<int()> &fn) {
     noteForeign();
     noteOtherCommits();
     lockNoted = true;
+    ++lockSerial;
     int result = 0;
     try {
         result = fn();
@@ -221,9 +222,13 @@ qint64 Database::Impl::tableStamp(const QString &table) {
     return stampValue;
 }
 
-void Database::Impl::changedAll() { changes->everything = changes->touch(); }
+void Database::Impl::changedAll() {
+    changes->everything = changes->touch();
+    ++lockSerial;
+}
 
 void Database::Impl::changedSchema(const std::shared_ptr<const QHash<QString, std::shared_ptr<const TableMeta>>> &before) {
+    ++lockSerial;
     if (!before) return changedAll();
     try {
         refreshSchema();
@@ -263,19 +268,29 @@ void Database::Impl::rowChanged(const char *table, qint64 rowid, bool deleted) {
         log.since = log.entries[255].first;
         log.entries.remove(0, 256);
     }
-    if (deleted) {
-        log.deletions.append({stamp, rowid});
-        if (log.deletions.size() > 512) log.deletions.remove(0, 256);
-    }
+    if (deleted) changes->deleted(lastTableKey, rowid, stamp);
 }
 
 void Database::Impl::tableEmptied(const QString &table) {
     const QString key = table.toLower();
     const qint64 stamp = changes->touch();
     changes->tables.insert(key, stamp);
-    FileChanges::RowLog &log = changes->rowLogs[key];
-    log.deletions.append({stamp, FileChanges::RowLog::AllRows});
-    if (log.deletions.size() > 512) log.deletions.remove(0, 256);
+    changes->deleted(key, -1, stamp);
+}
+
+void FileChanges::deleted(const QString &table, qint64 rowid, qint64 stamp) {
+    const auto w = walks.find(table);
+    if (w == walks.end()) return;
+    for (auto it = w->begin(); it != w->end();) {
+        const std::shared_ptr<Visits> v = it->lock();
+        if (!v) {   // its recordset closed
+            it = w->erase(it);
+            continue;
+        }
+        if (rowid < 0) v->emptied = stamp;
+        else if (v->current == rowid || v->stood.contains(rowid)) v->deleted.insert(rowid, stamp);
+        ++it;
+    }
 }
 
 void Database::Impl::settle() {

@@ -433,6 +433,7 @@ void Database::transaction(const std::function<void()> &fn) {
         x->noteForeign();   // the write lock is ours: whatever moved the counter was not
         x->noteOtherCommits();
         x->lockNoted = true;
+        ++x->lockSerial;
     }
     ++x->transactionDepth;
     ++openTransactions;

@@ -4,12 +4,18 @@
 #include "platform/database/DatabaseSchema.h"
 #include "platform/database/DatabaseSchemaPrivate.h"
 #include "platform/database/DatabaseVersions.h"
+#include "platform/basics/Money.h"
 
+#include <QDate>
 #include <QDebug>
+#include <QLocale>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSet>
 
+#include <cmath>
 #include <limits>
+#include <memory>
 #include <utility>
 
 namespace qv {
@@ -22,6 +28,14 @@ namespace {
 QString tableInWords(const Delivered &d, const QString &table) {
     const QString words = d.words.value(table.toLower());
     return QStringLiteral("a tabela %1").arg(words.isEmpty() ? table : words);
+}
+
+// "o campo "data de nascimento" da tabela de alunos": a field as the office knows it, or else
+// "um campo da tabela de alunos" (the field itself goes to the log).
+QString fieldInWords(const Delivered &d, const QString &table, const QString &field) {
+    const QString words = d.fieldWords.value(QStringLiteral("%1.%2").arg(table, field).toLower());
+    if (words.isEmpty()) return QStringLiteral("um campo d%1").arg(tableInWords(d, table));
+    return QStringLiteral("o campo \"%1\" d%2").arg(words, tableInWords(d, table));
 }
 
 QString kindInWords(const Column &c) {
@@ -171,7 +185,6 @@ QSet<QString> bareWords(const QString &sql) {
 // What differs in a field's definition besides its kind of value, in the office's words
 // ("um campo da tabela de alunos …"); empty when nothing does.
 QString fieldDiffers(const Column &want, const Column &have) {
-    if (have.hidden != want.hidden) return QStringLiteral("é calculado a partir de outros campos, e não digitado");
     if (have.notNull != want.notNull)
         return have.notNull ? QStringLiteral("não aceita ficar vazio, e no sistema ele pode ficar vazio")
                             : QStringLiteral("aceita ficar vazio, e no sistema ele não aceita");
@@ -183,6 +196,53 @@ QString fieldDiffers(const Column &want, const Column &have) {
         return QStringLiteral("é chave da tabela de outra forma que no sistema");
     if (have.collation != want.collation) return QStringLiteral("compara os textos por uma regra diferente da do sistema");
     return {};
+}
+
+// An index of the copy as it would stand had its fields compared texts as the schema's do: a key
+// column takes its field's collation unless the index says otherwise, and a field's own way of
+// comparing is told as the field's difference, not as an index the schema has not.
+Index withFieldsCollations(Index i, const Schema &have, const Delivered &want) {
+    const auto copy = have.constFind(i.table);
+    const auto schema = want.tables.constFind(i.table);
+    if (copy == have.constEnd() || schema == want.tables.constEnd()) return i;
+    for (int k = 0; k < i.cols.size() && k < i.rest.size(); ++k) {
+        const auto held = copy->cols.constFind(i.cols[k]);
+        const auto wanted = schema->cols.constFind(i.cols[k]);
+        if (held == copy->cols.constEnd() || wanted == schema->cols.constEnd() || held->collation.isEmpty()) continue;
+        const QString inherited = held->collation.toLower();
+        if (i.rest[k] == inherited || i.rest[k].startsWith(inherited + QLatin1Char(' ')))
+            i.rest[k] = wanted->collation.toLower() + i.rest[k].mid(inherited.size());
+    }
+    return i;
+}
+
+// The copy's fields of `want` in the order they stand in the file ("Estado, Sigla") when it is
+// not the schema's; empty when it is.
+QString fieldsOutOfOrder(const Table &want, const Table &have) {
+    QStringList inFile;
+    int last = -1;
+    bool ordered = true;
+    for (const QString &name : want.order) {
+        const auto col = have.cols.constFind(name.toLower());
+        if (col == have.cols.constEnd()) continue;
+        const int at = int(have.order.indexOf(col->inFile));
+        ordered = ordered && at > last;
+        last = at;
+    }
+    if (ordered) return {};
+    for (const QString &name : have.order) inFile << name;
+    return inFile.join(QStringLiteral(", "));
+}
+
+// Whether the file holds a table of the schema with any of its fields.
+bool holdsAnyOf(const Schema &have, const Delivered &want) {
+    for (const Table &t : want.tables) {
+        const auto found = have.constFind(t.name.toLower());
+        if (found == have.constEnd()) continue;
+        for (const QString &name : t.order)
+            if (found->cols.contains(name.toLower())) return true;
+    }
+    return false;
 }
 
 // What a table's definition holds that the schema's has not, or lacks, in the office's words
@@ -212,79 +272,242 @@ QString listed(const QStringList &items) {
     return shown.join(QStringLiteral(", ")) + QStringLiteral(" e ") + last;
 }
 
-// The range of a whole number's field; a fraction is read rounded.
-std::pair<double, double> wholeRange(FieldType type) {
+// The length in UTF-16 units (as the program counts a text's characters) of bytes that are UTF-8
+// with whole characters and no NUL, as the program writes them; -1 for any other bytes.
+qsizetype utf16Length(const unsigned char *p, int n) {
+    qsizetype units = 0;
+    for (int i = 0; i < n; ++units) {
+        const unsigned char c = p[i];
+        if (c >= 0x01 && c < 0x80) {
+            ++i;
+            continue;
+        }
+        int follow = 0;
+        char32_t code = 0, least = 0;
+        if (c >= 0xc2 && c < 0xe0) {
+            follow = 1;
+            code = c & 0x1f;
+            least = 0x80;
+        } else if (c >= 0xe0 && c < 0xf0) {
+            follow = 2;
+            code = c & 0x0f;
+            least = 0x800;
+        } else if (c >= 0xf0 && c < 0xf5) {
+            follow = 3;
+            code = c & 0x07;
+            least = 0x10000;
+        } else {
+            return -1;   // NUL, a continuation byte first, or no lead byte at all
+        }
+        if (i + follow >= n) return -1;   // cut short
+        for (int k = 1; k <= follow; ++k) {
+            if ((p[i + k] & 0xc0) != 0x80) return -1;
+            code = (code << 6) | (p[i + k] & 0x3f);
+        }
+        if (code < least || code > 0x10ffff || (code >= 0xd800 && code < 0xe000)) return -1;
+        if (code >= 0x10000) ++units;   // a surrogate pair
+        i += 1 + follow;
+    }
+    return units;
+}
+
+// A date as the program writes one: "yyyy-MM-dd", a day of the calendar, year 1 to 9999.
+bool isStoredDate(const unsigned char *p, int n) {
+    if (n != 10 || p[4] != '-' || p[7] != '-') return false;
+    int parts[3] = {0, 0, 0};
+    const int from[3] = {0, 5, 8}, to[3] = {4, 7, 10};
+    for (int k = 0; k < 3; ++k)
+        for (int i = from[k]; i < to[k]; ++i) {
+            if (p[i] < '0' || p[i] > '9') return false;
+            parts[k] = parts[k] * 10 + (p[i] - '0');
+        }
+    return parts[0] >= 1 && QDate::isValid(parts[0], parts[1], parts[2]);
+}
+
+// The range of a whole number's field.
+std::pair<qint64, qint64> wholeRange(FieldType type) {
     if (type == FieldType::Byte) return {0, 255};
     if (type == FieldType::Integer) return {-32768, 32767};
     return {std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max()};
 }
 
-// A value its field cannot hold, in the office's words ("um campo da tabela de alunos …"): a text
-// longer than today's width (an older copy's narrower fields are widened), a whole number out of
-// its field's range. Empty when every value fits. Each table is read once, SQLite handing over
-// only the rows that may not fit.
+// How a stored value fails its field, if it does.
+struct Misfit {
+    enum Kind { None, OtherKind, OutOfRange, TooLong, BadText } kind = None;
+    qsizetype length = 0;   // TooLong: the text's length
+};
+
+// Whether a value is one the program writes into a field of `c`'s kind (storeValue,
+// DatabaseValues.cpp) and reads back as written: whole numbers, and money in cents, as integers
+// in range; other numbers as numbers; dates as "yyyy-MM-dd" texts; yes/no as 1 or 0; texts as
+// UTF-8 within today's width (an older copy's narrower fields are widened). NULL fits any field.
+Misfit fitOf(const Column &c, sqlite3_value *v) {
+    const int kind = sqlite3_value_type(v);
+    if (kind == SQLITE_NULL) return {};
+    const auto is = [](Misfit::Kind k) { return Misfit{k, 0}; };
+    switch (c.type) {
+    case FieldType::Byte:
+    case FieldType::Integer:
+    case FieldType::Long:
+    case FieldType::Counter: {
+        const auto [lo, hi] = wholeRange(c.type);
+        if (kind == SQLITE_INTEGER) {
+            const qint64 n = sqlite3_value_int64(v);
+            return n >= lo && n <= hi ? Misfit{} : is(Misfit::OutOfRange);
+        }
+        // A fraction within the range is no whole number; beyond it, it does not fit at all.
+        const double d = sqlite3_value_double(v);
+        return is(kind == SQLITE_FLOAT && !(d >= double(lo) && d <= double(hi)) ? Misfit::OutOfRange
+                                                                                 : Misfit::OtherKind);
+    }
+    case FieldType::Single:
+    case FieldType::Double: {
+        if (kind != SQLITE_INTEGER && kind != SQLITE_FLOAT) return is(Misfit::OtherKind);
+        const double limit = c.type == FieldType::Single ? double(std::numeric_limits<float>::max())
+                                                         : std::numeric_limits<double>::max();
+        return std::fabs(sqlite3_value_double(v)) <= limit ? Misfit{} : is(Misfit::OutOfRange);
+    }
+    case FieldType::Currency: {
+        if (kind != SQLITE_INTEGER) return is(Misfit::OtherKind);
+        const qint64 cents = sqlite3_value_int64(v), most = Money::largestStored().cents();
+        return cents >= -most && cents <= most ? Misfit{} : is(Misfit::OutOfRange);
+    }
+    case FieldType::Date:
+        return kind == SQLITE_TEXT && isStoredDate(sqlite3_value_text(v), sqlite3_value_bytes(v))
+                   ? Misfit{}
+                   : is(Misfit::OtherKind);
+    case FieldType::Boolean:
+        return kind == SQLITE_INTEGER && (sqlite3_value_int64(v) == 0 || sqlite3_value_int64(v) == 1)
+                   ? Misfit{}
+                   : is(Misfit::OtherKind);
+    case FieldType::Text:
+    case FieldType::Memo: {
+        if (kind != SQLITE_TEXT) return is(Misfit::OtherKind);
+        const int bytes = sqlite3_value_bytes(v);
+        const qsizetype length = utf16Length(sqlite3_value_text(v), bytes);
+        if (length < 0) return is(Misfit::BadText);
+        if (c.type == FieldType::Text && c.size > 0 && length > c.size) return {Misfit::TooLong, length};
+        return {};
+    }
+    }
+    return {};
+}
+
+// misfit(value, ...): 0 when every value of the row fits its field (the fields of the table read,
+// in order, through the function's user data), else the place of the first that does not, from 1.
+void misfitFunction(sqlite3_context *ctx, int argc, sqlite3_value **argv) {
+    const auto &fields = **static_cast<const QList<const Column *> *const *>(sqlite3_user_data(ctx));
+    for (int i = 0; i < argc && i < fields.size(); ++i)
+        if (fitOf(*fields[i], argv[i]).kind != Misfit::None) return sqlite3_result_int(ctx, i + 1);
+    sqlite3_result_int(ctx, 0);
+}
+
+// What a field holds, for the office: "o texto "abc"", "o número 7,5", "dados binários".
+QString heldInWords(sqlite3_value *v) {
+    switch (sqlite3_value_type(v)) {
+    case SQLITE_INTEGER: return QStringLiteral("o número %1").arg(sqlite3_value_int64(v));
+    case SQLITE_FLOAT: {
+        const double d = sqlite3_value_double(v);
+        if (!std::isfinite(d)) return QStringLiteral("um número infinito");
+        QLocale pt(QLocale::Portuguese, QLocale::Brazil);
+        pt.setNumberOptions(QLocale::OmitGroupSeparator);
+        return QStringLiteral("o número %1").arg(pt.toString(d, 'g', 15));
+    }
+    case SQLITE_TEXT: {
+        constexpr int kShown = 20;
+        const QString text = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_value_text(v)),
+                                               sqlite3_value_bytes(v));
+        return QStringLiteral("o texto \"%1\"").arg(text.size() > kShown ? text.left(kShown) + QChar(0x2026) : text);
+    }
+    default: return QStringLiteral("dados binários");
+    }
+}
+
+// Why a value does not fit its field, in the words that follow "guarda".
+QString misfitInWords(const Column &c, sqlite3_value *v, const Misfit &m) {
+    const QString held = heldInWords(v);
+    switch (m.kind) {
+    case Misfit::None: return {};
+    case Misfit::TooLong: return QStringLiteral("um texto de %1 caracteres, e ele comporta %2").arg(m.length).arg(c.size);
+    case Misfit::BadText: return QStringLiteral("um texto com caracteres inválidos");
+    case Misfit::OutOfRange: {
+        if (c.type == FieldType::Single || c.type == FieldType::Double || c.type == FieldType::Currency)
+            return QStringLiteral("%1, que não cabe nele").arg(held);
+        const auto [lo, hi] = wholeRange(c.type);
+        return QStringLiteral("%1, que não cabe nele (vai de %2 a %3)").arg(held).arg(lo).arg(hi);
+    }
+    case Misfit::OtherKind: break;
+    }
+    switch (c.type) {
+    case FieldType::Byte:
+    case FieldType::Integer:
+    case FieldType::Long:
+    case FieldType::Counter: return QStringLiteral("%1, e ele só guarda números inteiros").arg(held);
+    case FieldType::Single:
+    case FieldType::Double: return QStringLiteral("%1, e ele só guarda números").arg(held);
+    case FieldType::Currency:
+        if (sqlite3_value_type(v) == SQLITE_FLOAT)
+            return QStringLiteral("%1, e o sistema guarda os valores em dinheiro em centavos inteiros").arg(held);
+        return QStringLiteral("%1, e ele só guarda valores em dinheiro").arg(held);
+    case FieldType::Date: return QStringLiteral("%1, que não é uma data").arg(held);
+    case FieldType::Boolean: return QStringLiteral("%1, e ele só guarda sim ou não").arg(held);
+    case FieldType::Text:
+    case FieldType::Memo: return QStringLiteral("%1, e ele só guarda textos").arg(held);
+    }
+    return held;
+}
+
+// A value its field cannot hold, in the office's words naming the field ("o campo "RM" da tabela
+// de alunos guarda o texto "abc", …"): of another kind than the program writes there, a text
+// longer than today's width, a number out of its field's range. Empty when every value fits.
+// Each table is read once, SQLite handing over only the rows with a value that does not fit.
 QString unfitValue(sqlite3 *db, const Delivered &want, const Schema &have) {
+    // One function a row rather than a condition a field: its values are looked at in place.
+    const QList<const Column *> *reading = nullptr;
+    if (const int rc = sqlite3_create_function_v2(db, "misfit", -1, SQLITE_UTF8, &reading, misfitFunction, nullptr,
+                                                  nullptr, nullptr);
+        rc != SQLITE_OK)
+        throw dbi::sqliteError(db, rc);
+    // Its user data lives as long as this call.
+    const auto forget = qScopeGuard([db] {
+        sqlite3_create_function_v2(db, "misfit", -1, SQLITE_UTF8, nullptr, nullptr, nullptr, nullptr, nullptr);
+    });
     for (const Table &t : want.tables) {
         const auto found = have.constFind(t.name.toLower());
         // The running copies' work tables (a field Copia) are emptied by the restore.
         if (found == have.constEnd() || t.cols.contains(QStringLiteral("copia"))) continue;
-        QStringList fields, conditions;
-        QList<const Column *> wanted, held;
+        QStringList columns, names;
+        QList<const Column *> fields;
         for (const QString &name : t.order) {
-            // Kept by address below: found in place, never copied out of the hash.
-            const Column &c = *t.cols.constFind(name.toLower());
             const auto col = found->cols.constFind(name.toLower());
             if (col == found->cols.constEnd()) continue;
-            const QString field = dbi::quoteId(col->inFile);
-            if (c.type == FieldType::Text && c.size > 0) {
-                // A character takes at least as many bytes as UTF-16 units: the bytes, which SQLite
-                // knows without reading the text, pick the rows to count.
-                conditions << QStringLiteral("length(CAST(%1 AS BLOB)) > %2").arg(field).arg(c.size);
-            } else if (c.type == FieldType::Byte || c.type == FieldType::Integer || c.type == FieldType::Long ||
-                       c.type == FieldType::Counter) {
-                const auto [lo, hi] = wholeRange(c.type);
-                conditions << QStringLiteral("((%1 < %2 OR %1 >= %3) AND typeof(%1) IN ('integer', 'real'))")
-                                  .arg(field, QString::number(lo - 0.5, 'f', 1), QString::number(hi + 0.5, 'f', 1));
-            } else {
-                continue;
-            }
-            fields << field;
-            wanted << &c;
-            held << &*col;
+            // Kept by address: found in place, never copied out of the hash.
+            fields << &*t.cols.constFind(name.toLower());
+            columns << dbi::quoteId(col->inFile);
+            names << name;
         }
         if (fields.isEmpty()) continue;
-        const QByteArray sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3")
-                                   .arg(fields.join(QStringLiteral(", ")), dbi::quoteId(found->inFile),
-                                        conditions.join(QStringLiteral(" OR ")))
+        reading = &fields;
+        const QString list = columns.join(QStringLiteral(", "));
+        const QByteArray sql = QStringLiteral("SELECT %1 FROM %2 WHERE misfit(%1)")
+                                   .arg(list, dbi::quoteId(found->inFile))
                                    .toUtf8();
         Statement read(db, sql.constData());
-        int rc;
-        while ((rc = sqlite3_step(read.st)) == SQLITE_ROW) {
-            for (int i = 0; i < wanted.size(); ++i) {
-                const Column &c = *wanted[i];
-                if (sqlite3_column_type(read.st, i) == SQLITE_NULL) continue;
-                const QString where = QStringLiteral("%1.%2").arg(t.name, held[i]->inFile);
-                if (c.type == FieldType::Text) {
-                    const qsizetype length = read.text(i).size();
-                    if (length <= c.size) continue;
-                    qWarning().noquote() << QStringLiteral("%1: um texto de %2 caracteres").arg(where).arg(length);
-                    return QStringLiteral("um campo d%1 guarda um texto de %2 caracteres, e ele comporta %3")
-                        .arg(tableInWords(want, t.name)).arg(length).arg(c.size);
-                }
-                const int kind = sqlite3_column_type(read.st, i);
-                if (kind != SQLITE_INTEGER && kind != SQLITE_FLOAT) continue;
-                const double value = sqlite3_column_double(read.st, i);
-                const auto [lo, hi] = wholeRange(c.type);
-                if (value >= lo - 0.5 && value < hi + 0.5) continue;
-                const QString number = kind == SQLITE_INTEGER ? QString::number(sqlite3_column_int64(read.st, i))
-                                                              : QString::number(value, 'g', 17);
-                qWarning().noquote() << QStringLiteral("%1: o número %2").arg(where, number);
-                return QStringLiteral("um campo d%1 guarda o número %2, que não cabe nele (vai de %3 a %4)")
-                    .arg(tableInWords(want, t.name), number)
-                    .arg(qint64(lo)).arg(qint64(hi));
-            }
+        const int rc = sqlite3_step(read.st);
+        if (rc == SQLITE_DONE) continue;
+        if (rc != SQLITE_ROW) throw dbi::sqliteError(db, rc);
+        for (int i = 0; i < fields.size(); ++i) {
+            // A column's own value may only be copied: its copy is looked at.
+            const std::unique_ptr<sqlite3_value, void (*)(sqlite3_value *)> held(
+                sqlite3_value_dup(sqlite3_column_value(read.st, i)), sqlite3_value_free);
+            if (!held) throw dbi::sqliteError(db, SQLITE_NOMEM);
+            sqlite3_value *v = held.get();
+            const Misfit m = fitOf(*fields[i], v);
+            if (m.kind == Misfit::None) continue;
+            const QString why = misfitInWords(*fields[i], v, m);
+            qWarning().noquote() << QStringLiteral("%1.%2 guarda %3").arg(t.name, names[i], why);
+            return QStringLiteral("%1 guarda %2").arg(fieldInWords(want, t.name, names[i]), why);
         }
-        if (rc != SQLITE_DONE) throw dbi::sqliteError(db, rc);
     }
     return {};
 }
@@ -358,8 +581,19 @@ dbs::SchemaCheck dbs::checkSchemaOfItsVersion(sqlite3 *db) {
     out.stamp = userVersion(db);
     const auto want = deliveredSchema(schemaReferenceFolder());
     out.latest = want->version;
-    if (out.stamp <= 0) {   // not a database the program made
+    if (out.stamp <= 0) {
+        // Every file the program makes keeps its version: one holding the program's tables
+        // without it was changed by another program, and says how; any other is no file of ours.
         out.result = SchemaCheck::NotStamped;
+        if (holdsAnyOf(readSchema(db), *want)) {
+            qWarning().noquote() << QStringLiteral("user_version %1").arg(out.stamp);
+            out.result = SchemaCheck::Differs;
+            out.what << (out.stamp == 0
+                             ? QStringLiteral("ele não diz de que versão do banco de dados é, e toda cópia feita "
+                                              "pelo sistema diz")
+                             : QStringLiteral("ele diz ser da versão %1 do banco de dados, que não existe")
+                                   .arg(out.stamp));
+        }
         return out;
     }
     if (out.stamp > want->version) {
@@ -422,7 +656,7 @@ dbs::SchemaCheck dbs::checkSchemaOfItsVersion(sqlite3 *db) {
     names.sort();
     for (const QString &name : std::as_const(names)) {
         const Index &i = indexes[name];
-        if (!(want->indexes.value(name) == i))
+        if (!(want->indexes.value(name) == withFieldsCollations(i, have, *want)))
             out.what << indexInWords(*want, i);
     }
     if (!out.what.isEmpty()) {
@@ -464,6 +698,11 @@ dbs::SchemaCheck dbs::checkSchemaOfItsVersion(sqlite3 *db) {
                 logged << t.name + QLatin1Char('.') + name;
                 continue;
             }
+            // A computed field is no field a window types into, whatever it computes.
+            if (col->hidden != c.hidden)
+                return differs(QStringLiteral("um campo d%1 é calculado a partir de outros campos, e não digitado")
+                                   .arg(tableInWords(*want, t.name)),
+                               QStringLiteral("%1 calculado").arg(col->inFile));
             if (typeFamily(col->type) != typeFamily(c.type) || col->stored != c.stored) {
                 qWarning().noquote() << QStringLiteral("%1.%2 declarado %3").arg(t.name, name, col->declared);
                 out.result = SchemaCheck::OtherType;
@@ -489,6 +728,12 @@ dbs::SchemaCheck dbs::checkSchemaOfItsVersion(sqlite3 *db) {
             ++held;
             ++fieldsHeld;
         }
+        // Windows read some tables' fields by their place (the state list its first): the copy's
+        // fields stand in the schema's order, as in every file the program makes.
+        if (const QString placed = fieldsOutOfOrder(t, *found); !placed.isEmpty())
+            return differs(QStringLiteral("%1 tem os campos numa ordem diferente da do sistema")
+                               .arg(tableInWords(*want, t.name)),
+                           QStringLiteral("ordem %1").arg(placed));
     }
     // Not one field of the schema: a database of some other program.
     if (fieldsHeld == 0) {

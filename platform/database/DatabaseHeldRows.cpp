@@ -29,8 +29,22 @@ HeldRows::HeldRows(Recordset::Impl &r, const QString &sql, const QVariantList &p
 
 const Row &HeldRows::current() {
     r.requireCurrent();
-    if (r.writable && withRowids && r.meta) refreshHeldRow();
+    if (r.writable && withRowids && r.meta) {
+        refreshHeldRow();
+        // Landed on, the row is shown as read now: it may be written back (unless a restore came
+        // before it was read).
+        const qint64 id = rowids[pos];
+        if (landed && (rereadRows.contains(-1) || rereadRows.contains(id)) && !staleRows.contains(id))
+            r.readSince = rowsStamp;
+        landed = false;
+    }
     return rows[pos];
+}
+
+Row HeldRows::currentKey() {
+    Row key(keyCount);
+    for (int k = 0; k < keyCount; ++k) key[k] = keys[pos * keyCount + k];
+    return key;
 }
 
 void HeldRows::refreshHeldRow() {
@@ -39,16 +53,24 @@ void HeldRows::refreshHeldRow() {
     if (now != rowsStamp) {
         rowsStamp = now;
         rereadRows.clear();
+        staleRows.clear();
     }
     const qint64 id = rowids[pos];
-    if (rereadRows.contains(id)) return;
-    rereadRows.insert(id);
+    if (rereadRows.contains(id) || staleRows.contains(id)) return;
+    // Gone, or another record under its rowid: the row keeps what it held.
+    staleRows.insert(id);
+    Row key;
+    StoredRow fresh;
     try {
-        const Row fresh = r.fetchFresh(id);
-        for (int i = 0; i < r.fields.size(); ++i)
-            if (r.baseCol[i] >= 0) rows[pos][i] = fresh[i];
+        fresh = r.fetchFresh(id, &key);
     } catch (const Error &) {
+        return;
     }
+    if (!sameKey(currentKey(), key)) return;
+    staleRows.remove(id);
+    rereadRows.insert(id);
+    for (int i = 0; i < r.fields.size(); ++i)
+        if (r.baseCol[i] >= 0) rows[pos][i] = fresh[i];
 }
 
 void HeldRows::loadTable() {
@@ -106,6 +128,7 @@ bool HeldRows::startLazy(const QString &text, const QVariantList &bound, bool wi
     endLazy();
     rows.clear();
     rowids.clear();
+    keys.clear();
     Database::Impl *d = r.db->impl();
     const bool mayReadLazily = r.kind == RecordsetKind::Snapshot && QCoreApplication::instance()
                                && d->transactionDepth == 0 && !d->writing;
@@ -116,11 +139,14 @@ bool HeldRows::startLazy(const QString &text, const QVariantList &bound, bool wi
 
 // Appends rows of `s` until `upto` are held; false when it ran out.
 bool HeldRows::appendRows(Stmt &s, bool withRowid, int upto) {
-    const int first = withRowid ? 1 : 0;
+    const int first = withRowid ? 1 + keyCount : 0;
     const int n = columnOf.isEmpty() ? s.columnCount() - first : int(columnOf.size());
     while (rows.size() < upto) {
         if (!s.step()) return false;
-        if (withRowid) rowids.append(s.int64(0));
+        if (withRowid) {
+            rowids.append(s.int64(0));
+            for (int k = 1; k <= keyCount; ++k) keys.append(s.raw(k));
+        }
         Row row(n);
         if (columnOf.isEmpty()) {
             for (int i = 0; i < n; ++i) row[i] = s.raw(i + first);
@@ -181,10 +207,16 @@ void HeldRows::loadSql(bool describe) {
     const std::shared_ptr<const QueryShape> shape = d->queryShape(sql);
     QString text = shape->sql;
     const bool withRowid = withRowids;
+    keyCount = 0;
     if (withRowid) {
         const int at = text.indexOf(QRegularExpression(QStringLiteral("\\bselect\\b"),
                                                        QRegularExpression::CaseInsensitiveOption));
-        text.insert(at + 6, QStringLiteral(" %1.rowid AS __qv_rowid, ").arg(quoteId(r.meta->name)));
+        // The rowid and the table's key, which the fields may not read, before the fields.
+        const QString table = quoteId(r.meta->name);
+        QString hidden = QStringLiteral(" %1.rowid AS __qv_rowid, ").arg(table);
+        for (int col : r.meta->key)
+            hidden += QStringLiteral("%1.%2 AS __qv_key%3, ").arg(table, quoteId(r.meta->fields[col].name)).arg(keyCount++);
+        text.insert(at + 6, hidden);
     }
     const QVariantList bound = typedParams(params, shape->targets);
     std::optional<Stmt> eager;
@@ -193,7 +225,7 @@ void HeldRows::loadSql(bool describe) {
         eager->bindAll(bound);
     }
     Stmt &s = eager ? *eager : lazy->statement();
-    const int first = withRowid ? 1 : 0;
+    const int first = withRowid ? 1 + keyCount : 0;
     const int n = s.columnCount() - first;
     if (describe) columnOf.clear();
     else mapColumns(s, first);
@@ -288,15 +320,18 @@ void HeldRows::moveFirst() {
     if (!haveRow(0)) throw noCurrentError();
     r.leave();
     pos = 0;
+    landed = true;
 }
 
 void HeldRows::moveLast() {
     if (heldCount() == 0) throw noCurrentError();
     r.leave();
     pos = heldCount() - 1;
+    landed = true;
 }
 
 void HeldRows::moveNext() {
+    landed = true;
     if (r.deletedCurrent) {
         const int n = heldCount();
         r.leave();   // the position already holds the record after the deleted one
@@ -309,6 +344,7 @@ void HeldRows::moveNext() {
 }
 
 void HeldRows::movePrevious() {
+    landed = true;
     const int n = heldCount();
     if (r.deletedCurrent) {
         r.leave();
@@ -326,6 +362,7 @@ void HeldRows::move(int by) {
     const int base = r.deletedCurrent ? pos - 1 : pos;
     r.leave();
     pos = qBound(-1, base + by, n);
+    landed = true;
 }
 
 bool HeldRows::setBookmark(Bookmark b) {
@@ -350,6 +387,7 @@ bool HeldRows::find(int direction, bool fromEnd, const QString &cond, const QVar
         if (hit(i)) {
             r.leave();
             pos = i;
+            landed = true;
             return true;
         }
     }
@@ -359,13 +397,15 @@ bool HeldRows::find(int direction, bool fromEnd, const QString &cond, const QVar
 void HeldRows::added(qint64 rowid) {
     // Held rows take the new one at their end.
     const int n = heldCount();
-    rows.append(r.fetchFresh(rowid));
+    Row key;
+    rows.append(r.fetchFresh(rowid, &key).values());
     rowids.append(rowid);
+    if (keyCount > 0) keys.append(key);
     if (pos >= n) pos = heldCount();
     noteTransaction();
 }
 
-std::optional<Row> HeldRows::heldCurrent() {
+std::optional<StoredRow> HeldRows::heldCurrent() {
     if (!hasCurrent() || !r.writable || !withRowids || !r.meta) return std::nullopt;
     // Only a row read again since the table last changed is as stored.
     if (rowsStamp != r.dbi()->tableStamp(r.meta->name)
@@ -374,18 +414,22 @@ std::optional<Row> HeldRows::heldCurrent() {
     Row row = rows[pos];
     for (int i = 0; i < r.fields.size(); ++i)
         if (r.baseCol[i] < 0) row[i] = QVariant();
-    return row;
+    return StoredRow(std::move(row));
 }
 
-void HeldRows::updated(qint64 rowid, const Row &written) {
+void HeldRows::updated(qint64 rowid, const StoredRow &written, const Row &key) {
     // The write moved the table's stamp: the row is read again when next shown.
-    if (hasCurrent() && rowids[pos] == rowid) rows[pos] = written;
+    if (hasCurrent() && rowids[pos] == rowid) {
+        rows[pos] = written.values();
+        for (int k = 0; k < keyCount; ++k) keys[pos * keyCount + k] = key[k];
+    }
     noteTransaction();
 }
 
 void HeldRows::removed() {
     rowids.remove(pos);
     rows.remove(pos);
+    if (keyCount > 0) keys.remove(pos * keyCount, keyCount);
     noteTransaction();
 }
 
@@ -393,12 +437,14 @@ void HeldRows::requery() {
     if (!r.tableName.isEmpty()) loadTable();
     else loadSql(false);
     pos = 0;
+    landed = true;
 }
 
 void HeldRows::release() {
     endLazy();
     rows.clear();
     rowids.clear();
+    keys.clear();
 }
 
 }  // namespace qv::dbi

@@ -45,6 +45,7 @@ public:
     bool hasCurrent() override { return !r.deletedCurrent && pos >= 0 && haveRow(pos); }
     const Row &current() override;
     qint64 currentRowid() override { return rowids[pos]; }
+    Row currentKey() override;
     void moveFirst() override;
     void moveLast() override;
     void moveNext() override;
@@ -56,14 +57,15 @@ public:
     int position() override { return pos; }
     bool goTo(int position) override {
         pos = position;
+        landed = true;
         return true;
     }
     Bookmark bookmark() override { return withRowids ? rowids[pos] : Bookmark(pos); }
     bool setBookmark(Bookmark b) override;
     bool find(int direction, bool fromEnd, const QString &cond, const QVariantList &params) override;
     void added(qint64 rowid) override;
-    std::optional<Row> heldCurrent() override;
-    void updated(qint64 rowid, const Row &written) override;
+    std::optional<StoredRow> heldCurrent() override;
+    void updated(qint64 rowid, const StoredRow &written, const Row &key) override;
     void removed() override;
     void requery() override;
     void release() override;
@@ -98,7 +100,12 @@ private:
     bool withRowids = false;
     QVector<qint64> rowids;
     QVector<Row> rows;
+    // With the rowids, each row's key (TableMeta::key), keyCount values a row.
+    QVector<QVariant> keys;
+    int keyCount = 0;
     int pos = 0;
+    // Moved since the current row was last shown: the row shown next is the one read.
+    bool landed = false;
     // The statement's column of each field, when read again after its columns moved ("SELECT *"
     // after another copy or a restore changed the table); empty when each is at its own place.
     QVector<int> columnOf;
@@ -106,6 +113,7 @@ private:
     // An updatable SELECT holds its rows: after anyone wrote to its table, the current row's
     // table fields are read again, so others' saves show (a row gone meanwhile keeps what it held).
     QSet<qint64> rereadRows;
+    QSet<qint64> staleRows;   // read again and found gone, or another record under the rowid
     qint64 rowsStamp = -1;
     // Rows read inside a transaction of ours, or written through this recordset in one, may hold
     // what a rollback took back: the change stamp then, -1 when every row held is a stored one.

@@ -33,8 +33,9 @@ public:
         const QList<Segment> all{Segment{QStringLiteral("1"), {}}};
         Block b;
         b.stamp = c.stamp();
-        b.rows = fetchSegments(fromCursor ? beyond(c.cursorKey(), c.parts(), c.cursorRowid(), false, dir) : all, dir,
-                               limit, skip);
+        b.rows = fetchSegments(
+            fromCursor ? beyond(c.cursorKey(), c.parts(), c.cursorRowid(), c.fromDeleted(), dir) : all, dir, limit,
+            skip);
         b.end = b.rows.size() < limit;
         return b;
     }
@@ -121,7 +122,8 @@ private:
         return ascending ? col + QLatin1String(" > ?") : QStringLiteral("(%1 < ? OR %1 IS NULL)").arg(col);
     }
     // Records whose first `n` key parts come beyond `key` in the direction of travel; with
-    // `rowid` >= 0 the rowid breaks ties, else ties count when `inclusive`.
+    // `rowid` >= 0 the rowid breaks ties (that rowid itself counting when `inclusive`), else ties
+    // count when `inclusive`.
     QList<Segment> beyond(const QVector<QVariant> &key, int n, qint64 rowid, bool inclusive, int dir) const {
         const IndexMeta &index = c.indexDef();
         bool plain = rowid >= 0 && dir > 0;
@@ -139,12 +141,15 @@ private:
             cols.append(QStringLiteral("rowid"));
             marks.append(QStringLiteral("?"));
             s.params.append(rowid);
-            s.where = QStringLiteral("(%1) > (%2)").arg(cols.join(QLatin1String(", ")), marks.join(QLatin1String(", ")));
+            s.where = QStringLiteral("(%1) %2 (%3)")
+                          .arg(cols.join(QLatin1String(", ")), inclusive ? QLatin1String(">=") : QLatin1String(">"),
+                               marks.join(QLatin1String(", ")));
             return {s};
         }
         Segment chain;
         if (rowid >= 0) {
-            chain.where = dir > 0 ? QStringLiteral("rowid > ?") : QStringLiteral("rowid < ?");
+            chain.where = dir > 0 ? (inclusive ? QStringLiteral("rowid >= ?") : QStringLiteral("rowid > ?"))
+                                  : (inclusive ? QStringLiteral("rowid <= ?") : QStringLiteral("rowid < ?"));
             chain.params.append(rowid);
         } else {
             chain.where = inclusive ? QStringLiteral("1") : QStringLiteral("0");
@@ -262,8 +267,15 @@ OneRead::~OneRead() {
 void KeysetCursor::land(const Fetched &f, qint64 now) {
     unstarted = false;
     openedEmpty = false;
+    goneFrom = false;
     at = At::On;
     r.deletedCurrent = false;
+    // Read at that stamp (a record this recordset wrote keeps the one it was read at).
+    if (now >= 0) r.readSince = now;
+    const std::shared_ptr<FileChanges> &changes = r.db->impl()->changes;   // what landing read through
+    if (watching != changes) watch();
+    visits->current = f.rowid;
+    visits->currentAt = changes->seq;
     curRowid = f.rowid;
     curRow = f.row;
     curStamp = now;
@@ -283,14 +295,27 @@ const StoredRow &KeysetCursor::stored() {
     r.requireCurrent();
     const qint64 now = stamp();
     if (curStamp == now) return curRow;
+    StoredRow fresh;
+    Row key;
     try {
-        curRow = StoredRow(r.fetchFresh(curRowid));
-        curStamp = now;
+        fresh = r.fetchFresh(curRowid, &key);
     } catch (const Error &e) {
         // Deleted elsewhere: say so. The table unreadable (dropped meanwhile): what was read.
         if (e.is(err::RecordDeleted) || curStamp < 0) throw;
+        return curRow;
     }
+    // Another record under its rowid (it was deleted and one added took the rowid): deleted too.
+    if (!sameKey(currentKey(), key)) throw deletedRecord();
+    curRow = std::move(fresh);
+    curStamp = now;
     return curRow;
+}
+
+Row KeysetCursor::currentKey() {
+    settle();
+    Row key(r.keyAt.size());
+    for (int k = 0; k < r.keyAt.size(); ++k) key[k] = curRow[r.keyAt[k]];
+    return key;
 }
 
 const Row &KeysetCursor::current() {
@@ -340,8 +365,8 @@ bool KeysetCursor::goEnd(int dir, int block) {
         return false;
     }
     land(got.rows[0], got.stamp);
-    visited.clear();
-    visited.insert(got.rows[0].rowid, dbi()->changes->seq);
+    visits->clear();
+    stoodOn(got.rows[0].rowid);
     visitedDir = dir;
     keepAhead(std::move(got), dir);
     aheadAt = 1;
@@ -360,9 +385,15 @@ void KeysetCursor::keepAhead(Block &&got, int dir) {
 // over, the walk going on from it, so every walk ends whatever its order meets.
 bool KeysetCursor::step(int dir) {
     if (visitedDir != dir) {
-        visited.clear();
+        // A new walk: it has stood on the record it starts from since it landed there (deleted
+        // since, perhaps, and another record given its rowid).
+        const qint64 gone = qMax(visits->deleted.value(curRowid, 0), visits->emptied);
+        visits->clear();
         visitedDir = dir;
-        if (at == At::On) visited.insert(curRowid, dbi()->changes->seq);
+        if (at == At::On) {
+            visits->stood.insert(curRowid, visits->currentAt);
+            if (gone > visits->currentAt) visits->deleted.insert(curRowid, gone);
+        }
     }
     for (;;) {
         const qint64 now = stamp();
@@ -393,22 +424,31 @@ bool KeysetCursor::step(int dir) {
 // the same record unless this program deleted it since: SQLite gives the next record added the
 // rowid of the last one when that one was deleted, and that is another record.
 bool KeysetCursor::firstVisit(qint64 rowid) {
-    const qint64 now = dbi()->changes->seq;
-    const auto it = visited.constFind(rowid);
-    if (it != visited.cend() && !deletedSince(rowid, *it)) return false;
-    visited.insert(rowid, now);
+    const auto it = visits->stood.constFind(rowid);
+    if (it != visits->stood.cend() && !deletedSince(rowid, *it)) return false;
+    stoodOn(rowid);
     return true;
 }
 
+void KeysetCursor::stoodOn(qint64 rowid) {
+    visits->stood.insert(rowid, r.db->impl()->changes->seq);
+    visits->deleted.remove(rowid);
+}
+
+// Told of this program's deletions from the table from now on.
+void KeysetCursor::watch() {
+    const std::shared_ptr<FileChanges> &changes = dbi()->changes;
+    if (watching == changes) return;
+    QList<std::weak_ptr<FileChanges::Visits>> &walks = changes->walks[r.meta->name.toLower()];
+    walks.removeIf([](const std::weak_ptr<FileChanges::Visits> &w) { return w.expired(); });
+    walks.append(visits);
+    watching = changes;
+}
+
 bool KeysetCursor::deletedSince(qint64 rowid, qint64 since) const {
-    const FileChanges &changes = *dbi()->changes;
-    const auto log = changes.rowLogs.constFind(r.meta->name.toLower());
-    if (log == changes.rowLogs.cend()) return false;
-    // A deletion a rollback may have undone leaves it the same record.
-    for (const auto &[stamp, id] : log->deletions)
-        if ((id == rowid || id == FileChanges::RowLog::AllRows) && stamp > since && changes.rolledBack < stamp)
-            return true;
-    return false;
+    // The latest deletion, unless a rollback since may have undone it (the same record then).
+    const qint64 at = qMax(visits->deleted.value(rowid, 0), visits->emptied);
+    return at > since && dbi()->changes->rolledBack < at;
 }
 
 int KeysetCursor::count() {
@@ -485,20 +525,22 @@ void KeysetCursor::moveOne(int dir) {
     if (openedEmpty) throw noCurrentError();   // at both ends, as an empty recordset is
     const At end = dir > 0 ? At::Eof : At::Bof;
     const At startAt = dir > 0 ? At::Bof : At::Eof;
-    if (r.deletedCurrent) {
-        r.leave();   // the record after the deleted one takes its place
-        if (!step(dir)) at = end;
-        return;
+    if (!r.deletedCurrent) {
+        if (at == end) throw noCurrentError();
+        if (at == startAt) {
+            if (empty()) throw noCurrentError();
+            r.leave();
+            if (!goEnd(dir)) at = end;
+            return;
+        }
     }
-    if (at == end) throw noCurrentError();
-    if (at == startAt) {
-        if (empty()) throw noCurrentError();
-        r.leave();
-        if (!goEnd(dir)) at = end;
-        return;
-    }
+    // Deleted by this program (through this recordset, or a statement), the record after it takes
+    // its place: a record given its rowid since is another one, met where it stands.
+    goneFrom = r.deletedCurrent || (visits->current == curRowid && deletedSince(curRowid, visits->currentAt));
     r.leave();
-    if (!step(dir)) at = end;
+    const bool on = step(dir);
+    goneFrom = false;
+    if (!on) at = end;
 }
 
 void KeysetCursor::move(int rows) {
@@ -649,17 +691,17 @@ bool KeysetCursor::find(int direction, bool fromEnd, const QString &cond, const 
     return true;
 }
 
-std::optional<Row> KeysetCursor::heldCurrent() {
+std::optional<StoredRow> KeysetCursor::heldCurrent() {
     if (!hasCurrent() || curStamp != stamp()) return std::nullopt;
-    return curRow.values();
+    return curRow;
 }
 
-void KeysetCursor::updated(qint64 rowid, const Row &written) {
+void KeysetCursor::updated(qint64 rowid, const StoredRow &written, const Row &) {
     // The edited record moves to where its new key puts it; its stored values are read when
     // next asked for (a run of seeks and edits never asks).
     if (at == At::On && !r.deletedCurrent && curRowid == rowid) {
         resetAhead();
-        land(Fetched{rowid, StoredRow(written), {}}, -1);
+        land(Fetched{rowid, written, {}}, -1);
     }
 }
 
@@ -683,7 +725,7 @@ void KeysetCursor::release() {
     curPlace = OrderPlace();
     resetAhead();
     visitedDir = 0;
-    visited.clear();
+    visits->clear();
     order->reset();
 }
 
@@ -749,6 +791,27 @@ int StoredRow::offset(int k) const {
     return at;
 }
 
+StoredRow StoredRow::withChanges(const Row &values, const QVector<bool> &changed) const {
+    if (!changed.contains(true)) return *this;
+    StoredRow out;
+    if (m_bytes.isEmpty()) {   // made values: replaced where changed
+        out.m_values = m_values;
+        for (int i = 0; i < changed.size(); ++i)
+            if (changed[i]) out.m_values[i] = values[i];
+        return out;
+    }
+    out.m_bytes = m_bytes;
+    out.m_values = values;
+    out.m_changed = changed;
+    if (!m_changed.isEmpty())   // changed before: those values stay where not changed again
+        for (int i = 0; i < changed.size(); ++i)
+            if (!changed[i] && m_changed[i]) {
+                out.m_values[i] = m_values[i];
+                out.m_changed[i] = true;
+            }
+    return out;
+}
+
 int StoredRow::size() const {
     if (m_bytes.isEmpty()) return int(m_values.size());
     int n;
@@ -758,7 +821,7 @@ int StoredRow::size() const {
 
 // As Stmt::raw makes it from the statement.
 QVariant StoredRow::operator[](int i) const {
-    if (m_bytes.isEmpty()) return m_values.at(i);
+    if (m_bytes.isEmpty() || (!m_changed.isEmpty() && m_changed[i])) return m_values.at(i);
     const int at = offset(i);
     const char *p = m_bytes.constData() + at + 1;
     const int length = offset(i + 1) - at - 1;
@@ -788,6 +851,7 @@ Row StoredRow::values() const {
 
 void StoredRow::clear() {
     m_values.clear();
+    m_changed.clear();
     m_bytes.clear();
 }
 

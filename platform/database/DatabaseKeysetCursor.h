@@ -74,6 +74,7 @@ public:
         settle();
         return curRowid;
     }
+    Row currentKey() override;
     void moveFirst() override;
     void moveLast() override;
     void moveNext() override { moveOne(1); }
@@ -94,8 +95,8 @@ public:
     bool setBookmark(Bookmark b) override;
     bool find(int direction, bool fromEnd, const QString &cond, const QVariantList &params) override;
     void added(qint64) override {}   // the cursor stays where it was
-    std::optional<Row> heldCurrent() override;
-    void updated(qint64 rowid, const Row &written) override;
+    std::optional<StoredRow> heldCurrent() override;
+    void updated(qint64 rowid, const StoredRow &written, const Row &key) override;
     void removed() override { resetAhead(); }
     void requery() override;
     void release() override;
@@ -128,6 +129,9 @@ public:
     // Where the order that handed out the current record held it (none for a record read by rowid
     // or written through the recordset: its key then says where it stands).
     const OrderPlace &cursorPlace() const { return curPlace; }
+    // The walk goes on from a record this program deleted: from where it stood, a record under its
+    // rowid now included (another one, given the deleted one's rowid).
+    bool fromDeleted() const { return goneFrom; }
 
 private:
     enum class At { Bof, On, Eof };
@@ -138,6 +142,8 @@ private:
     void keepAhead(Block &&got, int dir);
     bool step(int dir);
     bool firstVisit(qint64 rowid);
+    void stoodOn(qint64 rowid);
+    void watch();
     bool deletedSince(qint64 rowid, qint64 since) const;
     bool hasRow();   // the table has a row now: a read of its own, throwing when unreadable
     bool empty();
@@ -182,11 +188,13 @@ private:
     // them in another).
     static constexpr int LongestBlock = 256;
     qint64 aheadStamp = -1;
-    // The records this walk has stood on (rowid, and the change stamp then), travelling in
-    // visitedDir (0: no walk under way, as after a Seek or a jump): a walk stands on each at most
-    // once.
-    QHash<qint64, qint64> visited;
+    // The records this walk has stood on, travelling in visitedDir (0: no walk under way, as after
+    // a Seek or a jump): a walk stands on each at most once. Told by the update hook of those this
+    // program deletes, through the file's changes it is registered with (`watching`).
+    std::shared_ptr<FileChanges::Visits> visits = std::make_shared<FileChanges::Visits>();
+    std::shared_ptr<FileChanges> watching;
     int visitedDir = 0;
+    bool goneFrom = false;   // fromDeleted()
     int countCache = -1;
     qint64 countStamp = -1;
 };

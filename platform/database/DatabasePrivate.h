@@ -104,7 +104,8 @@ Error sqliteError(sqlite3 *h, int rc, const QString &context = QString());
 QString quoteId(const QString &name);
 
 // ---- text order ---------------------------------------------------------------------------
-// Portuguese, case-insensitive, accents counting: one collator for the whole program.
+// Portuguese, case-insensitive, accents counting, by the letters seen (blanks at the ends or
+// doubled and invisible marks do not count): one collator for the whole program.
 int compareText(const QString &a, const QString &b);
 QCollatorSortKey sortKey(const QString &s);
 void registerConnectionFunctions(sqlite3 *h);
@@ -146,6 +147,12 @@ struct TableMeta {
     QString quotedName;               // the name and every column, in order, as SQL names them:
     QString columnList;               // made once, not at each recordset opened on the table
     RowReading rows;                  // of all the columns, made once with them
+    // What tells its records apart, besides the rowid: SQLite gives a record added next the rowid
+    // of the last one when that one was deleted, so a rowid alone may name another record by the
+    // time a save or a read comes back to it. The fields of its unique indexes; nothing where the
+    // rowid is a counter field (the record's own number) or no index is unique (any field there
+    // may be another copy's ordinary change of the same record).
+    QVector<int> key;
     int fieldIndex(const QString &n) const { return byName.value(n.toLower(), -1); }
     const IndexMeta *index(const QString &logical) const;
 };
@@ -275,13 +282,26 @@ struct FileChanges {
     struct RowLog {
         qint64 since = 0;
         QVector<QPair<qint64, qint64>> entries;   // stamp, rowid
-        // Of those, the rows deleted (the latest few hundred): SQLite may give a record added next
-        // the rowid of one deleted, and a walk that stood on the one must not take the other for it.
-        // A rowid of AllRows: the whole table emptied at once.
-        QVector<QPair<qint64, qint64>> deletions;
-        static constexpr qint64 AllRows = -1;
     };
     QHash<QString, RowLog> rowLogs;
+    // The records each walk under way has stood on, by table, told of every one this program
+    // deletes: SQLite may give a record added next the rowid of one deleted, and a walk that stood
+    // on the one must not take the other for it, however many rows were deleted meanwhile.
+    struct Visits {
+        QHash<qint64, qint64> stood;     // rowid -> the stamp when the walk stood on it
+        // Of those and the record the cursor stands on now (`current`, since `currentAt`), those
+        // deleted by this program since: rowid -> the stamp of its deletion.
+        QHash<qint64, qint64> deleted;
+        qint64 emptied = 0;              // the stamp of a Delete that emptied the table since
+        qint64 current = -1, currentAt = 0;
+        void clear() {
+            stood.clear();
+            deleted.clear();
+            emptied = 0;
+        }
+    };
+    QHash<QString, QList<std::weak_ptr<Visits>>> walks;   // lower-case table name
+    void deleted(const QString &table, qint64 rowid, qint64 stamp);   // rowid -1: every row
     // SQLite's file change counter (header bytes 24..27) as last accounted for: each commit of any
     // process in the rollback journal's mode moves it, so a value we did not cause is another
     // program's commit. A commit in write-ahead-log mode leaves it as it was (see dataVersion).
@@ -376,6 +396,9 @@ struct Database::Impl {
     int underWriteLock(const std::function<int()> &fn);
     // The write lock is ours and the file was looked at when it was taken.
     bool holdsNotedLock() const { return lockNoted && h && !sqlite3_get_autocommit(h); }
+    // Moves at every taking of that lock, and at every change of the schema or rollback of ours
+    // meanwhile: what was read of the schema under one serial holds while it stays.
+    quint64 lockSerial = 0;
 };
 
 namespace dbi {

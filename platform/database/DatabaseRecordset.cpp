@@ -41,6 +41,39 @@ int compareKeys(const Key &a, const Key &b, const QVector<bool> &desc, int parts
     return 0;
 }
 
+namespace {
+bool wholeNumber(const QVariant &v) {
+    switch (v.typeId()) {
+    case QMetaType::Int: case QMetaType::LongLong: case QMetaType::UInt: case QMetaType::ULongLong:
+    case QMetaType::Long: case QMetaType::ULong: case QMetaType::Short: case QMetaType::UShort:
+    case QMetaType::Char: case QMetaType::SChar: case QMetaType::UChar:
+        return true;
+    default:
+        return false;
+    }
+}
+}  // namespace
+
+bool sameKey(const Row &read, const Row &stored) {
+    if (read.size() != stored.size()) return false;
+    for (qsizetype k = 0; k < read.size(); ++k) {
+        const QVariant &a = read[k], &b = stored[k];
+        if (a.isNull() || b.isNull()) {
+            if (a.isNull() != b.isNull()) return false;
+        } else if (a.typeId() == b.typeId()) {
+            if (a != b) return false;
+        } else if (wholeNumber(a) && wholeNumber(b)) {
+            if (a.toLongLong() != b.toLongLong()) return false;
+        } else {
+            // A value written as the edit buffer holds it, read back as SQLite stored it.
+            bool numberA = false, numberB = false;
+            const double x = a.toDouble(&numberA), y = b.toDouble(&numberB);
+            if (!numberA || !numberB || x != y) return false;
+        }
+    }
+    return true;
+}
+
 char kindOf(FieldType t) {
     switch (t) {
     case FieldType::Text: case FieldType::Memo: return 't';
@@ -69,6 +102,18 @@ void Recordset::Impl::noteRead() {
     // A search or an opening looks afresh.
     if (!x->holdsNotedLock()) x->pollForeign();
     readSince = x->changes->seq;
+    openedAt = readSince;
+    marks.clear();
+}
+
+void Recordset::Impl::noteMark(Bookmark b, qint64 read) {
+    if (marks.size() >= 4096) marks.clear();   // those let go count as read at the opening
+    marks.insert(b, read);
+}
+
+void Recordset::Impl::pollForeign() {
+    Database::Impl *x = db->impl();
+    if (!x->holdsNotedLock()) x->pollForeign();
 }
 
 void Recordset::Impl::checkNotReplaced() const {
@@ -109,6 +154,7 @@ void Recordset::Impl::setupTable(std::shared_ptr<const TableMeta> m) {
         fieldKinds[i] = kindOf(meta->fields[i].type);   // not through `fields`, which would copy them
     }
     buildFetchSql(meta->columnList);
+    keyAt = meta->key;
 }
 
 RowReading dbi::rowReading(const QString &table, const QString &columns) {
@@ -134,13 +180,22 @@ void Recordset::Impl::buildFetchSql(const QString &columns) {
     for (size_t k = 0; k < BlockRuns.size(); ++k) blockSql[k] = KeptStmt(made.runs[k]);
 }
 
-Row Recordset::Impl::fetchFresh(qint64 rowid) const {
+StoredRow Recordset::Impl::fetchFresh(qint64 rowid, Row *key) const {
     Stmt s = dbi()->prepare(fetchSql);
     s.bind(1, rowid);
     if (!s.step()) throw deletedRecord();
-    Row row(fields.size());
-    for (int i = 0; i < fields.size(); ++i) row[i] = s.raw(i);
+    StoredRow row = StoredRow::read(s.get(), 0, int(fields.size()));
+    if (key) {
+        key->resize(keyAt.size());
+        for (int k = 0; k < keyAt.size(); ++k) (*key)[k] = s.raw(keyAt[k]);
+    }
     return row;
+}
+
+QString Recordset::Impl::keyCondition() const {
+    QString out;
+    for (int col : meta->key) out += QLatin1String(" AND ") + quoteId(meta->fields[col].name) + QLatin1String(" IS ?");
+    return out;
 }
 
 QVariant Recordset::Impl::valueAt(int i) const {
@@ -220,6 +275,11 @@ RecordsetPtr Database::openRecordset(const QString &source, RecordsetKind kind, 
         QStringList cols;
         for (int i = 0; i < r->fields.size(); ++i)
             cols.append(r->baseCol[i] >= 0 ? quoteId(r->meta->fields[r->baseCol[i]].name) : QStringLiteral("NULL"));
+        // The table's key after the fields, which may not read it.
+        for (int col : r->meta->key) {
+            r->keyAt.append(int(cols.size()));
+            cols.append(quoteId(r->meta->fields[col].name));
+        }
         r->buildFetchSql(cols.join(QLatin1String(", ")));
         r->writable = true;
     }
@@ -286,11 +346,13 @@ void Recordset::setValue(int index, const QVariant &v) {
 
 void Recordset::moveFirst() {
     d->check();
+    d->pollForeign();
     d->cursor->moveFirst();
 }
 
 void Recordset::moveLast() {
     d->check();
+    d->pollForeign();
     d->cursor->moveLast();
 }
 
@@ -365,12 +427,16 @@ void Recordset::setPercentPosition(double pct) {
 Bookmark Recordset::bookmark() const {
     d->check();
     d->requireCurrent();
-    return d->cursor->bookmark();
+    const Bookmark b = d->cursor->bookmark();
+    d->noteMark(b, d->readSince);
+    return b;
 }
 
 void Recordset::setBookmark(Bookmark b) {
     d->check();
     if (!d->cursor->setBookmark(b)) throw Error(err::InvalidBookmark, QStringLiteral("Indicador inválido."));
+    // Back on a record the window showed: read when its bookmark was given, not now.
+    d->readSince = d->marks.value(b, d->openedAt);
 }
 
 void Recordset::setIndex(const QString &indexName) {
@@ -388,11 +454,8 @@ void Recordset::seek(const QString &comparison, const QVariantList &keyValues) {
     d->check();
     if (d->kind != RecordsetKind::Table) throw unsupportedOperation();
     // A search reads the row it lands on afresh: after a restore it is one of the restored rows.
-    // A miss leaves the recordset as read before.
-    const qint64 before = d->readSince;
-    d->noteRead();
+    d->pollForeign();
     d->noMatch = !d->cursor->seek(comparison, keyValues);
-    if (d->noMatch) d->readSince = before;
 }
 
 bool Recordset::noMatch() const {
@@ -403,13 +466,10 @@ bool Recordset::noMatch() const {
 static void find(Recordset::Impl *d, int direction, bool fromEnd, const QString &cond,
                  const QVariantList &params) {
     d->check();
-    // A table's search reads the row it lands on afresh (see seek); rows held in memory were read
-    // when the recordset was opened.
-    const qint64 before = d->readSince;
-    if (d->kind == RecordsetKind::Table) d->noteRead();
-    // A miss keeps the current record where it was, as read before.
+    // A search reads the row it lands on afresh (see seek). A miss keeps the current record where
+    // it was, as read before.
+    d->pollForeign();
     d->noMatch = !d->cursor->find(direction, fromEnd, cond, params);
-    if (d->noMatch) d->readSince = before;
 }
 
 void Recordset::findFirst(const QString &c, const QVariantList &p) { find(d.get(), 1, true, c, p); }
@@ -423,11 +483,17 @@ void Recordset::edit() {
     d->requireCurrent();
     d->checkNotReplaced();
     const qint64 id = d->cursor->currentRowid();
+    Row key = d->cursor->currentKey();
     // The engine reads the record again when editing starts. Under our own write lock nobody else
     // can have changed it, so the copy the cursor holds does when it was read since our last write.
-    std::optional<Row> held;
+    std::optional<StoredRow> held;
     if (d->dbi()->holdsNotedLock()) held = d->cursor->heldCurrent();
-    d->edit.startEditing(id, held ? std::move(*held) : d->fetchFresh(id));
+    if (held) return d->edit.startEditing(id, std::move(*held), std::move(key));
+    Row stored;
+    StoredRow row = d->fetchFresh(id, &stored);
+    // Another record given its rowid since the window read it is not taken for the one it shows.
+    if (!sameKey(key, stored)) throw deletedRecord();
+    d->edit.startEditing(id, std::move(row), std::move(stored));
 }
 
 void Recordset::addNew() {
@@ -492,6 +558,20 @@ void Recordset::update() {
         return cols;
     };
     if (adding) {
+        // The row's rowid from the statement that adds it (RETURNING): a table another program
+        // made again without rowids (which would take the row and never give it back) fails it
+        // before anything is written. Under this program's write lock no other program changes
+        // the schema: the table found with rowids once under it keeps them, and the row's rowid
+        // is SQLite's last one (RETURNING costs a table of its own at every row added).
+        const bool underLock = db->holdsNotedLock();
+        if (underLock && d->rowidsAt != db->lockSerial) {
+            if (d->rowidProbe.sql.isEmpty())
+                d->rowidProbe.sql = QStringLiteral("SELECT rowid FROM %1 LIMIT 0").arg(quoteId(meta->name));
+            Stmt probe = db->prepare(d->rowidProbe);
+            probe.step();
+            d->rowidsAt = db->lockSerial;
+        }
+        if (underLock) changed[0] = 'A';
         // Keep the counter shown during AddNew when nobody took it meanwhile.
         if (meta->counter >= 0) {
             const int f = int(d->baseCol.indexOf(meta->counter));
@@ -515,33 +595,37 @@ void Recordset::update() {
                 q.sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                         .arg(quoteId(meta->name), cols.join(QLatin1String(", ")), marks.join(QLatin1String(", ")));
             }
-            // The row's rowid from the statement that adds it: a table another program made
-            // again without rowids (which would take the row and never give it back) fails it
-            // before anything is written.
-            q.sql += QLatin1String(" RETURNING rowid");
+            if (!underLock) q.sql += QLatin1String(" RETURNING rowid");
         }
         qint64 id = 0;
         {
             Stmt s = db->prepare(q);
             s.bindAll(values);
-            if (s.step()) id = s.int64(0);
+            const bool returned = s.step();
+            id = underLock ? sqlite3_last_insert_rowid(db->h) : (returned ? s.int64(0) : 0);
         }
         d->lastModified = id;
+        d->noteMark(id, db->changes->seq);   // as written now
         d->edit.clear();
         d->cursor->added(id);
         return;
     }
     // Edit: write only what changed, under the write lock, so no restore comes between the check
-    // that the record is still the one read and the write.
+    // that the record is still the one read and the write; and only where the row under its rowid
+    // still has the key read, in the same statement, so no other record given that rowid since
+    // (by another program too) takes what was meant for this one.
     const qint64 id = edit.rowid();
+    Row key = edit.key();
     if (!values.isEmpty()) {
         KeptStmt &q = d->writeSql[changed];
         if (q.sql.isEmpty()) {
             QStringList sets;
             for (const QString &c : columns()) sets.append(c + QLatin1String(" = ?"));
-            q.sql = QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(quoteId(meta->name), sets.join(QLatin1String(", ")));
+            q.sql = QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(quoteId(meta->name), sets.join(QLatin1String(", ")))
+                    + d->keyCondition();
         }
         values.append(id);
+        for (const QVariant &k : std::as_const(key)) values.append(k);
         db->underWriteLock([&] {
             d->checkNotReplaced();
             Stmt s = db->prepare(q);
@@ -551,8 +635,14 @@ void Recordset::update() {
             return 0;
         });
     }
+    // The key as written, for the record's next save.
+    for (int k = 0; k < key.size(); ++k) {
+        const int f = int(d->baseCol.indexOf(meta->key[k]));
+        if (f >= 0 && edit.changed(f)) key[k] = edit.value(f);
+    }
     d->lastModified = id;
-    d->cursor->updated(id, d->edit.take());
+    d->noteMark(id, d->readSince);
+    d->cursor->updated(id, d->edit.take(), key);
 }
 
 void Recordset::cancelUpdate() {
@@ -567,10 +657,14 @@ void Recordset::remove() {
     if (beforeWrite) beforeWrite(d->meta->name);
     Database::Impl *db = d->dbi();
     const qint64 id = d->cursor->currentRowid();
+    // Only the record read: another given its rowid since is not deleted in its place.
+    const Row key = d->cursor->currentKey();
     const bool gone = db->underWriteLock([&] {
         d->checkNotReplaced();
-        Stmt s = db->prepare(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(quoteId(d->meta->name)));
+        Stmt s = db->prepare(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(quoteId(d->meta->name))
+                             + d->keyCondition());
         s.bind(1, id);
+        s.bindAll(key, 2);
         s.step();
         return sqlite3_changes(db->h);
     }) > 0;

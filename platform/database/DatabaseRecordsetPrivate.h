@@ -22,13 +22,16 @@ using Row = QVector<QVariant>;   // stored values, converted when read
 
 // A row as SQLite gave it: its stored values kept as their bytes, in one buffer, each made a
 // QVariant only when asked for (a cursor reads whole rows ahead, and the program mostly looks at a
-// few fields of each). Or a row's values already made (an edit's), kept as they are.
+// few fields of each). Or a row's values already made (defaults), kept as they are; or a row as
+// SQLite gave it with some of its values replaced (an edit's), those alone made.
 class StoredRow {
 public:
     StoredRow() = default;
     explicit StoredRow(Row values) : m_values(std::move(values)) {}
     // Columns [first, first + n) of the statement's current row.
     static StoredRow read(sqlite3_stmt *s, int first, int n);
+    // This row with the values of `values` flagged in `changed` in place of its own.
+    StoredRow withChanges(const Row &values, const QVector<bool> &changed) const;
     int size() const;
     QVariant operator[](int i) const;
     Row values() const;
@@ -36,6 +39,7 @@ public:
 
 private:
     Row m_values;
+    QVector<bool> m_changed;   // with bytes: which of m_values replace theirs
     // The column count, then where each column's bytes start and where the last ends (ints),
     // then each column: its SQLite type (a byte) and its value (8 bytes for numbers, the text's
     // UTF-8 or the blob's bytes).
@@ -67,43 +71,57 @@ Error unknownField(const QString &cond);
 Error unsupportedOperation();
 
 int compareKeys(const Key &a, const Key &b, const QVector<bool> &desc, int parts);
+// Whether a record's key (TableMeta::key) as read and as stored now are the same: the values as
+// SQLite keeps them, a number the same number whether written as a whole or a fraction.
+bool sameKey(const Row &read, const Row &stored);
 // 't' text, 'n' number, 'o' other (dates).
 char kindOf(FieldType t);
 
 // A change pending between edit()/addNew() and update()/cancelUpdate(): the record's stored
-// values with the fields set so far.
+// values with the fields set so far, and the key the record had when read (the save writes only
+// where the stored record still has it).
 enum class EditMode { None, Editing, Adding };
 
 class EditBuffer {
 public:
     EditMode mode() const { return m_mode; }
     bool pending() const { return m_mode != EditMode::None; }
-    void startEditing(qint64 rowid, Row stored) { start(EditMode::Editing, rowid, std::move(stored)); }
-    void startAdding(Row defaults) { start(EditMode::Adding, -1, std::move(defaults)); }
-    void clear() { m_mode = EditMode::None; }
-    Row take() {   // the row as written, the buffer cleared
-        m_mode = EditMode::None;
-        return std::move(m_row);
+    void startEditing(qint64 rowid, StoredRow stored, Row key) {
+        start(EditMode::Editing, rowid, std::move(stored));
+        m_key = std::move(key);
     }
-    const QVariant &value(int i) const { return m_row[i]; }
+    void startAdding(Row defaults) { start(EditMode::Adding, -1, StoredRow(std::move(defaults))); }
+    void clear() { m_mode = EditMode::None; }
+    StoredRow take() {   // the row as written, the buffer cleared
+        m_mode = EditMode::None;
+        return m_stored.withChanges(m_row, m_changed);
+    }
+    // The record's value: a field set since edit() holds the value set, the others what is
+    // stored, made only when asked for (a save mostly sets a few of many fields).
+    QVariant value(int i) const { return m_changed[i] ? m_row[i] : m_stored[i]; }
     void setValue(int i, const QVariant &stored) {
+        if (m_row.isEmpty()) m_row.resize(m_changed.size());
         m_row[i] = stored;
         m_changed[i] = true;
     }
     bool changed(int i) const { return m_changed[i]; }
     qint64 rowid() const { return m_rowid; }   // the record being edited
+    const Row &key() const { return m_key; }
 
 private:
-    void start(EditMode mode, qint64 rowid, Row row) {
-        m_changed = QVector<bool>(row.size(), false);
-        m_row = std::move(row);
+    void start(EditMode mode, qint64 rowid, StoredRow stored) {
+        m_changed = QVector<bool>(stored.size(), false);
+        m_stored = std::move(stored);
+        m_row.clear();
         m_rowid = rowid;
         m_mode = mode;
     }
     EditMode m_mode = EditMode::None;
-    Row m_row;
+    StoredRow m_stored;
+    Row m_row;   // the values set, where m_changed
     QVector<bool> m_changed;
     qint64 m_rowid = -1;
+    Row m_key;
 };
 
 class Cursor;
@@ -121,9 +139,14 @@ struct Recordset::Impl {
     QHash<QString, int> byName;
     mutable dbi::SpelledNames bySpelling;   // see fieldPosition
     QHash<QByteArray, dbi::KeptStmt> writeSql;   // the insert or update of each set of changed fields
+    dbi::KeptStmt rowidProbe;     // whether the table still has rowids
+    quint64 rowidsAt = 0;         // the connection's lockSerial when the probe last found them
     QVector<int> baseCol;         // recordset field -> table column, -1 for none
     QVector<char> fieldKinds;
-    mutable dbi::KeptStmt fetchSql;   // the fields of one row by rowid
+    mutable dbi::KeptStmt fetchSql;   // the fields of one row by rowid, then its key where apart
+    // Where fetchSql gives each field of the table's key (TableMeta::key): the field itself in a
+    // row of the table's own fields; after the fields where an SQL recordset's may not read them.
+    QVector<int> keyAt;
     std::array<dbi::KeptStmt, dbi::BlockRuns.size()> blockSql;   // the fields of rows by rowid, per run
     // The current record was deleted: moves go on from where it stood.
     bool deletedCurrent = false;
@@ -131,11 +154,19 @@ struct Recordset::Impl {
     dbi::EditBuffer edit;
     qint64 lastModified = -1;
     std::unique_ptr<dbi::Cursor> cursor;
-    qint64 readSince = 0;         // the change stamp when its rows were (re)read
+    // The change stamp when the current record was read (its cursor lands on it), or the rows
+    // held were: a record read before a restore was seen is never written back.
+    qint64 readSince = 0;
+    qint64 openedAt = 0;          // when the recordset was opened or requeried
+    // The bookmarks handed out, with the stamp their record was read at: a window returns to a
+    // record it showed (setBookmark) to save what its boxes hold, read then.
+    QHash<Bookmark, qint64> marks;
+    void noteMark(Bookmark b, qint64 read);
 
     // The rows it holds were read before the file was given other content by a restore: their
     // rowids may now name other records, so nothing is written back through them.
     void noteRead();
+    void pollForeign();   // a search or a start from an end: another copy's commits seen at once
     void checkNotReplaced() const;
 
     Impl();
@@ -155,7 +186,10 @@ struct Recordset::Impl {
 
     void setupTable(std::shared_ptr<const dbi::TableMeta> m);
     void buildFetchSql(const QString &columns);
-    dbi::Row fetchFresh(qint64 rowid) const;
+    // The row stored now under the rowid (RecordDeleted where there is none); `key` gets its key.
+    dbi::StoredRow fetchFresh(qint64 rowid, dbi::Row *key = nullptr) const;
+    // " AND <each key field> IS ?": a write by rowid lands only where the key is still the one read.
+    QString keyCondition() const;
     QVariant valueAt(int i) const;
 };
 
@@ -174,6 +208,8 @@ public:
     virtual const Row &current() = 0;    // its stored values; requires one
     virtual QVariant currentValue(int i) { return current()[i]; }   // one of them
     virtual qint64 currentRowid() = 0;   // requires one
+    // Its key (TableMeta::key) as read, which tells it from a record given its rowid since.
+    virtual Row currentKey() = 0;
     virtual void moveFirst() = 0;
     virtual void moveLast() = 0;
     virtual void moveNext() = 0;
@@ -191,11 +227,11 @@ public:
     virtual bool find(int direction, bool fromEnd, const QString &cond, const QVariantList &params) = 0;
     // The current record's stored values as the cursor holds them, when nothing written since it
     // read them can have changed them (a field not of the table Null, as fetchFresh gives it).
-    virtual std::optional<Row> heldCurrent() = 0;
-    // After a write through this recordset. `written`: the record as the edit left it; what the
-    // database stored is read again when next asked for.
+    virtual std::optional<StoredRow> heldCurrent() = 0;
+    // After a write through this recordset. `written`: the record as the edit left it, `key` its
+    // key so; what the database stored is read again when next asked for.
     virtual void added(qint64 rowid) = 0;
-    virtual void updated(qint64 rowid, const Row &written) = 0;
+    virtual void updated(qint64 rowid, const StoredRow &written, const Row &key) = 0;
     virtual void removed() = 0;          // the current record
     virtual void requery() = 0;
     virtual void release() = 0;          // the recordset closes: let go of what was read

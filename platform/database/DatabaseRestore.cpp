@@ -365,10 +365,14 @@ CopyState examineCopy(const QString &copyPath, QString *why) {
     try {
         // The check's own sorting stays in memory: a full temporary folder is no fault of the copy.
         exec(h.db, "PRAGMA temp_store = MEMORY");
-        Statement check(h.db, "PRAGMA integrity_check(1)");
-        const int rc = sqlite3_step(check.st);
-        if (rc != SQLITE_ROW && rc != SQLITE_DONE) throw sqliteError(h.db, rc);
-        if (rc != SQLITE_ROW || check.text(0) != QLatin1String("ok")) return refuse(CopyState::NotOurs, damaged);
+        {
+            // Done with before the schema's check, which defines a function of its own on the
+            // connection (SQLite refuses that while a statement is under way).
+            Statement check(h.db, "PRAGMA integrity_check(1)");
+            const int rc = sqlite3_step(check.st);
+            if (rc != SQLITE_ROW && rc != SQLITE_DONE) throw sqliteError(h.db, rc);
+            if (rc != SQLITE_ROW || check.text(0) != QLatin1String("ok")) return refuse(CopyState::NotOurs, damaged);
+        }
         const dbs::SchemaCheck schema = dbs::checkSchemaOfItsVersion(h.db);
         if (schema.result == dbs::SchemaCheck::Holds) return CopyState::Sound;
         return refuse(schema.result == dbs::SchemaCheck::Newer ? CopyState::Newer : CopyState::NotOurs,

@@ -25,11 +25,11 @@ enum class CopyState {
 };
 
 // Examines a saved copy against the delivered schema: a whole file (not empty, not cut short, no
-// changes left in a "-wal" file beside it), in UTF-8, every table and field of the schema it
-// holds defined as the schema defines it (a text field may be narrower; no other rule, default,
-// key or field), all of those its schema version had (a copy of an older version may lack what
-// came later), every value fitting its field, and no trigger, view, virtual table or index the
-// schema has not. Unless it is Sound, `why` gets the reason in a sentence for the user, naming
+// changes left in a "-wal" file beside it), stamped with a version, in UTF-8, every table and
+// field of the schema it holds defined as the schema defines it and in its order (a text field
+// may be narrower; no other rule, default, key or field), all of those its schema version had (a
+// copy of an older version may lack what came later), every value one the program writes into its
+// field and reads back as it is, and no trigger, view, virtual table or index the schema has not. Unless it is Sound, `why` gets the reason in a sentence for the user, naming
 // what it lacks, carries or holds differently. A failure that is not the copy's (the schema's
 // scratch file in a full temporary folder, the disk, the memory) is thrown as what it is.
 CopyState examineCopy(const QString &copyPath, QString *why = nullptr);

@@ -86,10 +86,11 @@ Indexes readIndexes(sqlite3 *db) {
     return out;
 }
 
-// The words the office knows a table by, from the file "tabelas" beside the schema files.
-static QHash<QString, QString> tableWords(const QString &folder) {
+// The words the office knows a table by, from the file "tabelas" beside the schema files, or a
+// field by ("Tabela.Campo"), from the file "campos"; keys in small letters.
+static QHash<QString, QString> officeWords(const QString &folder, const QString &file) {
     QHash<QString, QString> out;
-    QFile f(QDir(folder).filePath(QStringLiteral("tabelas")));
+    QFile f(QDir(folder).filePath(file));
     if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) return out;
     for (const QString &line : QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'))) {
         const QString l = line.trimmed();
@@ -190,9 +191,12 @@ std::shared_ptr<const Delivered> deliveredSchema(const QString &folder) {
     d->digest = shapeDigest(h.db, d->tables);
     d->versions = declaredVersions(folder);
     d->indexes = readIndexes(h.db);
-    d->words = tableWords(folder);
+    d->words = officeWords(folder, QStringLiteral("tabelas"));
+    d->fieldWords = officeWords(folder, QStringLiteral("campos"));
     // A test's folder of schema files may come without the office's words.
-    if (d->words.isEmpty() && folder != schemaFolder()) d->words = tableWords(schemaFolder());
+    if (d->words.isEmpty() && folder != schemaFolder()) d->words = officeWords(schemaFolder(), QStringLiteral("tabelas"));
+    if (d->fieldWords.isEmpty() && folder != schemaFolder())
+        d->fieldWords = officeWords(schemaFolder(), QStringLiteral("campos"));
     built.insert(key, d);
     return d;
 }

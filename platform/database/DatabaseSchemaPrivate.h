@@ -130,6 +130,7 @@ struct Delivered {
     QList<SchemaVersionEntry> versions;
     Indexes indexes;
     QHash<QString, QString> words;   // table (lower-case) -> what follows "a tabela" for the office
+    QHash<QString, QString> fieldWords;   // "table.field" (lower-case) -> the field for the office
 };
 
 Schema readSchema(sqlite3 *db);

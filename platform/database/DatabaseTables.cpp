@@ -210,6 +210,20 @@ void Database::Impl::refreshSchema() {
             }
             t->indexes.append(im);
         }
+        if (t->counter < 0)
+            for (const IndexMeta &im : std::as_const(t->indexes))
+                for (int col : im.columns)
+                    if (im.unique && !t->key.contains(col)) t->key.append(col);
+        // With no unique index, the codes, numbers and dates its indexes hold tell a record (the
+        // teacher's code, a debit's student, the holiday's day): an edit rarely changes them, where
+        // a text of an index (a name) is changed in ordinary edits.
+        if (t->counter < 0 && t->key.isEmpty())
+            for (const IndexMeta &im : std::as_const(t->indexes))
+                for (int col : im.columns)
+                    if (t->fields[col].type != FieldType::Text && t->fields[col].type != FieldType::Memo &&
+                        t->fields[col].type != FieldType::Boolean &&
+                        !t->key.contains(col))
+                        t->key.append(col);
         map->insert(name.toLower(), t);
     }
     schemaVersion = version;

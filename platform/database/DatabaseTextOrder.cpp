@@ -813,6 +813,8 @@ private:
         const OrderPlace &p = c.cursorPlace();
         if (exact && !(p.version == o.version && p.slot == at) && p.version != 0)
             exact = compareKeys(o.keys[at], p.key, c.indexDef().desc, c.parts()) == 0;
+        // From a record this program deleted, the entry in its place is another record, or none.
+        if (exact && c.fromDeleted()) return at;
         return dir > 0 ? (exact ? at + 1 : at) : at - 1;
     }
 

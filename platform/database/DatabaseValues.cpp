@@ -159,13 +159,15 @@ static QCollator &collator() {
     return *c;
 }
 
+// Texts are compared by the letters a person sees (textAsSeen): a name another program stored
+// with blanks or an invisible mark before it takes its place among the others.
 int compareText(const QString &a, const QString &b) {
     if (a == b) return 0;
-    const int r = collator().compare(a, b);
+    const int r = collator().compare(textAsSeen(a), textAsSeen(b));
     return r < 0 ? -1 : (r > 0 ? 1 : 0);
 }
 
-QCollatorSortKey sortKey(const QString &s) { return collator().sortKey(s); }
+QCollatorSortKey sortKey(const QString &s) { return collator().sortKey(textAsSeen(s)); }
 
 static bool digitsOnly(const void *s, int n) {
     const auto *p = static_cast<const unsigned char *>(s);
@@ -174,8 +176,20 @@ static bool digitsOnly(const void *s, int n) {
     return true;
 }
 
+// Whether a text has a letter or digit of ASCII, which no collation ignores.
+static bool hasAsciiLetterOrDigit(const void *s, int n) {
+    const auto *p = static_cast<const unsigned char *>(s);
+    for (int i = 0; i < n; ++i)
+        if ((p[i] >= '0' && p[i] <= '9') || ((p[i] | 0x20) >= 'a' && (p[i] | 0x20) <= 'z')) return true;
+    return false;
+}
+
 static int collate(void *, int n1, const void *s1, int n2, const void *s2) {
     if (n1 == n2 && std::memcmp(s1, s2, size_t(n1)) == 0) return 0;
+    // The empty text comes before any with a letter or digit, without a text made: a condition
+    // "Trim(Situacao) = ''" compares every row's word with it.
+    if (n1 == 0 && hasAsciiLetterOrDigit(s2, n2)) return -1;
+    if (n2 == 0 && hasAsciiLetterOrDigit(s1, n1)) return 1;
     // Roll numbers and codes kept as text are digits only: the collation orders them as their
     // bytes, so no text is made to compare them (a list sorted by class and number compares
     // thousands of them).

@@ -178,10 +178,12 @@ void installKeyboardRules();
 
 // Text typed, pasted or put into a box keeps only what can be seen and stored (visibleText of
 // platform/basics/Text.h: the control characters that part words become a blank, other control
-// characters and invisible marks go), and a box's length limit, which counts UTF-16 units,
-// never leaves half a character in it: an emoji at the limit is refused whole. The keyboard
-// rules give it to every text box of every window when the box is first shown; the box's own
-// validator, if any, then judges the cleaned text.
+// characters and invisible marks go), composed (NFC), and a box's length limit, which counts
+// UTF-16 units, never leaves part of a character in it: a flag, an emoji with its skin tone or a
+// letter with its accent is kept whole or left out whole, and a pasted text that does not fit
+// loses the blanks at its ends before any letter (insertIntoBox). The keyboard rules give it to
+// every text box of every window when the box is first shown; the box's own validator, if any,
+// then judges the cleaned text.
 void guardBoxText(QLineEdit *box);
 
 // Makes a box at least wide enough to show `characters` characters of its font whole: of its

@@ -5,6 +5,7 @@
 #include "platform/database/DatabasePrivate.h"
 #include "platform/database/DatabasePages.h"
 #include "platform/database/DatabaseSeam.h"
+#include "platform/database/Query.h"
 #include "support/CadastroDeNomes.h"
 #include "support/OutroPrograma.h"
 
@@ -189,6 +190,35 @@ private slots:
             }
             fresh->close();
         }
+    }
+
+    // Names another program stored with what nobody sees around them (blanks before or after, a
+    // zero-width space) take their places by the letters seen, in the index's order and in an
+    // ORDER BY alike; a Seek by the name as seen finds one.
+    void namesTakeTheirPlacesByTheLettersSeen_data() {
+        QTest::addColumn<bool>("byIndex");
+        QTest::newRow("índice Nome") << true;
+        QTest::newRow("Order By Nome") << false;
+    }
+    void namesTakeTheirPlacesByTheLettersSeen() {
+        QFETCH(bool, byIndex);
+        qvtest::python(path, QStringLiteral("for rm, nome in [(5001, 'Vítor'), (5002, '  Zélia'), (5003, '\\u200bÁlvaro'), "
+                                            "(5004, 'Iara '), (5005, 'Ana'), (5006, 'Bruno')]:\n"
+                                            "    c.execute('INSERT INTO tblCadastro (Rm, Nome) VALUES (?, ?)', (rm, nome))\n"));
+        DatabasePtr db = Database::open(path);
+        QList<int> order;
+        if (byIndex) {
+            RecordsetPtr rs = byName(db);
+            order = walk(*rs, 1, Students + 6);
+            rs->seek(QStringLiteral("="), {QStringLiteral("Zélia")});
+            QVERIFY(!rs->noMatch());
+            QCOMPARE(rs->value(QStringLiteral("Rm")).toInt(), 5002);
+        } else {
+            Query q(*db, QStringLiteral("Select Rm From tblCadastro Order By Nome"));
+            while (q.next()) order.append(q.value(0).toInt());
+        }
+        order.removeIf([](int rm) { return rm < 5000; });
+        QCOMPARE(order, (QList<int>{5003, 5005, 5006, 5004, 5001, 5002}));
     }
 
     // A walk under way while another program renames students in write-ahead-log mode ends, and

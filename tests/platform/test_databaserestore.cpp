@@ -282,13 +282,19 @@ private slots:
         QTest::newRow("modo estrito") << "refaz('Mens', lambda s: 'CREATE TABLE \"Mens\" (\"Texto\" TEXT) STRICT')"
                                       << "a tabela da mensagem do boleto foi criada no modo estrito";
         QTest::newRow("Rm fora do intervalo") << "c.execute(\"INSERT INTO tblCadastro (Rm, Nome) VALUES (100000, 'Bia')\")"
-                                              << "um campo da tabela de alunos guarda o número 100000, que não cabe "
-                                                 "nele (vai de -32768 a 32767)";
+                                              << "o campo \"RM\" da tabela de alunos guarda o número 100000, que não "
+                                                 "cabe nele (vai de -32768 a 32767)";
         QTest::newRow("nome de 26 letras")
             << "c.execute(\"INSERT INTO tblCadastro (Rm, Nome) VALUES (32, ?)\", ('É' * 26,))"
-            << "um campo da tabela de alunos guarda um texto de 26 caracteres, e ele comporta 25";
+            << "o campo \"nome\" da tabela de alunos guarda um texto de 26 caracteres, e ele comporta 25";
         QTest::newRow("nome de 25 letras acentuadas")
             << "c.execute(\"INSERT INTO tblCadastro (Rm, Nome) VALUES (32, ?)\", ('É' * 25,))" << "";
+        // Letters of four bytes in UTF-8 count twice, as the program counts them.
+        QTest::newRow("nome de 12 letras de quatro bytes e uma de um")
+            << "c.execute(\"INSERT INTO tblCadastro (Rm, Nome) VALUES (32, ?)\", ('\\U0001D11E' * 12 + 'A',))" << "";
+        QTest::newRow("nome de 13 letras de quatro bytes")
+            << "c.execute(\"INSERT INTO tblCadastro (Rm, Nome) VALUES (32, ?)\", ('\\U0001D11E' * 13,))"
+            << "o campo \"nome\" da tabela de alunos guarda um texto de 26 caracteres, e ele comporta 25";
         // A running copy's work rows go with the restore: what they hold is not looked at.
         QTest::newRow("texto longo numa tabela de trabalho")
             << "c.execute(\"INSERT INTO digitacao (Rm, Nome, Copia) VALUES (32, ?, 'outra')\", ('x' * 100,))" << "";
@@ -445,6 +451,32 @@ private slots:
         const QString falta = qv::undeclaredShapeChange(pasta.path());
         QCOMPARE(falta.isEmpty(), confere);
         if (!confere) QVERIFY2(falta.contains(linha), qPrintable(falta));
+    }
+
+    // A refused copy names the field holding a value it cannot in the office's words: every field
+    // of the tables the restore reads (all but the running copies' work tables, with a field
+    // Copia) has its words in database/campos, and every line there names a field of the schema.
+    void everyFieldReadHasTheOfficesWords() {
+        QFile campos(QDir(qv::schemaFolder()).filePath("campos"));
+        QVERIFY(campos.open(QIODevice::ReadOnly | QIODevice::Text));
+        QSet<QString> comPalavras;
+        for (const QString &linha : QString::fromUtf8(campos.readAll()).split('\n'))
+            if (!linha.trimmed().isEmpty() && !linha.startsWith('#')) comPalavras << linha.section(' ', 0, 0);
+        const QString arquivo = copia("");
+        auto db = qv::Database::open(arquivo);
+        QStringList faltam;
+        for (const QString &t : db->tableNames()) {
+            const QList<qv::FieldInfo> fields = db->fields(t);
+            if (std::any_of(fields.begin(), fields.end(), [](const qv::FieldInfo &f) {
+                    return f.name.compare("Copia", Qt::CaseInsensitive) == 0;
+                }))
+                continue;
+            for (const qv::FieldInfo &f : fields)
+                if (!comPalavras.remove(t + '.' + f.name)) faltam << t + '.' + f.name;
+        }
+        db->close();
+        QVERIFY2(faltam.isEmpty(), qPrintable("sem palavras: " + faltam.join(", ")));
+        QVERIFY2(comPalavras.isEmpty(), qPrintable("nenhum campo: " + QStringList(comPalavras.values()).join(", ")));
     }
 
     // A copy of every earlier version (kept as SQL text in tests/platform/versoes) restores, and

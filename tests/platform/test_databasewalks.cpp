@@ -358,19 +358,23 @@ private slots:
         QVERIFY(rs->bof());
     }
 
-    // This program deletes the last record a walk stood on and adds another: SQLite gives the new
-    // one the same rowid, and the walk meets it (once) where its key puts it.
+    // This program deletes the last record a walk stood on (the current one), and `others` more,
+    // and adds another: SQLite gives the new one the same rowid, and the walk meets it (once) where
+    // its key puts it; in stored order, where the deleted one stood.
     void walkMeetsARecordAddedUnderADeletedRowid_data() {
         QTest::addColumn<QString>("index");
         QTest::addColumn<bool>("throughTheWalk");   // deleted through the walking recordset, else by a statement
-        for (const char *index : {"Nome", "RM"}) {
-            QTest::addRow("%s, Delete do próprio recordset", index) << index << true;
-            QTest::addRow("%s, Delete por instrução", index) << index << false;
-        }
+        QTest::addColumn<int>("others");
+        for (const char *index : {"Nome", "RM", ""})
+            for (int others : {0, 600}) {
+                QTest::addRow("'%s', Delete do próprio recordset, mais %d", index, others) << index << true << others;
+                QTest::addRow("'%s', Delete por instrução, mais %d", index, others) << index << false << others;
+            }
     }
     void walkMeetsARecordAddedUnderADeletedRowid() {
         QFETCH(QString, index);
         QFETCH(bool, throughTheWalk);
+        QFETCH(int, others);
         DatabasePtr db = Database::open(path);
         const qint64 last = db->scalar(QStringLiteral("Select max(rowid) From tblCadastro")).toLongLong();
         const int lastRm = db->scalar(QStringLiteral("Select Rm From tblCadastro Where rowid = ?"), {last}).toInt();
@@ -380,6 +384,7 @@ private slots:
         while (rs->value(QStringLiteral("Rm")).toInt() != lastRm) rs->moveNext();
         if (throughTheWalk) rs->remove();
         else db->execute(QStringLiteral("Delete From tblCadastro Where Rm = ?"), {lastRm});
+        db->execute(QStringLiteral("Delete From tblCadastro Where rowid <= ?"), {others});
         db->execute(QStringLiteral("Insert Into tblCadastro (Rm, Nome) Values (5000, 'Zz Novo')"));
         QCOMPARE(db->scalar(QStringLiteral("Select rowid From tblCadastro Where Rm = 5000")).toLongLong(), last);
         QList<int> rest;

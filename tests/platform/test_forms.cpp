@@ -3,12 +3,14 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QRegularExpressionValidator>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QMenu>
 #include <QMdiSubWindow>
 #include <QPainter>
 #include <QProcess>
@@ -918,8 +920,9 @@ private slots:
         QCOMPARE(serie->text(), texto);
     }
 
-    // What a box of any window takes, typed (a key's text), pasted or put there by the program:
-    // what can be seen, never half a character at the box's limit (five units here), and the
+    // What a box of any window takes, typed (a key's text), pasted (by the keys or the box's
+    // menu) or put there by the program: what can be seen, composed, never part of a character at
+    // the box's limit (five units here), a paste's blanks left out before its letters, and the
     // box's own validator still judges what is left.
     void boxesKeepWhatCanBeSeen_data() {
         QTest::addColumn<QString>("como");
@@ -940,6 +943,18 @@ private slots:
         QTest::newRow("a mark put in a list") << "programa" << "lista" << "" << QChar(0xFEFF) + QString("Zé") << "Zé";
         QTest::newRow("mark pasted among digits") << "colar" << "digitos" << "" << "12" + rlm + "3" << "123";
         QTest::newRow("letters still refused") << "colar" << "digitos" << "1" << "x" << "1";
+        const QString br = QString::fromUtf8("\xF0\x9F\x87\xA7\xF0\x9F\x87\xB7");
+        const QString joinha = QString::fromUtf8("\xF0\x9F\x91\x8D");
+        QTest::newRow("flag's second half typed at the limit") << "tecla" << "livre" << "123" + br.left(2) << br.mid(2) << "123";
+        QTest::newRow("flag pasted at the limit") << "colar" << "livre" << "" << "123" + br << "123";
+        QTest::newRow("flag pasted from the menu") << "menu" << "livre" << "1" << "23" + br << "123";
+        QTest::newRow("skin tone typed at the limit")
+            << "tecla" << "livre" << "123" + joinha << QString::fromUtf8("\xF0\x9F\x8F\xBD") << "123";
+        QTest::newRow("accent pasted as a mark") << "colar" << "livre" << "" << QString("1234e\u0301") << "1234\u00e9";
+        QTest::newRow("accent typed as a mark at the limit") << "tecla" << "livre" << "1234e" << QString("\u0301") << "1234\u00e9";
+        QTest::newRow("accent pasted as a mark where it fits") << "colar" << "livre" << "" << QString("Jose\u0301") << "Jos\u00e9";
+        QTest::newRow("blanks of a paste left out first") << "colar" << "livre" << "" << "  abcde  " << "abcde";
+        QTest::newRow("blanks of a paste from the menu") << "menu" << "livre" << "" << "  abcde  " << "abcde";
     }
     void boxesKeepWhatCanBeSeen() {
         QFETCH(QString, como);
@@ -970,6 +985,19 @@ private slots:
         } else if (como == "colar") {
             QGuiApplication::clipboard()->setText(entra);
             QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+        } else if (como == "menu") {
+            QGuiApplication::clipboard()->setText(entra);
+            const QPoint meio = box->rect().center();
+            QContextMenuEvent pedido(QContextMenuEvent::Mouse, meio, box->mapToGlobal(meio));
+            QApplication::sendEvent(box, &pedido);
+            auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+            QVERIFY(menu);
+            QAction *colar = nullptr;
+            for (QAction *a : menu->actions())
+                if (a->text().startsWith(QLineEdit::tr("&Paste"))) colar = a;
+            QVERIFY(colar);
+            colar->trigger();
+            menu->close();
         } else {
             box->setText(antes + entra);
         }

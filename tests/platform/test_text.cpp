@@ -105,6 +105,89 @@ private slots:
         QCOMPARE(position, moved);
     }
 
+    void textAsSeen_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("seen");
+        QTest::newRow("as it is") << "Zélia Prado" << "Zélia Prado";
+        QTest::newRow("blanks before, after and doubled") << "  Zélia   Prado " << "Zélia Prado";
+        QTest::newRow("zero-width space before") << QChar(0x200B) + QString("Álvaro") << "Álvaro";
+        QTest::newRow("marks and controls") << QChar(0xFEFF) + QString("Bia") + QChar(0) + "Lima" + QChar(7) << "Bia Lima";
+        QTest::newRow("tab and no-break space") << QString("Ana\t\u00a0Maria") << "Ana Maria";
+        QTest::newRow("accent as a mark of its own") << QString("Jose\u0301") << "José";
+        QTest::newRow("only blanks") << "   " << "";
+    }
+    void textAsSeen() {
+        QFETCH(QString, text);
+        QFETCH(QString, seen);
+        QCOMPARE(qv::textAsSeen(text), seen);
+    }
+
+    void memoText_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("position");
+        QTest::addColumn<QString>("kept");
+        QTest::addColumn<int>("moved");
+        QTest::newRow("lines and tabs stay") << "alérgico:\n\tamendoim\r\n" << 3 << "alérgico:\n\tamendoim\r\n" << 3;
+        QTest::newRow("bell, vertical tab, escape, backspace, NUL go")
+            << QString("a\ab\vc\x1b") + "d\be" + QChar(0) + "f" << 11 << "abcdef" << 6;
+        QTest::newRow("the rest whole") << QString("ok \u200b\U0001F600") << 2 << QString("ok \u200b\U0001F600") << 2;
+    }
+    void memoText() {
+        QFETCH(QString, text);
+        QFETCH(int, position);
+        QFETCH(QString, kept);
+        QFETCH(int, moved);
+        QCOMPARE(qv::memoText(text, &position), kept);
+        QCOMPARE(position, moved);
+    }
+
+    // What a box with a limit holds after a typing or a paste, and where its cursor stands.
+    void insertIntoBox_data() {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("inserted");
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<int>("limit");
+        QTest::addColumn<bool>("pasted");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("cursor");
+        const QString br = QString::fromUtf8("\xF0\x9F\x87\xA7\xF0\x9F\x87\xB7");   // a flag of two halves
+        const QString b = br.left(2), r = br.mid(2);
+        const QString joinha = QString::fromUtf8("\xF0\x9F\x91\x8D"), tom = QString::fromUtf8("\xF0\x9F\x8F\xBD");
+        QTest::newRow("fits") << "ab" << "c" << "d" << 4 << false << "abcd" << 3;
+        QTest::newRow("flag pasted at the limit") << "" << "12" + br << "" << 4 << true << "12" << 2;
+        QTest::newRow("flag's second half typed at the limit") << "12" + b << r << "" << 4 << false << "12" << 2;
+        QTest::newRow("flag in a box of two") << "" << br << "" << 2 << true << "" << 0;
+        QTest::newRow("skin tone typed at the limit") << "12" + joinha << tom << "" << 4 << false << "12" << 2;
+        QTest::newRow("emoji with its skin tone that fits") << "1" << joinha + tom << "" << 5 << true << "1" + joinha + tom << 5;
+        QTest::newRow("accent pasted as a mark") << "" << QString("123e\u0301") << "" << 4 << true << "123\u00e9" << 4;
+        QTest::newRow("accent typed as a mark") << "123e" << QString("\u0301") << "" << 4 << false << "123\u00e9" << 4;
+        QTest::newRow("accent with no letter of its own") << "" << QString("123q\u0301") << "" << 4 << true << "123" << 3;
+        QTest::newRow("name at a surname's limit")
+            << "" << "Carlos Eduardo Silva Li" + br << "" << 24 << true << "Carlos Eduardo Silva Li" << 23;
+        QTest::newRow("blanks of a paste trimmed first")
+            << "" << "  da silva dos santos  " << "" << 20 << true << "da silva dos santos" << 19;
+        QTest::newRow("typed blanks are not trimmed") << "abc" << " " << "" << 3 << false << "abc" << 3;
+        QTest::newRow("a paste that fits keeps its blanks") << "" << " ab " << "" << 10 << true << " ab " << 4;
+        QTest::newRow("one blank kept beside a word")
+            << "Ana" << "  Maria Souza Lima  " << "Reis" << 25 << true << "Ana Maria Souza Lima Reis" << 21;
+        QTest::newRow("cut in the middle") << "ab" << "cdef" << "gh" << 6 << true << "abcdgh" << 4;
+        QTest::newRow("what cannot be seen takes no room")
+            << "" << QChar(0x200B) + QString("Álvaro") << "" << 6 << true << "Álvaro" << 6;
+        QTest::newRow("no limit") << "a" << "b" << "" << 0 << false << "ab" << 2;
+    }
+    void insertIntoBox() {
+        QFETCH(QString, before);
+        QFETCH(QString, inserted);
+        QFETCH(QString, after);
+        QFETCH(int, limit);
+        QFETCH(bool, pasted);
+        QFETCH(QString, text);
+        QFETCH(int, cursor);
+        const qv::BoxEdit edit = qv::insertIntoBox(before, inserted, after, limit, pasted);
+        QCOMPARE(edit.text, text);
+        QCOMPARE(edit.cursor, cursor);
+    }
+
     // A cut at a limit of UTF-16 units keeps whole characters only.
     void leftWhole_data() {
         QTest::addColumn<QString>("text");
@@ -438,7 +521,10 @@ private slots:
         QCOMPARE(box.text(), QString("abcd"));
         qv::setBoxText(&box, QString::fromUtf8("abc\xF0\x9F\x98\x80"));
         QCOMPARE(box.text(), QString::fromUtf8("abc\xF0\x9F\x98\x80"));
+        // An accent given as a mark of its own is composed with its letter: one unit, it fits.
         qv::setBoxText(&box, QString("abcde\u0301"));
+        QCOMPARE(box.text(), QString("abcd\u00e9"));
+        qv::setBoxText(&box, QString("abcdq\u0301"));
         QCOMPARE(box.text(), QString("abcd"));
         qv::setBoxText(&box, QString(QChar(0x200F)) + "a" + QChar(0) + "b");
         QCOMPARE(box.text(), QString("a b"));
@@ -450,6 +536,10 @@ private slots:
         qv::sortPortuguese(names);
         QCOMPARE(names, expected);
         QCOMPARE(qv::comparePortuguese("ÂNGELA", "Ângela"), 0);
+        // By the letters seen: what another program stored before or after them does not count.
+        QStringList seen{"  Zélia", QChar(0x200B) + QString("Álvaro"), "Vítor ", "Ana"};
+        qv::sortPortuguese(seen);
+        QCOMPARE(seen, (QStringList{QChar(0x200B) + QString("Álvaro"), "Ana", "Vítor ", "  Zélia"}));
 
         QComboBox combo;
         for (const char *n : {"Zé", "Ângela", "Bruno", "ana", "alice", "Álvaro"})

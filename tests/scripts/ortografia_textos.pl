@@ -324,3 +324,17 @@ for my $f (sort glob 'tools/imagens/*.sh') {
     print "$f\t$n\t$_\t" . palavras($_) . "\n" for @t;
   }
 }
+
+# The words the office knows tables and fields by, shown in the restore's refusals: what follows
+# the name on each line of database/tabelas and database/campos.
+for my $f ('database/tabelas', 'database/campos') {
+  open my $h, '<:encoding(UTF-8)', $f or die "$f: $!";
+  my $n = 0;
+  while (my $l = <$h>) {
+    $n++;
+    next if $l =~ /^\s*(#|$)/;
+    chomp $l;
+    (my $t = $l) =~ s/^\S+\s+//;
+    print "$f\t$n\t$t\t" . palavras($t) . "\n";
+  }
+}

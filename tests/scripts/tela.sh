@@ -69,9 +69,26 @@ inicia_x() {
   falha "o Xvfb não começou: $(cat "$work/xvfb.log")"
 }
 
+# The program sees a /tmp of its own, holding only $work (and the X server's sockets): the backup
+# window's tree of the whole disk shows rows there that no other program moves by making and
+# removing folders in the shared /tmp. Where no mount namespace can be made (user namespaces turned
+# off), it sees the shared /tmp, and tmp_propria stays empty.
+tmp_propria=""
 inicia_programa() {
-  (cd "$work" && exec env QT_QPA_PLATFORM=xcb HOME="$work" QV_GEOMETRIA="$work/geometria" "$dest/quorvantis") \
-    >"$work/programa.log" 2>&1 &
+  local comando=(env QT_QPA_PLATFORM=xcb HOME="$work" QV_GEOMETRIA="$work/geometria" "$dest/quorvantis")
+  if unshare -rm sh -c 'mount -t tmpfs tmpfs /tmp' 2>/dev/null; then
+    tmp_propria=1
+    # Started in $work, which is bound at its own path into the new /tmp; the X server's sockets
+    # are reached by their abstract names, and in /tmp/.X11-unix bound there too. mount -c: the
+    # folder already open ("." and fd 8) is bound, not its name looked up again under the new /tmp.
+    comando=(unshare -rm sh -c '
+      [ -d /tmp/.X11-unix ] && exec 8</tmp/.X11-unix
+      mount -t tmpfs -o mode=1777 tmpfs /tmp && mkdir -p "$1" && mount -c --bind . "$1" || exit 97
+      if [ -e /proc/self/fd/8 ]; then mkdir /tmp/.X11-unix && mount -c --bind /proc/self/fd/8 /tmp/.X11-unix; fi
+      exec 8<&-
+      cd "$1" && shift && exec "$@"' sh "$work" "${comando[@]}")
+  fi
+  (cd "$work" && exec "${comando[@]}") >"$work/programa.log" 2>&1 &
   prog_pid=$!
 }
 

@@ -3,7 +3,7 @@
 # misspelling planted, one at a time, in a copy of the sources is told, with its file; the copy
 # without a plant passes. Each plant is a text the check once passed unread: a single word spelt
 # like a field, a row of a table of words, a text starting with an SQL word, a value handed to
-# an SQL call beside its statement.
+# an SQL call beside its statement, the words the restore names a field by.
 # Usage: test_ortografia_plantada.sh <repository folder>
 set -uo pipefail
 root="$1"
@@ -43,5 +43,6 @@ transcripts/Folhas.cpp|"OBSERVAÇÕES"|"OBSERVACOES"|OBSERVACOES
 common/Padrao.cpp|"cadastro de profissões"|"cadastro de profisões"|profisões
 shell/Backup.cpp|"Selecione o arquivo:"|"Select o arquivo:"|Select
 turnover/PlanoTurmas.cpp|QStringLiteral("Transf")|QStringLiteral("Trasnf")|Trasnf
+database/campos|data de nascimento|data de nacimento|nacimento
 PLANTAS
 echo "cada erro plantado foi apontado"

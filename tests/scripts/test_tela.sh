@@ -4,7 +4,8 @@
 # boxes changes no value, on screen or stored; boxes with a mask store what was typed, a digit too
 # many included, and nothing when nothing was; every window opened is painted and fits the
 # screen, with its menu and toolbar in view and the box with the focus in view; a backup file
-# dropped on a folder is copied into the folder under the pointer; Alt and a letter in the
+# dropped on a folder is copied into the folder under the pointer (the program sees a /tmp of its
+# own, tela.sh, so folders other programs make there do not move the rows); Alt and a letter in the
 # bimester minutes, a window inside the main one, press its own button rather than open the main
 # menu. Where the controls stand is asked of the program (QV_GEOMETRIA,
 # platform/windows/GeometryReport.h); what was stored is read with sqlite3.
@@ -36,6 +37,8 @@ campo() { sqlite3 "$db" "$1"; }
 
 inicia_x "${largura}x${altura}"
 inicia_programa
+[ -n "$tmp_propria" ] ||
+  echo "aviso: o programa vê o /tmp de todos (sem namespaces): pastas de outros programas podem mover as linhas do Backup" >&2
 entrada >/dev/null
 digita "Tela"
 tecla Return
@@ -230,6 +233,105 @@ fechou Aluno
              FROM tblCadastro WHERE Rm = (SELECT max(Rm) FROM tblCadastro)")" = 1 ] ||
   falha "o nome e o sobrenome foram guardados como $(campo "SELECT hex(Nome), hex(SobreNome) FROM tblCadastro WHERE Rm = (SELECT max(Rm) FROM tblCadastro)")"
 
+# Pastes the bytes printf makes of $1 into the box with the keyboard, through the X clipboard.
+cola() {
+  printf "$1" | xclip -quiet -selection clipboard -i >/dev/null 2>&1 &
+  xclip_pid=$!
+  sleep 0.5
+  tecla ctrl+v
+  kill "$xclip_pid" 2>/dev/null
+  wait "$xclip_pid" 2>/dev/null
+}
+# Types $3 into box $2 of window $1 as one key, sent again (up to three times) while the box still
+# shows what it showed before: xdotool maps such a character to a key for the moment, and under
+# load the program may read the key before the mapping and get nothing.
+digita_um() {
+  local antes
+  antes="$(texto "$1" "$2")"
+  for _ in 1 2 3; do
+    digita "$3"
+    [ "$(texto "$1" "$2")" = "$antes" ] || return 0
+  done
+}
+
+# A name pasted with its accent as a mark of its own (as some programs and PDFs give it) is stored
+# composed, and a surname pasted with blanks around it is trimmed before the box's 20 letters
+# count: the search typed "Âng" finds the student.
+abre Aluno ctrl+a
+clica Aluno Novo
+tecla Down
+clica Aluno txtNomeAluno
+cola 'A\xcc\x82ngela'
+clica Aluno txtSobrenomeAluno
+cola '  da silva dos santos  '
+[ "$(texto Aluno txtSobrenomeAluno)" = "da silva dos santos" ] ||
+  falha "o sobrenome colado com espaços ficou \"$(texto Aluno txtSobrenomeAluno)\""
+clica Aluno Gravar
+responde Return   # "Gravado com sucesso."
+fechou Aluno
+[ "$(campo "SELECT Nome = 'Ângela' AND SobreNome = 'da Silva dos Santos'
+             FROM tblCadastro WHERE Rm = (SELECT max(Rm) FROM tblCadastro)")" = 1 ] ||
+  falha "o nome e o sobrenome colados foram guardados como $(campo "SELECT hex(Nome), hex(SobreNome) FROM tblCadastro WHERE Rm = (SELECT max(Rm) FROM tblCadastro)")"
+abre Aluno ctrl+a
+clica Aluno optNome
+clica Aluno txtPesq
+digita "Âng"
+tecla Return
+foca Pesquisa
+geometria
+xy="$(awk -F'\t' '$1 == "linha" && $10 == "Pesquisa" && $11 == "grade" && $8 > 0 && $9 > 0 {
+        print int($6 + $8 / 2), int($7 + $9 / 2); exit }' "$work/geometria")"
+[ -n "$xy" ] || falha "a lista da pesquisa não mostra linha alguma"
+xdotool mousemove --sync $xy click 1
+sleep 0.4
+fechou Pesquisa
+[ "$(texto Aluno txtNomeAluno)" = "Ângela" ] ||
+  falha "a pesquisa por \"Âng\" não achou a aluna de nome colado: mostra \"$(texto Aluno txtNomeAluno)\""
+
+# Notes pasted with control characters: the line break and the tab stay, the bell, vertical tab,
+# escape, backspace and NUL go, the rest is stored whole.
+clica Aluno Observação
+foca Observacoes
+clica Observacoes txtObs
+cola 'alérgico\a a\vamendoim\x1b e\b leite\0!\n\tovo'
+fecha Observacoes
+fechou Observacoes
+clica Aluno Sair
+fechou Aluno
+[ "$(campo "SELECT Observ = 'alérgico aamendoim e leite!' || char(10) || char(9) || 'ovo'
+             FROM tblCadastro WHERE Nome = 'Ângela'")" = 1 ] ||
+  falha "a observação colada foi guardada como $(campo "SELECT hex(Observ) FROM tblCadastro WHERE Nome = 'Ângela'")"
+
+# The school's "Nº" takes 4 units: a flag or an emoji with its skin tone typed at the limit is
+# left out whole (its first part typed goes too), never kept in half; "123é" pasted with its accent
+# apart is composed and fits. The "DDD" (2) refuses a flag pasted whole.
+foca Principal
+clica Principal Empresa
+foca Empresa
+ddd_antes="$(campo "SELECT quote(DDD) FROM Empresa")"
+clica Empresa txtNro
+tecla ctrl+a BackSpace
+digita 12
+digita_um Empresa txtNro $'\U0001F1E7'
+[ "$(texto Empresa txtNro)" = "12"$'\U0001F1E7' ] || falha "a primeira metade da bandeira não entrou no Nº"
+digita_um Empresa txtNro $'\U0001F1F7'
+[ "$(texto Empresa txtNro)" = "12" ] || falha "a bandeira digitada no limite do Nº ficou \"$(texto Empresa txtNro)\""
+digita_um Empresa txtNro $'\U0001F44D'
+digita_um Empresa txtNro $'\U0001F3FD'
+[ "$(texto Empresa txtNro)" = "12" ] || falha "o emoji com tom de pele no limite do Nº ficou \"$(texto Empresa txtNro)\""
+tecla ctrl+a
+cola '123e\xcc\x81'
+[ "$(texto Empresa txtNro)" = "123é" ] || falha "\"123é\" colado com o acento à parte ficou \"$(texto Empresa txtNro)\""
+clica Empresa txtDDD
+cola '\xf0\x9f\x87\xa7\xf0\x9f\x87\xb7'
+[ -z "$(texto Empresa txtDDD)" ] || falha "a bandeira colada no DDD ficou \"$(texto Empresa txtDDD)\""
+fecha Empresa
+fechou Empresa
+[ "$(campo "SELECT Numero = '123é' FROM Empresa")" = 1 ] ||
+  falha "o Nº foi guardado como $(campo "SELECT hex(Numero) FROM Empresa")"
+[ "$(campo "SELECT quote(DDD) FROM Empresa")" = "$ddd_antes" ] ||
+  falha "o DDD era $ddd_antes e foi guardado como $(campo "SELECT quote(DDD) FROM Empresa")"
+
 # A new student with a digit too many in the CPF and in the CEP: stored as typed.
 abre Aluno ctrl+a
 clica Aluno Novo
@@ -357,10 +459,15 @@ for passo in 5 10 20 30; do
 done
 xdotool mousemove --sync $alvo
 sleep 0.5
+# Found again right before the drop (the list may have scrolled meanwhile): the pointer rests on
+# the row where it stands now.
+alvo="$(linha_de DirDestino copias)"
+[ -n "$alvo" ] || falha "a pasta copias saiu de vista no Destino durante o arrasto"
 xdotool mousemove --sync $alvo
 sleep 0.3
 xdotool mouseup 1
 responde Return
+# Where the drop landed: the folder under the pointer, copias.
 case "$mensagem" in
   *"Copiado(s) com sucesso"*) ;;
   *) falha "o banco solto sobre a pasta copias deu a mensagem \"$mensagem\"" ;;

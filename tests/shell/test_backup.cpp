@@ -5,6 +5,7 @@
 #include "platform/database/DatabaseBuilder.h"
 #include "platform/database/DatabaseRestore.h"
 #include "platform/database/DatabaseSeam.h"
+#include "platform/basics/Money.h"
 #include "platform/basics/Environment.h"
 #include "platform/windows/Forms.h"
 #include "platform/windows/MessageBox.h"
@@ -275,6 +276,13 @@ private:
     void insereTurma(const QString &nome) {
         fx->exec("Insert Into tblTurmas (TurNome, TurPeriodo, UltNum) Values (?, ?, ?)",
                  {nome, QString("Tarde"), 0});
+    }
+    // A student as the student window saves one, with a date, a fee and a yes/no.
+    void insereAluno() {
+        fx->exec("Insert Into tblCadastro (Rm, Nome, SobreNome, Data_Nasc, Mensalidade, emitebol) "
+                 "Values (?, ?, ?, ?, ?, ?)",
+                 {31, QString("Ana"), QString("Lima"), QDate(2010, 5, 1), QVariant::fromValue(qv::Money::fromCents(35050)),
+                  true});
     }
     // A saved copy of the working database in the restore folder.
     QString guardaCopia(const QString &nome = "quorvantis.mdb") {
@@ -859,10 +867,10 @@ private slots:
         QCOMPARE(resumo(fx->databasePath()), atual);
     }
 
-    // A copy another tool changed in its definition (not its list of tables and fields) would
-    // break the program once restored: each is refused, naming in the office's words what
-    // differs, and nothing is replaced. So is a copy whose newest changes were left in its
-    // "-wal" file beside it.
+    // A copy another tool changed in its definition (not its list of tables and fields), its
+    // version or one of its values would break the program once restored, or be read as something
+    // else than it holds: each is refused, naming in the office's words what differs, and nothing
+    // is replaced. So is a copy whose newest changes were left in its "-wal" file beside it.
     void restoreRefusesCopyWhoseDefinitionDiffers_data() {
         QTest::addColumn<QString>("codigo");   // Python, on the saved copy
         QTest::addColumn<QString>("trecho");   // of the refusal
@@ -899,7 +907,7 @@ private slots:
             << invalido + "um campo da tabela de alunos recebe um valor que ninguém digitou quando fica vazio";
         QTest::newRow("nome de 10 MB")
             << "c.execute(\"INSERT INTO tblCadastro (Rm, Nome) VALUES (9031, ?)\", ('x' * 10485760,))"
-            << invalido + "um campo da tabela de alunos guarda um texto de 10485760 caracteres, e ele comporta 25.";
+            << invalido + "o campo \"nome\" da tabela de alunos guarda um texto de 10485760 caracteres, e ele comporta 25.";
         QTest::newRow("WAL com o -wal ao lado")
             << "import shutil, os\n"
                "p = sys.argv[1]\n"
@@ -912,11 +920,78 @@ private slots:
                "os.replace(p + '.m', p)\n"
                "os.replace(p + '.m-wal', p + '-wal')"
             << "parte dos dados dele está no arquivo quorvantis.mdb-wal";
+        // What the windows would read otherwise than the copy holds: fields they read by their
+        // place, values of another kind than the field's (one cell of the student the program
+        // saved, Rm 31).
+        QTest::newRow("campos de Estados em outra ordem")
+            << "refaz('Estados', trocaOsDois, porNome=True)"
+            << invalido + "a tabela de estados tem os campos numa ordem diferente da do sistema.";
+        QTest::newRow("campos de tblBairros em outra ordem")
+            << "refaz('tblBairros', trocaOsDois, porNome=True)"
+            << invalido + "a tabela de bairros tem os campos numa ordem diferente da do sistema.";
+        QTest::newRow("campos de tblCadastro em outra ordem")
+            << "refaz('tblCadastro', trocaOsDois, porNome=True)"
+            << invalido + "a tabela de alunos tem os campos numa ordem diferente da do sistema.";
+        const QString aluno = invalido + "o campo \"%1\" da tabela de alunos guarda %2.";
+        const auto muda = [](const QString &campo, const QString &valor) {
+            return QString("c.execute(\"UPDATE tblCadastro SET %1 = %2 WHERE Rm = 31\")").arg(campo, valor);
+        };
+        QTest::newRow("Rm com texto") << muda("Rm", "'abc'")
+                                           << aluno.arg("RM", "o texto \"abc\", e ele só guarda números inteiros");
+        QTest::newRow("Rm com fração") << muda("Rm", "7.5")
+                                               << aluno.arg("RM", "o número 7,5, e ele só guarda números inteiros");
+        QTest::newRow("nascimento com texto")
+            << muda("Data_Nasc", "'ontem'") << aluno.arg("data de nascimento", "o texto \"ontem\", que não é uma data");
+        QTest::newRow("nascimento num dia que não existe")
+            << muda("Data_Nasc", "'2010-02-30'") << aluno.arg("data de nascimento", "o texto \"2010-02-30\", que não é uma data");
+        QTest::newRow("nascimento como número de dias")
+            << muda("Data_Nasc", "40000") << aluno.arg("data de nascimento", "o número 40000, que não é uma data");
+        QTest::newRow("mensalidade com texto")
+            << muda("Mensalidade", "'caro'")
+            << aluno.arg("mensalidade", "o texto \"caro\", e ele só guarda valores em dinheiro");
+        QTest::newRow("mensalidade em reais com fração")
+            << muda("Mensalidade", "350.5")
+            << aluno.arg("mensalidade", "o número 350,5, e o sistema guarda os valores em dinheiro em centavos "
+                                        "inteiros");
+        QTest::newRow("nome em bytes")
+            << muda("Nome", "x'416e6100ff'") << aluno.arg("nome", "dados binários, e ele só guarda textos");
+        QTest::newRow("nome que não é UTF-8")
+            << muda("Nome", "CAST(x'416eff61' AS TEXT)") << aluno.arg("nome", "um texto com caracteres inválidos");
+        QTest::newRow("sim/não com 5")
+            << muda("emitebol", "5") << aluno.arg("emite boleto", "o número 5, e ele só guarda sim ou não");
+        QTest::newRow("nota com texto")
+            << "c.execute(\"INSERT INTO Notas (Rm, Disciplina, notBimestre, notAnoLetivo, notNota) "
+               "VALUES (31, 1, 1, 2025, 'dez')\")"
+            << invalido + "o campo \"nota\" da tabela de notas dos bimestres guarda o texto \"dez\", e ele só "
+                          "guarda números.";
+        QTest::newRow("nota grande demais para o campo")
+            << "c.execute(\"INSERT INTO Notas (Rm, Disciplina, notBimestre, notAnoLetivo, notNota) "
+               "VALUES (31, 1, 1, 2025, 1e39)\")"
+            << invalido + "o campo \"nota\" da tabela de notas dos bimestres guarda o número 1E+39, que não cabe "
+                          "nele.";
+        // What differs, named as what it is.
+        QTest::newRow("COLLATE NOCASE em Estados.Sigla")
+            << "refaz('Estados', lambda s: s.replace('\"Sigla\" VARCHAR(2)', '\"Sigla\" VARCHAR(2) COLLATE NOCASE'))"
+            << invalido + "um campo da tabela de estados compara os textos por uma regra diferente da do sistema.";
+        QTest::newRow("Observ calculado do nome")
+            << "refaz('tblCadastro', lambda s: s.replace('\"Observ\" VARCHAR(250)', "
+               "'\"Observ\" VARCHAR(250) GENERATED ALWAYS AS (Nome)'), porNome=True)"
+            << invalido + "um campo da tabela de alunos é calculado a partir de outros campos, e não digitado.";
+        QTest::newRow("TurPeriodo calculado e gravado")
+            << "refaz('tblTurmas', lambda s: s.replace('\"TurPeriodo\" VARCHAR(10)', "
+               "'\"TurPeriodo\" VARCHAR(10) GENERATED ALWAYS AS (substr(TurNome, 1, 10)) STORED'), porNome=True)"
+            << invalido + "um campo da tabela de turmas é calculado a partir de outros campos, e não digitado.";
+        QTest::newRow("versão 0") << "c.execute('PRAGMA user_version = 0')"
+                                   << invalido + "ele não diz de que versão do banco de dados é, e toda cópia feita "
+                                                 "pelo sistema diz.";
+        QTest::newRow("versão abaixo de 0") << "c.execute('PRAGMA user_version = -7')"
+                                         << invalido + "ele diz ser da versão -7 do banco de dados, que não existe.";
     }
     void restoreRefusesCopyWhoseDefinitionDiffers() {
         QFETCH(QString, codigo);
         QFETCH(QString, trecho);
         insereTurma("Antes da restauração");
+        insereAluno();
         const QString salva = guardaCopia();
         qvtest::python(salva, qvtest::kRefaz + codigo);
         const QByteArray atual = resumo(fx->databasePath());
@@ -933,6 +1008,69 @@ private slots:
         QVERIFY(aberta());
         QCOMPARE(resumo(fx->databasePath()), atual);
         QCOMPARE(QDir(fx->path()).entryList({"*.mdb*"}, QDir::Files | QDir::Hidden), QStringList{"quorvantis.mdb"});
+    }
+
+    // A copy the program made, holding every kind of value it stores (at the ends of each field's
+    // range, empty texts and empty fields among them), restores, and the windows read every value
+    // back as they read it before it was saved.
+    void restoreKeepsEveryKindOfValueTheProgramStores() {
+        using Campos = QList<QPair<QString, QVariant>>;
+        const QList<QPair<QString, Campos>> linhas = {
+            {"tblCadastro", {{"Rm", 32767}, {"Turma", QString("01 - Primeiro Ano")}, {"Nome", QString(25, QChar(0xc9))},
+                             {"SobreNome", QString("")}, {"Data_Nasc", QDate(1, 1, 1)},
+                             {"Mensalidade", QVariant::fromValue(qv::Money::largestStored())}, {"emitebol", true},
+                             {"Observ", QString("Alérgica a camarão.\nTraz o remédio.")}}},
+            {"tblCadastro", {{"Rm", -32768}, {"Nome", QString("Zé")}, {"Data_Nasc", QDate(9999, 12, 31)},
+                             {"Mensalidade", QVariant::fromValue(qv::Money::fromCents(-1))}, {"emitebol", false}}},
+            {"tblCadastro", {{"Rm", 0}}},
+            {"Notas", {{"Rm", 1}, {"Disciplina", 255}, {"notBimestre", 0}, {"notAnoLetivo", 2025}, {"notNota", 7.25},
+                       {"notFalta", 0}, {"Aulas", 0}, {"Lote", 2147483647}}},
+            {"Notas", {{"Rm", 2}, {"Disciplina", 0}, {"notNota", 0.1}, {"Lote", -2147483647 - 1}}},
+            {"Notas", {{"Rm", 3}, {"notNota", 3.4e38}}},
+            {"tblTurmas", {{"TurNome", QString("")}, {"UltNum", -2147483647 - 1}}},
+            {"tblDisciplinas", {{"Nome", QString("Matemática")}, {"repNota", true}, {"repfalta", false}}},
+            {"Debitos", {{"Rm", 1}, {"Vcto", QDate(2024, 2, 29)}, {"Valor", QVariant::fromValue(qv::Money::fromCents(12345))},
+                         {"Pago", true}, {"Historico", QString("Mensalidade")}}},
+        };
+        QStringList tabelas;
+        {
+            auto db = qv::Database::open(fx->databasePath());
+            for (const auto &[tabela, campos] : linhas) {
+                auto rs = db->openRecordset(tabela, qv::RecordsetKind::Table);
+                rs->addNew();
+                for (const auto &[campo, valor] : campos) rs->setValue(campo, valor);
+                rs->update();
+                if (!tabelas.contains(tabela)) tabelas << tabela;
+            }
+            db->close();
+        }
+        // Every field of every row, as a window reads it: its kind and its text.
+        const auto leitura = [&] {
+            QStringList out;
+            auto db = qv::Database::open(fx->databasePath());
+            for (const QString &tabela : std::as_const(tabelas)) {
+                auto rs = db->openRecordset(tabela, qv::RecordsetKind::Table);
+                for (; !rs->eof(); rs->moveNext())
+                    for (int i = 0; i < rs->fieldCount(); ++i) {
+                        const QVariant v = rs->value(i);
+                        const QString texto = v.userType() == qMetaTypeId<qv::Money>() ? v.value<qv::Money>().toString()
+                                                                                       : v.toString();
+                        out << QString("%1.%2 %3 %4").arg(tabela, rs->field(i).name, v.typeName(), texto);
+                    }
+            }
+            db->close();
+            return out;
+        };
+        const QStringList antes = leitura();
+        QVERIFY(antes.contains("tblCadastro.SobreNome QString "));
+        guardaCopia();
+        for (const QString &tabela : std::as_const(tabelas)) fx->exec("Delete From " + tabela);
+
+        Backup *w = restaura();
+        QVERIFY(w);
+
+        QCOMPARE(qv::MessageBoxSeam::last().text, QString("Arquivo(s) restaurado(s) com sucesso."));
+        QCOMPARE(leitura(), antes);
     }
 
     // The chosen copy is only read: a journal beside it is neither played back nor removed, and

@@ -3,6 +3,8 @@
 
 #include "platform/windows/MessageBox.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QPlainTextEdit>
 #include <QtTest>
 
@@ -67,6 +69,20 @@ private slots:
         });
         QCOMPARE(guardado, QString(250, QLatin1Char('a')));
         QCOMPARE(fx->scalar("Select Observ From tblCadastro Where Rm = 1").toString().size(), 250);
+    }
+
+    // Pasted with control characters: the line break and the tab stay, the bell, vertical tab,
+    // escape, backspace and NUL go, the rest is stored whole.
+    void controlCharactersButLinesAndTabsGo() {
+        QVERIFY(mostraAluno(1));
+        edita([](QPlainTextEdit *b) {
+            QGuiApplication::clipboard()->setText(QStringLiteral("alérgico\a a\vamendoim\x1b e\b leite") + QChar(0) +
+                                                  QStringLiteral("!\n\tovo"));
+            b->setFocus();
+            QTest::keyClick(b, Qt::Key_V, Qt::ControlModifier);
+        });
+        QCOMPARE(fx->scalar("Select Observ From tblCadastro Where Rm = 1").toString(),
+                 QStringLiteral("alérgico aamendoim e leite!\n\tovo"));
     }
 
     void withoutAStudentShownNothingOpens() {

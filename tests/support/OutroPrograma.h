@@ -22,21 +22,31 @@ inline void python(const QString &arquivo, const QString &codigo) {
     QVERIFY2(p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0, p.readAll().constData());
 }
 
-// Python for `python` above: defines refaz(t, muda, mais=''), which makes table t anew from its
-// CREATE statement as muda(sql) changes it, with its rows (mais: what the SELECT adds for a new
-// field) and its indexes, in one transaction, as a tool that edits a table's definition does.
+// Python for `python` above: defines refaz(t, muda, mais='', porNome=False), which makes table t
+// anew from its CREATE statement as muda(sql) changes it, with its rows (mais: what the SELECT adds
+// for a new field; porNome: each value copied into the field of its name, computed fields left
+// out) and its indexes, in one transaction, as a tool that edits a table's definition does; and
+// trocaOsDois(sql), the statement with its first two fields swapped.
 inline const char *const kRefaz =
-    "def refaz(t, muda, mais=''):\n"
+    "def refaz(t, muda, mais='', porNome=False):\n"
     "    sql = c.execute(\"SELECT sql FROM sqlite_master WHERE type = 'table' AND name = ?\", (t,)).fetchone()[0]\n"
     "    idx = [r[0] for r in c.execute(\"SELECT sql FROM sqlite_master WHERE type = 'index' AND tbl_name = ? \"\n"
     "                                   \"AND sql IS NOT NULL\", (t,))]\n"
     "    c.execute('BEGIN')\n"
     "    c.execute('ALTER TABLE \"%s\" RENAME TO velha' % t)\n"
     "    c.execute(muda(sql))\n"
-    "    c.execute('INSERT INTO \"%s\" SELECT *%s FROM velha' % (t, mais))\n"
+    "    if porNome:\n"
+    "        f = ', '.join('\"%s\"' % r[1] for r in c.execute('PRAGMA table_xinfo(\"%s\")' % t) if r[6] == 0)\n"
+    "        c.execute('INSERT INTO \"%s\" (%s) SELECT %s FROM velha' % (t, f, f))\n"
+    "    else:\n"
+    "        c.execute('INSERT INTO \"%s\" SELECT *%s FROM velha' % (t, mais))\n"
     "    c.execute('DROP TABLE velha')\n"
     "    for i in idx: c.execute(i)\n"
-    "    c.execute('COMMIT')\n";
+    "    c.execute('COMMIT')\n"
+    "def trocaOsDois(sql):\n"
+    "    cabeca, corpo = sql.split('(', 1)\n"
+    "    f = corpo[:-1].split(', ')\n"
+    "    return cabeca + '(' + ', '.join([f[1], f[0]] + f[2:]) + ')'\n";
 
 // Another program with one connection kept open until it is let go, as a tool leaves it: each
 // line it is given runs as a statement of its own (committed at once), and it answers "ok" and
