@@ -594,11 +594,13 @@ private:
     friend size_t qHash(const TextKey &k, size_t seed) { return qHashMulti(seed, k.text, k.font, int(k.direction)); }
     bool drawTextKept(QPainter *p, const QRect &r, int flags, const QPalette &pal, const QString &text,
                       QPalette::ColorRole role) const {
+        // (Expanding tabs means nothing to a text without tabs: a label asks for it by default.)
         static constexpr int Plain = Qt::AlignHorizontal_Mask | Qt::AlignVertical_Mask | Qt::TextSingleLine
-                                     | Qt::TextDontClip | Qt::TextShowMnemonic | Qt::TextHideMnemonic;
+                                     | Qt::TextDontClip | Qt::TextShowMnemonic | Qt::TextHideMnemonic
+                                     | Qt::TextExpandTabs | Qt::TextForceLeftToRight;
         if (text.isEmpty() || (flags & ~Plain) || (flags & Qt::AlignJustify)) return false;
         if (!baseStyle() || baseStyle()->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) != 0) return false;
-        const Qt::LayoutDirection direction = p->layoutDirection();
+        const Qt::LayoutDirection direction = flags & Qt::TextForceLeftToRight ? Qt::LeftToRight : p->layoutDirection();
         if (!copiesPixelForPixel(p) || direction == Qt::RightToLeft || text.isRightToLeft()) return false;
         const int device = p->device()->devType();
         if (device != QInternal::Widget && device != QInternal::Pixmap && device != QInternal::Image) return false;

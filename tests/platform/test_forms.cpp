@@ -700,8 +700,9 @@ private slots:
         QTest::addColumn<QSize>("size");
         QTest::addColumn<bool>("bold");
         QTest::addColumn<bool>("enabled");
-        const int left = Qt::AlignLeft | Qt::AlignVCenter, center = Qt::AlignCenter | Qt::TextShowMnemonic;
-        QTest::newRow("rótulo") << QStringLiteral("Sobrenome") << left << QSize(80, 17) << false << true;
+        const int left = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextExpandTabs, center = Qt::AlignCenter | Qt::TextShowMnemonic;
+        QTest::newRow("rótulo") << QStringLiteral("Sobrenome") << (left | Qt::AlignAbsolute | Qt::TextForceLeftToRight)
+                                << QSize(80, 17) << false << true;
         QTest::newRow("altura ímpar") << QStringLiteral("Nº") << left << QSize(30, 20) << false << true;
         QTest::newRow("à direita") << QStringLiteral("Data Transf.") << int(Qt::AlignRight | Qt::AlignVCenter) << QSize(91, 22)
                                    << false << true;
@@ -716,6 +717,7 @@ private slots:
         QTest::newRow("negrito") << QStringLiteral("Critério") << left << QSize(70, 16) << true << true;
         QTest::newRow("desativado") << QStringLiteral("Ficha Saúde") << center << QSize(66, 19) << false << false;
         QTest::newRow("com atalho") << QStringLiteral("&Gravar") << center << QSize(60, 20) << false << true;
+        QTest::newRow("com tabulação") << QStringLiteral("RM\t1") << left << QSize(60, 20) << false << true;
     }
     void captionAsTheStyleDrawsIt() {
         QFETCH(QString, text);
