@@ -50,14 +50,16 @@ namespace {
 
 constexpr int ScreenWidth = 1366, ScreenHeight = 768;
 constexpr double FrameMs = 16;
+// What the office expects of each case: its median well within a frame.
+constexpr double MedianMs = 10;
 // The screen counts as settled after this long without a change: shorter than a text cursor's
 // half blink (500 ms), longer than any pause inside one painting.
 constexpr qint64 StillNs = 350'000'000;
 constexpr qint64 GiveUpNs = 8'000'000'000;
 // A timing with no drawing at all: counted as a failure, slower than any goal.
 constexpr double NoDrawing = std::numeric_limits<double>::infinity();
-// The first opening of a session.
-constexpr double FirstOpeningMs = 50;
+// The first opening of a session: within a frame.
+constexpr double FirstOpeningMs = 16;
 
 // With QV_TELA_FOTO naming a file, a failure leaves the screen there.
 std::function<void(const QString &)> g_photo;
@@ -354,7 +356,6 @@ QPoint firstWhiteBox(const QImage &shot, const QRect &area) {
 
 struct Figures {
     const char *name;
-    bool strict;         // the median within the frame (16 ms or less) rather than under it
     bool firstCounts;    // the first opening held to FirstOpeningMs
     std::vector<double> ms;
 };
@@ -370,8 +371,8 @@ void report(const Figures &f, QStringList &missed) {
     const double median = n ? (n % 2 ? rest[n / 2] : (rest[n / 2 - 1] + rest[n / 2]) / 2) : NoDrawing;
     const int under = int(std::count_if(rest.begin(), rest.end(), [](double v) { return v <= FrameMs; }));
     const int blank = int(std::count_if(f.ms.begin(), f.ms.end(), [](double v) { return std::isinf(v); }));
-    bool ok = (f.strict ? median < FrameMs : median <= FrameMs) && blank == 0;
-    QString goal = f.strict ? QStringLiteral("mediana < 16 ms") : QStringLiteral("mediana <= 16 ms");
+    bool ok = median < MedianMs && blank == 0;
+    QString goal = QStringLiteral("mediana < %1 ms").arg(MedianMs);
     if (f.firstCounts) {
         ok = ok && f.ms.front() < FirstOpeningMs;
         goal += QStringLiteral(", primeira < %1 ms").arg(FirstOpeningMs);
@@ -493,9 +494,9 @@ int main(int argc, char **argv) {
     screen.move(ScreenWidth - 1, ScreenHeight - 1);
     screen.waitStill(300'000'000);
 
-    Figures abrir{"abrir pelo menu Cadastros > Alunos", true, true, {}};
-    Figures lista{"lista de nomes após \"&OK\" (\"ana\")", false, false, {}};
-    Figures escolha{"aluno escolhido na lista, mostrado", false, false, {}};
+    Figures abrir{"abrir pelo menu Cadastros > Alunos", true, {}};
+    Figures lista{"lista de nomes após \"&OK\" (\"ana\")", false, {}};
+    Figures escolha{"aluno escolhido na lista, mostrado", false, {}};
     for (int k = 0; k <= openings; ++k) {
         // Cadastros, then Alunos: the second row of text of its menu.
         auto before = screen.shown();
