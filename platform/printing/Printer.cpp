@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QFont>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPainter>
@@ -103,6 +104,37 @@ const QImage &referenceDevice() {
 }
 
 double pxToMm(double px) { return px / kReferenceDpi * kMmPerInch; }
+
+// Widths and line heights kept per font and text: a paper measures a text to place it and again
+// to fit it, and the same captions and names come back on every page, copy and receipt. Shaping
+// a text anew each time took most of a receipt's printing.
+struct Measure {
+    QString font;
+    double size;
+    bool bold, underline;
+    QString text;
+    bool operator==(const Measure &) const = default;
+    friend size_t qHash(const Measure &m, size_t seed) {
+        return qHashMulti(seed, m.font, m.size, m.bold, m.underline, m.text);
+    }
+};
+
+double keptMm(const Measure &m, bool height) {
+    thread_local QHash<Measure, double> widths, heights;
+    QHash<Measure, double> &kept = height ? heights : widths;
+    if (const auto it = kept.constFind(m); it != kept.cend()) return *it;
+    if (kept.size() >= 8192) kept.clear();   // a long run of papers keeps the texts of late
+    const QFontMetricsF fm(makeFont(m.font, m.size, m.bold, m.underline), &referenceDevice());
+    return *kept.insert(m, pxToMm(height ? fm.lineSpacing() : fm.horizontalAdvance(m.text)));
+}
+
+double widthMm(const QString &font, double size, bool bold, bool underline, const QString &text) {
+    return keptMm(Measure{font, size, bold, underline, text}, false);
+}
+
+double lineHeightMm(const QString &font, double size, bool bold, bool underline) {
+    return keptMm(Measure{font, size, bold, underline, QString()}, true);
+}
 
 // The size a picture prints at when no size is given: its own resolution when the file has
 // one, otherwise 96 pixels an inch.
@@ -375,20 +407,18 @@ struct Printer::Impl {
     double x = 0, y = 0;
     int page = 1;
 
-    QFont font() const { return makeFont(fontName, fontSize, bold, underline); }
-
     // The longest start of `text` that stays inside the printable area from column x.
     QString fitted(const QString &text) const {
         return cut(text, Printer::printableSize(orientation).width() - x);
     }
     // The longest start of `text` no wider than `room` mm in the current font.
     QString cut(const QString &text, double room) const {
-        QFontMetricsF fm(font(), &referenceDevice());
-        if (pxToMm(fm.horizontalAdvance(text)) <= room + 1e-6) return text;
+        const auto fits = [&](const QString &t) { return widthMm(fontName, fontSize, bold, underline, t) <= room + 1e-6; };
+        if (fits(text)) return text;
         qsizetype lo = 0, hi = text.size();
         while (lo < hi) {
             const qsizetype mid = (lo + hi + 1) / 2;
-            if (pxToMm(fm.horizontalAdvance(text.left(mid))) <= room + 1e-6)
+            if (fits(text.left(mid)))
                 lo = mid;
             else
                 hi = mid - 1;
@@ -522,12 +552,12 @@ QRectF Printer::extent(const PrintItem &item) {
     if (item.kind != PrintItem::Text)
         return QRectF(QPointF(item.x, item.y), QPointF(item.x2, item.y2)).normalized();
     QFontMetricsF fm(makeFont(item.font, item.size, item.bold, item.underline), &referenceDevice());
-    return QRectF(item.x, item.y, pxToMm(fm.horizontalAdvance(item.text)), pxToMm(fm.height()));
+    return QRectF(item.x, item.y, widthMm(item.font, item.size, item.bold, item.underline, item.text),
+                  pxToMm(fm.height()));
 }
 
 double Printer::textWidth(const QString &text) const {
-    QFontMetricsF fm(d->font(), &referenceDevice());
-    return pxToMm(fm.horizontalAdvance(text));
+    return widthMm(d->fontName, d->fontSize, d->bold, d->underline, text);
 }
 
 QStringList Printer::wrapped(const QString &text, double width) const {
@@ -565,8 +595,7 @@ QStringList Printer::wrapped(const QString &text, double width) const {
 }
 
 double Printer::textHeight(const QString &) const {
-    QFontMetricsF fm(d->font(), &referenceDevice());
-    return pxToMm(fm.lineSpacing());
+    return lineHeightMm(d->fontName, d->fontSize, d->bold, d->underline);
 }
 
 void Printer::line(double x1, double y1, double x2, double y2) {
