@@ -40,6 +40,7 @@ int runProgram(int argc, char **argv) {
     setApplicationTitle(executableName());
     useWindowFont();
     limitPaintHelperThreads();
+    paintMappedWindowsOnce();
     reportGeometryOnRequest();   // only with QV_GEOMETRIA set (tests on the X server)
     // Windows hide rather than close, and the program ends only through its own exits.
     QApplication::setQuitOnLastWindowClosed(false);

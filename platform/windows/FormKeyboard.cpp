@@ -682,6 +682,7 @@ void installKeyboardRules() {
     useWindowFont();
     KeyboardRules::instance();
     limitPaintHelperThreads();   // also for windows made outside the program's start (tests)
+    paintMappedWindowsOnce();
     if (!dynamic_cast<FocusMarkStyle *>(QApplication::style()))
         QApplication::setStyle(new FocusMarkStyle);
 }

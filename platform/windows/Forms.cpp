@@ -123,6 +123,10 @@ void readyAhead(const QString &k, FormWindow *window, int step) {
     QTimer::singleShot(0, qApp, [k, w = QPointer<FormWindow>(window), step] {
         if (!w || reg().ready.value(k) != w || w->isVisible()) return;
         if (step == 0) {
+            // Owned already by the main window, which opens it: giving it its owner at the opening
+            // made its native window anew and threw away all readied here.
+            QWidget *main = reg().mdiHost ? reg().mdiHost->window() : nullptr;
+            if (main && !w->parentWidget()) w->setParent(main, Qt::Dialog);
             fitToRoom(w);
             // Made as showing makes it: winId() would also mark it native, and the controls of a
             // native window get native windows of their own.
@@ -139,6 +143,13 @@ void readyAhead(const QString &k, FormWindow *window, int step) {
         }
         if (step < kReadyStrips) readyAhead(k, w, step + 1);
     });
+}
+
+// Lays out now what showing the window asked to lay out (a layout settling may ask once more), so
+// the first painting shows the window as it stays: left to the event loop, the last pass came
+// after that painting and had part of the window painted and sent to the screen a second time.
+void settleLayouts() {
+    for (int pass = 0; pass < 3; ++pass) QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
 }
 
 void forget(FormWindow *w) {
@@ -303,6 +314,9 @@ void fitToRoom(FormWindow *w) {
     auto *scroll = new QScrollArea(w);
     scroll->setObjectName(QStringLiteral("qvRolagem"));
     scroll->setFrameShape(QFrame::NoFrame);
+    // The area only holds the controls: the focus goes to the first of them, never to the area
+    // (where keys typed on opening went nowhere and the first Tab only reached the first box).
+    scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setWidgetResizable(true);
     scroll->setWidget(content);
     // One background under the controls: the content paints it and is opaque, so neither the
@@ -495,6 +509,7 @@ bool Forms::showModal(FormWindow *w) {
     w->raise();
     w->activateWindow();
     w->formActivate();
+    settleLayouts();
 
     bool runLoop = self && w->isVisible() && w->loaded();
     if (action && self) {
@@ -564,6 +579,7 @@ bool Forms::showModeless(FormWindow *w) {
     w->show();
     w->raise();
     if (!wasVisible && self && w->loaded()) w->formActivate();
+    settleLayouts();
     return true;
 }
 

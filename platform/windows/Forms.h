@@ -172,6 +172,9 @@ void useWindowFont();
 // A start-up step: Qt's painting helpers limited to one thread, and the fills of the interface
 // thread done on it (see PaintThreads.cpp for the measures).
 void limitPaintHelperThreads();
+// A start-up step on an X display: a window mapped is sent to the server once, not again for the
+// server's own notice of what the mapping exposed (see MapExposure.cpp).
+void paintMappedWindowsOnce();
 // The keyboard rules above and the focus mark, with the windows' font: set up once for the
 // application when its first window is made (platform/windows/FormKeyboard.cpp).
 void installKeyboardRules();

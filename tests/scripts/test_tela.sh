@@ -143,9 +143,56 @@ responde() {
   tecla "$1"
 }
 
+# Another program's window laid over the middle of window $1 and taken away: the part it hid shows
+# again as it was (a window is sent to the screen once when mapped, and again at every exposure
+# after that).
+descoberta() {
+  local l x y w h antes depois
+  xdotool mousemove --sync $((largura - 1)) $((altura - 1))
+  sleep 0.5
+  geometria
+  l="$(awk -F'\t' -v j="$1" '$1 == "janela" && $10 == j { print $2, $3, $4, $5; exit }' "$work/geometria")"
+  [ -n "$l" ] || falha "a janela $1 não está na tela"
+  set -- "$1" $l
+  x=$(($2 + $4 / 4)) y=$(($3 + $5 / 4)) w=$(($4 / 2)) h=$(($5 / 2))
+  antes="$(convert "xwd:$work/Xvfb_screen0" -crop "${w}x${h}+${x}+${y}" +repage rgb:- | md5sum)"
+  python3 - "$x" "$y" "$w" "$h" <<'FIM' || falha "a janela de outro programa não abriu"
+import ctypes, sys, time
+x = ctypes.CDLL("libX11.so.6")
+x.XOpenDisplay.restype = ctypes.c_void_p
+x.XOpenDisplay.argtypes = [ctypes.c_char_p]
+x.XDefaultRootWindow.restype = ctypes.c_ulong
+x.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+x.XCreateSimpleWindow.restype = ctypes.c_ulong
+x.XCreateSimpleWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int, ctypes.c_uint,
+                                  ctypes.c_uint, ctypes.c_uint, ctypes.c_ulong, ctypes.c_ulong]
+x.XMapRaised.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+x.XDestroyWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+x.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+d = x.XOpenDisplay(None)
+if not d:
+    sys.exit(1)
+px, py, pw, ph = (int(a) for a in sys.argv[1:5])
+w = x.XCreateSimpleWindow(d, x.XDefaultRootWindow(d), px, py, pw, ph, 0, 0, 0xff00ff)
+x.XMapRaised(d, w)
+x.XSync(d, 0)
+time.sleep(0.5)
+x.XDestroyWindow(d, w)
+x.XSync(d, 0)
+FIM
+  sleep 0.5
+  depois="$(convert "xwd:$work/Xvfb_screen0" -crop "${w}x${h}+${x}+${y}" +repage rgb:- | md5sum)"
+  [ "$antes" = "$depois" ] || falha "a parte da janela $1 coberta por outra janela não voltou como era"
+}
+
 # ---- the student window -------------------------------------------------------------------------
 abre Aluno ctrl+a
 pintada Aluno
+# Opened, its search box has the keyboard: what the secretary types goes there at once.
+geometria
+[ "$(awk -F'\t' '$1 == "controle" && $10 == "Aluno" && $13 == "foco" { print $11; exit }' "$work/geometria")" = txtPesq ] ||
+  falha "a janela do aluno abriu com o teclado fora da caixa de pesquisa"
+descoberta Aluno
 clica Aluno optRm
 clica Aluno txtPesq
 digita 1
