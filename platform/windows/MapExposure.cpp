@@ -82,7 +82,8 @@ bool MapExposure::leaveOut(const void *xcbEvent) {
 }
 
 void paintMappedWindowsOnce() {
-    if (!qApp || QGuiApplication::platformName() != QLatin1String("xcb")) return;
+    // The X server's platform plugin, by its name.
+    if (!qApp || QGuiApplication::platformName().compare(QLatin1String("xcb"), Qt::CaseInsensitive) != 0) return;
     static MapExposureFilter *filter = [] {
         auto *f = new MapExposureFilter;
         qApp->installNativeEventFilter(f);

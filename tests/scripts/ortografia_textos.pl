@@ -48,7 +48,7 @@ push @destinos, qw(
   grades/Manutencao.cpp:bimestre#= grades/Ocorrencias.cpp:negrito#0 grades/Tela1DigitacaoNotas.cpp:negrito#0
   platform/printing/Fonts.cpp:map#* platform/printing/Printer.cpp:fontName#=
   platform/windows/Forms.cpp:widenTo#2 platform/windows/Larguras.cpp:widestOf#1
-  platform/windows/FormKeyboard.cpp:compare#0
+  platform/windows/FormKeyboard.cpp:compare#0 platform/windows/MapExposure.cpp:compare#0
   registers/Disciplinas.cpp:liga#1 registers/ListaAlfabetica.cpp:fixa#0 registers/Listagens.cpp:guarda#0
   registers/Listagens.cpp:barraNome#= registers/Professor.cpp:indice#= registers/RelProfessor.cpp:f#0
   registers/Profissoes.cpp:CadastroCodigoNome#0.0
