@@ -314,6 +314,9 @@ void fitToRoom(FormWindow *w) {
     auto *scroll = new QScrollArea(w);
     scroll->setObjectName(QStringLiteral("qvRolagem"));
     scroll->setFrameShape(QFrame::NoFrame);
+    // The area only holds the controls: the focus goes to the first of them, never to the area
+    // (where keys typed on opening went nowhere and the first Tab only reached the first box).
+    scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setWidgetResizable(true);
     scroll->setWidget(content);
     // One background under the controls: the content paints it and is opaque, so neither the

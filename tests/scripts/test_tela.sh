@@ -188,6 +188,10 @@ FIM
 # ---- the student window -------------------------------------------------------------------------
 abre Aluno ctrl+a
 pintada Aluno
+# Opened, its search box has the keyboard: what the secretary types goes there at once.
+geometria
+[ "$(awk -F'\t' '$1 == "controle" && $10 == "Aluno" && $13 == "foco" { print $11; exit }' "$work/geometria")" = txtPesq ] ||
+  falha "a janela do aluno abriu com o teclado fora da caixa de pesquisa"
 descoberta Aluno
 clica Aluno optRm
 clica Aluno txtPesq

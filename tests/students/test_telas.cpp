@@ -96,6 +96,9 @@ private slots:
     void rodaSobreUmaListaRolaAJanela() {
         qv::FormsSeam::setScreenArea(QSize(1366, 728));
         qv::FormsSeam::onModal(QStringLiteral("Aluno"), [](qv::FormWindow *w) {
+            // Turned once the window is open with the keyboard, as a person turns it: the focus
+            // given at the opening brings its box into view.
+            QVERIFY(QTest::qWaitForWindowActive(w));
             auto *uf = w->findChild<QComboBox *>(QStringLiteral("cboEstado"));
             auto *rolagem = w->findChild<QScrollArea *>(QStringLiteral("qvRolagem"));
             QVERIFY(uf && rolagem);
