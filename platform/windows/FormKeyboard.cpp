@@ -404,12 +404,20 @@ public:
     void drawPrimitive(PrimitiveElement pe, const QStyleOption *opt, QPainter *p,
                        const QWidget *w) const override {
         if (pe == PE_FrameLineEdit && drawFrameFromPieces(opt, p, w)) return;
-        if (pe == PE_FrameGroupBox && drawKept(pe, opt, p, w)) return;
+        if ((pe == PE_FrameGroupBox || pe == PE_IndicatorCheckBox) && drawKept(pe, opt, p, w)) return;
         withMark(opt, [&](const QStyleOption *o) { QProxyStyle::drawPrimitive(pe, o, p, w); });
     }
     void drawControl(ControlElement ce, const QStyleOption *opt, QPainter *p,
                      const QWidget *w) const override {
         withMark(opt, [&](const QStyleOption *o) { QProxyStyle::drawControl(ce, o, p, w); });
+    }
+    QRect subControlRect(ComplexControl cc, const QStyleOptionComplex *opt, SubControl sc,
+                         const QWidget *w) const override {
+        if (cc == CC_GroupBox) {
+            auto *box = qstyleoption_cast<const QStyleOptionGroupBox *>(opt);
+            if (box && w && box->fontMetrics == w->fontMetrics()) return groupBoxPart(box, sc, w);
+        }
+        return QProxyStyle::subControlRect(cc, opt, sc, w);
     }
 
 private:
@@ -532,17 +540,81 @@ private:
     // A picture of what the style draws, kept by everything the drawing depends on; drawn with a
     // margin, since the style draws a pixel or two past the rectangle it is given.
     static constexpr int PictureMargin = 4;
+    // A kept picture and what drawing it needs: its wholly transparent rows and columns are left
+    // out, and a large inside of one colour (a group box's tinted inside) is filled with that
+    // colour rather than copied, which blends the same pixels without reading the picture's.
+    struct Picture {
+        QPixmap pixmap;
+        QRect drawn;     // the part of the picture not wholly transparent
+        QRect inside;    // within `drawn`, of one colour throughout; empty when none
+        QColor colour;   // the inside's colour; transparent when it leaves the inside as it is
+    };
+    static Picture pictureOf(const QPixmap &pixmap) {
+        Picture out{pixmap, {}, {}, {}};
+        const QImage image = pixmap.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        const int width = image.width(), height = image.height();
+        const auto row = [&image](int y) { return reinterpret_cast<const QRgb *>(image.constScanLine(y)); };
+        const auto clearRow = [&](int y) { return std::all_of(row(y), row(y) + width, [](QRgb v) { return v == 0; }); };
+        int top = 0, bottom = height - 1;
+        while (top <= bottom && clearRow(top)) ++top;
+        if (top > bottom) return out;   // nothing to draw
+        while (clearRow(bottom)) --bottom;
+        const auto clearColumn = [&](int x) {
+            for (int y = top; y <= bottom; ++y)
+                if (row(y)[x] != 0) return false;
+            return true;
+        };
+        int left = 0, right = width - 1;
+        while (clearColumn(left)) ++left;
+        while (clearColumn(right)) --right;
+        out.drawn = QRect(QPoint(left, top), QPoint(right, bottom));
+        // The inside: as far as the centre's colour reaches along the middle row and column, then
+        // checked pixel by pixel.
+        const QPoint c = out.drawn.center();
+        const QRgb v = row(c.y())[c.x()];
+        int l = c.x(), r = c.x(), t = c.y(), b = c.y();
+        while (l > left && row(c.y())[l - 1] == v) --l;
+        while (r < right && row(c.y())[r + 1] == v) ++r;
+        while (t > top && row(t - 1)[c.x()] == v) --t;
+        while (b < bottom && row(b + 1)[c.x()] == v) ++b;
+        if (r - l < 15 || b - t < 15) return out;
+        for (int y = t; y <= b; ++y)
+            if (!std::all_of(row(y) + l, row(y) + r + 1, [v](QRgb p) { return p == v; })) return out;
+        // Filled as a colour, the inside must blend exactly as its pixels would.
+        const QColor colour = QColor::fromRgba(qUnpremultiply(v));
+        if (qPremultiply(colour.rgba()) != v) return out;
+        out.inside = QRect(QPoint(l, t), QPoint(r, b));
+        out.colour = colour;
+        return out;
+    }
+    static void drawPictureAt(QPainter *p, QPoint at, const Picture &pic) {
+        if (pic.drawn.isEmpty()) return;
+        if (pic.inside.isEmpty() || p->compositionMode() != QPainter::CompositionMode_SourceOver) {
+            p->drawPixmap(at + pic.drawn.topLeft(), pic.pixmap, pic.drawn);
+            return;
+        }
+        const QRect &d = pic.drawn, &in = pic.inside;
+        const auto copy = [&](const QRect &part) {
+            if (!part.isEmpty()) p->drawPixmap(at + part.topLeft(), pic.pixmap, part);
+        };
+        copy(QRect(QPoint(d.left(), d.top()), QPoint(d.right(), in.top() - 1)));
+        copy(QRect(QPoint(d.left(), in.bottom() + 1), QPoint(d.right(), d.bottom())));
+        copy(QRect(QPoint(d.left(), in.top()), QPoint(in.left() - 1, in.bottom())));
+        copy(QRect(QPoint(in.right() + 1, in.top()), QPoint(d.right(), in.bottom())));
+        if (pic.colour.alpha() > 0) p->fillRect(in.translated(at), pic.colour);
+    }
     template <class Draw>
-    bool drawPicture(const QStyleOption *opt, QPainter *p, QByteArray k, Draw draw) const {
+    static bool drawPicture(QHash<QByteArray, Picture> &kept, const QStyleOption *opt, QPainter *p, QByteArray k,
+                            Draw draw) {
         if (!copiesPixelForPixel(p)) return false;
         const QRect r = opt->rect;
         {
             QDataStream out(&k, QIODevice::Append);
             out << r;
         }
-        auto found = m_pictures.constFind(k);
-        if (found == m_pictures.cend()) {
-            if (m_pictures.size() > 48) m_pictures.clear();
+        auto found = kept.constFind(k);
+        if (found == kept.cend()) {
+            if (kept.size() > 48) kept.clear();
             QPixmap picture(r.size() + QSize(2 * PictureMargin, 2 * PictureMargin));
             picture.fill(Qt::transparent);
             {
@@ -550,9 +622,9 @@ private:
                 pp.translate(PictureMargin - r.left(), PictureMargin - r.top());
                 draw(&pp);
             }
-            found = m_pictures.insert(k, picture);
+            found = kept.insert(k, pictureOf(picture));
         }
-        p->drawPixmap(r.topLeft() - QPoint(PictureMargin, PictureMargin), *found);
+        drawPictureAt(p, r.topLeft() - QPoint(PictureMargin, PictureMargin), *found);
         return true;
     }
     bool drawScrollBarKept(const QStyleOptionComplex *opt, QPainter *p, const QWidget *w) const {
@@ -565,10 +637,13 @@ private:
                 << qint32(bar->orientation) << bar->minimum << bar->maximum << bar->sliderPosition
                 << bar->sliderValue << bar->singleStep << bar->pageStep << bar->upsideDown;
         }
-        return drawPicture(opt, p, k, [&](QPainter *pp) { QProxyStyle::drawComplexControl(CC_ScrollBar, bar, pp, w); });
+        return drawPicture(m_scrollBars, opt, p, k,
+                           [&](QPainter *pp) { QProxyStyle::drawComplexControl(CC_ScrollBar, bar, pp, w); });
     }
     // A group box's frame: the style reads its picture from the program's resources at every
-    // drawing, asking the file's date each time.
+    // drawing, asking the file's date each time. A check box's mark: the style draws its outline
+    // anti-aliased. (A radio button's is not kept: its anti-aliased circle, drawn apart and laid
+    // over the window, came out a shade off at its edge.)
     bool drawKept(PrimitiveElement pe, const QStyleOption *opt, QPainter *p, const QWidget *w) const {
         if (!opt || opt->rect.isEmpty()) return false;
         QByteArray k = frameKey(opt, w);
@@ -577,21 +652,62 @@ private:
             out << qint32(pe) << opt->fontMetrics.height();
             if (auto *g = qobject_cast<const QGroupBox *>(w)) out << g->isCheckable() << g->title().isEmpty();
         }
-        return drawPicture(opt, p, k, [&](QPainter *pp) { QProxyStyle::drawPrimitive(pe, opt, pp, w); });
+        return drawPicture(m_pictures, opt, p, k, [&](QPainter *pp) {
+            withMark(opt, [&](const QStyleOption *o) { QProxyStyle::drawPrimitive(pe, o, pp, w); });
+        });
     }
-    mutable QHash<QByteArray, QPixmap> m_pictures;
+    // Apart: a scroll bar is kept anew at each position, and would push the frames out.
+    mutable QHash<QByteArray, Picture> m_pictures, m_scrollBars;
+
+    // Where a group box's title, frame and contents lie: the style measures the title's text for
+    // each of them, several times at every painting of every box.
+    struct GroupBoxKey {
+        QString text;
+        QFont font;
+        QRect rect;
+        const QMetaObject *type;
+        int part, alignment, subControls, features, lineWidth, midLineWidth, state, direction;
+        bool operator==(const GroupBoxKey &o) const {
+            return text == o.text && font == o.font && rect == o.rect && type == o.type && part == o.part
+                   && alignment == o.alignment && subControls == o.subControls && features == o.features
+                   && lineWidth == o.lineWidth && midLineWidth == o.midLineWidth && state == o.state
+                   && direction == o.direction;
+        }
+    };
+    friend size_t qHash(const GroupBoxKey &k, size_t seed) {
+        return qHashMulti(seed, k.text, k.font, k.rect.width(), k.rect.height(), k.part, k.state);
+    }
+    QRect groupBoxPart(const QStyleOptionGroupBox *box, SubControl sc, const QWidget *w) const {
+        const GroupBoxKey k{box->text, w->font(), box->rect, w->metaObject(), int(sc), int(box->textAlignment),
+                            int(box->subControls), int(box->features), box->lineWidth, box->midLineWidth,
+                            int(box->state), int(box->direction)};
+        auto found = m_groupBoxParts.constFind(k);
+        if (found != m_groupBoxParts.cend()) return *found;
+        if (m_groupBoxParts.size() > 512) m_groupBoxParts.clear();
+        const QRect part = QProxyStyle::subControlRect(CC_GroupBox, box, sc, w);
+        m_groupBoxParts.insert(k, part);
+        return part;
+    }
+    mutable QHash<GroupBoxKey, QRect> m_groupBoxParts;
 
     // The text drawn as the style draws it (its pen from the role, the text placed in the rectangle
-    // by its alignment and clipped to it when it does not fit), from its line laid out once. Only a
-    // single line of plain text on the screen: a text with a shortcut mark, tabs or line breaks, a
-    // wrapped or justified one, a decorated font or a printer's page goes to the style.
+    // by its alignment and clipped to it when it does not fit), from its line laid out once, its
+    // shortcut mark ('&') taken out and the next letter underlined when marks are shown. Only a
+    // single line on the screen: a text with tabs or line breaks, a wrapped or justified one, a
+    // decorated font or a printer's page goes to the style.
+    enum class Marks { AsText, Hidden, Underlined };
     struct TextKey {
         QString text;
         QFont font;
         Qt::LayoutDirection direction;
-        bool operator==(const TextKey &o) const { return text == o.text && font == o.font && direction == o.direction; }
+        Marks marks;
+        bool operator==(const TextKey &o) const {
+            return text == o.text && font == o.font && direction == o.direction && marks == o.marks;
+        }
     };
-    friend size_t qHash(const TextKey &k, size_t seed) { return qHashMulti(seed, k.text, k.font, int(k.direction)); }
+    friend size_t qHash(const TextKey &k, size_t seed) {
+        return qHashMulti(seed, k.text, k.font, int(k.direction), int(k.marks));
+    }
     bool drawTextKept(QPainter *p, const QRect &r, int flags, const QPalette &pal, const QString &text,
                       QPalette::ColorRole role) const {
         // (Expanding tabs means nothing to a text without tabs: a label asks for it by default.)
@@ -605,12 +721,15 @@ private:
         const int device = p->device()->devType();
         if (device != QInternal::Widget && device != QInternal::Pixmap && device != QInternal::Image) return false;
         for (const QChar c : text)
-            if (c == QLatin1Char('&') || c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QLatin1Char('\t')
-                || c == QChar::LineSeparator || c == QChar(0x9c))
+            if (c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QLatin1Char('\t') || c == QChar::LineSeparator
+                || c == QChar(0x9c))
                 return false;
         const QFont font = p->font();
         if (font.underline() || font.strikeOut() || font.overline()) return false;
-        const QTextLayout &layout = keptLayout(text, font, direction);
+        const Marks marks = flags & Qt::TextHideMnemonic   ? Marks::Hidden
+                            : flags & Qt::TextShowMnemonic ? Marks::Underlined
+                                                           : Marks::AsText;
+        const QTextLayout &layout = keptLayout(text, font, direction, marks);
         const QTextLine line = layout.lineAt(0);
 
         const QPen saved = p->pen();
@@ -641,12 +760,34 @@ private:
         p->setPen(saved);
         return true;
     }
-    const QTextLayout &keptLayout(const QString &text, const QFont &font, Qt::LayoutDirection direction) const {
-        const TextKey k{text, font, direction};
+    const QTextLayout &keptLayout(const QString &text, const QFont &font, Qt::LayoutDirection direction,
+                                  Marks marks) const {
+        const TextKey k{text, font, direction, marks};
         auto found = m_texts.constFind(k);
         if (found != m_texts.cend()) return **found;
         if (m_texts.size() > 2000) m_texts.clear();
-        auto layout = std::make_shared<QTextLayout>(text, font);
+        // A mark '&' goes, the letter after it stays (underlined when marks are shown; "&&" is one
+        // '&', never underlined); a mark at the very end goes alone.
+        QString shown = text;
+        QList<QTextLayout::FormatRange> underlined;
+        if (marks != Marks::AsText && text.contains(QLatin1Char('&'))) {
+            shown.clear();
+            for (qsizetype i = 0; i < text.size(); ++i) {
+                if (text.at(i) == QLatin1Char('&')) {
+                    if (++i == text.size()) break;
+                    if (text.at(i) != QLatin1Char('&') && marks == Marks::Underlined) {
+                        QTextLayout::FormatRange range;
+                        range.start = int(shown.size());
+                        range.length = 1;
+                        range.format.setFontUnderline(true);
+                        underlined.append(range);
+                    }
+                }
+                shown.append(text.at(i));
+            }
+        }
+        auto layout = std::make_shared<QTextLayout>(shown, font);
+        if (!underlined.isEmpty()) layout->setFormats(underlined);
         QTextOption option;
         option.setTextDirection(direction);
         option.setFlags(QTextOption::IncludeTrailingSpaces);

@@ -505,8 +505,10 @@ bool Forms::showModal(FormWindow *w) {
     r.modalStack.append(w);
 
     fitToRoom(w);
-    w->show();
+    // Stacked on top before it is mapped: a window made ahead lay under the main window, and
+    // raised once shown it was exposed and sent to the screen twice.
     w->raise();
+    w->show();
     w->activateWindow();
     w->formActivate();
     settleLayouts();
@@ -576,8 +578,8 @@ bool Forms::showModeless(FormWindow *w) {
     } else {
         fitToRoom(w);
     }
+    w->raise();   // on top before it is mapped, not exposed a second time by the raising
     w->show();
-    w->raise();
     if (!wasVisible && self && w->loaded()) w->formActivate();
     settleLayouts();
     return true;

@@ -173,9 +173,9 @@ QV_REGISTER_FORM(Preparada)
 
 // What `draw` paints with `style` at `size`, on a transparent image with a margin of 3 pixels
 // (a style may paint past the rectangle it is given).
-template <class Draw> QImage drawnBy(const QStyle *style, QSize size, Draw draw) {
+template <class Draw> QImage drawnBy(const QStyle *style, QSize size, Draw draw, QColor background = Qt::transparent) {
     QImage image(size + QSize(6, 6), QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
+    image.fill(background);
     QPainter p(&image);
     p.translate(3, 3);
     draw(style, &p);
@@ -593,19 +593,26 @@ private slots:
     }
 
     // A group box's frame drawn from its kept picture is the style's own, with a title and
-    // without, active and disabled.
+    // without, active and disabled, on nothing and over the window's colour (its tinted inside
+    // is filled, not copied).
     void groupBoxFrameAsTheStyleDrawsIt_data() {
         QTest::addColumn<QString>("title");
         QTest::addColumn<QSize>("size");
         QTest::addColumn<bool>("enabled");
-        QTest::newRow("com título") << QStringLiteral("Endereço") << QSize(610, 201) << true;
-        QTest::newRow("sem título") << QString() << QSize(240, 58) << true;
-        QTest::newRow("desativada") << QStringLiteral("Pai") << QSize(715, 201) << false;
+        QTest::addColumn<QColor>("background");
+        const QColor none = Qt::transparent, window = QApplication::palette().color(QPalette::Window);
+        QTest::newRow("com título") << QStringLiteral("Endereço") << QSize(610, 201) << true << none;
+        QTest::newRow("sem título") << QString() << QSize(240, 58) << true << none;
+        QTest::newRow("desativada") << QStringLiteral("Pai") << QSize(715, 201) << false << none;
+        QTest::newRow("sobre a janela") << QStringLiteral("Mãe") << QSize(990, 163) << true << window;
+        QTest::newRow("sobre cor escura") << QString() << QSize(300, 90) << true << QColor(40, 60, 90);
+        QTest::newRow("pequena") << QStringLiteral("X") << QSize(30, 40) << true << window;
     }
     void groupBoxFrameAsTheStyleDrawsIt() {
         QFETCH(QString, title);
         QFETCH(QSize, size);
         QFETCH(bool, enabled);
+        QFETCH(QColor, background);
         Dialogo window;
         auto *proxy = qobject_cast<QProxyStyle *>(QApplication::style());
         QVERIFY(proxy);
@@ -620,7 +627,84 @@ private slots:
             style->drawPrimitive(QStyle::PE_FrameGroupBox, &opt, p, &box);
         };
         for (int twice = 0; twice < 2; ++twice)   // drawn, then from the picture kept
-            QCOMPARE(drawnBy(proxy, size, draw), drawnBy(proxy->baseStyle(), size, draw));
+            QCOMPARE(drawnBy(proxy, size, draw, background), drawnBy(proxy->baseStyle(), size, draw, background));
+    }
+
+    // Where a group box's title, frame and contents lie, kept once measured, follows every change
+    // that moves them: its title, font, size, a check box, flat.
+    void groupBoxPartsFollowTheBox() {
+        Dialogo window;
+        auto *proxy = qobject_cast<QProxyStyle *>(QApplication::style());
+        QVERIFY(proxy);
+        QGroupBox box(QStringLiteral("Aluno"), &window);
+        box.resize(400, 120);
+        const QList<std::function<void()>> changes{
+            [] {},
+            [&] { box.setTitle(QStringLiteral("Endereço do responsável financeiro")); },
+            [&] { box.setTitle(QStringLiteral("&Pai")); },
+            [&] {
+                QFont f = box.font();
+                f.setPointSize(f.pointSize() + 6);
+                box.setFont(f);
+            },
+            [&] { box.resize(250, 90); },
+            [&] { box.setCheckable(true); },
+            [&] { box.setFlat(true); },
+            [&] { box.setAlignment(Qt::AlignRight); },
+            [&] { box.setTitle(QString()); },
+        };
+        for (int i = 0; i < changes.size(); ++i) {
+            changes[i]();
+            QStyleOptionGroupBox opt;
+            opt.initFrom(&box);
+            opt.text = box.title();
+            opt.textAlignment = box.alignment();
+            opt.lineWidth = 1;
+            opt.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel
+                              | (box.isCheckable() ? QStyle::SC_GroupBoxCheckBox : QStyle::SC_None);
+            opt.features = box.isFlat() ? QStyleOptionFrame::Flat : QStyleOptionFrame::None;
+            for (auto part : {QStyle::SC_GroupBoxFrame, QStyle::SC_GroupBoxLabel, QStyle::SC_GroupBoxCheckBox,
+                              QStyle::SC_GroupBoxContents})
+                for (int twice = 0; twice < 2; ++twice)   // measured, then kept
+                    QVERIFY2(proxy->subControlRect(QStyle::CC_GroupBox, &opt, part, &box)
+                                 == proxy->baseStyle()->subControlRect(QStyle::CC_GroupBox, &opt, part, &box),
+                             qPrintable(QStringLiteral("mudança %1, parte %2").arg(i).arg(int(part))));
+        }
+    }
+
+    // A check box's mark drawn from its kept picture is the style's own, in each state, over the
+    // window's colour. (A radio button's is drawn by the style each time: its anti-aliased circle,
+    // kept apart and laid over the window, came out a shade off at its edge.)
+    void checkMarkAsTheStyleDrawsIt_data() {
+        QTest::addColumn<int>("state");
+        const int on = QStyle::State_Enabled | QStyle::State_Active;
+        QTest::newRow("desmarcada") << (on | QStyle::State_Off);
+        QTest::newRow("marcada") << (on | QStyle::State_On);
+        QTest::newRow("indefinida") << (on | QStyle::State_NoChange);
+        QTest::newRow("com o foco") << (on | QStyle::State_Off | QStyle::State_HasFocus);
+        QTest::newRow("desativada") << int(QStyle::State_On);
+    }
+    void checkMarkAsTheStyleDrawsIt() {
+        QFETCH(int, state);
+        Dialogo window;
+        auto *proxy = qobject_cast<QProxyStyle *>(QApplication::style());
+        QVERIFY(proxy);
+        QCheckBox check(QStringLiteral("Bolsista"), &window);
+        const int side = proxy->pixelMetric(QStyle::PM_IndicatorWidth);
+        const QSize size(side, side);
+        QStyleOptionButton opt;
+        opt.initFrom(&check);
+        opt.rect = QRect(QPoint(0, 0), size);
+        opt.state = QStyle::State(state);
+        // The program marks the focus whatever brought it there: the style's own mark after a Tab.
+        QStyleOptionButton asStyle(opt);
+        if (asStyle.state & QStyle::State_HasFocus) asStyle.state |= QStyle::State_KeyboardFocusChange;
+        const auto draw = [&](const QStyleOptionButton &o) {
+            return [&](const QStyle *style, QPainter *p) { style->drawPrimitive(QStyle::PE_IndicatorCheckBox, &o, p, &check); };
+        };
+        const QColor background = window.palette().color(QPalette::Window);
+        for (int twice = 0; twice < 2; ++twice)   // drawn, then from the picture kept
+            QCOMPARE(drawnBy(proxy, size, draw(opt), background), drawnBy(proxy->baseStyle(), size, draw(asStyle), background));
     }
 
     // What the interface thread hands to Qt's global pool (the raster engine's slices of a tall
@@ -717,6 +801,17 @@ private slots:
         QTest::newRow("negrito") << QStringLiteral("Critério") << left << QSize(70, 16) << true << true;
         QTest::newRow("desativado") << QStringLiteral("Ficha Saúde") << center << QSize(66, 19) << false << false;
         QTest::newRow("com atalho") << QStringLiteral("&Gravar") << center << QSize(60, 20) << false << true;
+        const int hidden = Qt::AlignCenter | Qt::TextHideMnemonic, menu = Qt::AlignCenter | Qt::TextShowMnemonic
+                                                                          | Qt::TextDontClip | Qt::TextSingleLine;
+        QTest::newRow("atalho escondido") << QStringLiteral("&Gravar") << hidden << QSize(60, 20) << false << true;
+        QTest::newRow("atalho de menu") << QStringLiteral("&Cadastros") << menu << QSize(70, 20) << false << true;
+        QTest::newRow("atalho no meio, acento") << QStringLiteral("Ma&trícula") << center << QSize(80, 20) << false << true;
+        QTest::newRow("&& é um &") << QStringLiteral("Pai && Mãe") << center << QSize(80, 20) << false << true;
+        QTest::newRow("& antes do espaço") << QStringLiteral("Pai & Mãe") << center << QSize(80, 20) << false << true;
+        QTest::newRow("& no fim") << QStringLiteral("Salvar&") << center << QSize(60, 20) << false << true;
+        QTest::newRow("& sem atalhos") << QStringLiteral("P&B") << left << QSize(40, 20) << false << true;
+        QTest::newRow("atalho em negrito, desativado") << QStringLiteral("&Excluir") << center << QSize(60, 20) << true
+                                                       << false;
         QTest::newRow("com tabulação") << QStringLiteral("RM\t1") << left << QSize(60, 20) << false << true;
     }
     void captionAsTheStyleDrawsIt() {

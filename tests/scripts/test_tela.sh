@@ -185,8 +185,79 @@ FIM
   [ "$antes" = "$depois" ] || falha "a parte da janela $1 coberta por outra janela não voltou como era"
 }
 
+# How many times the X server asks for window $1 (by its title, made ahead and not yet shown) to be
+# drawn, from its mapping until it has rested a second: each request is a whole sending of the
+# window to the screen. Watched from a program of its own, which selects the window's exposures as
+# any X client may; it says "pronto" in $work/exposicoes once watching, the count when done.
+conta_exposicoes() {
+  rm -f "$work/exposicoes"
+  python3 - "$1" >"$work/exposicoes" <<'FIM' &
+import ctypes, sys, time
+x = ctypes.CDLL("libX11.so.6")
+x.XOpenDisplay.restype = ctypes.c_void_p
+x.XOpenDisplay.argtypes = [ctypes.c_char_p]
+x.XDefaultRootWindow.restype = ctypes.c_ulong
+x.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+x.XQueryTree.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.POINTER(ctypes.c_ulong), ctypes.POINTER(ctypes.c_ulong),
+                         ctypes.POINTER(ctypes.POINTER(ctypes.c_ulong)), ctypes.POINTER(ctypes.c_uint)]
+x.XFetchName.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.POINTER(ctypes.c_char_p)]
+x.XSelectInput.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_long]
+x.XPending.argtypes = [ctypes.c_void_p]
+x.XNextEvent.argtypes = [ctypes.c_void_p, ctypes.c_void_p]
+x.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+d = x.XOpenDisplay(None)
+if not d:
+    sys.exit(1)
+def window(title):
+    r, p, n, kids = ctypes.c_ulong(), ctypes.c_ulong(), ctypes.c_uint(), ctypes.POINTER(ctypes.c_ulong)()
+    x.XQueryTree(d, x.XDefaultRootWindow(d), ctypes.byref(r), ctypes.byref(p), ctypes.byref(kids), ctypes.byref(n))
+    for i in range(n.value):
+        name = ctypes.c_char_p()
+        if x.XFetchName(d, kids[i], ctypes.byref(name)) and name.value and title in name.value.decode("utf-8", "replace"):
+            return kids[i]
+    return 0
+w = 0
+for _ in range(200):
+    w = window(sys.argv[1])
+    if w:
+        break
+    time.sleep(0.05)
+if not w:
+    sys.exit(1)
+x.XSelectInput(d, w, (1 << 15) | (1 << 17))   # ExposureMask, StructureNotifyMask
+x.XSync(d, 0)
+print("pronto", flush=True)
+event = ctypes.create_string_buffer(192)
+mapped, requests, last = False, 0, time.time()
+deadline = time.time() + 20
+while time.time() < deadline and not (mapped and time.time() - last > 1):
+    if not x.XPending(d):
+        time.sleep(0.01)
+        continue
+    x.XNextEvent(d, event)
+    kind = ctypes.c_int.from_buffer(event, 0).value
+    if kind == 19:   # MapNotify
+        mapped, last = True, time.time()
+    elif kind == 12 and mapped and ctypes.c_int.from_buffer(event, 56).value == 0:   # the last Expose of a request
+        requests, last = requests + 1, time.time()
+print(requests if mapped else "nunca mostrada")
+FIM
+  expo_pid=$!
+  for _ in $(seq 100); do
+    grep -q pronto "$work/exposicoes" 2>/dev/null && return 0
+    sleep 0.1
+  done
+  falha "a janela $1 feita de antemão não foi achada"
+}
+
 # ---- the student window -------------------------------------------------------------------------
+# Made ahead, it is mapped on top of the main window at once: sent to the screen once, not exposed
+# in part under the main window and then again when raised.
+conta_exposicoes "Cadastro do aluno"
 abre Aluno ctrl+a
+wait "$expo_pid"
+[ "$(tail -n 1 "$work/exposicoes")" = 1 ] ||
+  falha "a janela do aluno, ao abrir, foi pedida à tela $(tail -n 1 "$work/exposicoes") vezes (esperada uma)"
 pintada Aluno
 # Opened, its search box has the keyboard: what the secretary types goes there at once.
 geometria
