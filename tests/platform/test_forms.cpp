@@ -171,8 +171,8 @@ public:
 
 QV_REGISTER_FORM(Preparada)
 
-// What `draw` paints with `style` at `size`, on a transparent image with a margin of 3 pixels
-// (a style may paint past the rectangle it is given).
+// What `draw` paints with `style` at `size`, on an image of `background` (transparent unless
+// told) with a margin of 3 pixels (a style may paint past the rectangle it is given).
 template <class Draw> QImage drawnBy(const QStyle *style, QSize size, Draw draw, QColor background = Qt::transparent) {
     QImage image(size + QSize(6, 6), QImage::Format_ARGB32_Premultiplied);
     image.fill(background);
