@@ -218,13 +218,14 @@ bool Aluno::formLoad() {
 // A new student's list boxes start empty and his state on the school's (when its record holds
 // one): nothing is stored for him that nobody chose.
 void Aluno::listasDoNovo() {
-    for (QGroupBox *f : {fraAluno, fraEndereco, fraFinanceiro, fraPai, fraMae}) {
-        for (QComboBox *c : f->findChildren<QComboBox *>()) {
-            if (c == cboTurma) continue;
-            const QSignalBlocker calado(c);
-            c->setCurrentIndex(-1);
-            if (c->isEditable()) c->setEditText(QString());
-        }
+    if (m_listasDoNovo.isEmpty())
+        for (QGroupBox *f : {fraAluno, fraEndereco, fraFinanceiro, fraPai, fraMae})
+            for (QComboBox *c : f->findChildren<QComboBox *>())
+                if (c != cboTurma) m_listasDoNovo.append(c);
+    for (QComboBox *c : std::as_const(m_listasDoNovo)) {
+        const QSignalBlocker calado(c);
+        c->setCurrentIndex(-1);
+        if (c->isEditable()) c->setEditText(QString());
     }
     const QString uf = EstadoDaEscola();
     if (!uf.isEmpty() && cboEstado->findText(uf) >= 0) Cadastro::mostraNaLista(cboEstado, uf);

@@ -184,4 +184,5 @@ private:
     int m_numOrdemProposto = -1;   // the roll number the class picker proposed while adding
     std::unique_ptr<AlunoFicha> m_ficha;   // the boxes bound to the student's row
     QVariant m_rmMostrado;   // the RM of the student shown, to find the row again
+    QList<QComboBox *> m_listasDoNovo;   // the lists a new student starts blank (found once)
 };

@@ -46,6 +46,8 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <type_traits>
+#include <utility>
 
 namespace qv {
 
@@ -398,26 +400,47 @@ public:
     }
     void drawComplexControl(ComplexControl cc, const QStyleOptionComplex *opt, QPainter *p,
                             const QWidget *w) const override {
-        if (cc == CC_ScrollBar && drawScrollBarKept(opt, p, w)) return;
-        QProxyStyle::drawComplexControl(cc, opt, p, w);
+        asOpened(opt, [&] {
+            if (cc == CC_ScrollBar && drawScrollBarKept(opt, p, w)) return;
+            QProxyStyle::drawComplexControl(cc, opt, p, w);
+        });
     }
     void drawPrimitive(PrimitiveElement pe, const QStyleOption *opt, QPainter *p,
                        const QWidget *w) const override {
-        if (pe == PE_FrameLineEdit && drawFrameFromPieces(opt, p, w)) return;
-        if ((pe == PE_FrameGroupBox || pe == PE_IndicatorCheckBox) && drawKept(pe, opt, p, w)) return;
-        withMark(opt, [&](const QStyleOption *o) { QProxyStyle::drawPrimitive(pe, o, p, w); });
+        asOpened(opt, [&] {
+            if (pe == PE_FrameLineEdit && drawFrameFromPieces(opt, p, w)) return;
+            if ((pe == PE_FrameGroupBox || pe == PE_IndicatorCheckBox) && drawKept(pe, opt, p, w)) return;
+            withMark(opt, [&](const QStyleOption *o) { QProxyStyle::drawPrimitive(pe, o, p, w); });
+        });
     }
     void drawControl(ControlElement ce, const QStyleOption *opt, QPainter *p,
                      const QWidget *w) const override {
-        withMark(opt, [&](const QStyleOption *o) { QProxyStyle::drawControl(ce, o, p, w); });
+        asOpened(opt, [&] { withMark(opt, [&](const QStyleOption *o) { QProxyStyle::drawControl(ce, o, p, w); }); });
     }
     QRect subControlRect(ComplexControl cc, const QStyleOptionComplex *opt, SubControl sc,
                          const QWidget *w) const override {
-        if (cc == CC_GroupBox) {
-            auto *box = qstyleoption_cast<const QStyleOptionGroupBox *>(opt);
-            if (box && w && box->fontMetrics == w->fontMetrics()) return groupBoxPart(box, sc, w);
-        }
-        return QProxyStyle::subControlRect(cc, opt, sc, w);
+        return asOpened(opt, [&] {
+            if (cc == CC_GroupBox) {
+                auto *box = qstyleoption_cast<const QStyleOptionGroupBox *>(opt);
+                if (box && w && box->fontMetrics == w->fontMetrics()) return groupBoxPart(box, sc, w);
+            }
+            return QProxyStyle::subControlRect(cc, opt, sc, w);
+        });
+    }
+
+    // Set while a window waiting hidden to be opened is readied (paintAsActive). A hidden window
+    // paints as an inactive one; it is opened active, and what is kept is looked up by its look.
+    static inline bool s_asActive = false;
+    template <class Draw> static std::invoke_result_t<Draw> asOpened(const QStyleOption *opt, Draw draw) {
+        if (!s_asActive || !opt || (opt->state & State_Active)) return draw();
+        // The option is the caller's own, made for this drawing: given back as it came.
+        auto *asActive = const_cast<QStyleOption *>(opt);
+        asActive->state |= State_Active;
+        struct Restore {
+            QStyleOption *o;
+            ~Restore() { o->state &= ~QStyle::State_Active; }
+        } restore{asActive};
+        return draw();
     }
 
 private:
@@ -678,9 +701,10 @@ private:
         return qHashMulti(seed, k.text, k.font, k.rect.width(), k.rect.height(), k.part, k.state);
     }
     QRect groupBoxPart(const QStyleOptionGroupBox *box, SubControl sc, const QWidget *w) const {
+        // Whether its window is active moves none of them: measured once for both looks.
         const GroupBoxKey k{box->text, w->font(), box->rect, w->metaObject(), int(sc), int(box->textAlignment),
                             int(box->subControls), int(box->features), box->lineWidth, box->midLineWidth,
-                            int(box->state), int(box->direction)};
+                            int(box->state & ~State_Active), int(box->direction)};
         auto found = m_groupBoxParts.constFind(k);
         if (found != m_groupBoxParts.cend()) return *found;
         if (m_groupBoxParts.size() > 512) m_groupBoxParts.clear();
@@ -716,7 +740,12 @@ private:
                                      | Qt::TextExpandTabs | Qt::TextForceLeftToRight;
         if (text.isEmpty() || (flags & ~Plain) || (flags & Qt::AlignJustify)) return false;
         if (!baseStyle() || baseStyle()->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) != 0) return false;
-        const Qt::LayoutDirection direction = flags & Qt::TextForceLeftToRight ? Qt::LeftToRight : p->layoutDirection();
+        // "Auto" reads a text as its first letter does; a text read right to left goes to the style
+        // below, so "Auto" is left to right here, and kept once with it.
+        const Qt::LayoutDirection direction = (flags & Qt::TextForceLeftToRight)
+                                                      || p->layoutDirection() == Qt::LayoutDirectionAuto
+                                                  ? Qt::LeftToRight
+                                                  : p->layoutDirection();
         if (!copiesPixelForPixel(p) || direction == Qt::RightToLeft || text.isRightToLeft()) return false;
         const int device = p->device()->devType();
         if (device != QInternal::Widget && device != QInternal::Pixmap && device != QInternal::Image) return false;
@@ -726,7 +755,10 @@ private:
                 return false;
         const QFont font = p->font();
         if (font.underline() || font.strikeOut() || font.overline()) return false;
-        const Marks marks = flags & Qt::TextHideMnemonic   ? Marks::Hidden
+        // A text without a mark is laid out alike whether marks are shown or not: kept once.
+        const bool marked = text.contains(QLatin1Char('&'));
+        const Marks marks = !marked                        ? Marks::AsText
+                            : flags & Qt::TextHideMnemonic ? Marks::Hidden
                             : flags & Qt::TextShowMnemonic ? Marks::Underlined
                                                            : Marks::AsText;
         const QTextLayout &layout = keptLayout(text, font, direction, marks);
@@ -826,6 +858,14 @@ void installKeyboardRules() {
     paintMappedWindowsOnce();
     if (!dynamic_cast<FocusMarkStyle *>(QApplication::style()))
         QApplication::setStyle(new FocusMarkStyle);
+}
+
+void paintAsActive(const std::function<void()> &paint) {
+    struct Scope {
+        bool was = std::exchange(FocusMarkStyle::s_asActive, true);
+        ~Scope() { FocusMarkStyle::s_asActive = was; }
+    } scope;
+    paint();
 }
 
 void enableEnterAsTab(QWidget *window) {

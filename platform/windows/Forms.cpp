@@ -138,7 +138,7 @@ void readyAhead(const QString &k, FormWindow *window, int step) {
             const QRect strip(0, top, w->width(), h * step / kReadyStrips - top);
             store->resize(w->size());
             store->beginPaint(strip);
-            w->render(store->paintDevice(), strip.topLeft(), QRegion(strip));
+            paintAsActive([&] { w->render(store->paintDevice(), strip.topLeft(), QRegion(strip)); });
             store->endPaint();
         }
         if (step < kReadyStrips) readyAhead(k, w, step + 1);
@@ -511,6 +511,10 @@ bool Forms::showModal(FormWindow *w) {
     w->show();
     w->activateWindow();
     w->formActivate();
+    // Active for the program at once, as the window system is about to make it (its notice comes
+    // after the window's first painting): that painting already shows the focus in the first
+    // box, which was otherwise painted and sent to the screen again a moment later.
+    if (self && w->isVisible() && w->loaded()) QApplication::setActiveWindow(w);
     settleLayouts();
 
     bool runLoop = self && w->isVisible() && w->loaded();

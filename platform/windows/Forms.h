@@ -178,6 +178,9 @@ void paintMappedWindowsOnce();
 // The keyboard rules above and the focus mark, with the windows' font: set up once for the
 // application when its first window is made (platform/windows/FormKeyboard.cpp).
 void installKeyboardRules();
+// Runs `paint` with the program's style drawing every control as in an active window: a window
+// readied hidden is painted in the look it will be opened in (FormKeyboard.cpp).
+void paintAsActive(const std::function<void()> &paint);
 
 // Text typed, pasted or put into a box keeps only what can be seen and stored (visibleText of
 // platform/basics/Text.h: the control characters that part words become a blank, other control

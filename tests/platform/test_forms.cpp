@@ -493,6 +493,73 @@ private slots:
         FormsSeam::discardBuiltAhead();
     }
 
+    // A window opened is painted first as the active window it is: its first painting already
+    // shows the focus in its first box, and its Activate runs before that box gets the focus.
+    void openedWindowIsActiveAtItsFirstPainting() {
+        struct Primeira : QObject {
+            QPointer<QWidget> janela;
+            int pinturas = 0;
+            bool ativa = false, focoNaCaixa = false;
+            bool eventFilter(QObject *o, QEvent *e) override {
+                if (e->type() == QEvent::Paint && o == janela && pinturas++ == 0) {
+                    ativa = janela->isActiveWindow();
+                    auto *caixa = janela->findChild<QLineEdit *>("txtValor");
+                    focoNaCaixa = caixa && caixa->hasFocus();
+                }
+                return false;
+            }
+        } primeira;
+        auto *abridor = qobject_cast<Abridor *>(Forms::load("Abridor"));
+        Forms::showModeless(abridor);
+        QVERIFY(QTest::qWaitForWindowExposed(abridor));
+        auto *d = qobject_cast<Dialogo *>(Forms::load("Dialogo"));
+        QVERIFY(d);
+        primeira.janela = d;
+        d->installEventFilter(&primeira);
+        struct Ordem : QObject {
+            Dialogo *d;
+            int ativacoesAoFoco = -1;
+            bool eventFilter(QObject *, QEvent *e) override {
+                if (e->type() == QEvent::FocusIn && ativacoesAoFoco < 0) ativacoesAoFoco = d->activations;
+                return false;
+            }
+        } ordem;
+        ordem.d = d;
+        d->txtValor->installEventFilter(&ordem);
+        FormsSeam::onModal("Dialogo", [&](FormWindow *w) {
+            QTRY_VERIFY(primeira.pinturas > 0);
+            w->unload();
+        });
+        QVERIFY(Forms::showModal("Dialogo"));
+        QVERIFY(primeira.ativa);
+        QVERIFY(primeira.focoNaCaixa);
+        QCOMPARE(ordem.ativacoesAoFoco, 1);
+    }
+
+    // A window readied hidden is painted as it will be opened, active: the style draws it in the
+    // active look while the readying runs, and leaves the caller's option as it came.
+    void readiedInTheActiveLook() {
+        installKeyboardRules();   // the program's style
+        QStyleOptionViewItem opcao;
+        opcao.rect = QRect(0, 0, 40, 12);
+        opcao.state = QStyle::State_Enabled;
+        opcao.features = QStyleOptionViewItem::Alternate;   // a list's odd row, by its window's look
+        opcao.palette.setColor(QPalette::Active, QPalette::AlternateBase, Qt::red);
+        opcao.palette.setColor(QPalette::Inactive, QPalette::AlternateBase, Qt::blue);
+        const QStyle *estilo = QApplication::style();
+        const auto desenho = [&](const QStyle *s, QPainter *p) { s->drawPrimitive(QStyle::PE_PanelItemViewRow, &opcao, p); };
+        const QImage inativa = drawnBy(estilo, opcao.rect.size(), desenho);
+        QImage preparada;
+        paintAsActive([&] { preparada = drawnBy(estilo, opcao.rect.size(), desenho); });
+        QCOMPARE(opcao.state, QStyle::State_Enabled);
+        opcao.state |= QStyle::State_Active;
+        const QImage ativa = drawnBy(estilo, opcao.rect.size(), desenho);
+        QCOMPARE(preparada, ativa);
+        QVERIFY(inativa != ativa);
+        opcao.state &= ~QStyle::State_Active;
+        QCOMPARE(drawnBy(estilo, opcao.rect.size(), desenho), inativa);   // and after it, as before
+    }
+
     // While the program waits, a window made ahead is readied as its first showing would ready
     // it, with nothing shown: its native window made, its size fitted. The opening shows that
     // same native window, also when it is given the window that opens it as its parent, and no

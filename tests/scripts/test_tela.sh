@@ -187,8 +187,11 @@ FIM
 
 # How many times the X server asks for window $1 (by its title, made ahead and not yet shown) to be
 # drawn, from its mapping until it has rested a second: each request is a whole sending of the
-# window to the screen. Watched from a program of its own, which selects the window's exposures as
-# any X client may; it says "pronto" in $work/exposicoes once watching, the count when done.
+# window to the screen. And how many drawings wider than a text cursor the program sends to it
+# within 200 ms of its first: the window as opened, its focus shown, is one (the cursor in its box
+# is drawn again as the box takes the keyboard and as it blinks). Watched from a program of its
+# own, which selects the window's exposures and its damage as any X client may; it says "pronto"
+# in $work/exposicoes once watching, both counts when done.
 conta_exposicoes() {
   rm -f "$work/exposicoes"
   python3 - "$1" >"$work/exposicoes" <<'FIM' &
@@ -205,8 +208,13 @@ x.XSelectInput.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_long]
 x.XPending.argtypes = [ctypes.c_void_p]
 x.XNextEvent.argtypes = [ctypes.c_void_p, ctypes.c_void_p]
 x.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+xd = ctypes.CDLL("libXdamage.so.1")
+xd.XDamageQueryExtension.argtypes = [ctypes.c_void_p, ctypes.POINTER(ctypes.c_int), ctypes.POINTER(ctypes.c_int)]
+xd.XDamageCreate.restype = ctypes.c_ulong
+xd.XDamageCreate.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int]
 d = x.XOpenDisplay(None)
-if not d:
+damage_base, damage_error = ctypes.c_int(), ctypes.c_int()
+if not d or not xd.XDamageQueryExtension(d, ctypes.byref(damage_base), ctypes.byref(damage_error)):
     sys.exit(1)
 def window(title):
     r, p, n, kids = ctypes.c_ulong(), ctypes.c_ulong(), ctypes.c_uint(), ctypes.POINTER(ctypes.c_ulong)()
@@ -225,10 +233,12 @@ for _ in range(200):
 if not w:
     sys.exit(1)
 x.XSelectInput(d, w, (1 << 15) | (1 << 17))   # ExposureMask, StructureNotifyMask
+xd.XDamageCreate(d, w, 0)   # every rectangle drawn, as drawn
 x.XSync(d, 0)
 print("pronto", flush=True)
 event = ctypes.create_string_buffer(192)
 mapped, requests, last = False, 0, time.time()
+first_drawn, drawings = None, 0
 deadline = time.time() + 20
 while time.time() < deadline and not (mapped and time.time() - last > 1):
     if not x.XPending(d):
@@ -240,7 +250,13 @@ while time.time() < deadline and not (mapped and time.time() - last > 1):
         mapped, last = True, time.time()
     elif kind == 12 and mapped and ctypes.c_int.from_buffer(event, 56).value == 0:   # the last Expose of a request
         requests, last = requests + 1, time.time()
-print(requests if mapped else "nunca mostrada")
+    elif kind == damage_base.value:   # DamageNotify: its server time (ms) at byte 56, its width at 68
+        at = ctypes.c_ulong.from_buffer(event, 56).value
+        if first_drawn is None:
+            first_drawn = at
+        if at - first_drawn < 200 and ctypes.c_ushort.from_buffer(event, 68).value > 16:
+            drawings += 1
+print(f"{requests} {drawings}" if mapped else "nunca mostrada")
 FIM
   expo_pid=$!
   for _ in $(seq 100); do
@@ -256,8 +272,10 @@ FIM
 conta_exposicoes "Cadastro do aluno"
 abre Aluno ctrl+a
 wait "$expo_pid"
-[ "$(tail -n 1 "$work/exposicoes")" = 1 ] ||
-  falha "a janela do aluno, ao abrir, foi pedida à tela $(tail -n 1 "$work/exposicoes") vezes (esperada uma)"
+read -r pedidos desenhos < <(tail -n 1 "$work/exposicoes")
+[ "$pedidos" = 1 ] || falha "a janela do aluno, ao abrir, foi pedida à tela $pedidos vezes (esperada uma)"
+# Opened active: the focus in its search box is in its first drawing, not sent again after it.
+[ "$desenhos" = 1 ] || falha "a janela do aluno, ao abrir, foi desenhada $desenhos vezes (esperada uma)"
 pintada Aluno
 # Opened, its search box has the keyboard: what the secretary types goes there at once.
 geometria
