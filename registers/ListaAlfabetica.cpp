@@ -60,6 +60,9 @@ bool ListaAlfabetica::formLoad()
     } catch (const qv::Error &e) {
         MsgBox(e.description(), qv::mb::Critical);
     }
+    // No row is current until one is picked: a list taking the keyboard would make its first row
+    // current, and Down would then pick the second.
+    List1->setCurrentIndex(QModelIndex());
     return true;
 }
 
