@@ -132,7 +132,9 @@ private slots:
         QVERIFY(abre(QStringLiteral("VisualBairros"), [](qv::FormWindow *lista) {
             auto *l = controle<QListWidget>(lista, QStringLiteral("List1"));
             QVERIFY(l->selectedItems().isEmpty());   // opening picks nothing
-            QTest::keyClick(l, Qt::Key_Down);
+            // Down as the window system delivers it, to the window: the list has the keyboard.
+            QTRY_VERIFY(l->hasFocus());
+            QTest::keyClick(lista->windowHandle(), Qt::Key_Down);
         }));
         QVERIFY(Padrao::Flag);
         QCOMPARE(Padrao::Contador, 9);
